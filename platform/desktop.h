@@ -1,5 +1,5 @@
 // The desktop as a whole: which window has the user's attention, where the cursor is on the
-// screen, and the screen's colour depth.
+// screen, the screen's colour depth and the room it has for windows.
 #pragma once
 
 #include "platform/win_types.h"
@@ -12,5 +12,8 @@ HWND GetActiveWindow();
 bool GetCursorPos(POINT* point);
 // Bits per pixel of the primary screen; 0 when there is none.
 int DesktopBitsPerPixel();
+// The part of the primary screen that windows may take (without panels and docks); false when
+// there is no screen.
+bool DesktopAvailableSize(int* width, int* height);
 
 }  // namespace platform

@@ -1,16 +1,27 @@
 // File services of the save files and the menu: does a file exist, look at a file without
-// changing its times, and make every folder of a path.
+// changing its times, and make every folder of a path; and what to say of a file the game could
+// not use.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/file.h"
 
 // True when a file or a folder is found under the path (letter case of ASCII letters aside).
 bool FileExists(std::string_view path);
+
+// True when the game's file layer finds a file of this name: a plain file or an entry of a packed
+// archive. It reads the file whole: it is for explaining a failure, not for every load.
+bool GameFileFound(std::string_view name);
+// Said after a name: the file is there, but what it holds could not be read.
+extern const char* const kUnreadableFileText;
+// What the message log says of a file the game could not use: "ファイルが見つかりません" when it
+// is not there, else its name followed by kUnreadableFileText.
+std::string FileFailureText(std::string_view name);
 
 // An open file with the times and size it had when it was opened.
 struct FileTimeRecord {
