@@ -3,11 +3,17 @@
 // as real input and arrives when the message pump next takes in the toolkit's events.
 #pragma once
 
+#include <string_view>
+
 #include "platform/win_types.h"
 
 namespace platform {
 
-enum class MouseButton { Left, Right, Middle };
+// X1 and X2 are the side buttons (back and forward).
+enum class MouseButton { Left, Right, Middle, X1, X2 };
+
+// Modifier keys held during a simulated action, as bits.
+enum SimulatedModifier : unsigned { kSimShift = 1, kSimControl = 2, kSimAlt = 4 };
 
 // The close button of the title bar.
 void SimulateCloseButton(HWND hwnd);
@@ -15,16 +21,23 @@ void SimulateMinimize(HWND hwnd);
 void SimulateRestore(HWND hwnd);
 // The program as a whole gains or loses the user's attention.
 void SimulateAppActive(bool active);
-// Coordinates are canvas pixels.
-void SimulateMouseButton(HWND hwnd, MouseButton button, bool down, int x, int y);
+// Coordinates are canvas pixels; modifiers are SimulatedModifier bits held meanwhile. Child
+// windows of registered classes take mouse input like any window.
+void SimulateMouseButton(HWND hwnd, MouseButton button, bool down, int x, int y, unsigned modifiers = 0);
 // The second press of a double click, as the toolkit delivers it in place of a press; its release
 // follows with SimulateMouseButton.
-void SimulateMouseDoubleClick(HWND hwnd, MouseButton button, int x, int y);
-void SimulateMouseMove(HWND hwnd, int x, int y);
-// delta: 120 a notch away from the user.
-void SimulateWheel(HWND hwnd, int delta, int x, int y);
+void SimulateMouseDoubleClick(HWND hwnd, MouseButton button, int x, int y, unsigned modifiers = 0);
+void SimulateMouseMove(HWND hwnd, int x, int y, unsigned modifiers = 0);
+// delta: 120 a notch away from the user, as a wheel turns; a high-resolution wheel or a touchpad
+// gives parts of it.
+void SimulateWheel(HWND hwnd, int delta, int x, int y, unsigned modifiers = 0);
+// A touchpad that reports only pixels (positive away from the user).
+void SimulateWheelPixels(HWND hwnd, int pixels, int x, int y, unsigned modifiers = 0);
 // qtKey: the toolkit's key number; keypad: the key is on the numeric pad.
 void SimulateKey(HWND hwnd, int qtKey, bool down, bool keypad = false, bool autoRepeat = false);
+// A key pressed and released that types text (Shift-JIS; the toolkit's text of the press) with the
+// modifiers held, to the window that has the keyboard: a child window gets it too.
+void SimulateTypedKey(HWND hwnd, int qtKey, std::string_view sjisText, unsigned modifiers = 0);
 
 // The menu bar (kept with the menus, in menu_qt.cpp). Choosing the item of that command id on the
 // window's bar, as a click on it would: a grey item does nothing, and an id the bar lacks nothing.
