@@ -1,0 +1,34 @@
+#pragma once
+// The keyboard macro: recorded commands with their arguments, kept as a ".mac" text file.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/view/macros/macro_manager_base.h"
+
+class CKeyMacroMgr : public CMacroManagerBase {
+ public:
+  // One recorded command; numbers are kept as their decimal text.
+  struct CMacro {
+    int nFuncID = 0;
+    std::vector<std::string> args;
+  };
+
+  void Clear();
+  // Records a command: its arguments are captured from the pane and the shared settings.
+  void Append(int nFuncID, LPARAM lParam1, CEditView* pcEditView);
+  void Execute(CEditView* pcEditView) override;
+  // Writes the file; false (and the old file whole) when it could not be written.
+  bool SaveFile(HINSTANCE hInstance, const char* pszPath) const;
+  bool LoadFile(HINSTANCE hInstance, const char* pszPath) override;
+
+  const std::vector<CMacro>& Commands() const { return m_macros; }
+
+ private:
+  std::vector<CMacro> m_macros;
+};
+
+// The factory's creator: a keyboard macro for "mac", null for any other extension.
+std::unique_ptr<CMacroManagerBase> CreateKeyMacroManager(std::string_view extension);
