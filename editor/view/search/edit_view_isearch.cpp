@@ -236,8 +236,12 @@ bool CEditView::ISearchPrepareMatcher() {
   return ready;
 }
 
-void CEditView::ISearchShowRange(const ISearchStep& range) {
+void CEditView::ISearchShowRange(const ISearchStep& step) {
   if (IsTextSelected()) ClearSelection(true);
+  // Another pane may have shortened the text since the step was recorded.
+  ISearchStep range = step;
+  ClampPositionToEnd(&range.nColumnFrom, &range.nLineFrom);
+  ClampPositionToEnd(&range.nColumnTo, &range.nLineTo);
   const bool empty = range.nLineFrom == range.nLineTo && range.nColumnFrom == range.nColumnTo;
   if (!empty) {
     m_bBeginBoxSelect = false;

@@ -8,6 +8,7 @@
 
 #include "editor/foundation/beep_capture.h"
 #include "editor/foundation/message_box_capture.h"
+#include "editor/foundation/settings/dll_loader.h"
 #include "editor/foundation/settings/migemo_dll.h"
 #include "editor/foundation/text/fixed_text.h"
 #include "platform/cursor.h"
@@ -311,8 +312,9 @@ TEST_F(ISearchTest, ADoubleByteCharacterGoesInOnlyWhole) {
 
 TEST_F(ISearchTest, AnyOtherCommandEndsTheSearchKeepingTheMatchAndThenRuns) {
   SetText("xx ab");
-  PlaceAt({0, 0});
+  PlaceAt({1, 0});
   Run(kPlainForward);
+  EXPECT_EQ(view->m_nSrchStartPosX_PHY, 1) << "where the search began is the search start";
   RunOps(Type("ab"));
   handler.calls.clear();
   RunEdit([](CEditView&) {});
@@ -344,6 +346,27 @@ TEST_F(ISearchTest, EndingWithoutAStepEmptiesTheKey) {
   RunOps(Type("\r"));
   EXPECT_EQ(Key(), "");
   EXPECT_EQ(NewestHistoryKey(), "old");
+}
+
+TEST_F(ISearchTest, WithoutTheRegexpLibraryNeitherRegexpNorMigemoStarts) {
+  SetText("ab ab");
+  PlaceAt({0, 0});
+  Run(kPlainForward);
+  RunOps(Type("ab"));
+  CDllLoader::SetModuleFile("BREGEXP.DLL", "/nonexistent-folder/regexp.so");
+  view->m_CurRegexp.Unload(true);
+  for (const int command : {kRegexpForward, kMigemoBackward}) {
+    SCOPED_TRACE(command);
+    BeepCapture beeps;
+    Run(command);
+    EXPECT_EQ(Status(), "BREGREP.DLLが使用できません。"_sj);
+    EXPECT_EQ(beeps.beeps, std::vector<UINT>{MB_ICONEXCLAMATION});
+    EXPECT_EQ(view->m_nISearchMode, 0) << "the running search ended";
+    EXPECT_EQ(Selected(), (Span{{0, 0}, {2, 0}}));
+    EXPECT_EQ(common().bSearchRegularExp, 0);
+  }
+  CDllLoader::SetModuleFile("BREGEXP.DLL", nullptr);
+  EXPECT_EQ(NewestHistoryKey(), "ab");
 }
 
 // ---- Migemo -----------------------------------------------------------------------------------
