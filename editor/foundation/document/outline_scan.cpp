@@ -52,7 +52,12 @@ int LineWalk::DisplayLineOf(int nLineIndex, int nColumn) const {
 
 void Record(const LineWalk& lines, COutlineItemList& list, int nLineIndex, int nColumn, std::string_view name,
             int nKind, int nDepth) {
-  list.Append(nLineIndex + 1, lines.DisplayLineOf(nLineIndex, nColumn) + 1, name, nKind, nDepth);
+  Record(lines, list, nLineIndex, nColumn, std::span<const std::string_view>(&name, 1), nKind, nDepth);
+}
+
+void Record(const LineWalk& lines, COutlineItemList& list, int nLineIndex, int nColumn,
+            std::span<const std::string_view> nameParts, int nKind, int nDepth) {
+  list.Append(nLineIndex + 1, lines.DisplayLineOf(nLineIndex, nColumn) + 1, nameParts, nKind, nDepth);
 }
 
 int StepCommentOrLiteral(const char* pText, int nLen, int pos, Lex& lex) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "editor/foundation/text/doc_line.h"
@@ -70,6 +71,9 @@ class LineWalk {
 // display line is that of the column.
 void Record(const LineWalk& lines, COutlineItemList& list, int nLineIndex, int nColumn, std::string_view name,
             int nKind, int nDepth);
+// The same with a name made of the parts one after another.
+void Record(const LineWalk& lines, COutlineItemList& list, int nLineIndex, int nColumn,
+            std::span<const std::string_view> nameParts, int nKind, int nDepth);
 
 // At most N bytes of text; what does not fit is cut before the first character that would not.
 template <int N>
