@@ -70,6 +70,7 @@ std::string_view COutlineItemList::KeepText(std::span<const std::string_view> pa
   }
   char* out = bytes;
   for (const std::string_view part : parts) {
+    if (part.empty()) continue;  // may have no bytes at all
     std::memcpy(out, part.data(), part.size());
     out += part.size();
   }

@@ -83,7 +83,7 @@ class BoundedText {
   // True when all of it fitted.
   bool Append(const char* p, int n) {
     const int kept = WholeCharsPrefixLength(p, n, N - m_nLength);
-    std::memcpy(m_szText + m_nLength, p, static_cast<size_t>(kept));
+    if (kept > 0) std::memcpy(m_szText + m_nLength, p, static_cast<size_t>(kept));
     m_nLength += kept;
     return kept == n;
   }
