@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -18,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
@@ -1043,6 +1045,17 @@ int GetSystemMetrics(int index) {
     case SM_CXSIZE:
     case SM_CYSIZE:
       return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    case SM_CYMENU: {
+      // A menu bar's row as the style lays it out: one item of the application font.
+      QStyleOptionMenuItem item;
+      item.fontMetrics = QFontMetrics(QApplication::font());
+      item.menuItemType = QStyleOptionMenuItem::Normal;
+      const QSize text = item.fontMetrics.size(Qt::TextShowMnemonic, QStringLiteral("M"));
+      const int itemHeight = QApplication::style()->sizeFromContents(QStyle::CT_MenuBarItem, &item, text).height();
+      const int frame = QApplication::style()->pixelMetric(QStyle::PM_MenuBarPanelWidth);
+      const int margin = QApplication::style()->pixelMetric(QStyle::PM_MenuBarVMargin);
+      return itemHeight + 2 * (frame + margin);
+    }
     default:
       return 0;
   }
