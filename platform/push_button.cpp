@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 #include <cstring>
 
@@ -12,6 +14,34 @@
 
 namespace platform {
 namespace {
+
+// A push button whose label may start at its left edge: the style draws the button, the label is
+// drawn over it in the button's font and text colour.
+class LeftLabelButton final : public QPushButton {
+ public:
+  LeftLabelButton(QWidget* parent, bool left) : QPushButton(parent), m_left(left) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!m_left) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString label = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -1, 0);
+    painter.setClipRect(inside);
+    style()->drawItemText(&painter, inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, option.palette,
+                          isEnabled(), label, QPalette::ButtonText);
+  }
+
+ private:
+  bool m_left;
+};
 
 class PushButton final : public ChildWindow {
  public:
@@ -43,12 +73,10 @@ class PushButton final : public ChildWindow {
 HWND CreatePushButton(DWORD style, QRect rect, HWND parent, int id) {
   Window* host = WindowFromHandle(parent);
   if (!host) return nullptr;
-  auto* button = new QPushButton(host->canvas());
+  auto* button = new LeftLabelButton(host->canvas(), (style & BS_LEFT) != 0);
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoDefault(false);
   button->setGeometry(rect);
-  // A label that starts at the left edge, as wide as the button lets it.
-  if (style & BS_LEFT) button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 3px; }"));
   const HWND hwnd = AddChildWindow(std::make_unique<PushButton>(*host, button, id));
   QObject::connect(button, &QPushButton::clicked, button, [parent, hwnd, id] {
     PostMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));

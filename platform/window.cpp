@@ -689,9 +689,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   WindowClassInfo info;
   const bool registered = FindWindowClass(className, &info);
   // A combo box on a control (the toolbar's search box) is that control's; the standard class
-  // elsewhere stays a plain window that can be subclassed.
+  // elsewhere stays a plain window that can be subclassed. A child "BUTTON" is a push button.
   const bool onControl = IsChildHandle(parent) && std::strcmp(className, "COMBOBOX") == 0;
-  if (parent && (!registered || onControl || std::strcmp(className, "SCROLLBAR") == 0)) {
+  const bool pushButton = (style & WS_CHILD) && std::strcmp(className, "BUTTON") == 0;
+  if (parent && (!registered || onControl || pushButton || std::strcmp(className, "SCROLLBAR") == 0)) {
     return CreateChildWindow(className, style, x, y, width, height, parent,
                              static_cast<int>(reinterpret_cast<intptr_t>(menu)));
   }
