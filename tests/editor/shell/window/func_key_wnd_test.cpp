@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "editor/view/pane/edit_window.h"
 #include "platform/gui_app.h"
 #include "platform/push_button.h"
+#include "platform/simulated_input.h"
 #include "platform/window_tree.h"
 #include "tests/editor/view/pane/fake_edit_window.h"
 #include "tests/platform/recording_window.h"
@@ -200,8 +203,13 @@ TEST_F(FuncKeyWndTest, AKeyWithoutACommandIsAnEmptyDisabledButtonThatOnlyReturns
   platform::SendMessage(keys.GetHwnd(), WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), reinterpret_cast<LPARAM>(keys.Button(4)));
   EXPECT_TRUE(commands().empty());
   EXPECT_EQ(platform::GetFocus(), owner.window);
-  // A key with a command sends it to the edit window.
-  platform::SendMessage(keys.GetHwnd(), WM_COMMAND, MAKEWPARAM(6, BN_CLICKED), reinterpret_cast<LPARAM>(keys.Button(6)));
+  // A click on a key with a command sends it to the edit window.
+  platform::SimulateMouseButton(keys.Button(6), platform::MouseButton::Left, true, 5, 5);
+  platform::SimulateMouseButton(keys.Button(6), platform::MouseButton::Left, false, 5, 5);
+  for (int round = 0; round < 100 && commands().empty(); ++round) {
+    platform_test::PumpTranslated();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   ASSERT_EQ(commands().size(), 1u);
   EXPECT_EQ(LOWORD(commands()[0].wParam), Controlled(6));
 }

@@ -141,7 +141,10 @@ class TabBarProcessTest : public testing::Test {
     copies.push_back(std::make_unique<ChildCopy>(kCopyTest, std::vector<std::string>{std::string(kRecordVariable) + "=" +
                                                                                     names.name()}));
     if (!copies.back()->started()) return 0;
-    return static_cast<uint32_t>(std::strtoul(copies.back()->ReadLine(kWait).c_str(), nullptr, 10));
+    // A copy may take a while to make its window on a loaded machine: 30 s at most.
+    std::string line;
+    for (int i = 0; i < 6 && line.empty(); ++i) line = copies.back()->ReadLine(kWait);
+    return static_cast<uint32_t>(std::strtoul(line.c_str(), nullptr, 10));
   }
   std::string Ask(size_t copy, const std::string& line) {
     copies[copy]->Write(line + "\n");
