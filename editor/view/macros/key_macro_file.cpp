@@ -16,8 +16,8 @@ using namespace keymacro;
 // A name is looked for before a "(" only this close to the line's first character.
 constexpr size_t kMaxNameLength = 100;
 
-// What a command's line holds: T a text, N a number. kDeclaredT: a command of no shape of its own whose first argument is declared a text; written as
-// a number, its line would be refused when read.
+// What a command's line holds: T a text, N a number. kDeclaredT: a command of no shape of its own whose first argument
+// is declared a text; written as a number, its line would be refused when read.
 enum class Shape { kT, kTN, kTTN, kTTTN, kJump, kN, kDeclaredT, kNone, kNoRow };
 
 Shape ShapeOf(const KeyMacroCommand& command) {
@@ -221,10 +221,10 @@ std::string WriteKeyMacroText(std::span<const KeyMacroCommand> commands) {
     const std::vector<std::string> args = KeyMacroLineArguments(command);
     // Texts come first in every shape; the rest are numbers.
     const size_t texts = shape == Shape::kT || shape == Shape::kDeclaredT ? 1
-                         : shape == Shape::kTN   ? 1
-                         : shape == Shape::kTTN  ? 2
-                         : shape == Shape::kTTTN ? 3
-                                                 : 0;
+                         : shape == Shape::kTN                            ? 1
+                         : shape == Shape::kTTN                           ? 2
+                         : shape == Shape::kTTTN                          ? 3
+                                                                          : 0;
     for (size_t i = 0; i < args.size(); ++i) {
       if (i) text += ", ";
       if (i < texts) {

@@ -18,7 +18,6 @@ namespace {
 
 using namespace keymacro;
 
-
 // The newest entry of a history, empty when it has none.
 std::string FirstEntry(const char (*entries)[kMaxPath], int32_t count) {
   if (count <= 0) return {};
@@ -34,7 +33,8 @@ int SearchOptions(const CommonSettings& common) {
 int GrepOptions(const CommonSettings& common) {
   return (common.bGrepSubFolder ? 1 : 0) | (common.bSearchLoHiCase ? 4 : 0) | (common.bSearchRegularExp ? 8 : 0) |
          (common.nGrepCharSet == 99 ? 16 : 0) | (common.bGrepOutputLine ? 32 : 0) |
-         (common.nGrepOutputStyle == 2 ? 64 : 0) | (common.nGrepCharSet << 8);
+         (common.nGrepOutputStyle == 2 ? 64 : 0) |
+         static_cast<int>((static_cast<uint32_t>(common.nGrepCharSet) & 0xFF) << 8);
 }
 
 std::string Number(LPARAM value) {
@@ -98,7 +98,8 @@ void CKeyMacroMgr::Append(int nFuncID, LPARAM lParam1, CEditView* pcEditView) {
   size_t start = 0;
   for (;;) {
     const size_t brk = text.find_first_of("\r\n", start);
-    const std::string_view piece = text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+    const std::string_view piece =
+        text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
     if (!piece.empty()) m_macros.push_back(CMacro{kInsText, {std::string(piece), args[1]}});
     if (brk == std::string_view::npos) break;
     m_macros.push_back(CMacro{kChar, {Number('\r')}});
@@ -107,13 +108,15 @@ void CKeyMacroMgr::Append(int nFuncID, LPARAM lParam1, CEditView* pcEditView) {
 }
 
 void CKeyMacroMgr::Execute(CEditView* pcEditView) {
-  // Each command is copied before it runs: what it runs may change this list.
-  for (size_t i = 0; i < m_macros.size(); ++i) {
+  // Each command is copied before it runs, and only the commands there at the start run: what a
+  // command runs may change this list.
+  const size_t count = m_macros.size();
+  for (size_t i = 0; i < count && i < m_macros.size(); ++i) {
     const CMacro command = m_macros[i];
     const char* args[kMaxArgs] = {};
-    const int count = static_cast<int>(std::min<size_t>(command.args.size(), kMaxArgs));
-    for (int k = 0; k < count; ++k) args[k] = command.args[static_cast<size_t>(k)].c_str();
-    RunMacroCommand(pcEditView, command.nFuncID, args, count);
+    const int nArgs = static_cast<int>(std::min<size_t>(command.args.size(), kMaxArgs));
+    for (int k = 0; k < nArgs; ++k) args[k] = command.args[static_cast<size_t>(k)].c_str();
+    RunMacroCommand(pcEditView, command.nFuncID, args, nArgs);
   }
 }
 

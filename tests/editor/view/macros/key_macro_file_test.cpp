@@ -1,15 +1,15 @@
 // The ".mac" file of the keyboard macro: what is saved loads again as the same commands, the
 // reader's messages with their lines and columns, the forms it accepts, and a save that fails
 // leaving the old file whole.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "editor/view/macros/key_macro_file.h"
 
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/text/file_writer.h"
-#include "editor/view/macros/key_macro_file.h"
 #include "editor/view/macros/key_macro_mgr.h"
 #include "platform/sjis_literal.h"
 #include "scoped_temp_dir.h"
@@ -39,7 +39,8 @@ TEST_F(KeyMacroFileTest, SavedCommandsLoadAgainTheSame) {
   const std::string hyo = "表"_sj;  // trail byte 0x5C
   const std::string so = "ソ"_sj;   // trail byte 0x5C
   std::string longText;
-  for (int i = 0; longText.size() < 20000; ++i) longText += i % 7 == 0 ? hyo : std::string(1, static_cast<char>('a' + i % 26));
+  for (int i = 0; longText.size() < 20000; ++i)
+    longText += i % 7 == 0 ? hyo : std::string(1, static_cast<char>('a' + i % 26));
   const std::vector<Command> commands = {
       {kInsText, {"it's"}},
       {kInsText, {"a\\b\\\\c\\"}},
@@ -92,17 +93,14 @@ TEST_F(KeyMacroFileTest, WritesTheLineShapes) {
       {kAddTail, {"t'"}},
       {39999, {"1"}},
   };
-  const std::string expected = std::string("//キーボードマクロのファイル\r\n"_sj) +
-                               "S_InsText('it\\'s \\\\ 表');\t// テキストを貼り付け\r\n"_sj +
-                               "S_SearchNext('k', 36);\t// 次を検索\r\n"_sj +
-                               "S_Replace('a', 'b', 64);\t// 置換\r\n"_sj +
-                               "S_Grep('g', '*.c', '/src', 25344);\t// Grep(指定)\r\n"_sj +
-                               "S_Jump(12, 1);\t// 指定行へジャンプ(指定)\r\n"_sj +
-                               "S_Jump(1, 0);\t// 指定行へジャンプ(指定)\r\n"_sj +
-                               "S_Char(-2147483648);\t// 文字入力\r\n"_sj +
-                               "S_Up();\t// カーソル上移動\r\n"_sj + "S_Down(0);\t// カーソル下移動\r\n"_sj +
-                               "S_AddTail('t\\'');\t// 最後にテキストを追加\r\n"_sj +
-                               "CMacro::GetFuncInfoByID()に、バグがあるのでエラーが出ましたぁぁぁぁぁぁあああ\r\n"_sj;
+  const std::string expected =
+      std::string("//キーボードマクロのファイル\r\n"_sj) +
+      "S_InsText('it\\'s \\\\ 表');\t// テキストを貼り付け\r\n"_sj + "S_SearchNext('k', 36);\t// 次を検索\r\n"_sj +
+      "S_Replace('a', 'b', 64);\t// 置換\r\n"_sj + "S_Grep('g', '*.c', '/src', 25344);\t// Grep(指定)\r\n"_sj +
+      "S_Jump(12, 1);\t// 指定行へジャンプ(指定)\r\n"_sj + "S_Jump(1, 0);\t// 指定行へジャンプ(指定)\r\n"_sj +
+      "S_Char(-2147483648);\t// 文字入力\r\n"_sj + "S_Up();\t// カーソル上移動\r\n"_sj +
+      "S_Down(0);\t// カーソル下移動\r\n"_sj + "S_AddTail('t\\'');\t// 最後にテキストを追加\r\n"_sj +
+      "CMacro::GetFuncInfoByID()に、バグがあるのでエラーが出ましたぁぁぁぁぁぁあああ\r\n"_sj;
   EXPECT_EQ(WriteKeyMacroText(commands), expected);
 }
 
@@ -117,11 +115,14 @@ TEST_F(KeyMacroFileTest, ReaderFaultsAreToldWithLineAndColumn) {
       {"unknown name", "S_Down();\r\nS_Foo();\r\n", "Line 2: S_Fooは存在しない関数です．\n"_sj, 1},
       {"case matters", "// comment\r\n\r\nup();\r\n", "Line 3: upは存在しない関数です．\n"_sj, 0},
       {"no parenthesis", "S_Up;\r\n", "Line 1: は存在しない関数です．\n"_sj, 0},
-      {"five arguments", "S_Up(1, 2, 3, 4, 5);\r\nS_Up(1, 2, 3, 4, 5, 6);\r\n", "Line 1: Column 18: 引数が多すぎます\n"_sj, 0},
-      {"number for a text", "S_InsText(5);\r\n", "Line 1: Column 11\r\n関数S_InsTextの1番目の引数に数値は置けません．"_sj, 0},
+      {"five arguments", "S_Up(1, 2, 3, 4, 5);\r\nS_Up(1, 2, 3, 4, 5, 6);\r\n",
+       "Line 1: Column 18: 引数が多すぎます\n"_sj, 0},
+      {"number for a text", "S_InsText(5);\r\n",
+       "Line 1: Column 11\r\n関数S_InsTextの1番目の引数に数値は置けません．"_sj, 0},
       {"text for a number", "S_SearchNext('a', 'b');\r\n",
        "Line 1: Column 19\r\n関数S_SearchNextの2番目の引数に文字列は置けません．"_sj, 0},
-      {"unclosed quote", "S_InsText('abc);\r\n", "Line 1:\r\n関数S_InsTextの1番目の引数の終わりに'がありません．"_sj, 0},
+      {"unclosed quote", "S_InsText('abc);\r\n", "Line 1:\r\n関数S_InsTextの1番目の引数の終わりに'がありません．"_sj,
+       0},
       {"quote escaped at the end", "InsText(\"ab\\\");\r\n",
        "Line 1:\r\n関数InsTextの1番目の引数の終わりに\"がありません．"_sj, 0},
       {"syntax error after blanks", " \t S_Up(x);\r\n", "Line 1: Column 9: Syntax Error\n"_sj, 0},
@@ -155,7 +156,8 @@ TEST_F(KeyMacroFileTest, AcceptedForms) {
       {"blanks, comments, CR", "\r\n \t\r// S_Foo();\r\n  S_Up() ; // x\r\n", {{kUp, {}}}},
       {"escapes", "S_InsText('it\\'s \\\\ \\\" \\n');", {{kInsText, {"it's \\ \" \\n"}}}},
       {"double quotes and a comma", "S_InsText(\"a, 'b'\", 1);", {{kInsText, {"a, 'b'", "1"}}}},
-      {"trail byte 0x5C before the quote", "S_InsText('" + hyo + "');\r\nS_InsText(\"" + hyo + "\\\"\");",
+      {"trail byte 0x5C before the quote",
+       "S_InsText('" + hyo + "');\r\nS_InsText(\"" + hyo + "\\\"\");",
        {{kInsText, {hyo}}, {kInsText, {hyo + "\""}}}},
       {"numbers stay as written", "S_Jump(0012 , 1 junk);", {{kJump, {"0012", "1"}}}},
       {"four arguments", "S_Grep('a','b','c',99999999999);", {{kGrep, {"a", "b", "c", "99999999999"}}}},
@@ -181,7 +183,9 @@ TEST_F(KeyMacroFileTest, MissingFileIsNotReadyWithoutABox) {
 }
 
 struct FailingCommit {
-  static bool Write(platform::AtomicFileWriter& file, std::span<const unsigned char> bytes) { return file.Write(bytes); }
+  static bool Write(platform::AtomicFileWriter& file, std::span<const unsigned char> bytes) {
+    return file.Write(bytes);
+  }
   static platform::WriteStatus Commit(platform::AtomicFileWriter&) { return platform::WriteStatus::kCommitFailed; }
 };
 
@@ -191,7 +195,8 @@ TEST_F(KeyMacroFileTest, FailedSaveKeepsTheOldFile) {
   const std::string old = "old bytes\r\n";
   dir.Write("keep.mac", old);
   {
-    const CFileWriter::Output previous = CFileWriter::SetOutputForTesting({&FailingCommit::Write, &FailingCommit::Commit});
+    const CFileWriter::Output previous =
+        CFileWriter::SetOutputForTesting({&FailingCommit::Write, &FailingCommit::Commit});
     EXPECT_FALSE(macro.SaveFile(nullptr, dir.File("keep.mac").c_str()));
     CFileWriter::SetOutputForTesting(previous);
   }

@@ -2,7 +2,6 @@
 // settings, the find dialogs and the jump dialog; a text with line breaks recorded as pieces and
 // Enter keys; the file a small recording is saved as, byte for byte.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +88,10 @@ TEST_F(KeyMacroRecordTest, CapturesEachCommandsArguments) {
       {"search: word, regexp, wrap", kSearchPrev, 0, {key, "37"}},
       {"bookmark pattern", kBookmarkPattern, 0, {key, "37"}},
       {"replace: paste, selection, after", kReplaceAll, 0, {key, "to", std::to_string(37 + 64 + 128 + 2 * 256)}},
-      {"grep: detected code, lines, style 2", kGrep, 0, {key, "*.c", "/src", std::to_string(1 + 8 + 16 + 32 + 64 + 99 * 256)}},
+      {"grep: detected code, lines, style 2",
+       kGrep,
+       0,
+       {key, "*.c", "/src", std::to_string(1 + 8 + 16 + 32 + 64 + 99 * 256)}},
       {"jump: document lines, PL/SQL", kJump, 0, {"12", "3"}},
       {"double-byte character", kCharIme, 0x955C, {"38236"}},
       {"character", kChar, 'a', {"97"}},
@@ -120,9 +122,9 @@ TEST_F(KeyMacroRecordTest, LineBreaksBecomeEnterKeys) {
   macro.Append(kInsText, TextArg("ab\r\ncd\ref\ngh\r\n\n"), view.get());
   macro.Append(kInsText, TextArg("\r\nz"), view.get());
   const std::vector<Command> expected = {
-      {kInsText, {"ab", "0"}}, {kChar, {"13"}}, {kInsText, {"cd", "0"}}, {kChar, {"13"}}, {kInsText, {"ef", "0"}},
-      {kChar, {"13"}},         {kInsText, {"gh", "0"}}, {kChar, {"13"}}, {kChar, {"13"}},         {kChar, {"13"}},
-      {kInsText, {"z", "0"}},
+      {kInsText, {"ab", "0"}}, {kChar, {"13"}}, {kInsText, {"cd", "0"}}, {kChar, {"13"}},
+      {kInsText, {"ef", "0"}}, {kChar, {"13"}}, {kInsText, {"gh", "0"}}, {kChar, {"13"}},
+      {kChar, {"13"}},         {kChar, {"13"}}, {kInsText, {"z", "0"}},
   };
   EXPECT_EQ(macro.Commands(), expected);
 
