@@ -26,25 +26,42 @@ std::string FirstWord(std::string_view line) {
   return word;
 }
 
-// Adds the line's quoted picture names; a '#' outside quotes starts a comment. Double-byte
+size_t CharacterWidth(std::string_view text, size_t i) {
+  return platform::IsSjisLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+}
+
+bool Waits(std::string_view statement) {
+  while (!statement.empty() && IsBlank(statement.front())) statement.remove_prefix(1);
+  const std::string word = FirstWord(statement);
+  return std::find(kWaitingStatements.begin(), kWaitingStatements.end(), word) != kWaitingStatements.end();
+}
+
+// Adds the quoted picture names of the line's statements (':' parts one from the next) up to the
+// first that waits; false when one waits. A '#' outside quotes starts a comment. Double-byte
 // characters are stepped over whole, as the lexer reads them.
-void AddQuotedPictures(std::string_view line, std::vector<std::string>& names, size_t limit) {
+bool AddQuotedPictures(std::string_view line, std::vector<std::string>& names, size_t limit) {
+  if (Waits(line)) return false;
   size_t i = 0;
   while (i < line.size() && names.size() < limit) {
     const char c = line[i];
-    if (c == '#') return;
+    if (c == '#') return true;
+    if (c == ':') {
+      if (Waits(line.substr(i + 1))) return false;
+      ++i;
+      continue;
+    }
     if (c != '"') {
-      i += platform::IsSjisLead(static_cast<unsigned char>(c)) && i + 1 < line.size() ? 2 : 1;
+      i += CharacterWidth(line, i);
       continue;
     }
     size_t end = i + 1;
-    while (end < line.size() && line[end] != '"')
-      end += platform::IsSjisLead(static_cast<unsigned char>(line[end])) && end + 1 < line.size() ? 2 : 1;
-    if (end >= line.size()) return;  // unclosed: the statement is an error, not a picture
+    while (end < line.size() && line[end] != '"') end += CharacterWidth(line, end);
+    if (end >= line.size()) return true;  // unclosed: the statement is an error, not a picture
     const std::string name(line.substr(i + 1, end - i - 1));
     if (DecodableAhead(name) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     i = end + 1;
   }
+  return true;
 }
 
 }  // namespace
@@ -69,8 +86,7 @@ std::vector<std::string> PicturesBeforeFirstWait(std::string_view scriptText, si
       inMacro = true;
       continue;
     }
-    if (std::find(kWaitingStatements.begin(), kWaitingStatements.end(), word) != kWaitingStatements.end()) break;
-    AddQuotedPictures(line, names, limit);
+    if (!AddQuotedPictures(line, names, limit)) break;
   }
   return names;
 }

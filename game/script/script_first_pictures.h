@@ -4,7 +4,7 @@
 // jumps, so a name may never be asked for and a picture asked for may be missing; either costs
 // only a decode.
 //
-// Reading stops at the first statement that waits (WAIT, GETBUTTON, GETSELECT, QUICKLOAD, END,
+// Reading stops at the first statement that waits (a line's statements are parted by ':') (WAIT, GETBUTTON, GETSELECT, QUICKLOAD, END,
 // QUIT), at the first message line, or once limit names are found. Macro definitions are passed
 // over, since their statements run only where the macro is called; comments too.
 #pragma once
