@@ -1,5 +1,7 @@
 #include "editor/view/completion/completion_candidates.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "editor/foundation/text/doc_line.h"
@@ -99,11 +101,49 @@ void CCompletionCandidates::AddDocumentWords(const CDocLineMgr& lines, int caret
   }
 }
 
+namespace {
+
+// No byte of the text is above 0x7F: every byte is a character of its own.
+bool IsAscii(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  size_t i = 0;
+  uint64_t high = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t chunk;
+    std::memcpy(&chunk, p + i, 8);
+    high |= chunk;
+  }
+  for (; i < text.size(); ++i) high |= p[i];
+  return (high & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 void CCompletionCandidates::ScanLine(std::string_view line, int caretOffset) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   const size_t size = line.size();
-  const size_t wordSize = m_word.size();
-  const auto* word = reinterpret_cast<const unsigned char*>(m_word.data());
+  // In plain ASCII every byte is a character, so a word can only start where the word's first
+  // letter is: those places are found with memchr and the rest of the line is never walked.
+  if (IsAscii(line)) {
+    const auto first = static_cast<unsigned char>(m_word[0]);
+    const unsigned char other = !m_ignoreCase                    ? first
+                                : first >= 'a' && first <= 'z' ? static_cast<unsigned char>(first - 32)
+                                : first >= 'A' && first <= 'Z' ? static_cast<unsigned char>(first + 32)
+                                                               : first;
+    for (size_t at = 0; at < size && !Full(); ++at) {
+      const void* a = std::memchr(bytes + at, first, size - at);
+      const void* b = other == first ? nullptr : std::memchr(bytes + at, other, size - at);
+      if (!a && !b) return;
+      const auto* found = static_cast<const unsigned char*>(!a ? b : !b ? a : std::min(a, b));
+      at = static_cast<size_t>(found - bytes);
+      if (at > 0 && kWordBytes.of[bytes[at - 1]]) continue;
+      size_t end = at;
+      while (end < size && kWordBytes.of[bytes[end]]) ++end;
+      OfferWord(line, at, end, caretOffset);
+      at = end;
+    }
+    return;
+  }
   size_t at = 0;
   while (at < size && !Full()) {
     const unsigned char c = bytes[at];
@@ -114,19 +154,23 @@ void CCompletionCandidates::ScanLine(std::string_view line, int caretOffset) {
     }
     const size_t start = at;
     while (at < size && kWordBytes.of[bytes[at]]) ++at;
-    const size_t length = at - start;
-    if (length < wordSize || length > static_cast<size_t>(kMaxDocumentWord)) continue;
-    // The word being typed: the caret inside it or right after it.
-    if (caretOffset >= 0 && static_cast<size_t>(caretOffset) >= start && static_cast<size_t>(caretOffset) <= at) {
-      continue;
-    }
-    bool match = true;
-    for (size_t i = 0; i < wordSize && match; ++i) {
-      match = m_ignoreCase ? Fold(bytes[start + i]) == Fold(word[i]) : bytes[start + i] == word[i];
-    }
-    if (!match) continue;
-    const std::string_view candidate = line.substr(start, length);
-    if (m_seen.count(m_ignoreCase ? Folded(candidate) : std::string(candidate))) continue;
-    Add(candidate);
+    OfferWord(line, start, at, caretOffset);
   }
+}
+
+void CCompletionCandidates::OfferWord(std::string_view line, size_t start, size_t end, int caretOffset) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  const size_t wordSize = m_word.size();
+  const auto* word = reinterpret_cast<const unsigned char*>(m_word.data());
+  const size_t length = end - start;
+  if (length < wordSize || length > static_cast<size_t>(kMaxDocumentWord)) return;
+  // The word being typed: the caret inside it or right after it.
+  if (caretOffset >= 0 && static_cast<size_t>(caretOffset) >= start && static_cast<size_t>(caretOffset) <= end) return;
+  for (size_t i = 0; i < wordSize; ++i) {
+    const bool same = m_ignoreCase ? Fold(bytes[start + i]) == Fold(word[i]) : bytes[start + i] == word[i];
+    if (!same) return;
+  }
+  const std::string_view candidate = line.substr(start, length);
+  if (m_seen.count(m_ignoreCase ? Folded(candidate) : std::string(candidate))) return;
+  Add(candidate);
 }

@@ -39,6 +39,8 @@ class CCompletionCandidates {
  private:
   void Add(std::string_view candidate);
   void ScanLine(std::string_view line, int caretOffset);
+  // Offers the word of the line from start to end when it is one to offer.
+  void OfferWord(std::string_view line, size_t start, size_t end, int caretOffset);
   bool Full() const { return m_count >= kMaxCandidates; }
 
   std::string m_word;

@@ -60,6 +60,8 @@ TEST(CompletionCandidatesTest, WordListThenDocumentWordsEachOnce) {
       {"case kept, other case is no match", "", "Printf print\n", "pr", false, 1, 0, "print\n"},
       {"word characters include #$@ and the backslash", "", "#if $var @at \\\\sec a-b\n", "#i", false, 1, 0, "#if\n"},
       {"a kanji's trail byte starts no word", "", "表abc \\ab\n"_sj, "\\a", false, 1, 0, "\\ab\n"},
+      {"the letters inside a word start none", "", "sprint print Xpr\n", "pr", true, 1, 0, "print\n"},
+      {"nor on a line with kanji", "", "sprint 表 print\n"_sj, "pr", false, 1, 0, "print\n"},
       {"half-width katakana end a word", "", "ab\xB1" "cd\n", "ab", false, 1, 0, "ab\n"},
       {"a kanji word has no document candidates", "", "漢字 漢\n"_sj, "漢"_sj, false, 1, 0, ""},
       {"a 1,020-byte word is offered, a longer one never", "", longWord + "\n" + longWord + "y\n", "p", false, 5, 0,
