@@ -181,6 +181,10 @@ DialogBuilder::Options& DialogBuilder::Options::Disabled() {
 
 void DialogBuilder::Caption(std::string_view text) { m_impl.made.caption = std::string(text); }
 void DialogBuilder::Resizable() { m_impl.made.resizable = true; }
+void DialogBuilder::ToolWindow() {
+  m_impl.made.toolWindow = true;
+  m_impl.made.resizable = true;
+}
 
 namespace {
 
@@ -293,6 +297,7 @@ DialogWindow::DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC pr
              WS_CAPTION | WS_SYSMENU | (decl.resizable ? WS_THICKFRAME | WS_MAXIMIZEBOX : 0), QSize(0, 0)),
       m_templateName(std::move(templateName)),
       m_resizable(decl.resizable),
+      m_toolWindow(decl.toolWindow),
       m_proc(proc) {
   if (owner) setParent(owner);
   applyFlags();
@@ -306,6 +311,12 @@ DialogWindow::DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC pr
   bool inRadioRun = false;
   for (const ControlDecl& child : decl.root.children) build(child, canvas(), layout, radioGroup, inRadioRun);
 
+  // A tool window's controls take no focus from the window that keeps typing.
+  if (m_toolWindow) {
+    for (Control* c : m_controls) {
+      if (QWidget* w = c->widget()) w->setFocusPolicy(Qt::NoFocus);
+    }
+  }
   // Tab follows the declarations; a label's access key moves to the next control that takes Tab.
   QWidget* previous = nullptr;
   for (Control* c : m_controls) {
@@ -568,6 +579,13 @@ void DialogWindow::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
 bool DialogWindow::focusNextPrevChild(bool next) { return QMainWindow::focusNextPrevChild(next); }
 
 void DialogWindow::applyFlags() {
+  if (m_toolWindow) {
+    // The kind a tip is: placed exactly where asked, and no platform activates it when it shows.
+    const Qt::WindowFlags tool = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (tool != windowFlags()) setWindowFlags(tool);
+    return;
+  }
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint;
   if (m_resizable) flags |= Qt::WindowMaximizeButtonHint;

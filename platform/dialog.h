@@ -119,6 +119,8 @@ constexpr UINT LB_GETTEXTLEN = 0x018A;
 constexpr UINT LB_GETCOUNT = 0x018B;
 constexpr UINT LB_SELECTSTRING = 0x018C;
 constexpr UINT LB_FINDSTRING = 0x018F;
+// The item's rectangle in the list box's client area (lParam a RECT*); LB_ERR for no item.
+constexpr UINT LB_GETITEMRECT = 0x0198;
 constexpr UINT LB_GETITEMDATA = 0x0199;
 constexpr UINT LB_SETITEMDATA = 0x019A;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
@@ -402,6 +404,9 @@ class DialogBuilder {
   void Caption(std::string_view text);
   // The user may resize the dialog (and maximise it).
   void Resizable();
+  // A frameless tool window (a pop-up list beside a text): shown, it never takes the keyboard focus
+  // nor activates, so the window that had the focus keeps typing; it is sized by its size grip.
+  void ToolWindow();
 
   void Row(const std::function<void()>& contents);
   void Column(const std::function<void()>& contents);

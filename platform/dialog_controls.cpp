@@ -662,6 +662,15 @@ LRESULT Control::comboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Control::listMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == LB_GETITEMRECT) {
+    QListWidget* l = list();
+    const int index = static_cast<int>(static_cast<intptr_t>(wParam));
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    if (!rect || index < 0 || index >= l->count()) return -1;
+    const QRect r = l->visualItemRect(l->item(index)).translated(l->viewport()->pos());
+    *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return 1;
+  }
   return itemMessage(static_cast<int>(ListItemOp(message)), wParam, lParam);
 }
 

@@ -46,6 +46,7 @@ struct ControlDecl {
 struct DialogTemplate {
   std::string caption;  // Shift-JIS
   bool resizable = false;
+  bool toolWindow = false;
   ControlDecl root{ControlDecl::Node::kColumn};
 };
 
@@ -218,6 +219,7 @@ class DialogWindow final : public Window {
 
   std::string m_templateName;
   bool m_resizable;
+  bool m_toolWindow;
   DLGPROC m_proc;
   LONG_PTR m_msgResult = 0;
   LONG_PTR m_user = 0;

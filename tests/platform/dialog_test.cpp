@@ -803,3 +803,57 @@ TEST_F(DialogTest, TheProgramEndsCleanlyAfterAnEditShowedItsMenu) {
 }
 
 }  // namespace
+
+TEST(DialogToolWindowTest, AToolWindowShowsWithoutTakingTheFocusAndTellsItsRows) {
+  constexpr int kToolList = 9003;
+  RegisterDialogTemplate(kToolList, [](DialogBuilder& b) {
+    b.ToolWindow();
+    b.ListBox(kFiles).Lines(4);
+  });
+  const HWND owner = MakeOwner();
+  SetFocus(owner);
+  Pump();
+  ASSERT_EQ(GetFocus(), owner);
+  const HWND tool = CreateDialogParam(nullptr, MAKEINTRESOURCE(kToolList), owner, RecordingProc, 0);
+  ASSERT_NE(tool, nullptr);
+  for (const char* item : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"}) {
+    SendDlgItemMessage(tool, kFiles, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  ShowWindow(tool, SW_SHOWNOACTIVATE);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(tool));
+  EXPECT_EQ(GetFocus(), owner) << "the owner keeps typing";
+
+  // Resizable although frameless: the list follows the window.
+  ASSERT_TRUE(MoveWindow(tool, 50, 60, 180, 300, 1));
+  Pump();
+  RECT placed;
+  GetWindowRect(tool, &placed);
+  EXPECT_EQ(placed.right - placed.left, 180);
+  EXPECT_EQ(placed.bottom - placed.top, 300);
+
+  RECT first{};
+  RECT second{};
+  RECT none{};
+  ASSERT_NE(SendDlgItemMessage(tool, kFiles, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)), LB_ERR);
+  ASSERT_NE(SendDlgItemMessage(tool, kFiles, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second)), LB_ERR);
+  EXPECT_GT(first.bottom, first.top);
+  EXPECT_EQ(second.top, first.bottom) << "rows follow each other";
+  EXPECT_EQ(SendDlgItemMessage(tool, kFiles, LB_GETITEMRECT, 8, reinterpret_cast<LPARAM>(&none)), LB_ERR);
+  // Scrolled to the last row, the first lies above the client area.
+  SendDlgItemMessage(tool, kFiles, LB_SETCURSEL, 7, 0);
+  MoveWindow(tool, 50, 60, 180, 3 * (first.bottom - first.top), 1);
+  SendDlgItemMessage(tool, kFiles, LB_SETCURSEL, 0, 0);
+  SendDlgItemMessage(tool, kFiles, LB_SETCURSEL, 7, 0);
+  Pump();
+  RECT last{};
+  SendDlgItemMessage(tool, kFiles, LB_GETITEMRECT, 7, reinterpret_cast<LPARAM>(&last));
+  SendDlgItemMessage(tool, kFiles, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  RECT client{};
+  GetClientRect(GetDlgItem(tool, kFiles), &client);
+  EXPECT_LT(first.top, client.top);
+  EXPECT_LE(last.bottom, client.bottom);
+  DestroyWindow(tool);
+  DestroyWindow(owner);
+  Pump();
+}

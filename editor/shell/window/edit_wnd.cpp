@@ -268,6 +268,9 @@ std::optional<int> CEditWnd::RunMessageLoop() {
       HandleSearchBoxKey(msg);
       continue;
     }
+    // The completion popup's list answers its keys before they are commands or characters: the
+    // focus stays in the pane, so the keys come to the pane.
+    if (CEditView* view = dynamic_cast<CEditView*>(ActivePane()); view && view->OfferKeyToCompletion(msg)) continue;
     if (m_hAccel && msg.hwnd && TranslateAccelerator(m_hWnd, m_hAccel, &msg)) continue;
     platform::TranslateMessage(&msg);
     platform::DispatchMessage(&msg);

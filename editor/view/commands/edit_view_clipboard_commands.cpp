@@ -59,6 +59,7 @@ void CEditView::Command_DELETEBACK() {
   if (!m_pcEditDoc || RefuseDuringDragSelect()) return;
   if (IsTextSelected()) {
     DeleteAtCursor(true);
+    RefreshCompletion();
     return;
   }
   const POINT before{m_nCaretPosX_PHY, m_nCaretPosY_PHY};
@@ -70,7 +71,7 @@ void CEditView::Command_DELETEBACK() {
   if (m_nCaretPosY == oldY && oldX > DisplayRow::Of(Layout(), oldY).EndColumn()) return;
   AppendCaretMoveRecord(before, POINT{m_nCaretPosX_PHY, m_nCaretPosY_PHY});
   DeleteAtCursor(true);
-  // The completion popup, once it exists, refreshes here.
+  RefreshCompletion();
 }
 
 void CEditView::DeleteToWord(bool bBackward) {

@@ -202,8 +202,8 @@ LRESULT CEditView::RunCommand(int nCommand, bool bRedraw, LPARAM lparam1, LPARAM
     return 1;
   }
 
-  // The completion popup, once it exists, closes here for commands other than typing and Complete,
-  // and the incremental search takes its own commands.
+  CloseCompletionForCommand(call.nCommand);
+  // The incremental search, once it exists, takes its own commands here.
 
   if (HandleISearchCommand(call.nCommand, call.lparam[0], call.lparam[1])) return 1;
 

@@ -110,9 +110,6 @@ POINT WrapPosOf(CWrapLineMgr& layout, int nDocCol, int nDocLine) {
   return at;
 }
 
-// Where the completion popup will refresh its offer for the word before the caret; nothing yet.
-void RefreshCompletion(CEditView&) {}
-
 enum class NowPart { kDate, kTime };
 
 // The local date or time in the common settings' format.
@@ -215,7 +212,7 @@ void CEditView::Command_CHAR(int nCode) {
   }
   if (Type().nSmartIndent == 1) SmartIndentCpp(ch);
   if (enter && Type().bRTrimPrevLine) RTrimPrevLine();
-  RefreshCompletion(*this);
+  RefreshCompletion();
 }
 
 void CEditView::Command_CHARIME(int nCode) {
@@ -237,7 +234,7 @@ void CEditView::Command_CHARIME(int nCode) {
   }
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
   TypeText(pair, 2);
-  RefreshCompletion(*this);
+  RefreshCompletion();
 }
 
 // ---------------------------------------------------------------- inserted text

@@ -15,6 +15,7 @@ std::unique_ptr<CDocViews> CDocViews::Make(CEditDoc& doc, HINSTANCE instance, HW
     pane.SetSearchDialogs(&views->m_searchDialogs);
     pane.SetFuncListWindow(&views->m_funcList);
     pane.SetJumpDialog(&views->m_jumpDialog);
+    pane.SetCompletionPopup(&views->m_completionPopup);
     if (!pane.Create(instance, splitter, &doc, i, i == 0) && i == 0) return nullptr;
     // A pane whose window could not be made takes no part in the splits.
     if (pane.Window()) panes[static_cast<size_t>(i)] = &pane;
@@ -24,6 +25,7 @@ std::unique_ptr<CDocViews> CDocViews::Make(CEditDoc& doc, HINSTANCE instance, HW
   for (int i = 0; i < 4; ++i) ports.panes[static_cast<size_t>(i)] = &views->Pane(i);
   doc.SetPorts(ports);
   views->m_splitter.AttachPanes(panes);
+  views->m_completionPopup.Create(instance, parent, &views->Pane(0));
   if (const HWND first = views->Pane(0).Window()) platform::SetFocus(first);
   return views;
 }

@@ -8,6 +8,7 @@
 #include "editor/foundation/document/doc_interfaces.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/splitter_wnd.h"
+#include "editor/view/completion/completion_popup.h"
 #include "editor/view/outline/function_list_dialog.h"
 #include "editor/view/outline/jump_dialog.h"
 #include "editor/view/search/search_dialogs.h"
@@ -34,6 +35,8 @@ class CDocViews : public IDocViews {
   FuncListWindow m_funcList;
   // The document's jump dialog: its values stay from one jump to the next.
   CJumpDialog m_jumpDialog;
+  // The document's completion popup, shown for one pane at a time; it goes before the panes.
+  CCompletionPopup m_completionPopup;
 };
 
 // Makes CEditDoc::Create build these views in this process.

@@ -364,6 +364,7 @@ LRESULT CEditView::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPa
       m_bInMenuLoop = true;
       m_dwTipTimer = platform::NowMs();
       if (m_pcTipWnd) m_pcTipWnd->HideTip();
+      HideCompletion();
       return 0;
     case WM_EXITMENULOOP:
       m_bInMenuLoop = false;
@@ -452,6 +453,7 @@ void CEditView::HandleKillFocus() {
   RepaintRulerNow();
   m_dwTipTimer = platform::NowMs();
   if (m_pcTipWnd) m_pcTipWnd->HideTip();
+  HideCompletion();
 }
 
 bool CEditView::IsInsertMode() const { return m_pcEditDoc ? m_pcEditDoc->m_bInsMode : true; }

@@ -49,6 +49,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "editor/foundation/document/doc_interfaces.h"
 #include "editor/foundation/document/regex_highlighter.h"
@@ -70,6 +71,7 @@ class CEditDoc;
 class CSearchDialogs;
 struct FuncListWindow;
 class CJumpDialog;
+class CCompletionPopup;
 struct JumpRequest;
 class CDocLine;
 class CGrepDialog;
@@ -906,6 +908,32 @@ class CEditView : public IDocPane {
   HWND TagJumpOwner() const;
   // This edit window and the caret's document position, as the place to come back to.
   void PushTagJumpReturnPoint(CShareData& share) const;
+
+ public:
+  // ================================================================ Word completion
+  // (../completion/edit_view_completion.cpp)
+  // Complete: offers the words that start with the word before the caret; a single one is
+  // inserted at once.
+  void Command_COMPLETE();
+  // After typing and Backspace: a new offer while this pane's completion is on.
+  void RefreshCompletion();
+  // The dispatcher's: any command but typing and Complete closes the popup.
+  void CloseCompletionForCommand(int nCommand);
+  void ShowCompletion(const char* pszWord, bool bExplicit);
+  // Completion ends for this pane (the shared record's flag is cleared too).
+  void EndCompletion();
+  // Hides the popup while it shows for this pane.
+  void HideCompletion();
+  // The word before the caret replaced by the text, as WordDeleteToStart and InsText.
+  void ReplaceWordBeforeCaret(std::string_view text);
+  // A key pressed in this pane, offered to the shown popup before it is translated or dispatched;
+  // true when the popup took it (the message is done).
+  bool OfferKeyToCompletion(const MSG& msg);
+  void SetCompletionPopup(CCompletionPopup* popup) { m_pCompletionPopup = popup; }
+  CCompletionPopup* m_pCompletionPopup = nullptr;  // the document's, lent
+  // Completion is on in this pane: typing here refreshes the offer. The pane's own, so that another
+  // window's completion never pops up here.
+  bool m_bCompletionMode = false;
 
 
  public:

@@ -170,8 +170,8 @@ bool CEditView::RunMouseBinding(int entry, bool bSend) {
 }
 
 void CEditView::HandleLButtonDown(WPARAM fwKeys, int x, int y) {
-  // The completion popup and the incremental search, which a click also ends, come with their
-  // own parts.
+  HideCompletion();
+  // The incremental search, which a click also ends, comes with its own part.
   if (!m_pcEditDoc || Layout().GetLineCount() == 0 || m_nCaretWidth == 0) return;
 
   if (m_dwTipTimer == 0 && m_pcTipWnd) m_pcTipWnd->HideTip();
