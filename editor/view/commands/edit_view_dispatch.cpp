@@ -203,8 +203,6 @@ LRESULT CEditView::RunCommand(int nCommand, bool bRedraw, LPARAM lparam1, LPARAM
   }
 
   CloseCompletionForCommand(call.nCommand);
-  // The incremental search, once it exists, takes its own commands here.
-
   if (HandleISearchCommand(call.nCommand, call.lparam[0], call.lparam[1])) return 1;
 
   // A command run from inside another one's handler finds the outer command's block open, adds its
