@@ -62,7 +62,7 @@ function(vrel_test name dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp ${PROJECT_SOURCE_DIR}/tests/test_paths.cpp)
   target_compile_options(${name} PRIVATE ${VREL_COMMON_OPTIONS} ${VREL_TEST_OPTIONS})
   vrel_test_headers(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -70,8 +70,9 @@ function(vrel_test name dir)
   if(NOT ARG_OWN_ALLOCATOR)
     target_link_libraries(${name} PRIVATE vrel_pool_hook)
   endif()
-  target_compile_definitions(${name} PRIVATE VREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-                                             VREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Only one source knows the folders: the others then compile alike in every clone (compiler cache).
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/test_paths.cpp PROPERTIES COMPILE_DEFINITIONS
+    "VREL_TEST_DATA=\"${PROJECT_SOURCE_DIR}/tests/data\";VREL_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")

@@ -121,9 +121,14 @@ void Demo() {
   Put("ini_profile", "demo_scene_ini", DemoText("scene.ini"));
   Put("ini_profile", "demo_picture_ini", DemoText("picture.ini"));
   Put("script", "demo_start", DemoText("start.txt"));
+  Put("script_first_pictures", "demo_start", DemoText("start.txt"));
 }
 
 void Script() {
+  Put("script_first_pictures", "statements",
+      "MACRO M\r\nPICTURE 9, \"m.png\"\r\nENDMACRO\r\n# \"c.png\"\r\nPICTURE 0, \"a.png\": BLACKIN 8\r\n"
+      "SETBUTTON 0, 1, 2, 0, \"b.bmp\", \"c.tga\" # \"d.png\"\r\nPICTURE 1, \"a.png\": WAIT 2\r\nPICTURE 2, \"e.png\"\r\n");
+  Put("script_first_pictures", "message", "PICTURE 0, \"x.bma\"\r\n" + std::string("\x82\xa0\x95\\") + "\r\nPICTURE 1, \"y.png\"\r\n");
   Put("script", "loops",
       "total = 0\r\nFOR i = 1 TO 10 STEP 2\r\ntotal = total + i * 2 - (i MOD 3)\r\nNEXT\r\n"
       "GOSUB double\r\nGOTO finish\r\nLABEL double\r\ntotal = total * 2\r\nRETURN\r\nLABEL finish\r\n");

@@ -146,6 +146,8 @@ HWND CreateChildWindow(const char* className, DWORD style, int x, int y, int wid
   if (std::strcmp(className, "ToolbarWindow32") == 0) return CreateToolbarControl(style, parent, id);
   if (std::strcmp(className, "msctls_statusbar32") == 0) return CreateStatusBarControl(style, parent, id);
   if (std::strcmp(className, "msctls_progress32") == 0) return CreateProgressControl(style, rect, parent, id);
+  if (std::strcmp(className, "SysTabControl32") == 0) return CreateTabControl(style, rect, parent, id);
+  if (std::strcmp(className, "BUTTON") == 0) return CreatePushButton(style, rect, parent, id);
   if (std::strcmp(className, "COMBOBOX") == 0) {
     const HWND box = CreateToolbarCombo(style, parent, id);
     if (box) MoveWindow(box, x, y, width, height, 0);

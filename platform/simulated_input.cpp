@@ -44,6 +44,13 @@ void Later(Window* window, F action) {
       window, [guard, action] { if (guard) action(*guard); }, Qt::QueuedConnection);
 }
 
+// What takes a window's mouse input: its canvas, or a control's own widget.
+QWidget* MouseTarget(HWND hwnd) {
+  if (Window* window = WindowFromHandle(hwnd)) return window->canvas();
+  ChildWindow* child = ChildFromHandle(hwnd);
+  return child ? child->widget() : nullptr;
+}
+
 }  // namespace
 
 void SimulateCloseButton(HWND hwnd) {
@@ -71,8 +78,8 @@ void SimulateAppActive(bool active) {
 }
 
 void SimulateMouseButton(HWND hwnd, MouseButton button, bool down, int x, int y, unsigned modifiers) {
-  Window* window = WindowFromHandle(hwnd);
-  if (!window) return;
+  QWidget* target = MouseTarget(hwnd);
+  if (!target) return;
   Qt::MouseButton b = QtButton(button);
   if (down) {
     HeldButtons() |= b;
@@ -80,9 +87,8 @@ void SimulateMouseButton(HWND hwnd, MouseButton button, bool down, int x, int y,
     HeldButtons() &= ~Qt::MouseButtons(b);
   }
   QPointF local(x, y);
-  QCoreApplication::postEvent(window->canvas(),
-                              new QMouseEvent(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local,
-                                              window->canvas()->mapToGlobal(local), b, HeldButtons(), QtModifiers(modifiers)));
+  QCoreApplication::postEvent(target, new QMouseEvent(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local,
+                                                      target->mapToGlobal(local), b, HeldButtons(), QtModifiers(modifiers)));
 }
 
 void SimulateMouseDoubleClick(HWND hwnd, MouseButton button, int x, int y, unsigned modifiers) {
@@ -97,11 +103,11 @@ void SimulateMouseDoubleClick(HWND hwnd, MouseButton button, int x, int y, unsig
 }
 
 void SimulateMouseMove(HWND hwnd, int x, int y, unsigned modifiers) {
-  Window* window = WindowFromHandle(hwnd);
-  if (!window) return;
+  QWidget* target = MouseTarget(hwnd);
+  if (!target) return;
   QPointF local(x, y);
-  QCoreApplication::postEvent(window->canvas(), new QMouseEvent(QEvent::MouseMove, local, window->canvas()->mapToGlobal(local),
-                                                                Qt::NoButton, HeldButtons(), QtModifiers(modifiers)));
+  QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton,
+                                                      HeldButtons(), QtModifiers(modifiers)));
 }
 
 void SimulateWheel(HWND hwnd, int delta, int x, int y, unsigned modifiers) {

@@ -35,6 +35,18 @@ bool RoleOf(int index, QPalette::ColorRole* role) {
     case COLOR_INFOBK:
       *role = QPalette::ToolTipBase;
       return true;
+    case COLOR_MENU:
+      *role = QPalette::Window;
+      return true;
+    case COLOR_MENUTEXT:
+      *role = QPalette::WindowText;
+      return true;
+    case COLOR_HIGHLIGHT:
+      *role = QPalette::Highlight;
+      return true;
+    case COLOR_HIGHLIGHTTEXT:
+      *role = QPalette::HighlightedText;
+      return true;
     default:
       return false;
   }

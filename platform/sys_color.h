@@ -4,6 +4,10 @@
 
 #include "platform/window.h"
 
+constexpr int COLOR_MENU = 4;
+constexpr int COLOR_MENUTEXT = 7;
+constexpr int COLOR_HIGHLIGHT = 13;      // the background of what is selected
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
 constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_BTNSHADOW = 16;     // the shaded edge of a raised frame
 constexpr int COLOR_BTNTEXT = 18;

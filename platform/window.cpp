@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -18,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
@@ -687,9 +689,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   WindowClassInfo info;
   const bool registered = FindWindowClass(className, &info);
   // A combo box on a control (the toolbar's search box) is that control's; the standard class
-  // elsewhere stays a plain window that can be subclassed.
+  // elsewhere stays a plain window that can be subclassed. A child "BUTTON" is a push button.
   const bool onControl = IsChildHandle(parent) && std::strcmp(className, "COMBOBOX") == 0;
-  if (parent && (!registered || onControl || std::strcmp(className, "SCROLLBAR") == 0)) {
+  const bool pushButton = (style & WS_CHILD) && std::strcmp(className, "BUTTON") == 0;
+  if (parent && (!registered || onControl || pushButton || std::strcmp(className, "SCROLLBAR") == 0)) {
     return CreateChildWindow(className, style, x, y, width, height, parent,
                              static_cast<int>(reinterpret_cast<intptr_t>(menu)));
   }
@@ -1043,6 +1046,17 @@ int GetSystemMetrics(int index) {
     case SM_CXSIZE:
     case SM_CYSIZE:
       return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    case SM_CYMENU: {
+      // A menu bar's row as the style lays it out: one item of the application font.
+      QStyleOptionMenuItem item;
+      item.fontMetrics = QFontMetrics(QApplication::font());
+      item.menuItemType = QStyleOptionMenuItem::Normal;
+      const QSize text = item.fontMetrics.size(Qt::TextShowMnemonic, QStringLiteral("M"));
+      const int itemHeight = QApplication::style()->sizeFromContents(QStyle::CT_MenuBarItem, &item, text).height();
+      const int frame = QApplication::style()->pixelMetric(QStyle::PM_MenuBarPanelWidth);
+      const int margin = QApplication::style()->pixelMetric(QStyle::PM_MenuBarVMargin);
+      return itemHeight + 2 * (frame + margin);
+    }
     default:
       return 0;
   }

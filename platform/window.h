@@ -168,6 +168,7 @@ constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXVSCROLL = 2;  // width of a vertical scroll bar
 constexpr int SM_CYHSCROLL = 3;  // height of a horizontal scroll bar
+constexpr int SM_CYMENU = 15;    // a menu bar's row, as the style lays it out
 constexpr int SM_CXFRAME = 32;   // spacing of the program's own frames: 4
 constexpr int SM_CYFRAME = 33;
 constexpr int SM_CXSIZE = 30;    // a caption button: the title bar's height, both ways

@@ -311,6 +311,9 @@ HWND CreateToolbarControl(DWORD style, HWND parent, int id);
 HWND CreateToolbarCombo(DWORD style, HWND toolbar, int id);
 HWND CreateStatusBarControl(DWORD style, HWND parent, int id);
 HWND CreateProgressControl(DWORD style, QRect rect, HWND parent, int id);
+// A tab strip (platform/tab_control.h) and a push button (platform/push_button.h) on a window's canvas.
+HWND CreateTabControl(DWORD style, QRect rect, HWND parent, int id);
+HWND CreatePushButton(DWORD style, QRect rect, HWND parent, int id);
 // The toolbar's widget and the window it tells of clicks; null for a handle that is not a toolbar.
 QWidget* ToolbarWidgetOf(HWND toolbar, HWND* notify);
 // CreateWindowEx with a parent, for a registered class: a child window (WS_CHILD) or a pop-up

@@ -79,6 +79,10 @@ class ChildCopy {
     if (m_input >= 0) ::close(m_input);
     m_input = -1;
   }
+  // Writes the text to the copy's input; false when it could not be written whole.
+  bool Write(const std::string& text) {
+    return m_input >= 0 && ::write(m_input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
   void Kill() {
     if (m_pid > 0) ::kill(m_pid, SIGKILL);
   }

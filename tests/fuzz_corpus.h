@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "test_paths.h"
 
 inline std::string FuzzCorpusPath(std::string_view target, std::string_view name) {
   // Beside tests/ in the source tree.
-  const std::filesystem::path root = std::filesystem::path(VREL_TEST_DATA).parent_path().parent_path();
+  const std::filesystem::path root = std::filesystem::path(TestDataDir()).parent_path().parent_path();
   return (root / "fuzz" / "corpus" / target / name).string();
 }
 

@@ -18,6 +18,7 @@
 #include "game/sound/sound_channels.h"
 #include "game/stage/image_cache.h"
 #include "game/stage/layer_module.h"
+#include "game/stage/picture_decode_ahead.h"
 #include "game/stage/picture_layers.h"
 #include "game/stage/screen_fade.h"
 #include "game/system/scene_gallery.h"
@@ -112,12 +113,17 @@ void CScriptApp::MainLoop() {
       m_timer.SetFPS(static_cast<unsigned>(rate.fps()));
     }
     OnFrame(kFrameNormal);
-    if (!NoPresent) m_display.Refresh(nullptr, true);
+    if (!NoPresent) {
+      m_display.Refresh(nullptr, true);
+      // The pictures decoded ahead were those of the first frame: what it did not take goes.
+      StopDecodingAhead();
+    }
     NoPresent = false;
     m_timer.WaitFrame();
   }
 
   // Exit.
+  StopDecodingAhead();
   m_systemMenu.reset();
   m_toolTip.reset();
   SaveReadFlags();

@@ -6,6 +6,10 @@
 #include "game/stage/movie_player.h"
 #include "game/app/run_state.h"
 #include "game/app/script_app_shell.h"
+#include "game/script/script_first_pictures.h"
+#include "game/stage/picture_decode_ahead.h"
+#include "game/system/system_menu.h"
+#include "sdk/framework/file_buffer.h"
 #include "game/system/seen_lists.h"
 #include "platform/message_box.h"
 #include "platform/sjis_literal.h"
@@ -18,6 +22,29 @@ const std::string kSceneHeader = std::string("MERIDIANE シーン回想ファイ
                                  "※このファイルをむやみやたらに変更してはいけません"_sj;
 const std::string kPictureHeader = std::string("MERIDIANE CGモードファイル "_sj) + kSeenMakerMark +
                                    "※このファイルをむやみやたらに変更してはいけません"_sj;
+
+// The script's pictures decoded ahead at most: a title screen with its buttons.
+constexpr size_t kScriptPicturesAhead = 16;
+
+// What the modules load before the first frame, in the order they ask for it, then the pictures
+// the script names before it first waits. Read before the window exists, so that their decodes
+// run beside its creation.
+std::vector<std::string> PicturesOfTheFirstFrame() {
+  std::vector<std::string> names{Config.nextPromptFile};
+  for (std::string& name : CSystemMenu::PictureNames()) names.push_back(std::move(name));
+  names.emplace_back(Config.tipsFile);
+  CFileBuffer script;
+  if (script.Read(Config.script) == 0) {
+    const std::string_view text(reinterpret_cast<const char*>(script.GetData()), script.GetSize());
+    for (std::string& name : PicturesBeforeFirstWait(text, kScriptPicturesAhead)) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// Whatever way WinMain leaves, no helper outlives it.
+struct DecodeAheadStop {
+  ~DecodeAheadStop() { StopDecodingAhead(); }
+};
 
 void WriteBack() {
   if (!ExchangeConfig("vrel.xml", kConfigWrite)) {
@@ -41,6 +68,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showC
   if (!PictureProfile.ReadProfile("picture.ini")) return 0;
   if (!ExchangeSeenLists(kSeenListsRead)) return 0;
   if (!ExchangeConfig("vrel.xml", kConfigRead)) return 0;
+  const DecodeAheadStop decodeAheadStop;
+  StartDecodingAhead(PicturesOfTheFirstFrame());
   ResetRunState(true);
   SetWinMainArgs(instance, previous, commandLine, showCommand);
   SetMoviePlayerFactory(&MakeAviMoviePlayer);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/app/config.h"
+#include "game/stage/picture_decode_ahead.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ int32_t cacheLookups = 0;
 int32_t cacheHits = 0;
 
 std::unique_ptr<CMemPlane> Decode(std::string_view fileName, double scale) {
+  if (auto ahead = TakeDecodedAhead(fileName, scale)) return ahead;
   auto surface = std::make_unique<CMemPlane>();
   if (surface->Load(fileName, 0, scale) != 0) return nullptr;
   return surface;
@@ -98,6 +100,7 @@ std::unique_ptr<CMemPlane> LoadImageCached(std::string_view fileName, double sca
 std::shared_ptr<CMemPlane> LoadImageShared(std::string_view fileName, double scale) { return Lookup(fileName, scale); }
 
 void ForgetCachedImage(std::string_view fileName) {
+  ForgetDecodedAhead(fileName);
   for (ImageCacheEntry& e : cacheEntries) {
     if (e.surface && e.fileName == fileName) e = ImageCacheEntry{};
   }

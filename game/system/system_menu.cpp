@@ -122,20 +122,35 @@ struct Switch {
   bool sound;
 };
 
+// The pictures of the screens, in the order the interface loads them.
+constexpr std::array<const char*, 11> kFixedPictures = {
+    "cg\\system_save.png",
+    "cg\\system_load.png",
+    "cg\\system_bar.png",
+    "cg\\system_onover.png",
+    "cg\\system_onSelect.png",
+    "cg\\system_offOVer.png",
+    "cg\\system_offSelect.png",
+    "cg\\system_right.png",
+    "cg\\system_left.png",
+    "cg\\system_right_over.png",
+    "cg\\system_left_over.png",
+};
+
 }  // namespace
 
 CSystemMenu::CSystemMenu()
-    : m_saveTab(LoadImageShared("cg\\system_save.png", 100)),
-      m_loadTab(LoadImageShared("cg\\system_load.png", 100)),
-      m_bar(LoadImageShared("cg\\system_bar.png", 100)),
-      m_onOver(LoadImageShared("cg\\system_onover.png", 100)),
-      m_onSelect(LoadImageShared("cg\\system_onSelect.png", 100)),
-      m_offOver(LoadImageShared("cg\\system_offOVer.png", 100)),
-      m_offSelect(LoadImageShared("cg\\system_offSelect.png", 100)),
-      m_right(LoadImageShared("cg\\system_right.png", 100)),
-      m_left(LoadImageShared("cg\\system_left.png", 100)),
-      m_rightOver(LoadImageShared("cg\\system_right_over.png", 100)),
-      m_leftOver(LoadImageShared("cg\\system_left_over.png", 100)),
+    : m_saveTab(LoadImageShared(kFixedPictures[0], 100)),
+      m_loadTab(LoadImageShared(kFixedPictures[1], 100)),
+      m_bar(LoadImageShared(kFixedPictures[2], 100)),
+      m_onOver(LoadImageShared(kFixedPictures[3], 100)),
+      m_onSelect(LoadImageShared(kFixedPictures[4], 100)),
+      m_offOver(LoadImageShared(kFixedPictures[5], 100)),
+      m_offSelect(LoadImageShared(kFixedPictures[6], 100)),
+      m_right(LoadImageShared(kFixedPictures[7], 100)),
+      m_left(LoadImageShared(kFixedPictures[8], 100)),
+      m_rightOver(LoadImageShared(kFixedPictures[9], 100)),
+      m_leftOver(LoadImageShared(kFixedPictures[10], 100)),
       m_backToGame(LoadImageShared(Config.backToGameButton.file, 100)),
       m_backToTitle(LoadImageShared(Config.backToTitleButton.file, 100)),
       m_windowMode(LoadImageShared(Config.windowModeButton.file, 100)),
@@ -149,6 +164,13 @@ CSystemMenu::CSystemMenu()
       m_system(LoadImageShared(Config.systemButton.file, 100)) {
   CreateTextBox(kPageTextBox, 16, RGB(128, 128, 128), RGB(192, 192, 192), 0);
   for (int i = 0; i < kSlotsPerPage; ++i) CreateTextBox(kFirstCaptionBox + i, 10, RGB(0, 0, 0), RGB(128, 128, 128), 0);
+}
+
+std::vector<std::string> CSystemMenu::PictureNames() {
+  std::vector<std::string> names(kFixedPictures.begin(), kFixedPictures.end());
+  for (const char* file : {Config.backToGameButton.file, Config.backToTitleButton.file, Config.windowModeButton.file, Config.fullScreenModeButton.file, Config.quitButton.file, Config.autoButton.file, Config.skipButton.file, Config.backlogButton.file, Config.quickSaveButton.file, Config.quickLoadButton.file, Config.systemButton.file})
+    names.emplace_back(file);
+  return names;
 }
 
 CSystemMenu::~CSystemMenu() = default;

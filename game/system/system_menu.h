@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sdk/graphics/mem_plane.h"
 
@@ -18,6 +20,8 @@ class CSystemMenu {
   // Loads the images of the screens and the window buttons and makes the caption text boxes.
   CSystemMenu();
   virtual ~CSystemMenu();
+  // The pictures the constructor loads, in its order (the start-up decodes them ahead).
+  static std::vector<std::string> PictureNames();
   CSystemMenu(const CSystemMenu&) = delete;
   CSystemMenu& operator=(const CSystemMenu&) = delete;
 

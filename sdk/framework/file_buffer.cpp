@@ -51,7 +51,9 @@ CFileBuffer::~CFileBuffer() { Close(); }
 int CFileBuffer::OpenText(const std::string& name, const char* mode) {
   Close();
   std::vector<std::string> candidates{name};
-  if (CStringVectorPtr paths = FileSearchPaths(); paths) {
+  // Read, never copied: a copy joins the holders' ring, which threads reading files at once would
+  // all change.
+  if (const CStringVectorPtr& paths = FileSearchPaths(); paths) {
     for (const std::string& prefix : *paths) candidates.push_back(prefix + "/" + name);
   }
   for (const std::string& candidate : candidates) {
@@ -103,8 +105,7 @@ int CFileBuffer::Read(const std::string& name) {
   if (name.empty()) return kReadEmptyName;
   const int result = ReadOnce(name);
   if (result == kReadOk) return result;
-  CStringVectorPtr paths = FileSearchPaths();
-  if (paths) {
+  if (const CStringVectorPtr& paths = FileSearchPaths(); paths) {
     for (const std::string& prefix : *paths) {
       if (ReadOnce(prefix + "/" + name) == kReadOk) return kReadOk;
     }

@@ -32,6 +32,7 @@
 #include "sdk/framework/path_functions.h"
 #include "tests/game/fixtures/message_box_recorder.h"
 #include "tools/demo_art/demo_palette.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class TypedConsole : public platform::Console {
 // A file of the demo's sources as the build gives it to the game: Shift-JIS with CR LF.
 std::string DemoSource(const char* name) {
   const std::filesystem::path source =
-      std::filesystem::path(VREL_TEST_DATA).parent_path().parent_path() / "demo" / "game" / name;
+      std::filesystem::path(TestDataDir()).parent_path().parent_path() / "demo" / "game" / name;
   std::ifstream in(source, std::ios::binary);
   std::string out, line;
   while (std::getline(in, line)) {

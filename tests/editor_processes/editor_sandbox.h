@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "scoped_temp_dir.h"
+#include "test_paths.h"
 
 extern char** environ;
 
@@ -30,7 +31,7 @@ class EditorSandbox {
   EditorSandbox() {
     namespace fs = std::filesystem;
     fs::create_directories(AppFolder());
-    fs::copy_file(std::string(VREL_BINARY_DIR) + "/app/vrel", Executable());
+    fs::copy_file(TestBinaryDir() + "/app/vrel", Executable());
     fs::create_symlink("vrel", AppFolder() / "tovara");
     fs::create_directories(RuntimeFolder());
     fs::permissions(RuntimeFolder(), fs::perms::owner_all);

@@ -13,12 +13,15 @@
 #include "platform/process.h"
 #include "scoped_temp_dir.h"
 
+// The stand-in's path in this build (process_child_path.cpp).
+std::string ProcessChildExecutable();
+
 // What the tests start their stand-in with, as the editor starts itself with its own marker.
 inline constexpr char kTestMarker[] = "--process-test-launch";
 
 class ProcessChildRun {
  public:
-  static std::string Executable() { return VREL_TEST_PROCESS_CHILD; }
+  static std::string Executable() { return ProcessChildExecutable(); }
 
   std::string ReportPath() const { return m_dir.File("report.txt"); }
   const ScopedTempDir& dir() const { return m_dir; }

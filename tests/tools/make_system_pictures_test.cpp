@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "scoped_temp_dir.h"
+#include "test_paths.h"
 
 namespace {
 
-const std::string kDemoConfig = std::string(VREL_TEST_DATA) + "/../../demo/game/vrel.xml";
+const std::string kDemoConfig = TestDataDir() + "/../../demo/game/vrel.xml";
 
 int RunTool(const std::string& tool, const std::string& arguments) {
-  const std::string path = std::string(VREL_BINARY_DIR) + "/tools/" + tool;
+  const std::string path = TestBinaryDir() + "/tools/" + tool;
   EXPECT_TRUE(std::filesystem::exists(path)) << "build the " << tool << " tool first";
   const int status = std::system((path + " " + arguments + " >/dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "scoped_temp_dir.h"
+#include "test_paths.h"
 
 namespace {
 
 int Convert(const ScopedTempDir& dir, std::string_view input) {
-  const std::string tool = std::string(VREL_BINARY_DIR) + "/tools/text_to_sjis";
+  const std::string tool = TestBinaryDir() + "/tools/text_to_sjis";
   EXPECT_TRUE(std::filesystem::exists(tool)) << "build the text_to_sjis tool first";
   dir.Write("in.txt", input);
   const std::string command = tool + " " + dir.File("in.txt") + " " + dir.File("out.txt") + " 2>/dev/null";

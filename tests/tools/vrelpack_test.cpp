@@ -10,12 +10,13 @@
 #include "sdk/framework/current_dir_scope.h"
 #include "sdk/framework/file_buffer.h"
 #include "test_util.h"
+#include "test_paths.h"
 
 namespace {
 
 // Runs the tool; its output goes to the file named, or nowhere.
 int Pack(const std::string& arguments, const std::string& output = "/dev/null") {
-  const std::string tool = std::string(VREL_BINARY_DIR) + "/tools/vrelpack";
+  const std::string tool = TestBinaryDir() + "/tools/vrelpack";
   EXPECT_TRUE(std::filesystem::exists(tool)) << "build the vrelpack tool first";
   const std::string command = tool + " " + arguments + " >" + output + " 2>&1";
   const int status = std::system(command.c_str());

@@ -25,9 +25,17 @@ bool EndsWithLineContinuation(const char* pText, int nLen) {
   return CMemory::CharStartAt(pText, nLen, nLen - 1) == nLen - 1;
 }
 
+namespace {
+
+// "operator" or a name ending in ":operator"; the last byte first, as most words end otherwise.
+bool IsOperatorWord(std::string_view w) {
+  return w.size() >= 8 && w.back() == 'r' && w.ends_with("operator") && (w.size() == 8 || w[w.size() - 9] == ':');
+}
+
+}  // namespace
+
 bool IsOperatorName(const char* pWord, int nLen) {
-  const std::string_view word(pWord, static_cast<size_t>(nLen > 0 ? nLen : 0));
-  return word == "operator" || (word.size() > 8 && word.ends_with(":operator"));
+  return IsOperatorWord(std::string_view(pWord, static_cast<size_t>(nLen > 0 ? nLen : 0)));
 }
 
 namespace {
@@ -40,14 +48,35 @@ enum State { kIdle = 0, kInitialiser = 5, kTypeName = 17, kTemplateArgs = 18, kB
              kAfterParams = 22 };
 
 bool IsWordByte(unsigned char c) { return IsAsciiAlnum(c) || c == '_' || c == '~' || c == ':'; }
-bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-const ByteClassTable kClasses = MakeByteClasses(IsWordByte);
+// What the scanner does with a byte outside comments and literals: runs of word bytes and of blanks
+// (space, tab, CR, LF) go at once, a few bytes start something, every other is punctuation.
+enum CppByte : uint8_t { kPunctByte, kWordRunByte, kBlankRunByte, kSlashByte, kQuoteByte, kBackslashByte, kHighByte };
+const std::array<uint8_t, 256> kCppBytes = [] {
+  std::array<uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    kinds[static_cast<size_t>(c)] = IsWordByte(b)                           ? kWordRunByte
+                                    : IsSpaceOrTab(b) || IsLineEnd(b)       ? kBlankRunByte
+                                    : b == '/'                              ? kSlashByte
+                                    : b == '"' || b == '\''                ? kQuoteByte
+                                    : b == '\\'                            ? kBackslashByte
+                                    : b >= 0x80                             ? kHighByte
+                                                                            : kPunctByte;
+  }
+  return kinds;
+}();
 // Inside a function body what matters is a brace, a comment, a literal, an escape and a character
 // of two bytes (whose second byte may look like any of these).
 const std::array<bool, 256> kBodyQuiet = [] {
   std::array<bool, 256> quiet{};
   for (int c = 1; c < 0x80; ++c) quiet[static_cast<size_t>(c)] = std::strchr("{}/\"'\\", c) == nullptr;
+  return quiet;
+}();
+// Inside a literal only its quotes, an escape and a character of two bytes matter.
+const std::array<bool, 256> kLiteralQuiet = [] {
+  std::array<bool, 256> quiet{};
+  for (int c = 0; c < 0x80; ++c) quiet[static_cast<size_t>(c)] = c != '"' && c != '\'' && c != '\\';
   return quiet;
 }();
 
@@ -85,33 +114,36 @@ class CppOutline {
   void Line(const char* text, int len, int line);
 
  private:
-
-  void EndWord();
+  // Steps through the literal open at pos, to its closing quote or the line end.
+  int SkipLiteral(const unsigned char* s, int len, int pos);
+  void EndWord(std::string_view word, int line);
   void Word(std::string_view word);
   void Punctuation(char c);
   void RecordDeclaration();
   void OpenBrace();
   void CloseBrace();
   void PushScope(bool named, std::string_view name);
-  bool IsPrevWord(std::string_view w) const { return m_words[1 - m_nCurrentWord].View() == w; }
-  // The word being read and the one before take turns in two buffers: a word read becomes the
-  // word before without a copy.
-  BoundedText<kMaxWord>& CurWord() { return m_words[m_nCurrentWord]; }
-  BoundedText<kMaxWord>& PrevWord() { return m_words[1 - m_nCurrentWord]; }
+  bool IsPrevWord(std::string_view w) const { return m_prev == w; }
+  // Makes the word before a text of its own, so that it can grow.
+  BoundedText<kMaxWord>& OwnPrevWord() {
+    if (m_prev.data() != m_prevText.View().data()) {
+      m_prevText.Clear();
+      m_prevText.Append(m_prev);
+    }
+    return m_prevText;
+  }
 
   const LineWalk& m_lines;
   COutlineItemList& m_list;
   CPreprocessorTracker m_tracker;
   Lex m_lex = Lex::kNormal;
-  int m_nLine = 0;
 
-  // The word being read.
-  BoundedText<kMaxWord> m_words[2];
-  int m_nCurrentWord = 0;
-  bool m_bInWord = false;
-  int m_nWordLine = 0;
-  // The word before, and whether nothing but blanks came after it.
+  // The word before: a view of the document's text, which stays where it is while the outline is
+  // made, or of m_prevText once it has grown ("A::" "B", "operator" "new", "operator" "==").
+  std::string_view m_prev;
+  BoundedText<kMaxWord> m_prevText;
   int m_nPrevLine = 0;
+  // Whether nothing but blanks came after the word before.
   bool m_bAfterWord = false;
   bool m_bOperatorPending = false;
   bool m_bDroppingName = false;
@@ -136,8 +168,25 @@ class CppOutline {
   int m_nScopeOverflow = 0;
 };
 
+int CppOutline::SkipLiteral(const unsigned char* s, int len, int pos) {
+  const unsigned char quote = m_lex == Lex::kCharLiteral ? '\'' : '"';
+  while (pos < len) {
+    const unsigned char c = s[pos];
+    if (kLiteralQuiet[c]) {
+      ++pos;
+    } else if (c == quote) {
+      m_lex = Lex::kNormal;
+      return pos + 1;
+    } else if (c == '\\') {
+      pos += 1 + SjisCharSize(s, len, pos + 1);
+    } else {
+      pos += SjisCharSize(s, len, pos);
+    }
+  }
+  return pos;
+}
+
 void CppOutline::Line(const char* text, int len, int line) {
-  m_nLine = line;
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   int pos = 0;
   if (m_lex == Lex::kLineComment) {
@@ -149,62 +198,67 @@ void CppOutline::Line(const char* text, int len, int line) {
     if (pos < 0) return;
   }
   while (pos < len) {
-    if (InCommentOrLiteral(m_lex)) {
-      pos = StepCommentOrLiteral(text, len, pos, m_lex);
-      continue;
+    switch (m_lex) {
+      case Lex::kBlockComment:
+        pos = StepCommentOrLiteral(text, len, pos, m_lex);
+        continue;
+      case Lex::kCharLiteral:
+      case Lex::kStringLiteral:
+        pos = SkipLiteral(s, len, pos);
+        continue;
+      case Lex::kSkipWord:
+        if (IsSpaceOrTab(s[pos]) || IsLineEnd(s[pos])) m_lex = Lex::kNormal;
+        pos += SjisCharSize(s, len, pos);
+        continue;
+      case Lex::kLineComment:
+        pos = len;
+        continue;
+      case Lex::kNormal:
+        break;
     }
-    if (m_lex == Lex::kNormal && m_nBodyDepth > 0 && !m_bInWord && !m_bOperatorPending) {
+    if (m_nBodyDepth > 0 && !m_bOperatorPending) {
       // Nothing there starts a word that counts or ends one: the quiet bytes go at once.
       while (pos < len && kBodyQuiet[s[pos]]) ++pos;
       if (pos >= len) break;
     }
     const unsigned char c = s[pos];
-    switch (m_lex) {
-      case Lex::kSkipWord:
-        if (IsBlankByte(c)) m_lex = Lex::kNormal;
-        pos += SjisCharSize(s, len, pos);
-        break;
-      case Lex::kLineComment:
-        pos = len;
-        break;
-      case Lex::kNormal: {
-        const uint8_t kind = kClasses[c];
-        if (kind == kWordByte) {
-          int end = pos + 1;
-          while (end < len && kClasses[s[end]] == kWordByte) ++end;
-          if (m_nBodyDepth > 0) {
-            // Inside a function body only the braces count.
-            pos = end;
-            break;
-          }
-          if (!m_bInWord) {
-            m_bInWord = true;
-            CurWord().Clear();
-            m_nWordLine = line;
-          }
-          if (!CurWord().Append(text + pos, end - pos)) {
-            // Longer than any name kept: the word is skipped up to the next blank.
-            m_bInWord = false;
-            m_bAfterWord = false;
-            m_bOperatorPending = false;
-            m_lex = Lex::kSkipWord;
-          }
+    switch (kCppBytes[c]) {
+      case kWordRunByte: {
+        int end = pos + 1;
+        while (end < len && kCppBytes[s[end]] == kWordRunByte) ++end;
+        if (m_nBodyDepth > 0) {
+          // Inside a function body only the braces count.
           pos = end;
           break;
         }
-        if (m_bInWord) EndWord();
-        if (kind == kBlankByte) {
-          ++pos;
-          while (pos < len && kClasses[s[pos]] == kBlankByte) ++pos;
-          break;
+        if (end - pos > kMaxWord) {
+          // Longer than any name kept: the word is skipped up to the next blank.
+          m_bAfterWord = false;
+          m_bOperatorPending = false;
+          m_lex = Lex::kSkipWord;
+        } else {
+          EndWord(std::string_view(text + pos, static_cast<size_t>(end - pos)), line);
         }
+        pos = end;
+        break;
+      }
+      case kBlankRunByte:
+        ++pos;
+        while (pos < len && kCppBytes[s[pos]] == kBlankRunByte) ++pos;
+        break;
+      case kHighByte:
         if (SjisCharSize(s, len, pos) == 2) {
           m_bAfterWord = false;
           m_bOperatorPending = false;
           pos += 2;
           break;
         }
-        if (c == '/' && pos + 1 < len && (s[pos + 1] == '/' || s[pos + 1] == '*')) {
+        m_bOperatorPending = false;  // no operator symbol starts with it
+        m_bAfterWord = false;
+        ++pos;
+        break;
+      case kSlashByte:
+        if (pos + 1 < len && (s[pos + 1] == '/' || s[pos + 1] == '*')) {
           m_bAfterWord = false;
           m_bOperatorPending = false;
           if (s[pos + 1] == '*') {
@@ -216,23 +270,17 @@ void CppOutline::Line(const char* text, int len, int line) {
           }
           break;
         }
-        if (c == '"' || c == '\'') {
-          m_bAfterWord = false;
-          m_bOperatorPending = false;
-          m_lex = c == '"' ? Lex::kStringLiteral : Lex::kCharLiteral;
-          ++pos;
-          break;
-        }
-        if (c == '\\') {
-          pos += 1 + SjisCharSize(s, len, pos + 1);
-          break;
-        }
+        [[fallthrough]];
+      case kPunctByte:
         if (m_bOperatorPending) {
           const int n = OperatorSymbolLength(text + pos, len - pos);
           m_bOperatorPending = false;
           if (n > 0) {
             // The symbol belongs to the name: "operator==", "operator()".
-            if (PrevWord().Fits(n)) PrevWord().Append(text + pos, n);
+            if (m_prev.size() + static_cast<size_t>(n) <= kMaxWord) {
+              OwnPrevWord().Append(text + pos, n);
+              m_prev = m_prevText.View();
+            }
             m_bAfterWord = false;
             pos += n;
             break;
@@ -242,55 +290,63 @@ void CppOutline::Line(const char* text, int len, int line) {
         m_bAfterWord = false;
         ++pos;
         break;
-      }
-      default:  // comments and literals, stepped through above
+      case kQuoteByte:
+        m_bAfterWord = false;
+        m_bOperatorPending = false;
+        m_lex = c == '"' ? Lex::kStringLiteral : Lex::kCharLiteral;
+        ++pos;
+        break;
+      case kBackslashByte:
+        pos += 1 + SjisCharSize(s, len, pos + 1);
+        break;
+      default:
+        ++pos;
         break;
     }
   }
-  if (m_bInWord) EndWord();
   // Literals end with their line unless it continues.
   if ((m_lex == Lex::kCharLiteral || m_lex == Lex::kStringLiteral || m_lex == Lex::kSkipWord) && !EndsWithLineContinuation(text, len)) {
     m_lex = Lex::kNormal;
   }
 }
 
-void CppOutline::EndWord() {
-  m_bInWord = false;
-  const std::string_view word = CurWord().View();
+void CppOutline::EndWord(std::string_view word, int line) {
   // "A:: B", "A ::B" and "operator new" are one name.
+  const bool startsColons = word.size() >= 2 && word[0] == ':' && word[1] == ':';
   if (m_bAfterWord && m_bDroppingName) {
     // The rest of a name too long to keep goes with it.
-    if (m_bDroppedEndsColons || word.starts_with("::")) {
+    if (m_bDroppedEndsColons || startsColons) {
       m_bDroppedEndsColons = word.ends_with("::");
       return;
     }
   }
   m_bDroppingName = false;
-  if (m_bAfterWord && !PrevWord().View().empty()) {
-    const std::string_view prev = PrevWord().View();
-    const bool operatorName = IsOperatorName(prev.data(), static_cast<int>(prev.size()));
-    if (prev.ends_with("::") || word.starts_with("::") || operatorName) {
-      const int extra = static_cast<int>(word.size()) + (operatorName ? 1 : 0);
-      if (!PrevWord().Fits(extra)) {
+  if (m_bAfterWord && !m_prev.empty()) {
+    const bool operatorName = IsOperatorWord(m_prev);
+    if (startsColons || m_prev.ends_with("::") || operatorName) {
+      const size_t extra = word.size() + (operatorName ? 1 : 0);
+      if (m_prev.size() + extra > kMaxWord) {
         // Too long for a name: dropped as an over-long word is.
-        PrevWord().Clear();
+        m_prev = {};
         m_bDroppingName = true;
         m_bDroppedEndsColons = word.ends_with("::");
         m_bOperatorPending = false;
         return;
       }
-      if (operatorName) PrevWord().Append(" ", 1);
-      PrevWord().Append(word);
+      BoundedText<kMaxWord>& grown = OwnPrevWord();
+      if (operatorName) grown.Append(" ", 1);
+      grown.Append(word);
+      m_prev = grown.View();
       m_bOperatorPending = false;
-      Word(PrevWord().View());
+      Word(m_prev);
       return;
     }
   }
   if (word == "PARAMS" || word == "_") return;  // macro wrappers around parameter lists
-  m_nCurrentWord = 1 - m_nCurrentWord;
-  m_nPrevLine = m_nWordLine;
+  m_prev = word;
+  m_nPrevLine = line;
   m_bAfterWord = true;
-  m_bOperatorPending = IsOperatorName(word.data(), static_cast<int>(word.size()));
+  m_bOperatorPending = IsOperatorWord(word);
   Word(word);
 }
 
@@ -299,16 +355,31 @@ void CppOutline::Word(std::string_view word) {
   if (m_nBodyDepth > 0) return;
   switch (m_nState) {
     case kIdle: {
-      static constexpr std::string_view kKeywords[] = {"class", "struct", "enum", "union", "namespace"};
-      for (int i = 0; i < 5; ++i) {
-        if (word == kKeywords[i]) {
-          m_nPendingKind = outline_kind::kClass + i;
-          m_nPendingLine = m_nPrevLine;
-          m_typeName.Clear();
-          m_typeName.Append("無名"_sj);
-          m_nState = kTypeName;
+      // By length first: most words are none of these.
+      int kind = -1;
+      switch (word.size()) {
+        case 4:
+          if (word == "enum") kind = outline_kind::kEnum;
           break;
-        }
+        case 5:
+          if (word == "class") kind = outline_kind::kClass;
+          else if (word == "union") kind = outline_kind::kUnion;
+          break;
+        case 6:
+          if (word == "struct") kind = outline_kind::kStruct;
+          break;
+        case 9:
+          if (word == "namespace") kind = outline_kind::kNamespace;
+          break;
+        default:
+          break;
+      }
+      if (kind >= 0) {
+        m_nPendingKind = kind;
+        m_nPendingLine = m_nPrevLine;
+        m_typeName.Clear();
+        m_typeName.Append("無名"_sj);
+        m_nState = kTypeName;
       }
       break;
     }
@@ -362,7 +433,7 @@ void CppOutline::Punctuation(char c) {
         if (IsPrevWord("__declspec")) break;
         if (m_nParenDepth == 0) {
           m_candidate.Clear();
-          m_candidate.Append(PrevWord().View());
+          m_candidate.Append(m_prev);
           m_nCandidateLine = m_nPrevLine;
         }
         ++m_nParenDepth;
@@ -381,8 +452,7 @@ void CppOutline::Punctuation(char c) {
       break;
     case '=':
       if (m_nState == kIdle) {
-        const std::string_view prev = PrevWord().View();
-        if (!IsOperatorName(prev.data(), static_cast<int>(prev.size()))) m_nState = kInitialiser;
+        if (!IsOperatorWord(m_prev)) m_nState = kInitialiser;
       } else if (m_nState == kTypeName) {
         m_nState = kIdle;
       } else if (m_nState == kParamsClosed || m_nState == kAfterParams) {

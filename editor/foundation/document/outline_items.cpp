@@ -45,34 +45,42 @@ COutlineItem* COutlineItemList::NewItem() {
   return item;
 }
 
-std::string_view COutlineItemList::KeepText(std::string_view text) {
-  if (text.empty()) return {};
+std::string_view COutlineItemList::KeepText(std::span<const std::string_view> parts) {
+  size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  if (size == 0) return {};
   char* bytes = nullptr;
-  if (text.size() > kFirstTextBlockSize) {
+  if (size > kFirstTextBlockSize) {
     // Longer than a block may be: a block of its own, given back at Clear.
-    m_longTexts.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+    m_longTexts.push_back(std::make_unique_for_overwrite<char[]>(size));
     bytes = m_longTexts.back().get();
   } else {
-    if (text.size() > m_nTextLeft) {
+    if (size > m_nTextLeft) {
       if (m_nTextBlocksUsed == m_textBlocks.size()) {
-        const size_t size = std::min(kFirstTextBlockSize << std::min<size_t>(m_textBlocks.size(), 16), kMaxTextBlockSize);
-        m_textBlocks.push_back({huge_block::Allocate(size), size});
+        const size_t blockSize = std::min(kFirstTextBlockSize << std::min<size_t>(m_textBlocks.size(), 16), kMaxTextBlockSize);
+        m_textBlocks.push_back({huge_block::Allocate(blockSize), blockSize});
       }
       const TextBlock& block = m_textBlocks[m_nTextBlocksUsed++];
       m_pTextFree = reinterpret_cast<char*>(block.bytes.get());
       m_nTextLeft = block.size;
     }
     bytes = m_pTextFree;
-    m_pTextFree += text.size();
-    m_nTextLeft -= text.size();
+    m_pTextFree += size;
+    m_nTextLeft -= size;
   }
-  std::memcpy(bytes, text.data(), text.size());
-  return {bytes, text.size()};
+  char* out = bytes;
+  for (const std::string_view part : parts) {
+    if (part.empty()) continue;  // may have no bytes at all
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  }
+  return {bytes, size};
 }
 
-void COutlineItemList::Append(int nFileLine, int nDisplayLine, std::string_view name, int nKind, int nDepth) {
+void COutlineItemList::Append(int nFileLine, int nDisplayLine, std::span<const std::string_view> nameParts, int nKind,
+                              int nDepth) {
   // The text first: should its block fail to come, no item is left half made.
-  const std::string_view kept = KeepText(name);
+  const std::string_view kept = KeepText(nameParts);
   COutlineItem* item = NewItem();
   item->m_nFileLine = nFileLine;
   item->m_nDisplayLine = nDisplayLine;

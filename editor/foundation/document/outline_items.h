@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -97,7 +98,11 @@ class COutlineItemList {
   COutlineItemList(const COutlineItemList&) = delete;
   COutlineItemList& operator=(const COutlineItemList&) = delete;
 
-  void Append(int nFileLine, int nDisplayLine, std::string_view name, int nKind, int nDepth);
+  void Append(int nFileLine, int nDisplayLine, std::string_view name, int nKind, int nDepth) {
+    Append(nFileLine, nDisplayLine, std::span<const std::string_view>(&name, 1), nKind, nDepth);
+  }
+  // The same with a name made of the parts one after another, copied once.
+  void Append(int nFileLine, int nDisplayLine, std::span<const std::string_view> nameParts, int nKind, int nDepth);
   // Takes the item over: the list keeps its fields and its name in its own places.
   void Push(std::unique_ptr<COutlineItem> item);
   // Null when i is outside 0..count-1. The item stays where it is until Clear.
@@ -127,7 +132,7 @@ class COutlineItemList {
   };
   COutlineItem* ItemAt(int i) const;
   COutlineItem* NewItem();
-  std::string_view KeepText(std::string_view text);
+  std::string_view KeepText(std::span<const std::string_view> parts);
 
   std::vector<huge_block::Ptr> m_itemBlocks;
   int m_nCount = 0;  // items in use

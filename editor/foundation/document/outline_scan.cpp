@@ -7,43 +7,42 @@
 namespace outline_scan {
 
 LineWalk::LineWalk(CEditDoc& doc)
-    : m_doc(doc), m_pLine(doc.m_cDocLineMgr.GetFirstLine()), m_pPiece(doc.m_cLayoutMgr.GetLine(0)) {}
+    : m_doc(doc),
+      m_pLine(doc.m_cDocLineMgr.GetFirstLine()),
+      m_pPieceLine(m_pLine),
+      m_pPiece(doc.m_cLayoutMgr.GetLine(0)) {}
 
-bool LineWalk::Next() {
-  if (m_bStarted && m_pLine) {
-    // Past the pieces of the line left; a line without pieces leaves the cursor where it is.
-    while (m_pPiece && m_pPiece->m_pDocLine == m_pLine) {
-      m_pPiece = m_pPiece->m_pNext;
-      ++m_nPieceIndex;
-    }
-    m_pLine = m_pLine->m_pNext;
-  }
-  m_bStarted = true;
-  if (!m_pLine) {
-    m_pText = "";
-    m_nLength = 0;
-    return false;
-  }
-  ++m_nIndex;
-  int len = 0;
-  const char* text = m_pLine->GetText(&len);
-  m_pText = text ? text : "";
-  m_nLength = text ? len : 0;
-  return true;
-}
-
-bool LineWalk::IsBookmarked() const { return m_pLine && m_pLine->IsBookmarked(); }
-
-int LineWalk::DisplayLineOf(int nLineIndex, int nColumn) const {
-  if (nLineIndex == m_nIndex && m_pLine && m_pPiece && m_pPiece->m_pDocLine == m_pLine) {
-    // The piece that holds the column; a column beyond the line is in its last piece.
-    const CWrapLine* piece = m_pPiece;
-    int index = m_nPieceIndex;
-    while (nColumn - piece->m_nOffset >= piece->m_nLength && piece->m_pNext && piece->m_pNext->m_pDocLine == m_pLine) {
+void LineWalk::MovePiecesTo(int nLineIndex) const {
+  const CWrapLine* piece = m_pPiece;
+  int index = m_nPieceIndex;
+  const CDocLine* line = m_pPieceLine;
+  for (int i = m_nPieceLineIndex; i < nLineIndex && line; ++i) {
+    // Past the pieces of the line; a line without pieces leaves the cursor where it is.
+    while (piece && piece->m_pDocLine == line) {
       piece = piece->m_pNext;
       ++index;
     }
-    return index;
+    line = line->m_pNext;
+  }
+  m_pPiece = piece;
+  m_nPieceIndex = index;
+  m_pPieceLine = line;
+  m_nPieceLineIndex = nLineIndex;
+}
+
+int LineWalk::DisplayLineOf(int nLineIndex, int nColumn) const {
+  if (nLineIndex >= m_nPieceLineIndex && nLineIndex <= m_nIndex && m_pLine) {
+    MovePiecesTo(nLineIndex);
+    if (m_pPiece && m_pPieceLine && m_pPiece->m_pDocLine == m_pPieceLine) {
+      // The piece that holds the column; a column beyond the line is in its last piece.
+      const CWrapLine* piece = m_pPiece;
+      int index = m_nPieceIndex;
+      while (nColumn - piece->m_nOffset >= piece->m_nLength && piece->m_pNext && piece->m_pNext->m_pDocLine == m_pPieceLine) {
+        piece = piece->m_pNext;
+        ++index;
+      }
+      return index;
+    }
   }
   int x = 0;
   int y = 0;
@@ -53,7 +52,12 @@ int LineWalk::DisplayLineOf(int nLineIndex, int nColumn) const {
 
 void Record(const LineWalk& lines, COutlineItemList& list, int nLineIndex, int nColumn, std::string_view name,
             int nKind, int nDepth) {
-  list.Append(nLineIndex + 1, lines.DisplayLineOf(nLineIndex, nColumn) + 1, name, nKind, nDepth);
+  Record(lines, list, nLineIndex, nColumn, std::span<const std::string_view>(&name, 1), nKind, nDepth);
+}
+
+void Record(const LineWalk& lines, COutlineItemList& list, int nLineIndex, int nColumn,
+            std::span<const std::string_view> nameParts, int nKind, int nDepth) {
+  list.Append(nLineIndex + 1, lines.DisplayLineOf(nLineIndex, nColumn) + 1, nameParts, nKind, nDepth);
 }
 
 int StepCommentOrLiteral(const char* pText, int nLen, int pos, Lex& lex) {

@@ -5,11 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
+#include "editor/foundation/text/doc_line.h"
 #include "editor/foundation/text/sjis_char.h"
 
-class CDocLine;
 class CEditDoc;
 class COutlineItemList;
 class CWrapLine;
@@ -17,36 +18,62 @@ class CWrapLine;
 namespace outline_scan {
 
 // The document's lines in order, each with its text (line end included), and the display pieces
-// walked along with them: an entry on the line being read finds its display line without a search.
+// that give an entry its display line. Most lines hold no entry: the pieces are walked only when
+// one asks for a display line, from wherever the last walk stopped, so a run of lines without
+// entries costs one tight walk instead of a step on every line read.
 class LineWalk {
  public:
   explicit LineWalk(CEditDoc& doc);
   // Moves to the next line (the first at the first call); false past the last.
-  bool Next();
+  bool Next() {
+    if (m_pLine && m_bStarted) m_pLine = m_pLine->m_pNext;
+    m_bStarted = true;
+    if (!m_pLine) {
+      m_pText = "";
+      m_nLength = 0;
+      return false;
+    }
+    ++m_nIndex;
+    int len = 0;
+    const char* text = m_pLine->GetText(&len);
+    m_pText = text ? text : "";
+    m_nLength = text ? len : 0;
+    return true;
+  }
   const char* Text() const { return m_pText; }
   int Length() const { return m_nLength; }
   int Index() const { return m_nIndex; }
-  bool IsBookmarked() const;
+  bool IsBookmarked() const { return m_pLine && m_pLine->IsBookmarked(); }
   // The 0-based display line of the column of a 0-based document line, as the wrap manager's
-  // DocToWrapPos gives it; an earlier line than the one being read is asked of the wrap manager.
+  // DocToWrapPos gives it; a line before those the walk has reached is asked of the wrap manager.
   int DisplayLineOf(int nLineIndex, int nColumn) const;
 
  private:
+  // Moves the piece cursor to the first piece of the line nLineIndex (at most the line being
+  // read), or to the first piece after it when it has none.
+  void MovePiecesTo(int nLineIndex) const;
+
   CEditDoc& m_doc;
   const CDocLine* m_pLine = nullptr;
-  // The first display piece of the line being read (else the first piece after it) and its index.
-  const CWrapLine* m_pPiece = nullptr;
-  int m_nPieceIndex = 0;
   bool m_bStarted = false;
   const char* m_pText = "";
   int m_nLength = 0;
   int m_nIndex = -1;
+  // The piece cursor: the line it has reached and the first piece of that line (else the first
+  // piece after it) with its index. It only moves forward, and only when asked.
+  mutable const CDocLine* m_pPieceLine = nullptr;
+  mutable int m_nPieceLineIndex = 0;
+  mutable const CWrapLine* m_pPiece = nullptr;
+  mutable int m_nPieceIndex = 0;
 };
 
 // Appends an entry for the 0-based document line (the one being read or an earlier one); its
 // display line is that of the column.
 void Record(const LineWalk& lines, COutlineItemList& list, int nLineIndex, int nColumn, std::string_view name,
             int nKind, int nDepth);
+// The same with a name made of the parts one after another.
+void Record(const LineWalk& lines, COutlineItemList& list, int nLineIndex, int nColumn,
+            std::span<const std::string_view> nameParts, int nKind, int nDepth);
 
 // At most N bytes of text; what does not fit is cut before the first character that would not.
 template <int N>
@@ -56,7 +83,7 @@ class BoundedText {
   // True when all of it fitted.
   bool Append(const char* p, int n) {
     const int kept = WholeCharsPrefixLength(p, n, N - m_nLength);
-    std::memcpy(m_szText + m_nLength, p, static_cast<size_t>(kept));
+    if (kept > 0) std::memcpy(m_szText + m_nLength, p, static_cast<size_t>(kept));
     m_nLength += kept;
     return kept == n;
   }

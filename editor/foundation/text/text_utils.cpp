@@ -1,5 +1,6 @@
 #include "editor/foundation/text/text_utils.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,19 @@ int SaturatedNumber(const char*& p) {
 }
 
 }  // namespace
+
+int AtoiSaturated(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // The magnitude stops one past INT32_MAX, which is INT32_MIN's.
+  constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+  int64_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) value = std::min<int64_t>(value * 10 + (text[i] - '0'), kLimit);
+  if (negative) return static_cast<int>(-value);
+  return static_cast<int>(std::min<int64_t>(value, INT32_MAX));
+}
 
 char* NextTokenOutsideQuotes(char* pBuffer, int nLen, int* pnPos, const char* pszSeparators) {
   if (!pBuffer || !pnPos || !pszSeparators) return nullptr;

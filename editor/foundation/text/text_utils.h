@@ -6,6 +6,8 @@
 #include "editor/foundation/text/memory.h"
 #include "platform/win_types.h"
 
+#include <string_view>
+
 // From *pnPos, the next token of buffer[0, nLen) that is not empty: a separator byte (one of
 // pszSeparators, outside double quotes and outside double-byte characters) ends it and is
 // overwritten by NUL. Quotes stay in the token. Null at the end.
@@ -14,6 +16,10 @@ char* NextTokenOutsideQuotes(char* pBuffer, int nLen, int* pnPos, const char* ps
 // From the first digit: the run of digits gives *pnFirst; after a comma the next run gives
 // *pnSecond. Nothing is written without a digit. Numbers saturate at INT32_MAX.
 void ParseNumberPair(const char* pszText, int* pnFirst, int* pnSecond);
+
+// A decimal number as the C library's atoi reads it (blanks, an optional sign, digits; 0 without a
+// digit), held at INT32_MIN and INT32_MAX instead of overflowing.
+int AtoiSaturated(std::string_view text);
 
 // The longest prefix of whole characters of at most nLimit bytes, into out; returns its length.
 int CopyWholeCharsPrefix(const char* pText, int nLen, int nLimit, CMemory& out);

@@ -13,6 +13,8 @@
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/shell/commands/key_bindings.h"
 #include "editor/shell/window/command_state.h"
+#include "editor/shell/window/func_key_wnd.h"
+#include "editor/shell/window/tab_wnd.h"
 #include "editor/view/pane/edit_view.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -60,8 +62,8 @@ HWND TopLevelOf(HWND hwnd) {
 
 CEditWnd::CEditWnd(CShareData& share)
     : m_share(share),
-      m_pFuncKeyBar(std::make_unique<CClosedFrameBar>()),
-      m_pTabBar(std::make_unique<CClosedFrameBar>()),
+      m_pFuncKeyBar(std::make_unique<CFuncKeyWnd>(*this, share.GetShareData())),
+      m_pTabBar(std::make_unique<CTabWnd>(*this, MakeSharedTabWindows(share))),
       m_cMenuDrawer(share.GetShareData()),
       m_cMenuBar(m_cEditDoc, share, m_cMenuDrawer),
       m_cRouter(m_cEditDoc, share, *this, m_cMenuBar.WindowList()),

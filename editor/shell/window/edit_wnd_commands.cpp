@@ -5,6 +5,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/window/edit_wnd.h"
+#include "editor/shell/window/tab_wnd.h"
 #include "editor/shell/window/window_list_menu.h"
 #include "platform/desktop.h"
 
@@ -27,8 +28,7 @@ void CEditWnd::ToggleBar(Bar bar) {
       break;
     case Bar::kFuncKeyBar:
     case Bar::kTabBar: {
-      // Until these bars are built their places hold bars that never open: the setting alone says
-      // whether the bar is on, and it still follows each toggle.
+      // A bar that could not be made leaves its setting on: the toggle then turns it off.
       IFrameBar& frameBar = bar == Bar::kFuncKeyBar ? *m_pFuncKeyBar : *m_pTabBar;
       int32_t& setting = bar == Bar::kFuncKeyBar ? c.bDispFUNCKEYWND : c.bDispTabWnd;
       if (frameBar.IsOpen() || setting) {
@@ -58,6 +58,11 @@ void CEditWnd::ShowWindowListMenu(bool atMouse) {
   RECT work{};
   GetMonitorRectsOfWindow(m_hWnd, &work, nullptr);
   const POINT at = WindowListMenuAnchor(atMouse, cursor, pane, work);
+  // The tab bar lists the windows as its tabs do.
+  if (auto* tabs = dynamic_cast<CTabWnd*>(m_pTabBar.get()); tabs && tabs->IsOpen()) {
+    tabs->TrackTabListMenu(at.x, at.y, false);
+    return;
+  }
   const int command = m_cMenuBar.TrackWindowListMenu(m_hWnd, at);
   if (command != 0) platform::PostMessage(m_hWnd, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }

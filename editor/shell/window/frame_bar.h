@@ -1,6 +1,5 @@
 // A bar the edit window lays out between its toolbar and its status bar: the function-key bar and
-// the tab bar. Until those bars are built the frame holds a closed one in each place, which never
-// opens and takes no height, so the layout already leaves them their rows.
+// the tab bar (CFuncKeyWnd, CTabWnd); tests may put stand-ins in their places.
 #pragma once
 
 #include "platform/win_types.h"
@@ -26,18 +25,4 @@ class IFrameBar {
   virtual void SetTimer(bool on) = 0;
   // The shared window list changed (the tab bar follows it): the change's kind and the window.
   virtual void OnWindowListChanged(WPARAM /*kind*/, LPARAM /*window*/) {}
-};
-
-// The bar that is not there yet.
-class CClosedFrameBar final : public IFrameBar {
- public:
-  bool Open(HINSTANCE, HWND) override { return false; }
-  void Close() override {}
-  bool IsOpen() const override { return false; }
-  int OnFrameSize(WPARAM, int, int) override { return 0; }
-  void Move(int, int, int, int) override {}
-  void SetSizeGrip(bool) override {}
-  bool HasSizeGrip() const override { return false; }
-  void Show(bool) override {}
-  void SetTimer(bool) override {}
 };

@@ -181,7 +181,7 @@ LRESULT CEditView::RunCommand(int nCommand, bool bRedraw, LPARAM lparam1, LPARAM
     }
   }
 
-  // The incremental search, once it exists, rewrites the command here.
+  if (m_nISearchMode != 0) FilterCommandForISearch(&call.nCommand, &call.lparam[0]);
 
   if (m_pcEditDoc->IsCommandRefusedReadOnly(call.nCommand)) return 1;
 
@@ -212,6 +212,8 @@ LRESULT CEditView::RunCommand(int nCommand, bool bRedraw, LPARAM lparam1, LPARAM
 
   // The completion popup, once it exists, closes here for commands other than typing and Complete,
   // and the incremental search takes its own commands.
+
+  if (HandleISearchCommand(call.nCommand, call.lparam[0], call.lparam[1])) return 1;
 
   // A command run from inside another one's handler finds the outer command's block open, adds its
   // records to it and closes it; the outer handler then gets a fresh block for what it records

@@ -1,16 +1,161 @@
 #include "editor/view/macros/key_macro_mgr.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "editor/foundation/settings/shared_settings.h"
+#include "editor/foundation/text/file_writer.h"
+#include "editor/foundation/text/show_message_box.h"
+#include "editor/foundation/text/text_utils.h"
+#include "editor/view/macros/macro_command.h"
+#include "editor/view/outline/jump_dialog.h"
+#include "editor/view/pane/edit_view.h"
+#include "editor/view/search/search_dialogs.h"
+#include "platform/file.h"
+#include "platform/sjis_literal.h"
+
+namespace {
+
+using namespace keymacro;
+
+// The newest entry of a history, empty when it has none.
+std::string FirstEntry(const char (*entries)[kMaxPath], int32_t count) {
+  if (count <= 0) return {};
+  return std::string(entries[0], strnlen(entries[0], kMaxPath));
+}
+
+// The find options as the executor takes them back.
+int SearchOptions(const CommonSettings& common) {
+  return (common.bSearchWordOnly ? 1 : 0) | (common.bSearchLoHiCase ? 2 : 0) | (common.bSearchRegularExp ? 4 : 0) |
+         (common.bSearchNOTIFYNOTFOUND ? 8 : 0) | (common.bAutoCloseDlgFind ? 16 : 0) | (common.bSearchAll ? 32 : 0);
+}
+
+int GrepOptions(const CommonSettings& common) {
+  return (common.bGrepSubFolder ? 1 : 0) | (common.bSearchLoHiCase ? 4 : 0) | (common.bSearchRegularExp ? 8 : 0) |
+         (common.nGrepCharSet == 99 ? 16 : 0) | (common.bGrepOutputLine ? 32 : 0) |
+         (common.nGrepOutputStyle == 2 ? 64 : 0) |
+         static_cast<int>((static_cast<uint32_t>(common.nGrepCharSet) & 0xFF) << 8);
+}
+
+std::string Number(LPARAM value) {
+  const LPARAM clamped = std::clamp<LPARAM>(value, INT32_MIN, INT32_MAX);
+  return std::to_string(static_cast<int32_t>(clamped));
+}
+
+// What is recorded with a command besides its id.
+std::vector<std::string> CaptureArguments(int nFuncID, LPARAM lParam1, const CEditView* view) {
+  const SharedSettings* share = view ? view->m_pShareData : nullptr;
+  const auto text = [&] {
+    const char* p = reinterpret_cast<const char*>(lParam1);
+    return std::string(p ? p : "");
+  };
+  const auto searchKey = [&] { return share ? FirstEntry(share->szSearchKeys, share->nSearchKeyCount) : ""; };
+  switch (nFuncID) {
+    case kFileOpen:
+    case kInsText:
+    case kExecCommand:
+      return {text(), Number(share && share->bGetStdout ? 1 : 0)};
+    case kSearchNext:
+    case kSearchPrev:
+    case kBookmarkPattern:
+      return {searchKey(), Number(share ? SearchOptions(share->Common) : 0)};
+    case kReplace:
+    case kReplaceAll:
+    case kReplaceAllLine: {
+      int options = 0;
+      if (share) options = SearchOptions(share->Common) | (share->Common.bSearchSelectedArea ? 128 : 0);
+      CSearchDialogs* dialogs = view ? view->SearchDialogs() : nullptr;
+      if (dialogs) options |= (dialogs->Replace().m_nPaste ? 64 : 0) | dialogs->Replace().m_nReplaceTarget * 256;
+      return {searchKey(), share ? FirstEntry(share->szReplaceKeys, share->nReplaceKeyCount) : "", Number(options)};
+    }
+    case kGrep:
+      return {searchKey(), share ? FirstEntry(share->szGrepFiles, share->nGrepFileCount) : "",
+              share ? FirstEntry(share->szGrepFolders, share->nGrepFolderCount) : "",
+              Number(share ? GrepOptions(share->Common) : 0)};
+    case kJump: {
+      const CJumpDialog* dialog = view ? view->JumpDialog() : nullptr;
+      const int options = (share && share->bLineNumIsCRLF ? 1 : 0) | (dialog && dialog->m_bPLSQL ? 2 : 0);
+      return {Number(dialog ? dialog->m_nLineNum : 0), Number(options)};
+    }
+    default:
+      return {Number(lParam1)};
+  }
+}
+
+}  // namespace
+
 void CKeyMacroMgr::Clear() { m_macros.clear(); }
 
-void CKeyMacroMgr::Append(int nFuncID, LPARAM, CEditView*) { m_macros.push_back(CMacro{nFuncID, {}}); }
+void CKeyMacroMgr::Append(int nFuncID, LPARAM lParam1, CEditView* pcEditView) {
+  std::vector<std::string> args = CaptureArguments(nFuncID, lParam1, pcEditView);
+  if (nFuncID != kInsText || args[0].find_first_of("\r\n") == std::string::npos) {
+    m_macros.push_back(CMacro{nFuncID, std::move(args)});
+    return;
+  }
+  // A break inside quotes would end the file's line there and the file would no longer load: each
+  // piece goes in as text of its own and each break (CR LF, CR or LF) as the Enter key.
+  const std::string_view text = args[0];
+  size_t start = 0;
+  for (;;) {
+    const size_t brk = text.find_first_of("\r\n", start);
+    const std::string_view piece =
+        text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+    if (!piece.empty()) m_macros.push_back(CMacro{kInsText, {std::string(piece), args[1]}});
+    if (brk == std::string_view::npos) break;
+    m_macros.push_back(CMacro{kChar, {Number('\r')}});
+    start = brk + (text.compare(brk, 2, "\r\n") == 0 ? 2 : 1);
+  }
+}
 
-void CKeyMacroMgr::Execute(CEditView*) {}
+void CKeyMacroMgr::Execute(CEditView* pcEditView) {
+  // Each command is copied before it runs, and only the commands there at the start run: what a
+  // command runs may change this list.
+  const size_t count = m_macros.size();
+  for (size_t i = 0; i < count && i < m_macros.size(); ++i) {
+    const CMacro command = m_macros[i];
+    const char* args[kMaxArgs] = {};
+    const int nArgs = static_cast<int>(std::min<size_t>(command.args.size(), kMaxArgs));
+    for (int k = 0; k < nArgs; ++k) args[k] = command.args[static_cast<size_t>(k)].c_str();
+    RunMacroCommand(pcEditView, command.nFuncID, args, nArgs);
+  }
+}
 
-bool CKeyMacroMgr::SaveFile(HINSTANCE, const char*) const { return false; }
+bool CKeyMacroMgr::SaveFile(HINSTANCE, const char* pszPath) const {
+  if (!pszPath) return false;
+  const std::string text = WriteKeyMacroText(m_macros);
+  try {
+    CFileWriter writer(pszPath);
+    writer.Write(text.data(), static_cast<int>(text.size()));
+    writer.Commit();
+  } catch (const CError_FileOpen&) {
+    return false;
+  } catch (const CError_FileWrite&) {
+    return false;
+  }
+  return true;
+}
 
-bool CKeyMacroMgr::LoadFile(HINSTANCE, const char*) {
+bool CKeyMacroMgr::LoadFile(HINSTANCE, const char* pszPath) {
+  Clear();
   m_nReady = false;
-  return false;
+  platform::ReadOnlyFile file;
+  if (!pszPath || !file.Open(pszPath, platform::PathMode::kExact)) return false;
+  std::string text;
+  std::vector<unsigned char> block(65536);
+  for (;;) {
+    const int64_t n = file.ReadSome(text.size(), block);
+    if (n < 0) return false;
+    if (n == 0) break;
+    text.append(reinterpret_cast<const char*>(block.data()), static_cast<size_t>(n));
+  }
+  m_nReady = true;
+  std::string error;
+  if (!ReadKeyMacroText(text, m_macros, &error)) {
+    m_nReady = false;
+    ShowMessageBox(nullptr, MB_OK | MB_ICONSTOP | MB_TOPMOST, "Macro読み込みエラー"_sj, "%s", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 std::unique_ptr<CMacroManagerBase> CreateKeyMacroManager(std::string_view extension) {

@@ -33,6 +33,7 @@
 //   ../commands/edit_view_clipboard_commands.cpp   deletion, cut, copy and paste
 //   ../commands/edit_view_file_commands.cpp   saving the document
 //   ../search/edit_view_search_commands.cpp   find, replace, highlight and the find dialogs
+//   ../search/edit_view_isearch.cpp   incremental search
 //   ../search/edit_view_grep.cpp   the grep engine and its output
 //   ../search/edit_view_grep_commands.cpp   the grep dialog and commands
 //   ../search/edit_view_tag_commands.cpp   tag jumps and paired files
@@ -59,6 +60,7 @@
 #include "editor/view/commands/cursor_history.h"
 #include "editor/view/completion/keyword_dictionary.h"
 #include "editor/view/pane/edit_window.h"
+#include "editor/view/search/isearch_steps.h"
 #include "platform/drag_drop.h"
 #include "platform/font.h"
 #include "platform/mem_dc.h"
@@ -814,6 +816,32 @@ class CEditView : public IDocPane {
 
  public:
 
+  // ================================================================ ../search/edit_view_isearch.cpp
+  // Incremental search in plain (1), regular-expression (2) or Migemo (3) mode, forward (1) or
+  // backward (0). The dispatcher filters every command through FilterCommandForISearch while a
+  // search runs: typing, Tab, blanks and inserted text become the internal commands 65537 (a
+  // character) and 65538 (a text), DeleteBack 65539 (back one step), the six search commands
+  // 30981-30986 pass, anything else ends the search and then runs. HandleISearchCommand runs
+  // 30981-30986 and the internal ids; true when it took the command. For 65538 lparam2 is the
+  // text's length (negative: up to its NUL).
+  bool HandleISearchCommand(int nCommand, LPARAM lparam1, LPARAM lparam2 = -1);
+  void FilterCommandForISearch(int* pnCommand, LPARAM* plparam1);
+
+ private:
+  void ISearchEnter(int nMode, int nDirection);
+  // False (beep and status text, a running search ended) when the mode's libraries are missing.
+  bool ISearchLibrariesReady(int nMode);
+  void ISearchExec(bool bRepetition, int nKeyBytes);
+  void ISearchAddChar(int nCode);
+  void ISearchAddText(const char* pszText, int nLength);
+  void ISearchBack();
+  void ISearchExit();
+  bool ISearchPrepareMatcher();
+  std::string ISearchPrompt() const;
+  void ISearchShowRange(const ISearchStep& range);
+  void ISearchSetCursor();
+
+ public:
   // ================================================================ ../search/edit_view_grep.cpp
   // Greps the files of folder matching the patterns for key, appending the result to this pane's
   // document; the hits found (the files listed for an empty key).
@@ -1031,6 +1059,7 @@ class CEditView : public IDocPane {
   bool m_bDragMode = false;  // a drop target is active
   int m_nISearchMode = 0;
   int m_nISearchDirection = 1;
+  ISearchState m_cISearch;  // ../search/edit_view_isearch.cpp
 
   // Keyword tip.
   uint32_t m_dwTipTimer = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "transition_test_util.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ const char* const kNames[kTransitionCount] = {"TransMirrorX",
                                               "TransSmearDown"};
 
 constexpr uint32_t kSeed = 20240601;
-const std::string kPath = std::string(VREL_TEST_DATA) + "/transition_calls.txt";
+const std::string kPath = TestDataDir() + "/transition_calls.txt";
 
 using Sections = std::map<std::string, std::vector<std::string>>;
 

@@ -183,6 +183,92 @@ INSTANTIATE_TEST_SUITE_P(
                         3}),
     testing::PrintToStringParamName());
 
+// Long documents of varied lines (names lines before their bodies, lines without entries, lines of
+// two-byte characters, several tags on a line), cut at several widths: each entry's display line
+// must be the one the wrap manager itself gives for the column of its entry, which is column 0 but
+// for HTML, where it is the tag's "<".
+struct VariedDocument {
+  const char* label;
+  Parser parser;
+  std::string text;
+  bool atTags;  // entries stand at their tags' columns, one per opening tag, in order
+};
+
+inline std::ostream& operator<<(std::ostream& os, const VariedDocument& c) { return os << c.label; }
+
+VariedDocument VariedCpp() {
+  std::string text;
+  for (int i = 0; i < 150; ++i) {
+    const std::string n = std::to_string(i);
+    text += "// " + std::string(static_cast<size_t>(i % 41), 'c') + "\n";
+    if (i % 3 == 0) text += "class C" + n + " : public B {\n  int f" + n + "(int a,\n        int b);\n};\n";
+    if (i % 3 == 1) text += "int\ng" + n + "(void)\n{\n  return \"" + std::string(static_cast<size_t>(i % 23), 's') + "\";\n}\n";
+    if (i % 3 == 2) text += "namespace n" + n + " { void h(); }\n\n";
+    if (i % 5 == 0) text += "#if 0\nvoid gone();\n#endif\n";
+    text += "/* 漢字の行 */"_sj + std::string(static_cast<size_t>(i % 13), 'k') + "\n";
+  }
+  return {"Cpp", ParseOutlineCpp, text, false};
+}
+
+VariedDocument VariedJava() {
+  std::string text;
+  for (int i = 0; i < 150; ++i) {
+    const std::string n = std::to_string(i);
+    text += "class J" + n + " {\n  void m" + n + "()\n  {\n  }\n  int " + std::string(static_cast<size_t>(i % 29), 'v') +
+            ";\n  // 説明\n}\n"_sj;
+  }
+  return {"Java", ParseOutlineJava, text, false};
+}
+
+VariedDocument VariedHtml() {
+  std::string text;
+  for (int i = 0; i < 150; ++i) {
+    text += std::string(static_cast<size_t>(i % 19), i % 2 ? ' ' : 't') + "<b>x" + std::string(static_cast<size_t>(i % 7), 'y') +
+            "<i>見出し"_sj + "<u>z\n</u></i></b>\n" + std::string(static_cast<size_t>(i % 11), 'p') + "\n";
+  }
+  return {"Html", ParseOutlineHtml, text, true};
+}
+
+class OutlineVariedDisplayLineTest : public OutlineFixture, public testing::WithParamInterface<VariedDocument> {};
+
+TEST_P(OutlineVariedDisplayLineTest, EveryEntryTakesTheWrapManagersDisplayLine) {
+  const VariedDocument& c = GetParam();
+  for (const int width : {10, 13, 40, 200}) {
+    Load(c.text);
+    ASSERT_TRUE(doc->m_cLayoutMgr.SetTabAndWrapWidth(nullptr, 4, width));
+    Run(c.parser);
+    ASSERT_GE(list.GetCount(), 150) << width;
+    int tagLine = -1;
+    size_t tagColumn = 0;
+    int tags = 0;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      const COutlineItem* item = list.GetAt(i);
+      const int line = item->m_nFileLine - 1;
+      int column = 0;
+      if (c.atTags) {
+        // The next "<" and a letter on the entry's line.
+        const std::string text = DocLineText(line);
+        if (line != tagLine) tagColumn = 0;
+        tagLine = line;
+        while (tagColumn < text.size() && !(text[tagColumn] == '<' && tagColumn + 1 < text.size() && text[tagColumn + 1] != '/')) {
+          ++tagColumn;
+        }
+        ASSERT_LT(tagColumn, text.size()) << item->m_cName.View();
+        column = static_cast<int>(tagColumn++);
+        ++tags;
+      }
+      int x = 0;
+      int y = 0;
+      doc->m_cLayoutMgr.DocToWrapPos(column, line, &x, &y);
+      ASSERT_EQ(item->m_nDisplayLine, y + 1) << c.label << " width " << width << ": " << item->m_cName.View();
+    }
+    if (c.atTags) EXPECT_EQ(tags, 3 * 150);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parsers, OutlineVariedDisplayLineTest, testing::Values(VariedCpp(), VariedJava(), VariedHtml()),
+                         testing::PrintToStringParamName());
+
 struct TrackerCase {
   const char* label;
   std::vector<std::string> lines;

@@ -59,6 +59,13 @@ class OutlineFixture : public DocFixture {
     }
     return entries;
   }
+  // The text of a 0-based document line, line end included.
+  std::string DocLineText(int nLine) const {
+    int len = 0;
+    const CDocLine* line = doc->m_cDocLineMgr.GetLine(nLine);
+    const char* text = line ? line->GetText(&len) : nullptr;
+    return text ? std::string(text, static_cast<size_t>(len)) : std::string();
+  }
   std::vector<int> DisplayLines() const {
     std::vector<int> lines;
     for (int i = 0; i < list.GetCount(); ++i) lines.push_back(list.GetAt(i)->m_nDisplayLine);

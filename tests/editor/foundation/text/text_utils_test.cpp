@@ -93,6 +93,27 @@ TEST(TextUtils, NumbersCopiesAndFormats) {
   EXPECT_STREQ(small, "20260");
 }
 
+TEST(TextUtils, AtoiSaturated) {
+  struct Case {
+    const char* name;
+    std::string_view text;
+    int value;
+  };
+  const Case cases[] = {
+      {"plain", "42", 42},
+      {"blanks and sign", " \t-17x", -17},
+      {"plus", "+5", 5},
+      {"no digit", "abc", 0},
+      {"empty", "", 0},
+      {"sign alone", "-", 0},
+      {"above the range", "99999999999999999999", INT32_MAX},
+      {"below the range", "-99999999999999999999", INT32_MIN},
+      {"lowest", "-2147483648", INT32_MIN},
+      {"digits stop at a NUL", std::string_view("12\0" "3", 4), 12},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AtoiSaturated(c.text), c.value) << c.name;
+}
+
 TEST(TextUtils, LinesOfABuffer) {
   const std::string text = "a\r\nb\n\rc\rd";
   int pos = 0, len = 0;

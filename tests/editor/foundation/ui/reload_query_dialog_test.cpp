@@ -7,6 +7,7 @@
 
 #include "platform/dialog_test.h"
 #include "platform/sjis_literal.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(ReloadQueryDialog, ShowsThePathAndTheQuestion) {
       question = dt::Query(d, 1441)->text;
       for (int id : {1433, 1435, 1438, static_cast<int>(IDCANCEL)}) EXPECT_TRUE(dt::Query(d, id)->enabled) << id;
       EXPECT_TRUE(dt::Query(d, 1433)->isDefault);
-      if (modified) dt::SaveImage(d, (std::string(VREL_BINARY_DIR) + "/reload_query_dialog.png").c_str());
+      if (modified) dt::SaveImage(d, (TestBinaryDir() + "/reload_query_dialog.png").c_str());
       dt::Click(d, IDCANCEL);
     });
     EXPECT_EQ(templateName, "225");

@@ -8,6 +8,7 @@
 #include "edit_wnd_fixture.h"
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/shell/commands/menu_drawer.h"
+#include "editor/shell/window/tab_wnd.h"
 #include "platform/popup_menu.h"
 #include "platform/sjis.h"
 #include "platform/status_bar.h"
@@ -567,28 +568,37 @@ TEST_F(EditWndBarsTest, BarsToggledOffAndOnKeepTheirSettingsAndTheLayout) {
   EXPECT_TRUE(funcKeyBar->HasSizeGrip());
 }
 
-// The function-key and tab bars are not built yet: their places hold bars that never open. The
-// commands still keep the settings, and the document keeps its room.
-TEST_F(EditWndBarsTest, BarsThatCannotOpenYetStillKeepTheirSettings) {
+// The real function-key and tab bars open and close with their commands, keep their settings and
+// take their rows above the document.
+TEST_F(EditWndBarsTest, TheRealBarsOpenAndCloseWithTheirCommands) {
   record->Common.bDispFUNCKEYWND = 0;
   record->Common.bDispTabWnd = 0;
+  record->Common.nFUNCKEYWND_Place = 0;
   CEditWnd* w = Make();
   ASSERT_NE(w, nullptr);
   const HWND splitter = w->Document().Ports().splitter->Window();
   const RECT before = InFrame(w->Window(), splitter);
-  for (const int command : {31101, 31103}) {
-    SCOPED_TRACE(command);
-    int32_t& setting = command == 31101 ? record->Common.bDispFUNCKEYWND : record->Common.bDispTabWnd;
-    w->Document().HandleCommand(command);
-    EXPECT_EQ(setting, 1);
-    w->Document().HandleCommand(command);
-    EXPECT_EQ(setting, 0);
-    w->Document().HandleCommand(command);
-    EXPECT_EQ(setting, 1);
+  struct Case {
+    int command;
+    int32_t CommonSettings::*setting;
+    IFrameBar& bar;
+    int height;
+  };
+  const Case cases[] = {{31101, &CommonSettings::bDispFUNCKEYWND, w->FuncKeyBar(), platform::GetSystemMetrics(SM_CYMENU)},
+                        {31103, &CommonSettings::bDispTabWnd, w->TabBar(), kTabBarHeight}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    w->Document().HandleCommand(c.command);
     Pump();
-    const RECT after = InFrame(w->Window(), splitter);
-    EXPECT_EQ(after.top, before.top);
-    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_EQ(record->Common.*c.setting, 1);
+    EXPECT_TRUE(c.bar.IsOpen());
+    EXPECT_EQ(InFrame(w->Window(), splitter).top, before.top + c.height);
+    EXPECT_EQ(InFrame(w->Window(), splitter).bottom, before.bottom);
+    w->Document().HandleCommand(c.command);
+    Pump();
+    EXPECT_EQ(record->Common.*c.setting, 0);
+    EXPECT_FALSE(c.bar.IsOpen());
+    EXPECT_EQ(InFrame(w->Window(), splitter).top, before.top);
   }
 }
 

@@ -19,47 +19,8 @@
 #include "editor/foundation/text/line_end.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
+#include "tests/editor/view/pane/fake_edit_window.h"
 #include "scoped_named_objects.h"
-
-// An edit window that records what the pane tells it.
-class FakeEditWindow : public IEditWindow {
- public:
-  HWND Window() const override { return window; }
-  bool IsActiveWindow() const override { return active; }
-  void TakeFocus() override { ++focusTaken; }
-  bool HasStatusBar() const override { return statusBar; }
-  bool HasFuncKeyBarAtBottom() const override { return funcKeyBarAtBottom; }
-  bool IsMaximized() const override { return maximized; }
-  void SetStatusText(int part, const char* text) override { status[part] = text ? text : ""; }
-  void SetCaptionMessage(const char* text) override { captionMessage = text ? text : ""; }
-  bool IsPrintPreview() const override { return printPreview; }
-  bool GetCommandName(int command, char* buffer, int size) const override {
-    const std::string name = "cmd" + std::to_string(command);
-    if (size <= 0) return false;
-    snprintf(buffer, static_cast<size_t>(size), "%s", name.c_str());
-    return true;
-  }
-  bool IsCommandEnabled(int command) const override { return !disabled.count(command); }
-  bool IsCommandChecked(int) const override { return false; }
-  IMenuDrawer* MenuDrawer() override { return nullptr; }
-  bool GetKeyBindList(CMemory* out) const override {
-    if (keyBindList.empty()) return false;
-    out->Assign(keyBindList.data(), static_cast<int>(keyBindList.size()));
-    return true;
-  }
-
-  HWND window = nullptr;
-  bool active = true;
-  bool statusBar = true;
-  bool funcKeyBarAtBottom = false;
-  bool maximized = false;
-  bool printPreview = false;
-  int focusTaken = 0;
-  std::map<int, std::string> status;
-  std::string captionMessage;
-  std::map<int, bool> disabled;
-  std::string keyBindList;
-};
 
 class ViewFixture : public testing::Test {
  protected:

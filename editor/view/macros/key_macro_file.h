@@ -1,0 +1,52 @@
+#pragma once
+// The keyboard macro's ".mac" file, without a window: the text a list of recorded commands is saved
+// as, and the reader that turns such a text back into commands. The file is Shift-JIS with CR LF
+// line ends: a first comment line, then one call per command ("S_" + macro name + its arguments,
+// a TAB and the command's display name as a comment).
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The commands the recorder and the file treat apart from the rest.
+namespace keymacro {
+constexpr int kFileOpen = 30102;
+constexpr int kChar = 30200;
+constexpr int kCharIme = 30201;
+constexpr int kInsText = 30606;
+constexpr int kSearchNext = 30902;
+constexpr int kSearchPrev = 30903;
+constexpr int kReplace = 30906;
+constexpr int kReplaceAll = 30907;
+constexpr int kGrep = 30911;
+constexpr int kReplaceAllLine = 30912;
+constexpr int kJump = 30921;
+constexpr int kBookmarkPattern = 30975;
+constexpr int kExecCommand = 31271;
+// A command takes at most this many arguments, in the file and when it is played.
+constexpr int kMaxArgs = 4;
+}  // namespace keymacro
+
+// One recorded command; numbers are kept as their decimal text.
+struct KeyMacroCommand {
+  int nFuncID = 0;
+  std::vector<std::string> args;
+  bool operator==(const KeyMacroCommand&) const = default;
+};
+
+// The file's first line.
+std::string_view KeyMacroFileHeader();
+
+// The arguments a command's line states, in the form the reader gives them back: texts as they are
+// (a missing one empty), numbers in decimal after the usual conversion (saturated), only as many as
+// the command's line shape has.
+std::vector<std::string> KeyMacroLineArguments(const KeyMacroCommand& command);
+
+// The whole file for the commands, first line included.
+std::string WriteKeyMacroText(std::span<const KeyMacroCommand> commands);
+
+// Reads the text of a file (CR LF taken as LF) line by line, appending each command to out. On the
+// first fault it stops with false and the message that tells it (line and 1-based byte column);
+// the commands of earlier lines stay appended.
+bool ReadKeyMacroText(std::string_view text, std::vector<KeyMacroCommand>& out, std::string* error);
