@@ -51,7 +51,16 @@ CEditDoc::CEditDoc() {
 
 CEditDoc::~CEditDoc() = default;
 
-void CEditDoc::SetPorts(const DocPorts& ports) { m_ports = ports; }
+void CEditDoc::SetPorts(const DocPorts& ports) {
+  m_ports = ports;
+  if (!m_ports.macros) m_ports.macros = m_pMacroSlots.get();
+}
+
+void CEditDoc::SetMacroSlots(std::unique_ptr<IDocMacros> slots) {
+  if (m_ports.macros == m_pMacroSlots.get()) m_ports.macros = nullptr;
+  m_pMacroSlots = std::move(slots);
+  if (!m_ports.macros) m_ports.macros = m_pMacroSlots.get();
+}
 
 bool CEditDoc::Create(HINSTANCE hInstance, HWND hwndParent, void* editWindow) {
   const DocViewsFactory factory = GetDocViewsFactory();

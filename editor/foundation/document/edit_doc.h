@@ -47,8 +47,15 @@ class CEditDoc {
   CEditDoc& operator=(const CEditDoc&) = delete;
 
   // The windows around the document; any may be null (tests, or before the edit window exists).
+  // Ports without macros keep the document's own macro slots as their macros.
   void SetPorts(const DocPorts& ports);
   const DocPorts& Ports() const { return m_ports; }
+
+  // The document's macro slots. They belong to the view, whose engines run commands on panes; the
+  // view makes them at their first use and hands them here, so that they live and go with the
+  // document. Null until then. They are the macros port unless a port of its own was set.
+  IDocMacros* MacroSlots() const { return m_pMacroSlots.get(); }
+  void SetMacroSlots(std::unique_ptr<IDocMacros> slots);
 
   // ---- Windows (edit_doc.cpp) ----------------------------------------------------------------
   // Makes the splitter inside the parent and the four panes in it (pane 0 shown and focused)
@@ -176,6 +183,7 @@ class CEditDoc {
   void CycleWindows(bool forward);
 
   DocPorts m_ports;
+  std::unique_ptr<IDocMacros> m_pMacroSlots;
   // Last, so that the panes go before the rest of the document they show.
   std::unique_ptr<IDocViews> m_pViews;
 };

@@ -113,6 +113,14 @@ class CShareData {
   // lock; the empty record when the lock cannot be had. The texts are terminated.
   RecentFileRecord AskWindowFileInfo(EditWindowId window);
 
+  // Key-macro recording belongs to one edit window. It ends (the flag and the recording window
+  // cleared under the record's lock, nothing saved) when that window closes, and when another
+  // window finds that the recording window is no edit window any more (its process died): else
+  // the record commands would stay refused in every window until the last editor process ends.
+  // Each returns true when it ended a recording.
+  bool EndKeyMacroRecordingOf(EditWindowId window);
+  bool EndDeadKeyMacroRecording(EditWindowId self);
+
   // The record's lock, recursive within the process, held briefly around multi-field changes; and
   // the exchange lock around write-send-read, whose wait serves incoming sends.
   class RecordLock {

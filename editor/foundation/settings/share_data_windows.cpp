@@ -77,6 +77,27 @@ void ReadExchangePosition(const SharedSettings& record, int32_t* column, int32_t
   std::memcpy(line, record.szExchangeText + sizeof *column, sizeof *line);
 }
 
+bool CShareData::EndKeyMacroRecordingOf(EditWindowId window) {
+  if (!m_pShareData || window == 0) return false;
+  RecordLock lock(*this);
+  if (!m_pShareData->bKeyMacroRecording || m_pShareData->hwndKeyMacroRecorder != window) return false;
+  m_pShareData->bKeyMacroRecording = 0;
+  m_pShareData->hwndKeyMacroRecorder = 0;
+  return true;
+}
+
+bool CShareData::EndDeadKeyMacroRecording(EditWindowId self) {
+  if (!m_pShareData || !m_pShareData->bKeyMacroRecording) return false;
+  const EditWindowId recorder = m_pShareData->hwndKeyMacroRecorder;
+  if (recorder == self || IsEditWindow(recorder)) return false;
+  RecordLock lock(*this);
+  // Another window may have taken the recording over meanwhile.
+  if (m_pShareData->hwndKeyMacroRecorder != recorder) return false;
+  m_pShareData->bKeyMacroRecording = 0;
+  m_pShareData->hwndKeyMacroRecorder = 0;
+  return true;
+}
+
 CShareData::RecordLock::RecordLock(CShareData& share) {
   ProcessRecordLock& l = RecordLockState();
   l.mutex.lock();

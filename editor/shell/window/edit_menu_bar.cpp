@@ -87,6 +87,9 @@ CEditMenuBar::CEditMenuBar(CEditDoc& doc, CShareData& share, CMenuDrawer& drawer
       }) {}
 
 void CEditMenuBar::OnInitMenuPopup(HMENU bar, HMENU popup, int position, bool systemMenu) {
+  // The tools popup names the recording's state; a recording whose window died has none.
+  const IDocFrame* frame = m_doc.Ports().frame;
+  m_share.EndDeadKeyMacroRecording(frame ? frame->WindowId() : 0);
   platform::MenuItemInfo top;
   if (!systemMenu && position >= 0 && position < kEditMenuPopupCount && GetMenuItemInfoAt(bar, position, top) &&
       top.submenu == popup)

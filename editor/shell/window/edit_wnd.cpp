@@ -657,10 +657,8 @@ void CEditWnd::OnDestroyFrame() {
   // last move is in the saved placement too.
   KeepPlacement();
   SharedSettings* s = Settings();
-  if (s && s->bKeyMacroRecording && s->hwndKeyMacroRecorder == m_id) {
-    s->bKeyMacroRecording = 0;
-    s->hwndKeyMacroRecorder = 0;
-  }
+  // A recording does not outlive its window; what was recorded is not saved.
+  m_share.EndKeyMacroRecordingOf(m_id);
   platform::KillTimer(m_hWnd, kToolbarTimer);
   platform::KillTimer(m_hWnd, kTickTimer);
   platform::DragAcceptFiles(m_hWnd, 0);

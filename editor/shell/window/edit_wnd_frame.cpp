@@ -69,6 +69,8 @@ bool CEditWnd::GetCommandName(int command, char* buffer, int size) const {
 }
 
 bool CEditWnd::IsCommandEnabled(int command) const {
+  // A recording whose window died would keep the key-macro commands refused here for good.
+  if (command >= 31250 && command <= 31253) m_share.EndDeadKeyMacroRecording(m_id);
   const SharedSettings* s = Settings();
   return s ? ::IsCommandEnabled(m_cEditDoc, *s, command) : true;
 }

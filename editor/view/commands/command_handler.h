@@ -72,3 +72,4 @@ std::span<const CommandHandlerEntry> ConvertCommandFamily();    // edit_view_con
 std::span<const CommandHandlerEntry> OutlineCommandFamily();    // ../outline/edit_view_outline_commands.cpp
 std::span<const CommandHandlerEntry> JumpCommandFamily();       // ../outline/edit_view_jump_commands.cpp
 std::span<const CommandHandlerEntry> CompletionCommandFamily();  // ../completion/edit_view_completion.cpp
+std::span<const CommandHandlerEntry> KeyMacroCommandFamily();   // ../macros/edit_view_keymacro_commands.cpp

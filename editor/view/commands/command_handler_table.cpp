@@ -24,6 +24,7 @@ constexpr Family kFamilies[] = {
     &OutlineCommandFamily,
     &JumpCommandFamily,
     &CompletionCommandFamily,
+    &KeyMacroCommandFamily,
 };
 
 }  // namespace

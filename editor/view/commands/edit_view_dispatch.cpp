@@ -15,6 +15,7 @@
 #include "editor/view/commands/command_handler_table.h"
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/commands/command_table.h"
+#include "editor/view/macros/macro_slot_mgr.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
 #include "platform/beep.h"
@@ -113,10 +114,16 @@ bool IsRecordingHere(const CEditView& view) {
   return frame && frame->WindowId() == shared->hwndKeyMacroRecorder;
 }
 
-// Runs an external macro slot; a failure is told in a message box.
+// Runs an external macro slot; a failure is told in a message box. While a macro runs, another
+// is refused with a beep alone: nothing failed.
 void RunMacroSlot(CEditView& view, int slot) {
+  CMacroSlotMgr& slots = DocMacroSlots(*view.m_pcEditDoc);
+  if (slots.IsRunning()) {
+    platform::MessageBeep(MB_ICONHAND);
+    return;
+  }
   view.m_bExecutingKeyMacro = true;
-  if (!GetViewMacros()->ExecuteSlot(slot, view.m_hInstance, &view)) {
+  if (!slots.ExecuteSlot(slot, view.m_hInstance, &view)) {
     std::string_view name;
     if (view.m_pShareData) {
       const char* stored = view.m_pShareData->MacroSlots[slot].Name;
@@ -192,7 +199,8 @@ LRESULT CEditView::RunCommand(int nCommand, bool bRedraw, LPARAM lparam1, LPARAM
   m_nLastCommand = call.nCommand;
   if (IsRecordingHere(*this)) {
     call.bRepeat = false;
-    if (IsRecordableCommand(call.nCommand)) GetViewMacros()->RecordCommand(-1, call.nCommand, call.lparam[0], this);
+    if (IsRecordableCommand(call.nCommand))
+      DocMacroSlots(*m_pcEditDoc).RecordCommand(-1, call.nCommand, call.lparam[0], this);
   }
   if (m_bExecutingKeyMacro) call.bRepeat = false;
 

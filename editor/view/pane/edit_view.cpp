@@ -64,25 +64,16 @@ class PaneImeQueries final : public platform::ImeQueryProvider {
 
 namespace {
 
-class NoMacros : public IViewMacros {
- public:
-  void RecordCommand(int, int, LPARAM, CEditView*) override {}
-  bool ExecuteSlot(int, HINSTANCE, CEditView*) override { return false; }
-};
 // The desktop's wheel setting.
 class NoWheel : public IWheelSettings {
  public:
   std::optional<int> WheelScrollLines() const override { return platform::WheelScrollLines(); }
 };
-NoMacros g_noMacros;
 NoWheel g_noWheel;
-IViewMacros* g_macros = &g_noMacros;
 IWheelSettings* g_wheel = &g_noWheel;
 
 }  // namespace
 
-IViewMacros* GetViewMacros() { return g_macros; }
-void SetViewMacros(IViewMacros* m) { g_macros = m ? m : &g_noMacros; }
 IWheelSettings* GetWheelSettings() { return g_wheel; }
 void SetWheelSettings(IWheelSettings* s) { g_wheel = s ? s : &g_noWheel; }
 

@@ -39,6 +39,7 @@
 //   ../search/edit_view_tag_commands.cpp   tag jumps and paired files
 //   ../outline/edit_view_outline_commands.cpp   the outline window
 //   ../outline/edit_view_jump_commands.cpp   the jump dialog, Jump and the bookmarks
+//   ../macros/edit_view_keymacro_commands.cpp   key-macro record, save, load and run
 // GUI thread only.
 #pragma once
 
@@ -121,19 +122,6 @@ class CCursorLineUnderline {
   int m_nLockCounter = 0;
   CEditView* m_pView = nullptr;
 };
-
-// Key-macro recording and the fifty macro slots, as the dispatcher reaches them. The real ones come
-// with the macro engines; until then nothing records and no slot runs.
-class IViewMacros {
- public:
-  virtual ~IViewMacros() = default;
-  // slot -1 is the temporary key macro.
-  virtual void RecordCommand(int slot, int command, LPARAM argument, CEditView* view) = 0;
-  // Runs a slot (0-49); false when it failed.
-  virtual bool ExecuteSlot(int slot, HINSTANCE instance, CEditView* view) = 0;
-};
-IViewMacros* GetViewMacros();  // never null
-void SetViewMacros(IViewMacros* macros);
 
 // Where the mouse wheel takes its line count from (the desktop's wheel setting); none: 6.
 class IWheelSettings {
@@ -872,6 +860,19 @@ class CEditView : public IDocPane {
   void Command_GREP();
   // The document's grep dialog, kept by its first pane for all of them.
   CGrepDialog& GrepDialog();
+
+  // ================================================================ ../macros/edit_view_keymacro_commands.cpp
+  // Key-macro record (31250): stops a recording, writing the temporary slot to "RecKey.mac" (the
+  // file run next), or starts one in this pane's edit window with the temporary slot emptied.
+  void Command_KEYMACRO_RECORD();
+  // Key-macro save (31251): stops recording and writes the recorded key macro to a file chosen in
+  // the macro folder.
+  void Command_KEYMACRO_SAVEAS();
+  // Key-macro load (31252): stops recording and chooses the file the next run plays.
+  void Command_KEYMACRO_LOAD();
+  // Key-macro run (31253): stops a recording (saving it), then loads the chosen file into the
+  // temporary slot and plays it here.
+  void Command_KEYMACRO_RUN();
 
   // ================================================================ ../search/edit_view_tag_commands.cpp
   // Jumps to what the caret's document line names (a grep hit or file header, a file with its

@@ -20,6 +20,7 @@
 #include "platform/popup_menu.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
+#include "tests/platform/recording_window.h"
 #include "window_fixture.h"
 
 namespace {
@@ -215,10 +216,15 @@ TEST_F(EditMenuBarTest, ToolsPopupByRecordingState) {
         {31253, "キーマクロの記録終了&&実行(&D)"_sj, true}}},
   };
   ports.frame.id = 5;
+  // The other recording window is a live edit window: a dead one's recording would end here.
+  const HWND other = platform::CreateWindowEx(0, platform_test::RecordingClass(), "other", 0, 0, 0, 10, 10, nullptr,
+                                              nullptr, nullptr, nullptr);
+  const EditWindowId otherId = platform::ipc::RegisterWindow(other, kEditWindowClass);
+  ASSERT_NE(otherId, 0u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     record->bKeyMacroRecording = c.recording != 0;
-    record->hwndKeyMacroRecorder = c.recording == 1 ? 5 : c.recording == 2 ? 6 : 0;
+    record->hwndKeyMacroRecorder = c.recording == 1 ? 5 : c.recording == 2 ? otherId : 0;
     HMENU popup = Open(4);
     std::vector<Row> expected = c.head;
     expected.insert(expected.end(), tail.begin(), tail.end());
@@ -229,6 +235,8 @@ TEST_F(EditMenuBarTest, ToolsPopupByRecordingState) {
                                                             {31501, "メニュー1"_sj},
                                                             {31524, "タブメニュー"_sj}}));
   }
+  platform::ipc::UnregisterWindow(otherId);
+  platform::DestroyWindow(other);
 }
 
 TEST_F(EditMenuBarTest, SettingsPopupTextsFollowTheBarsAndTheWrapToggle) {

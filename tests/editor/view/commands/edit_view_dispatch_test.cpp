@@ -10,6 +10,9 @@
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/text/ope_blk.h"
 #include "editor/view/commands/command_ids.h"
+#include "editor/view/macros/key_macro_mgr.h"
+#include "editor/view/macros/macro_slot_mgr.h"
+#include "editor/view/macros/counting_engine.h"
 #include "editor/view/pane/view_fixture.h"
 #include "platform/clock.h"
 #include "platform/recording_window.h"
@@ -23,32 +26,6 @@ constexpr int kUp = 30311;          // a recordable cursor command
 constexpr int kHalfPageUp = 30340;  // a cursor command no key macro records
 constexpr int kSearchNext = 30902;
 constexpr int kExecCommand = 31271;
-
-// Key-macro recording and macro slots as the dispatcher reaches them.
-class FakeViewMacros : public IViewMacros {
- public:
-  FakeViewMacros() { SetViewMacros(this); }
-  ~FakeViewMacros() override { SetViewMacros(nullptr); }
-  struct Recorded {
-    int slot, command;
-    LPARAM argument;
-    CEditView* view;
-  };
-  void RecordCommand(int slot, int command, LPARAM argument, CEditView* view) override {
-    recorded.push_back({slot, command, argument, view});
-  }
-  bool ExecuteSlot(int slot, HINSTANCE, CEditView* view) override {
-    slotsRun.push_back(slot);
-    flagWhileRunning = view->m_bExecutingKeyMacro;
-    blockWhileRunning = view->m_pcOpeBlk != nullptr;
-    return slotSucceeds;
-  }
-  std::vector<Recorded> recorded;
-  std::vector<int> slotsRun;
-  bool slotSucceeds = false;
-  bool flagWhileRunning = false;
-  bool blockWhileRunning = true;
-};
 
 // An undo record of an insertion at the document's start, as an editing handler appends it.
 void AppendRecord(CEditView& view) {
@@ -79,8 +56,19 @@ class DispatchTest : public ViewFixture {
     doc->SetPorts(ports);
   }
 
+  void SetUp() override {
+    ViewFixture::SetUp();
+    CountingEngine::Reset();
+  }
+  // The commands the document's temporary slot recorded.
+  std::vector<int> Recorded() {
+    std::vector<int> ids;
+    if (const auto* keys = dynamic_cast<const CKeyMacroMgr*>(DocMacroSlots(*doc).SlotAt(-1)))
+      for (const CKeyMacroMgr::CMacro& macro : keys->Commands()) ids.push_back(macro.nFuncID);
+    return ids;
+  }
+
   BeepCapture beeps;
-  FakeViewMacros macros;
 };
 
 struct TypedCase {
@@ -246,11 +234,7 @@ TEST_F(DispatchTest, RecordingInThisWindowRecordsWithoutRepeat) {
   Run(kUp, 5);
   Run(kUp, 5);
   Run(kHalfPageUp);
-  ASSERT_EQ(macros.recorded.size(), 2u);  // the page move is not recordable
-  EXPECT_EQ(macros.recorded[0].slot, -1);
-  EXPECT_EQ(macros.recorded[0].command, kUp);
-  EXPECT_EQ(macros.recorded[0].argument, 5);
-  EXPECT_EQ(macros.recorded[0].view, view.get());
+  EXPECT_EQ(Recorded(), (std::vector<int>{kUp, kUp}));  // the page move is not recordable
   ASSERT_EQ(handlers.calls.size(), 3u);
   EXPECT_FALSE(handlers.calls[1].call.bRepeat);
 }
@@ -264,7 +248,7 @@ TEST_F(DispatchTest, AnotherWindowRecordingRecordsNothingHere) {
   record->hwndKeyMacroRecorder = 41;
   Run(kUp);
   Run(kUp);
-  EXPECT_TRUE(macros.recorded.empty());
+  EXPECT_TRUE(Recorded().empty());
   EXPECT_TRUE(handlers.calls[1].call.bRepeat);
 }
 
@@ -278,20 +262,31 @@ TEST_F(DispatchTest, RunningMacroClearsRepeat) {
 
 TEST_F(DispatchTest, FailingMacroSlotIsReported) {
   MessageBoxCapture boxes;
+  bool flagWhileRunning = false;
+  bool blockWhileRunning = true;
+  CountingEngine::log().onExecute = [&](CEditView* pane) {
+    flagWhileRunning = pane->m_bExecutingKeyMacro;
+    blockWhileRunning = pane->m_pcOpeBlk != nullptr;
+  };
   std::strcpy(record->MacroSlots[3].Name, "tidy");
+  std::strcpy(record->MacroSlots[3].File, "/nowhere/tidy.cnt");
+  std::strcpy(record->MacroSlots[49].File, "/nowhere/last.cnt");
+  CountingEngine::log().failLoad = true;
   EXPECT_EQ(Run(cmd::kMacroSlotFirst + 3), 1);
-  EXPECT_EQ(macros.slotsRun, std::vector<int>{3});
-  EXPECT_TRUE(macros.flagWhileRunning);
-  EXPECT_FALSE(macros.blockWhileRunning);
+  EXPECT_EQ(CountingEngine::log().paths, std::vector<std::string>{"/nowhere/tidy.cnt"});
+  EXPECT_EQ(CountingEngine::log().runs, 0);
   EXPECT_FALSE(view->m_bExecutingKeyMacro);
   ASSERT_EQ(boxes.requests.size(), 1u);
   EXPECT_EQ(boxes.requests[0].text, std::string("マクロ 3 (tidy) の実行に失敗しました。"_sj));
   EXPECT_EQ(boxes.requests[0].caption, "tovara");
   EXPECT_EQ(boxes.requests[0].flags & MB_ICONINFORMATION, static_cast<UINT>(MB_ICONINFORMATION));
 
-  macros.slotSucceeds = true;
+  CountingEngine::log().failLoad = false;
   EXPECT_EQ(Run(cmd::kMacroSlotLast), 1);
-  EXPECT_EQ(macros.slotsRun, (std::vector<int>{3, 49}));
+  EXPECT_EQ(CountingEngine::log().runs, 1);
+  EXPECT_TRUE(flagWhileRunning);
+  EXPECT_FALSE(blockWhileRunning);
+  EXPECT_FALSE(view->m_bExecutingKeyMacro);
   EXPECT_EQ(boxes.requests.size(), 1u);
 }
 

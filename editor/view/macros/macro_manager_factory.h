@@ -1,0 +1,33 @@
+#pragma once
+// The process's factory of macro engines: the creators of every engine kind, asked in the order
+// they were registered, make the engine for a macro file's extension.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "editor/view/macros/macro_manager_base.h"
+
+class CMacroManagerFactory {
+ public:
+  // The process's factory, made at its first use.
+  static CMacroManagerFactory& GetInstance();
+
+  CMacroManagerFactory() = default;
+  CMacroManagerFactory(const CMacroManagerFactory&) = delete;
+  CMacroManagerFactory& operator=(const CMacroManagerFactory&) = delete;
+
+  // False for a null creator; otherwise it is asked after every creator registered before it.
+  bool RegisterCreator(MacroCreator creator);
+  // The first engine a creator makes for the extension (without its dot), with its ASCII letters
+  // lower-cased (a Shift-JIS character's trail byte is never changed); null when none does. A null
+  // extension is asked for as an empty one.
+  std::unique_ptr<CMacroManagerBase> Create(const char* extension) const;
+
+ private:
+  std::vector<MacroCreator> m_creators;
+};
+
+// Registers the engines the editor has with the process's factory, once per process, in the order
+// PPA programs, key macros, scripts. Every slot manager calls it when it is made.
+void RegisterMacroEngines();
