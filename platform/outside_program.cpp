@@ -197,26 +197,32 @@ class SystemRunningProgram final : public RunningProgram {
   std::optional<int> m_status;
 };
 
+// The spawn of a request without its output descriptor; false with the error's text.
+bool PrepareSpawn(const ProgramRequest& request, SpawnRequest* spawn, std::string* error) {
+  int number = 0;
+  spawn->executable = HostProgram(request.program, &number);
+  if (spawn->executable.empty()) {
+    *error = SystemErrorText(number);
+    return false;
+  }
+  spawn->argv0 = SjisToUtf8(request.program);
+  for (const std::string& argument : request.arguments) spawn->arguments.push_back(SjisToUtf8(argument));
+  for (const std::string& variable : request.environment) spawn->environment.push_back(SjisToUtf8(variable));
+  if (!request.folder.empty() && !ExactHostPath(request.folder, spawn->folder)) {
+    *error = SystemErrorText(EILSEQ);
+    return false;
+  }
+  return true;
+}
+
 class SystemPrograms final : public OutsidePrograms {
  public:
   std::unique_ptr<RunningProgram> Start(const ProgramRequest& request, std::string* errorText) override {
     std::string ignored;
     std::string& error = errorText ? *errorText : ignored;
     error.clear();
-    int number = 0;
     SpawnRequest spawn;
-    spawn.executable = HostProgram(request.program, &number);
-    if (spawn.executable.empty()) {
-      error = SystemErrorText(number);
-      return nullptr;
-    }
-    spawn.argv0 = SjisToUtf8(request.program);
-    for (const std::string& argument : request.arguments) spawn.arguments.push_back(SjisToUtf8(argument));
-    for (const std::string& variable : request.environment) spawn.environment.push_back(SjisToUtf8(variable));
-    if (!request.folder.empty() && !ExactHostPath(request.folder, spawn.folder)) {
-      error = SystemErrorText(EILSEQ);
-      return nullptr;
-    }
+    if (!PrepareSpawn(request, &spawn, &error)) return nullptr;
     int fds[2];
     if (!MakeChildPipe(fds)) {
       error = SystemErrorText(errno);
@@ -233,9 +239,42 @@ class SystemPrograms final : public OutsidePrograms {
     }
     return std::make_unique<SystemRunningProgram>(std::move(*started.child), fds[0]);
   }
+
+  bool StartDetached(const ProgramRequest& request, std::string* errorText) override {
+    std::string ignored;
+    std::string& error = errorText ? *errorText : ignored;
+    error.clear();
+    SpawnRequest spawn;
+    if (!PrepareSpawn(request, &spawn, &error)) return false;
+    // Its output goes where the editor's messages go, not into the editor's own output, which
+    // whoever started the editor may be reading. The copy sits above the numbers the child's
+    // descriptors take, as the spawn asks.
+    Descriptor errors(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 4));
+    spawn.outputFd = errors.get();
+    SpawnResult started = Spawn(spawn);
+    if (!started.child) {
+      error = std::move(started.errorText);
+      return false;
+    }
+    // The child is left to be reaped when it ends, as the editor's own children are.
+    return true;
+  }
 };
 
 }  // namespace
+
+bool OutsidePrograms::StartDetached(const ProgramRequest&, std::string* errorText) {
+  if (errorText) errorText->clear();
+  return false;
+}
+
+std::string FindProgram(const std::string& program) {
+  int error = 0;
+  const std::string host = HostProgram(program, &error);
+  if (host.empty() || !IsExecutableFile(host)) return {};
+  std::string exact;
+  return ExactPathFromHost(host, exact) ? exact : std::string();
+}
 
 std::shared_ptr<OutsidePrograms> SystemOutsidePrograms() { return std::make_shared<SystemPrograms>(); }
 

@@ -20,6 +20,13 @@
 // - Terminate ends the whole group (SIGKILL), also when the child already ended and something it
 //   started still holds the pipe, and reaps the child. A RunningProgram that goes out of scope
 //   terminates: no process of its group outlives it, none stays a zombie.
+// - StartDetached starts a program that the editor does not watch: no pipe, standard input from
+//   /dev/null, standard output and standard error both the caller's standard error (none when
+//   the caller has none), a session of its own; it is
+//   reaped when it ends (platform/process.h), never stopped by the editor. The base class has no
+//   such start: it gives false with an empty errorText (test runners need not provide it).
+// - FindProgram: the exact path (Shift-JIS) of a program as Start would find it (a name with a
+//   "/" as a path, any other on PATH); empty when there is none to run.
 // - OutsidePrograms is what callers hold, so that tests can put their own runner in its place.
 #pragma once
 
@@ -55,7 +62,10 @@ class OutsidePrograms {
  public:
   virtual ~OutsidePrograms() = default;
   virtual std::unique_ptr<RunningProgram> Start(const ProgramRequest& request, std::string* errorText) = 0;
+  virtual bool StartDetached(const ProgramRequest& request, std::string* errorText);
 };
+
+std::string FindProgram(const std::string& program);
 
 // The real runner.
 std::shared_ptr<OutsidePrograms> SystemOutsidePrograms();

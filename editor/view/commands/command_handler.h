@@ -71,3 +71,4 @@ std::span<const CommandHandlerEntry> TagCommandFamily();        // ../search/edi
 std::span<const CommandHandlerEntry> ConvertCommandFamily();    // edit_view_convert_commands.cpp
 std::span<const CommandHandlerEntry> OutlineCommandFamily();    // ../outline/edit_view_outline_commands.cpp
 std::span<const CommandHandlerEntry> JumpCommandFamily();       // ../outline/edit_view_jump_commands.cpp
+std::span<const CommandHandlerEntry> DiffCommandFamily();       // ../tools/edit_view_diff_commands.cpp

@@ -23,6 +23,7 @@ constexpr Family kFamilies[] = {
     &ConvertCommandFamily,
     &OutlineCommandFamily,
     &JumpCommandFamily,
+    &DiffCommandFamily,
 };
 
 }  // namespace
