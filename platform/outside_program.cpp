@@ -29,6 +29,9 @@ constexpr milliseconds kEndCheckSlice{10};
 // How long a killed child may take to go before its reaping is left to ChildProcess.
 constexpr milliseconds kReapLimit{5000};
 
+// The most one Read takes.
+constexpr size_t kMostReadBytes = size_t{1} << 20;
+
 // The system's default search list when PATH is not set.
 constexpr char kDefaultPath[] = "/bin:/usr/bin";
 
@@ -155,7 +158,9 @@ class SystemRunningProgram final : public RunningProgram {
     size_t total = 0;
     if (m_outputClosed) return 0;
     char buffer[65536];
-    for (;;) {
+    // A program that prints without pause keeps the pipe full: each call takes a bounded share,
+    // so that the caller gets back to its cancel button.
+    while (total < kMostReadBytes) {
       const ssize_t got = ::read(m_output.get(), buffer, sizeof(buffer));
       if (got > 0) {
         out->append(buffer, static_cast<size_t>(got));
@@ -166,6 +171,7 @@ class SystemRunningProgram final : public RunningProgram {
       if (got < 0 && errno == EINTR) continue;
       return total;
     }
+    return total;
   }
 
   bool Ended() const override { return m_status.has_value(); }

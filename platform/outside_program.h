@@ -13,7 +13,8 @@
 //   (Shift-JIS) in errorText.
 // - Poll waits up to the limit for output or the end: kOutput while bytes wait in the pipe (also
 //   after the end), kEnded once the child ended and nothing waits, kTimeout otherwise. Read
-//   appends every byte waiting in the pipe (never blocks). Ended is true once the child ended, and
+//   appends the bytes waiting in the pipe, at most 1 MiB a call (never blocks, and comes back
+//   also from a program that keeps the pipe full). Ended is true once the child ended, and
 //   ExitStatus is then its status (a signal's end as 128 + the signal).
 // - An ended child is reaped by Terminate or by the end of its RunningProgram, not before: until
 //   then its id stays taken, so ending its group can never reach another process's group.
@@ -51,7 +52,7 @@ class RunningProgram {
 
   virtual ~RunningProgram() = default;
   virtual PollResult Poll(std::chrono::milliseconds limit) = 0;
-  // Appends the bytes waiting in the pipe to out; the count appended.
+  // Appends the bytes waiting in the pipe (at most 1 MiB) to out; the count appended.
   virtual size_t Read(std::string* out) = 0;
   virtual bool Ended() const = 0;
   virtual std::optional<int> ExitStatus() const = 0;

@@ -24,6 +24,8 @@ class CCommandOutputStream {
   static constexpr size_t kMostPieceBytes = 1023;
 
   explicit CCommandOutputStream(Sink sink) : m_sink(std::move(sink)) {}
+  // Text whose code is known (char_codes.h): nothing is held for a detection.
+  CCommandOutputStream(Sink sink, int code) : m_sink(std::move(sink)), m_code(code) {}
 
   void Feed(std::string_view bytes);
   // The program printed nothing for a while: held output decides the code now.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/command_arguments.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/cancel_dialog.h"
@@ -82,8 +83,8 @@ std::optional<int> RunExternalCommandWith(const ExternalCommandRequest& request,
   CCancelDialog cancel;
   const HWND hwndCancel = cancel.DoModeless(nullptr, request.owner, kCancelTemplate);
   const auto print = [&output](std::string_view text) { output.Print(text); };
-  // The header goes in pieces as any text does (a long command line).
-  CCommandOutputStream header(print);
+  // The header is the editor's own text (a long command line goes in pieces as any text does).
+  CCommandOutputStream header(print, kCodeSjis);
   header.Feed(ExternalCommandHeader(request.date, request.time, commandLine));
   header.Finish();
 

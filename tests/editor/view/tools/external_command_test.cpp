@@ -188,6 +188,30 @@ TEST_F(ExternalCommandTest, CancelEndsTheWholeGroupAndSaysSo) {
   EXPECT_TRUE(GoneWithin(shell, 5s)) << "the shell, state " << ProcessState(shell);
 }
 
+// A program that never pauses keeps its pipe full: the cancel button is still read.
+TEST_F(ExternalCommandTest, CancelStopsAProgramThatNeverStopsPrinting) {
+  bool cancelled = false;
+  programs = WatchedPrograms([&] {
+    if (cancelled || out.pieces.size() < 10) return;
+    for (HWND d : dt::OpenDialogs()) {
+      if (dt::TemplateOf(d) == "191" && platform::IsWindowVisible(d)) cancelled = dt::Click(d, IDCANCEL);
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run({"yes", "line"}), 128 + 9);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+  EXPECT_TRUE(cancelled);
+  const std::string text = out.Text();
+  EXPECT_NE(text.find("\r\n中断しました。\r\n\r\n終了コード: 137\r\n"_sj), std::string::npos);
+}
+
+// The header is the editor's text: a Japanese argument shows as it is, and reaches the program.
+TEST_F(ExternalCommandTest, AJapaneseArgumentShowsInTheHeaderAndComesBack) {
+  const std::string word = "日本語です"_sj;
+  EXPECT_EQ(Run({"echo", word}), 0);
+  EXPECT_EQ(out.Text(), Header("echo " + word) + word + "\n\r\n終了コード: 0\r\n"_sj);
+}
+
 TEST_F(ExternalCommandTest, StandardInputIsEmptySoAReaderEndsAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Run({"cat"}), 0);
