@@ -172,7 +172,9 @@ TEST_F(DiffTest, BinaryFilesMissingFilesAndNoDifferenceAreToldAndMarkNothing) {
       EXPECT_EQ(boxes.requests[0].text, c.text);
       EXPECT_EQ(boxes.requests[0].flags & (MB_ICONEXCLAMATION | MB_ICONINFORMATION), c.icon);
     }
-    if (c.other != dir.File("gone.txt")) EXPECT_EQ(States(), (std::vector<int>{0, 0})) << "old marks went too";
+    if (c.other != dir.File("gone.txt")) {
+      EXPECT_EQ(States(), (std::vector<int>{0, 0})) << "old marks went too";
+    }
     EXPECT_TRUE(TempFolderEmpty());
   }
 }
