@@ -411,6 +411,20 @@ void EditorCommandLines() {
   put("marker", 0, "/usr/bin/tovara", "-DEBUGMODE", {kEditorLaunchMarker, "-NOWIN", "ignored"});
 }
 
+// Diff output (editor_diff_output_fuzz.cpp): flags (bit 0 the document first), the line count,
+// the piece seed, then normal output with text lines, CR LF, a command too long, huge numbers and
+// a last command without line end.
+void EditorDiffOutput() {
+  const auto put = [](std::string_view name, uint8_t flags, uint8_t lines, std::string_view output) {
+    Put("editor_diff_output", name, Cat({Bytes{flags, lines, 7}, Of(output)}));
+  };
+  put("normal_second", 0, 12, "5a6,7\n> x\n> y\n3,4c3\n< a\n< b\n---\n> c\n12d11\n< z\n");
+  put("normal_first", 1, 12, "0a1\r\n> top\r\n3,4c3\r\n---\r\n9d8");
+  put("odd_commands", 0, 200,
+      "5x6\n5a6,7junk\n1c" + std::string(120, '9') + "\n2147483647d2147483646\n2147483648d1\nBinary files a and b differ\n");
+  put("empty_document", 1, 0, "1,3d0\n0a1,2\n");
+}
+
 // Command texts split into arguments (editor_command_arguments_fuzz.cpp): options of a tags run,
 // quotes, empty pairs, kanji with trail bytes equal to "\\", and a quote left open.
 void EditorCommandArguments() {
@@ -477,6 +491,7 @@ int main(int argc, char** argv) {
   EditorClipBlocks();
   EditorCommandLines();
   EditorCommandArguments();
+  EditorDiffOutput();
   EditorTransforms();
   ClipboardSnapshots();
   EditorTagJumpLines();

@@ -497,16 +497,28 @@ bool SetWindowPos(WindowId id, WindowId behind, int x, int y, int cx, int cy, UI
   return AskWindowOp(id, WindowOp{kOpPosition, 0, behind, flags, x, y, cx, cy}, reply);
 }
 
-LRESULT SendMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+SendOutcome SendMessageChecked(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsLocal(id)) {
     const HWND hwnd = LocalWindow(id);
-    return hwnd ? platform::SendMessage(hwnd, message, wParam, lParam) : 0;
+    if (!hwnd) return {};
+    return {SendStatus::kAnswered, platform::SendMessage(hwnd, message, wParam, lParam)};
   }
   Reply reply{};
-  if (Exchange({kSend, id, message, 0, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam)}, reply) !=
-      Outcome::kAnswered)
-    return 0;
-  return static_cast<LRESULT>(reply.result);
+  switch (Exchange({kSend, id, message, 0, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam)}, reply)) {
+    case Outcome::kAnswered:
+      // The listener answers without a result when no such window is registered.
+      if (!reply.ok) return {};
+      return {SendStatus::kAnswered, static_cast<LRESULT>(reply.result)};
+    case Outcome::kNoAnswer:
+      return {SendStatus::kNoAnswer, 0};
+    case Outcome::kGone:
+      break;
+  }
+  return {};
+}
+
+LRESULT SendMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessageChecked(id, message, wParam, lParam).result;
 }
 
 bool PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {

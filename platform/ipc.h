@@ -75,6 +75,16 @@ bool ShowWindow(WindowId id, int command);
 bool SetWindowPos(WindowId id, WindowId behind, int x, int y, int cx, int cy, UINT flags);
 
 LRESULT SendMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
+// The same send, telling whether the answer came apart from the answer, for requests whose 0 is
+// also a real answer (a line request past the last line): kGone when the window is not there (its
+// process ended, or it answers that no such window is registered), kNoAnswer when the send limit
+// passed first (a stopped or stuck process). The result is the answer only with kAnswered.
+enum class SendStatus { kAnswered, kGone, kNoAnswer };
+struct SendOutcome {
+  SendStatus status = SendStatus::kGone;
+  LRESULT result = 0;
+};
+SendOutcome SendMessageChecked(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
 // A send of WM_COPYDATA carrying bytes: the window gets wParam = from and lParam = a
 // COPYDATASTRUCT with the tag and the bytes, alive while it runs. Served and timed as any send,
 // the bytes included in its limit; 0 as well for more than kMostCopyDataBytes.

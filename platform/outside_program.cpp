@@ -29,6 +29,9 @@ constexpr milliseconds kEndCheckSlice{10};
 // How long a killed child may take to go before its reaping is left to ChildProcess.
 constexpr milliseconds kReapLimit{5000};
 
+// The most one Read takes.
+constexpr size_t kMostReadBytes = size_t{1} << 20;
+
 // The system's default search list when PATH is not set.
 constexpr char kDefaultPath[] = "/bin:/usr/bin";
 
@@ -155,7 +158,9 @@ class SystemRunningProgram final : public RunningProgram {
     size_t total = 0;
     if (m_outputClosed) return 0;
     char buffer[65536];
-    for (;;) {
+    // A program that prints without pause keeps the pipe full: each call takes a bounded share,
+    // so that the caller gets back to its cancel button.
+    while (total < kMostReadBytes) {
       const ssize_t got = ::read(m_output.get(), buffer, sizeof(buffer));
       if (got > 0) {
         out->append(buffer, static_cast<size_t>(got));
@@ -166,6 +171,7 @@ class SystemRunningProgram final : public RunningProgram {
       if (got < 0 && errno == EINTR) continue;
       return total;
     }
+    return total;
   }
 
   bool Ended() const override { return m_status.has_value(); }
@@ -197,26 +203,32 @@ class SystemRunningProgram final : public RunningProgram {
   std::optional<int> m_status;
 };
 
+// The spawn of a request without its output descriptor; false with the error's text.
+bool PrepareSpawn(const ProgramRequest& request, SpawnRequest* spawn, std::string* error) {
+  int number = 0;
+  spawn->executable = HostProgram(request.program, &number);
+  if (spawn->executable.empty()) {
+    *error = SystemErrorText(number);
+    return false;
+  }
+  spawn->argv0 = SjisToUtf8(request.program);
+  for (const std::string& argument : request.arguments) spawn->arguments.push_back(SjisToUtf8(argument));
+  for (const std::string& variable : request.environment) spawn->environment.push_back(SjisToUtf8(variable));
+  if (!request.folder.empty() && !ExactHostPath(request.folder, spawn->folder)) {
+    *error = SystemErrorText(EILSEQ);
+    return false;
+  }
+  return true;
+}
+
 class SystemPrograms final : public OutsidePrograms {
  public:
   std::unique_ptr<RunningProgram> Start(const ProgramRequest& request, std::string* errorText) override {
     std::string ignored;
     std::string& error = errorText ? *errorText : ignored;
     error.clear();
-    int number = 0;
     SpawnRequest spawn;
-    spawn.executable = HostProgram(request.program, &number);
-    if (spawn.executable.empty()) {
-      error = SystemErrorText(number);
-      return nullptr;
-    }
-    spawn.argv0 = SjisToUtf8(request.program);
-    for (const std::string& argument : request.arguments) spawn.arguments.push_back(SjisToUtf8(argument));
-    for (const std::string& variable : request.environment) spawn.environment.push_back(SjisToUtf8(variable));
-    if (!request.folder.empty() && !ExactHostPath(request.folder, spawn.folder)) {
-      error = SystemErrorText(EILSEQ);
-      return nullptr;
-    }
+    if (!PrepareSpawn(request, &spawn, &error)) return nullptr;
     int fds[2];
     if (!MakeChildPipe(fds)) {
       error = SystemErrorText(errno);
@@ -233,9 +245,42 @@ class SystemPrograms final : public OutsidePrograms {
     }
     return std::make_unique<SystemRunningProgram>(std::move(*started.child), fds[0]);
   }
+
+  bool StartDetached(const ProgramRequest& request, std::string* errorText) override {
+    std::string ignored;
+    std::string& error = errorText ? *errorText : ignored;
+    error.clear();
+    SpawnRequest spawn;
+    if (!PrepareSpawn(request, &spawn, &error)) return false;
+    // Its output goes where the editor's messages go, not into the editor's own output, which
+    // whoever started the editor may be reading. The copy sits above the numbers the child's
+    // descriptors take, as the spawn asks.
+    Descriptor errors(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 4));
+    spawn.outputFd = errors.get();
+    SpawnResult started = Spawn(spawn);
+    if (!started.child) {
+      error = std::move(started.errorText);
+      return false;
+    }
+    // The child is left to be reaped when it ends, as the editor's own children are.
+    return true;
+  }
 };
 
 }  // namespace
+
+bool OutsidePrograms::StartDetached(const ProgramRequest&, std::string* errorText) {
+  if (errorText) errorText->clear();
+  return false;
+}
+
+std::string FindProgram(const std::string& program) {
+  int error = 0;
+  const std::string host = HostProgram(program, &error);
+  if (host.empty() || !IsExecutableFile(host)) return {};
+  std::string exact;
+  return ExactPathFromHost(host, exact) ? exact : std::string();
+}
 
 std::shared_ptr<OutsidePrograms> SystemOutsidePrograms() { return std::make_shared<SystemPrograms>(); }
 

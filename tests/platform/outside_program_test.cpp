@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,6 +228,54 @@ TEST(OutsideProgram, NothingOutlivesItsRunningProgramNorStaysAZombie) {
     }
     EXPECT_TRUE(GoneWithin(pid, 5s)) << "state " << ProcessState(pid);
   }
+}
+
+// The session id /proc tells of a process; 0 when it cannot be read.
+pid_t SessionOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return 0;
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string state;
+  pid_t parent = 0, group = 0, session = 0;
+  fields >> state >> parent >> group >> session;
+  return session;
+}
+
+TEST(OutsideProgram, ADetachedProgramRunsInItsOwnSessionAndIsReaped) {
+  const ScopedTempDir dir;
+  // It reads its input to the end (at once: /dev/null), then tells its id and lingers a little.
+  ProgramRequest request = Shell("cat; echo $$ > \"$1\".tmp; mv \"$1\".tmp \"$1\"; sleep 0.3", {dir.File("pid")});
+  std::string error = "unchanged";
+  ASSERT_TRUE(platform::SystemOutsidePrograms()->StartDetached(request, &error)) << error;
+  EXPECT_EQ(error, "");
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!std::filesystem::exists(dir.File("pid")) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  std::ifstream in(dir.File("pid"));
+  pid_t pid = 0;
+  ASSERT_TRUE(in >> pid) << "the program never ran past reading its input";
+  EXPECT_EQ(SessionOf(pid), pid);
+  EXPECT_TRUE(GoneWithin(pid, 5s)) << "state " << ProcessState(pid);
+
+  request.program = "tovara-runner-no-such-program";
+  EXPECT_FALSE(platform::SystemOutsidePrograms()->StartDetached(request, &error));
+  EXPECT_EQ(error, platform::SystemErrorText(ENOENT));
+}
+
+TEST(OutsideProgram, FindProgramAsStartWouldFindIt) {
+  const ScopedTempDir dir;
+  dir.Write("tool", "#!/bin/sh\n");
+  dir.Write("plain", "text\n");
+  std::filesystem::permissions(dir.File("tool"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(platform::FindProgram(dir.File("tool")), dir.File("tool"));
+  EXPECT_EQ(platform::FindProgram(dir.File("plain")), "");
+  EXPECT_EQ(platform::FindProgram(dir.File("missing")), "");
+  const std::string sh = platform::FindProgram("sh");
+  EXPECT_FALSE(sh.empty());
+  EXPECT_EQ(sh.front(), '/');
+  EXPECT_EQ(platform::FindProgram("tovara-runner-no-such-program"), "");
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ class CShareData {
   int SetExchangeLine(const char* line, int length);
 
   // Sends formatted text (at most 1023 bytes) to the output window; when none is there, starts one
-  // through the launcher and waits for it (10 s at most), else writes the text to stderr.
+  // through the launcher and waits for it (10 s at most) and brings it to the front, else writes
+  // the text to stderr. An output window that was already there is not activated.
   void DebugPrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // The seam through which the tray application starts the output window's process.
   static void SetOutputWindowLauncher(std::function<void()> launch);

@@ -57,7 +57,10 @@ void CShareData::DebugPrint(const char* format, ...) {
   }
   // The output window is registered by its own process once it runs: give it time to come.
   bool live = m_pShareData && IsEditWindow(m_pShareData->hwndOutput);
-  if (!live && m_pShareData && launch) {
+  // Only an output window started for this text comes to the front: a running one keeps its place
+  // (a command's output that ended well leaves the focus where it was).
+  const bool started = !live && m_pShareData && launch;
+  if (started) {
     launch();
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (!live && std::chrono::steady_clock::now() < deadline) {
@@ -71,7 +74,7 @@ void CShareData::DebugPrint(const char* format, ...) {
     return;
   }
   const EditWindowId output = m_pShareData->hwndOutput;
-  platform::ipc::Activate(output);
+  if (started) platform::ipc::Activate(output);
   ExchangeLock exchange(*this);
   if (!exchange.Held()) {
     std::fprintf(stderr, "%s", platform::SjisToUtf8(text).c_str());

@@ -21,3 +21,18 @@ std::vector<std::string> SplitCommandArguments(std::string_view commandText) {
   }
   return arguments;
 }
+
+std::string JoinCommandArguments(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& argument : arguments) {
+    if (!text.empty()) text += ' ';
+    if (argument.empty() || argument.find_first_of(" \t") != std::string::npos) {
+      text += '"';
+      text += argument;
+      text += '"';
+    } else {
+      text += argument;
+    }
+  }
+  return text;
+}

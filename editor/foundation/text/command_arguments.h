@@ -10,3 +10,7 @@
 #include <vector>
 
 std::vector<std::string> SplitCommandArguments(std::string_view commandText);
+
+// The arguments as a command line shows them to the user: blanks between them, an argument that
+// holds a blank or nothing in double quotes.
+std::string JoinCommandArguments(const std::vector<std::string>& arguments);

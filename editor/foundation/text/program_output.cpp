@@ -1,5 +1,8 @@
 #include "editor/foundation/text/program_output.h"
 
+#include <algorithm>
+
+#include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/memory.h"
 
 namespace {
@@ -12,7 +15,7 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 // Strict UTF-8 (no overlong form, no surrogate, nothing above U+10FFFF) with at least one
 // character beyond ASCII. Shift-JIS Japanese fails it within a few characters: its trail bytes
 // and lone lead bytes in 0x81-0xBF break the sequences.
-bool IsNonAsciiUtf8(std::string_view text) {
+bool IsNonAsciiUtf8(std::string_view text, bool complete = true) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   bool beyondAscii = false;
@@ -37,7 +40,16 @@ bool IsNonAsciiUtf8(std::string_view text) {
     } else {
       return false;
     }
-    if (n - i < length || p[i + 1] < secondLow || p[i + 1] > secondHigh) return false;
+    if (n - i < length) {
+      // A character the end of what was read cut off: its bytes so far must fit.
+      if (complete) return false;
+      if (n - i > 1 && (p[i + 1] < secondLow || p[i + 1] > secondHigh)) return false;
+      for (size_t k = 2; k < n - i; ++k) {
+        if (!IsContinuation(p[i + k])) return false;
+      }
+      return true;
+    }
+    if (p[i + 1] < secondLow || p[i + 1] > secondHigh) return false;
     for (size_t k = 2; k < length; ++k) {
       if (!IsContinuation(p[i + k])) return false;
     }
@@ -58,4 +70,17 @@ std::string ProgramOutputToSjis(std::string_view output) {
     text.AutoToSJIS();
   }
   return std::string(text.View());
+}
+
+int ProgramOutputCode(std::string_view output, bool complete) {
+  if (IsNonAsciiUtf8(output, complete)) return kCodeUtf8;
+  const int size = static_cast<int>(std::min<size_t>(output.size(), kMaxConverted));
+  switch (const int code = CMemory::DetectCode(output.data(), size)) {
+    case kCodeJis:
+    case kCodeEuc:
+    case kCodeUtf8:
+      return code;
+    default:
+      return kCodeSjis;
+  }
 }

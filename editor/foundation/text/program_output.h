@@ -10,3 +10,9 @@
 #include <string_view>
 
 std::string ProgramOutputToSjis(std::string_view output);
+
+// The code of the first part of a program's output that is not plain ASCII, by the same rule, as
+// one of Shift-JIS, JIS, EUC or UTF-8 (char_codes.h; what the detection takes for another code is
+// Shift-JIS, passed on unchanged). complete: the output ends here; otherwise a UTF-8 character
+// cut off at the end still counts as UTF-8.
+int ProgramOutputCode(std::string_view output, bool complete);

@@ -73,3 +73,4 @@ std::span<const CommandHandlerEntry> OutlineCommandFamily();    // ../outline/ed
 std::span<const CommandHandlerEntry> JumpCommandFamily();       // ../outline/edit_view_jump_commands.cpp
 std::span<const CommandHandlerEntry> CompletionCommandFamily();  // ../completion/edit_view_completion.cpp
 std::span<const CommandHandlerEntry> KeyMacroCommandFamily();   // ../macros/edit_view_keymacro_commands.cpp
+std::span<const CommandHandlerEntry> DiffCommandFamily();       // ../tools/edit_view_diff_commands.cpp

@@ -25,6 +25,7 @@ constexpr Family kFamilies[] = {
     &JumpCommandFamily,
     &CompletionCommandFamily,
     &KeyMacroCommandFamily,
+    &DiffCommandFamily,
 };
 
 }  // namespace

@@ -20,22 +20,23 @@ namespace {
 constexpr char kCaption[] = "tovara";
 constexpr int kJump = 30921;
 
-// The nearest bookmarked line after (forward) or before nLine, not nLine itself. A line before
-// the first or after the last (the caret below the text, or the restart of a wrap) finds the first
-// or the last line itself too.
-bool FindBookmarkFrom(CDocLineMgr& lines, int nLine, bool bForward, int* pnFound) {
+// The nearest marked line after (forward) or before nLine, not nLine itself. A line before the
+// first or after the last (the caret below the text, or the restart of a wrap) finds the first or
+// the last line itself too.
+bool FindMarkFrom(CDocLineMgr& lines, int nLine, bool bForward, int* pnFound,
+                  bool (CDocLineMgr::*find)(int, bool, int*), bool (*isMarked)(const CDocLine&)) {
   const int count = lines.GetLineCount();
   if (count <= 0) return false;
-  if (nLine >= 0 && nLine < count) return lines.FindBookmark(nLine, bForward, pnFound);
+  if (nLine >= 0 && nLine < count) return (lines.*find)(nLine, bForward, pnFound);
   if (bForward && nLine >= count) return false;
   if (!bForward && nLine < 0) return false;
   const int edge = bForward ? 0 : count - 1;
   const CDocLine* line = lines.GetLine(edge);
-  if (line && line->IsBookmarked()) {
+  if (line && isMarked(*line)) {
     *pnFound = edge;
     return true;
   }
-  return lines.FindBookmark(edge, bForward, pnFound);
+  return (lines.*find)(edge, bForward, pnFound);
 }
 
 }  // namespace
@@ -107,33 +108,41 @@ void CEditView::Command_BOOKMARKSET() {
   RepaintDocumentPanes();
 }
 
-void CEditView::MoveToBookmark(bool bForward) {
+void CEditView::MoveToMarkedLine(bool bForward, const LineMarkWalk& walk) {
   if (!m_pcEditDoc) return;
   CDocLineMgr& lines = m_pcEditDoc->m_cDocLineMgr;
   const int start = m_nCaretPosY_PHY;
   int found = -1;
-  bool hit = FindBookmarkFrom(lines, start, bForward, &found);
+  bool hit = FindMarkFrom(lines, start, bForward, &found, walk.find, walk.isMarked);
   bool wrapped = false;
   if (!hit && Common().bSearchAll) {
     wrapped = true;
-    hit = FindBookmarkFrom(lines, bForward ? -1 : lines.GetLineCount(), bForward, &found);
+    hit = FindMarkFrom(lines, bForward ? -1 : lines.GetLineCount(), bForward, &found, walk.find, walk.isMarked);
   }
   if (!hit) {
     ShowStatusMessage(bForward ? "▽見つかりませんでした"_sj : "△見つかりませんでした"_sj);
     if (Common().bSearchNOTIFYNOTFOUND) {
-      ShowMessageBox(
-          m_hWnd, MB_ICONINFORMATION, kCaption, "%s",
-          bForward ? "後方(↓) にブックマークが見つかりません。"_sj : "前方(↑) にブックマークが見つかりません。"_sj);
+      ShowMessageBox(m_hWnd, MB_ICONINFORMATION, kCaption, "%s",
+                     bForward ? walk.notFoundForward : walk.notFoundBackward);
     }
     return;
   }
   MoveCaretToDocPos(0, found, m_bSelectingLock);
-  if (wrapped && bForward && found < start) ShowStatusMessage("▼先頭から再検索しました"_sj);
-  if (wrapped && !bForward && found > start) ShowStatusMessage("▲末尾から再検索しました"_sj);
+  const bool onStart = walk.wrapTextOnStartLine && found == start;
+  if (wrapped && bForward && (found < start || onStart)) ShowStatusMessage("▼先頭から再検索しました"_sj);
+  if (wrapped && !bForward && (found > start || onStart)) ShowStatusMessage("▲末尾から再検索しました"_sj);
 }
 
-void CEditView::Command_BOOKMARKNEXT() { MoveToBookmark(true); }
-void CEditView::Command_BOOKMARKPREV() { MoveToBookmark(false); }
+namespace {
+
+const CEditView::LineMarkWalk kBookmarkWalk = {
+    &CDocLineMgr::FindBookmark, [](const CDocLine& line) { return line.IsBookmarked(); },
+    "後方(↓) にブックマークが見つかりません。"_sj, "前方(↑) にブックマークが見つかりません。"_sj, false};
+
+}  // namespace
+
+void CEditView::Command_BOOKMARKNEXT() { MoveToMarkedLine(true, kBookmarkWalk); }
+void CEditView::Command_BOOKMARKPREV() { MoveToMarkedLine(false, kBookmarkWalk); }
 
 void CEditView::Command_BOOKMARKRESET() {
   if (!m_pcEditDoc) return;

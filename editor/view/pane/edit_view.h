@@ -51,6 +51,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/foundation/document/doc_interfaces.h"
 #include "editor/foundation/document/regex_highlighter.h"
@@ -75,6 +76,8 @@ class CJumpDialog;
 class CCompletionPopup;
 struct JumpRequest;
 class CDocLine;
+class CDocLineMgr;
+class CDiffTempFile;
 class CGrepDialog;
 class CEditView;
 class CSplitBoxWnd;
@@ -768,8 +771,20 @@ class CEditView : public IDocPane {
   void SetJumpDialog(CJumpDialog* dialog) { m_pJumpDialog = dialog; }
   CJumpDialog* JumpDialog() const { return m_pJumpDialog; }
 
+  // How a walk over marked lines finds the next one and what it says when none is left (forward,
+  // then backward texts).
+  struct LineMarkWalk {
+    bool (CDocLineMgr::*find)(int nLine, bool bForward, int* pnFound);
+    bool (*isMarked)(const CDocLine& line);
+    const char* notFoundForward;
+    const char* notFoundBackward;
+    bool wrapTextOnStartLine;  // a restart that comes back to the caret's own line says so too
+  };
+
  private:
-  void MoveToBookmark(bool bForward);
+  // To column 0 of the next or previous marked line as a move does, once around the ends with
+  // bSearchAll, with the search's status texts.
+  void MoveToMarkedLine(bool bForward, const LineMarkWalk& walk);
   // Every pane of the document paints again (this one too when the document does not list it).
   void RepaintDocumentPanes();
 
@@ -938,6 +953,26 @@ class CEditView : public IDocPane {
 
 
  public:
+
+  // ================================================================ ../tools/edit_view_external_command.cpp
+  // Runs a user's command, already split into arguments (the first names the program), in the
+  // editor's current folder; with bGetStdout its output goes to the output window.
+  void RunExternalCommand(const std::vector<std::string>& arguments, bool bGetStdout);
+
+  // ================================================================ ../tools/edit_view_diff_commands.cpp
+  // Diff marks: DiffDialog (30976) asks through the diff dialog, Diff (30977) compares with a
+  // named file with the option bits (nDiffFlgOpt's), DiffNext (30978), DiffPrev (30979) and
+  // DiffReset (30980) walk and clear the marks.
+  void Command_DIFFDIALOG();
+  void Command_DIFF(const char* pszOtherFile, int nFlgOpt);
+  void Command_DIFFNEXT();
+  void Command_DIFFPREV();
+  void Command_DIFFRESET();
+  // Runs the diff program over the two files and marks the document; the user is told what failed.
+  void RunDiffTool(const char* pszThisFile, const char* pszOtherFile, int nFlgOpt);
+  // Writes the document (window 0), or another edit window's lines, into the temporary file;
+  // false (the user told) when that failed.
+  bool DiffWithBuffer(CDiffTempFile& file, EditWindowId window);
 
   // ================================================================ IDocPane (edit_view.cpp)
   HWND Window() const override { return m_hWnd; }

@@ -84,18 +84,9 @@ std::vector<std::string> TagsProgramArguments(const TagsMakeRequest& request, st
 }
 
 std::string TagsCommandLineText(std::string_view program, const std::vector<std::string>& arguments) {
-  std::string text(program);
-  for (const std::string& argument : arguments) {
-    text += ' ';
-    if (argument.empty() || argument.find_first_of(" \t") != std::string::npos) {
-      text += '"';
-      text += argument;
-      text += '"';
-    } else {
-      text += argument;
-    }
-  }
-  return text;
+  std::vector<std::string> all{std::string(program)};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return JoinCommandArguments(all);
 }
 
 void RunTagsMake(HWND owner, const TagsMakeRequest& request, platform::OutsidePrograms& programs,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "current_dir_scope.h"
+#include "env_scope.h"
 #include "platform/desktop_wallpaper.h"
 #include "platform/input_method.h"
 #include "scoped_temp_dir.h"
@@ -16,29 +17,6 @@
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class EnvScope {
- public:
-  EnvScope(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvScope() {
-    if (m_old) {
-      ::setenv(m_name, m_old->c_str(), 1);
-    } else {
-      ::unsetenv(m_name);
-    }
-  }
-
- private:
-  const char* m_name;
-  std::optional<std::string> m_old;
-};
 
 TEST(ImeSwitch, TheSystemIsCalledOncePerChange) {
   std::vector<bool> calls;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
+#include "platform/desktop.h"
+#include "platform/foreground_window.h"
 #include "platform/gui_app.h"
 #include "platform/ipc.h"
 #include "platform/window.h"
@@ -68,6 +70,55 @@ TEST(DebugPrint, WaitsForTheOutputWindowThenFallsBackToStderr) {
   CShareData::SetOutputWindowWait(std::chrono::milliseconds(10000));
   platform::ipc::UnregisterWindow(id);
   platform::DestroyWindow(hwnd);
+}
+
+void PumpFor(std::chrono::milliseconds span) {
+  const auto end = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
+  }
+}
+
+// Text for an output window that is already there leaves the focus where it is; only a window
+// started for the text comes to the front.
+TEST(DebugPrint, OnlyAnOutputWindowStartedForTheTextComesToTheFront) {
+  platform::EnsureGuiApp();
+  const ScopedNamedObjects names("CShareData-test-debug-front");
+  auto record = std::make_unique<SharedSettings>();
+  CShareData::InitDefaults(*record);
+  CShareData share;
+  share.Attach(record.get(), names.c_str());
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = OutputProc;
+  wc.lpszClassName = kEditWindowClass;
+  platform::RegisterClassEx(&wc);
+  HWND output = platform::CreateWindowEx(0, kEditWindowClass, "output", WS_CAPTION | WS_SYSMENU, 0, 0, 80, 60, nullptr,
+                                         nullptr, nullptr, nullptr);
+  HWND other = platform::CreateWindowEx(0, kEditWindowClass, "other", WS_CAPTION | WS_SYSMENU, 100, 0, 80, 60, nullptr,
+                                        nullptr, nullptr, nullptr);
+  platform::ShowWindow(output, SW_SHOW);
+  platform::ShowWindow(other, SW_SHOW);
+  const auto id = platform::ipc::RegisterWindow(output, kEditWindowClass);
+  CShareData::SetOutputWindowLauncher([&] { record->hwndOutput = id; });
+
+  share.DebugPrint("first");
+  PumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(received, "first");
+  EXPECT_EQ(platform::GetActiveWindow(), output) << "started for the text";
+
+  platform::SetForegroundWindow(other);
+  PumpFor(std::chrono::milliseconds(100));
+  ASSERT_EQ(platform::GetActiveWindow(), other);
+  share.DebugPrint("second");
+  PumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(received, "second");
+  EXPECT_EQ(platform::GetActiveWindow(), other) << "already there: it stays behind";
+
+  CShareData::SetOutputWindowLauncher(nullptr);
+  platform::ipc::UnregisterWindow(id);
+  platform::DestroyWindow(other);
+  platform::DestroyWindow(output);
 }
 
 }  // namespace
