@@ -353,15 +353,16 @@ void CTabWnd::ActivateWindow(EditWindowId window, bool activate) {
     return;
   }
   if (m_windows->IsForegroundProcess(window) && m_windows->IsVisible(window)) return;
-  if (m_windows->IsIconic(window)) {
-    m_windows->ShowWindow(window, SW_RESTORE);
-    return;
-  }
-  // In the grouped mode the window takes the placement every window shares.
+  // In the grouped mode the window takes the placement every window shares, a minimised one
+  // too: restored in a place of its own it would no longer cover the others.
   const SharedSettings* s = m_windows->Settings();
   WINDOWPLACEMENT placement{};
   const bool placed = Grouped() && s && s->wpSavedEditWindow.length == sizeof(WINDOWPLACEMENT);
   if (placed) placement = s->wpSavedEditWindow;
+  if (!placed && m_windows->IsIconic(window)) {
+    m_windows->ShowWindow(window, SW_RESTORE);
+    return;
+  }
   m_windows->Activate(window, placed ? &placement : nullptr);
 }
 

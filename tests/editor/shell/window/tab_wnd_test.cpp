@@ -58,7 +58,7 @@ class FakeTabWindows final : public ITabWindows {
     calls.push_back("post " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam));
   }
   bool IsVisible(EditWindowId window) override { return std::count(hidden.begin(), hidden.end(), window) == 0; }
-  bool IsIconic(EditWindowId) override { return false; }
+  bool IsIconic(EditWindowId window) override { return std::count(iconic.begin(), iconic.end(), window) != 0; }
   void ShowWindow(EditWindowId window, int command) override {
     calls.push_back("show " + std::to_string(window) + " " + std::to_string(command));
     if (command == SW_HIDE) hidden.push_back(window);
@@ -82,6 +82,7 @@ class FakeTabWindows final : public ITabWindows {
 
   std::vector<EditWindowEntry> list;
   std::vector<EditWindowId> hidden;
+  std::vector<EditWindowId> iconic;
   std::vector<std::string> calls;
   EditWindowId grepWindow = 0;
 
@@ -269,6 +270,28 @@ TEST_F(TabWndTest, ClosingTheWindowInViewShowsTheFirstListed) {
   ASSERT_FALSE(windows->calls.empty());
   EXPECT_EQ(windows->calls.front(), "activate 256");
   EXPECT_TRUE(windows->IsVisible(kOwn));
+}
+
+TEST_F(TabWndTest, AShownWindowTakesTheGroupsPlacementEvenWhenMinimised) {
+  CTabWnd& tabs = Open(3);
+  record->wpSavedEditWindow.length = sizeof(WINDOWPLACEMENT);
+  windows->iconic = {0x200};
+  struct Case {
+    const char* name;
+    int separate;  // bDispTabWndMultiWin
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"grouped: placed, which restores it", 0, {"activate 512 placed"}},
+      {"separate: only restored", 1, {"show 512 " + std::to_string(SW_RESTORE)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    record->Common.bDispTabWndMultiWin = c.separate;
+    windows->calls.clear();
+    tabs.ShowHideWindow(0x200, true);
+    EXPECT_EQ(windows->calls, c.calls);
+  }
 }
 
 TEST_F(TabWndTest, TheMouseSwitchesReordersAndRunsTheTabsCommands) {
