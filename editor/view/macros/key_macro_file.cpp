@@ -6,12 +6,14 @@
 
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/text_utils.h"
+#include "editor/view/commands/command_ids.h"
 #include "editor/view/commands/command_table.h"
 #include "platform/sjis_literal.h"
 
 namespace {
 
-using namespace keymacro;
+using namespace cmd;
+using keymacro::kMaxArgs;
 
 // A name is looked for before a "(" only this close to the line's first character.
 constexpr size_t kMaxNameLength = 100;

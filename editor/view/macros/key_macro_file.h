@@ -9,21 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// The commands the recorder and the file treat apart from the rest.
 namespace keymacro {
-constexpr int kFileOpen = 30102;
-constexpr int kChar = 30200;
-constexpr int kCharIme = 30201;
-constexpr int kInsText = 30606;
-constexpr int kSearchNext = 30902;
-constexpr int kSearchPrev = 30903;
-constexpr int kReplace = 30906;
-constexpr int kReplaceAll = 30907;
-constexpr int kGrep = 30911;
-constexpr int kReplaceAllLine = 30912;
-constexpr int kJump = 30921;
-constexpr int kBookmarkPattern = 30975;
-constexpr int kExecCommand = 31271;
 // A command takes at most this many arguments, in the file and when it is played.
 constexpr int kMaxArgs = 4;
 }  // namespace keymacro

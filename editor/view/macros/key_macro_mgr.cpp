@@ -7,6 +7,7 @@
 #include "editor/foundation/text/file_writer.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/text/text_utils.h"
+#include "editor/view/commands/command_ids.h"
 #include "editor/view/macros/macro_command.h"
 #include "editor/view/outline/jump_dialog.h"
 #include "editor/view/pane/edit_view.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-using namespace keymacro;
+using namespace cmd;
+using keymacro::kMaxArgs;
 
 // The newest entry of a history, empty when it has none.
 std::string FirstEntry(const char (*entries)[kMaxPath], int32_t count) {

@@ -1,5 +1,6 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/view/pane/edit_view.h"
+#include "editor/view/commands/command_ids.h"
 #include "editor/view/commands/wrap_toggle.h"
 
 namespace {
@@ -37,9 +38,8 @@ CEditView* CEditView::PartnerPane(int index) const {
 
 // Modes 1 plain, 2 regular expression, 3 Migemo, each a forward then a backward command.
 bool CEditView::IsISearchChecked(int command) const {
-  constexpr int kFirst = 30981;
   if (m_nISearchMode < 1 || m_nISearchMode > 3) return false;
-  return command == kFirst + (m_nISearchMode - 1) * 2 + (m_nISearchDirection == 0 ? 1 : 0);
+  return command == cmd::kISearchFirst + (m_nISearchMode - 1) * 2 + (m_nISearchDirection == 0 ? 1 : 0);
 }
 
 int CEditView::NextWrapToggle() const {

@@ -20,16 +20,6 @@
 
 namespace {
 
-constexpr int kISearchFirst = 30981;  // plain, regular expression, Migemo; each forward then backward
-constexpr int kISearchLast = 30986;
-constexpr int kAddChar = 65537;
-constexpr int kAddText = 65538;
-constexpr int kBackStep = 65539;
-constexpr int kDeleteBack = 30222;
-constexpr int kIndentTab = 30260;
-constexpr int kUnindentTab = 30261;
-constexpr int kUnindentSpace = 30263;
-
 constexpr int kModePlain = 1;
 constexpr int kModeRegexp = 2;
 constexpr int kModeMigemo = 3;
@@ -80,48 +70,48 @@ void CEditView::FilterCommandForISearch(int* pnCommand, LPARAM* plparam1) {
   switch (*pnCommand) {
     case cmd::kChar:
     case cmd::kCharIme:
-      *pnCommand = kAddChar;
+      *pnCommand = cmd::kISearchAddChar;
       return;
-    case kDeleteBack:
-      *pnCommand = kBackStep;
+    case cmd::kDeleteBack:
+      *pnCommand = cmd::kISearchBackStep;
       return;
-    case kIndentTab:
-    case kUnindentTab:
-      *pnCommand = kAddChar;
+    case cmd::kIndentTab:
+    case cmd::kUnindentTab:
+      *pnCommand = cmd::kISearchAddChar;
       *plparam1 = '\t';
       return;
     case cmd::kIndentSpace:
-    case kUnindentSpace:
-      *pnCommand = kAddChar;
+    case cmd::kUnindentSpace:
+      *pnCommand = cmd::kISearchAddChar;
       *plparam1 = ' ';
       return;
     case cmd::kInsText:
-      *pnCommand = kAddText;
+      *pnCommand = cmd::kISearchAddText;
       return;
     default:
       break;
   }
-  if ((*pnCommand >= kISearchFirst && *pnCommand <= kISearchLast) ||
-      (*pnCommand >= kAddChar && *pnCommand <= kBackStep)) {
+  if ((*pnCommand >= cmd::kISearchFirst && *pnCommand <= cmd::kISearchLast) ||
+      (*pnCommand >= cmd::kISearchAddChar && *pnCommand <= cmd::kISearchBackStep)) {
     return;
   }
   ISearchExit();
 }
 
 bool CEditView::HandleISearchCommand(int nCommand, LPARAM lparam1, LPARAM lparam2) {
-  if (nCommand >= kISearchFirst && nCommand <= kISearchLast) {
-    const int index = nCommand - kISearchFirst;
+  if (nCommand >= cmd::kISearchFirst && nCommand <= cmd::kISearchLast) {
+    const int index = nCommand - cmd::kISearchFirst;
     ISearchEnter(index / 2 + 1, index % 2 == 0 ? 1 : 0);
     return true;
   }
-  if (nCommand < kAddChar || nCommand > kBackStep) return false;
+  if (nCommand < cmd::kISearchAddChar || nCommand > cmd::kISearchBackStep) return false;
   // The internal commands mean nothing outside a search.
   if (m_nISearchMode == 0 || !m_pcEditDoc) return true;
   switch (nCommand) {
-    case kAddChar:
+    case cmd::kISearchAddChar:
       ISearchAddChar(static_cast<int>(lparam1 & 0xFFFF));
       break;
-    case kAddText: {
+    case cmd::kISearchAddText: {
       const char* text = reinterpret_cast<const char*>(lparam1);
       if (text) ISearchAddText(text, lparam2 < 0 ? static_cast<int>(strlen(text)) : static_cast<int>(lparam2));
       break;
@@ -292,8 +282,8 @@ void CEditView::ISearchExec(bool bRepetition, int nKeyBytes) {
   step.nKeyBytes = nKeyBytes;
   int xFrom = 0, yFrom = 0, xTo = 0, yTo = 0;
   const bool found = ready && startable &&
-                     layout.FindText(line, offset, m_szCurSrchKey.c_str(), forward, m_nISearchMode != kModePlain,
-                                     false, false, &xFrom, &yFrom, &xTo, &yTo, &m_CurRegexp);
+                     layout.FindText(line, offset, m_szCurSrchKey.c_str(), forward, m_nISearchMode != kModePlain, false,
+                                     false, &xFrom, &yFrom, &xTo, &yTo, &m_CurRegexp);
   std::string status = ISearchPrompt();
   if (found) {
     const ISearchStep hit = StepOf(SelectRange{yFrom, xFrom, yTo, xTo});

@@ -10,6 +10,7 @@
 
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/text/file_writer.h"
+#include "editor/view/commands/command_ids.h"
 #include "editor/view/macros/key_macro_mgr.h"
 #include "platform/sjis_literal.h"
 #include "scoped_temp_dir.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using Command = KeyMacroCommand;
-using namespace keymacro;
+using namespace cmd;
 
 constexpr int kUp = 30311;
 constexpr int kDown = 30312;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/foundation/message_box_capture.h"
+#include "editor/view/commands/command_ids.h"
 #include "editor/view/macros/key_macro_mgr.h"
 #include "editor/view/outline/jump_dialog.h"
 #include "editor/view/pane/view_fixture.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using Command = KeyMacroCommand;
-using namespace keymacro;
+using namespace cmd;
 
 constexpr int kUp = 30311;
 

@@ -11,6 +11,7 @@
 #include "editor/foundation/settings/dll_loader.h"
 #include "editor/foundation/settings/migemo_dll.h"
 #include "editor/foundation/text/fixed_text.h"
+#include "editor/view/commands/command_ids.h"
 #include "platform/cursor.h"
 #include "platform/sjis_literal.h"
 #include "scoped_temp_dir.h"
@@ -26,11 +27,11 @@ constexpr int kRegexpForward = 30983;
 constexpr int kRegexpBackward = 30984;
 constexpr int kMigemoForward = 30985;
 constexpr int kMigemoBackward = 30986;
-constexpr int kChar = 30200;
-constexpr int kDeleteBack = 30222;
-constexpr int kIndentTab = 30260;
-constexpr int kIndentSpace = 30262;
-constexpr int kInsText = 30606;
+using cmd::kChar;
+using cmd::kDeleteBack;
+using cmd::kIndentSpace;
+using cmd::kIndentTab;
+using cmd::kInsText;
 
 // One command given to the pane, as a key or menu would.
 struct Op {
