@@ -36,7 +36,8 @@ void LookThenCancel(HWND, UINT, UINT_PTR, DWORD) {
 
 TEST_F(ReplaceAllWindowTest, ThePaneAndItsFrameTakeNoInputWhileItRuns) {
   std::string text;
-  for (int i = 0; i < 20000; ++i) text += "a\r\n";
+  // Long enough that the run still goes on at its second look at the clock on a quiet machine.
+  for (int i = 0; i < 400000; ++i) text += "a\r\n";
   SetText(text);
   share.AddSearchKey("a");
   share.AddReplaceKey("bc");

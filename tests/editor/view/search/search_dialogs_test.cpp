@@ -276,7 +276,8 @@ void CancelOnceUnderWay(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST_F(SearchDialogTest, ACancelledReplaceAllKeepsWhatItDidAsOneStepAndTheDialogOpen) {
-  constexpr int kLines = 20000;
+  // Long enough that the run still goes on at its second look at the clock on a quiet machine.
+  constexpr int kLines = 400000;
   std::string text;
   for (int i = 0; i < kLines; ++i) text += "a\r\n";
   SetText(text);
