@@ -14,6 +14,7 @@
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/system_utils.h"
+#include "editor/view/commands/command_ids.h"
 #include "editor/view/outline/jump_dialog.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/search/search_dialogs.h"
@@ -34,33 +35,7 @@ constexpr int kSearchAll = 32;
 constexpr int kPaste = 64;
 constexpr int kSelectedArea = 128;
 
-enum Id : int {
-  kFileOpen = 30102,
-  kFileSaveAs = 30106,
-  kFileReopenSJIS = 30111,
-  kFileReopenUTF7 = 30117,
-  kFileReopen = 30119,
-  kChar = 30200,
-  kCharIme = 30201,
-  kGoLineTop = 30332,
-  kInsText = 30606,
-  kAddTail = 30607,
-  kSearchNext = 30902,
-  kSearchPrev = 30903,
-  kReplace = 30906,
-  kReplaceAll = 30907,
-  kGrep = 30911,
-  kReplaceAllLine = 30912,
-  kJump = 30921,
-  kKeywordTagJump = 30946,
-  kBookmarkPattern = 30975,
-  kDiff = 30977,
-  kExecCommand = 31271,
-  kWindowTopMost = 31334,
-  kExtHtmlHelp = 31451,
-  kChgmodEOL = 32800,
-  kSetMsgQuoteStr = 32801,
-};
+using namespace cmd;  // the ids of the commands with arguments of their own
 
 // The arguments of one call: the i-th text, null when missing.
 class Arguments {
