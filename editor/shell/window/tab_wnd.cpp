@@ -629,7 +629,8 @@ std::vector<std::pair<int, std::string>> CTabWnd::TabListItems(bool fullPath) co
     if (fullPath) {
       const EditWindowId window = TabWindowAt(i);
       for (const EditWindowEntry& e : list) {
-        if (e.hwnd == window && e.szFilePath[0]) text.assign(e.szFilePath, strnlen(e.szFilePath, kMaxPath - 1));
+        // A path is a menu text too: its "&" is doubled as the tabs' own texts are.
+        if (e.hwnd == window && e.szFilePath[0]) text = TabText(e.szFilePath);
       }
     }
     items.emplace_back(i, text.substr(0, platform::SjisWholePrefix(text, kTextLimit)));

@@ -349,6 +349,9 @@ TEST_F(TabWndTest, TheTabListIsSortedAndShowsTheChosenWindow) {
             (std::vector<std::pair<int, std::string>>{{0, "/t/w1.txt"}, {1, "/t/w2.txt"}, {2, "/t/w3.txt"}}));
   record->Common.bSortTabList = 0;
   EXPECT_EQ(tabs.TabListItems(false).front(), (std::pair<int, std::string>{0, "zeta"}));
+  // A path's "&" shows as itself, not as an access key.
+  std::snprintf(windows->list[0].szFilePath, kMaxPath, "/t/a&b.txt");
+  EXPECT_EQ(tabs.TabListItems(true).front(), (std::pair<int, std::string>{0, "/t/a&&b.txt"}));
 
   // The menu: ids 100 + index, the current tab checked; a choice shows that window.
   record->Common.bSortTabList = 1;
