@@ -127,7 +127,7 @@ TEST_F(TabControlTest, ATipAsksTheParentForTheTabUnderTheMouse) {
   QHelpEvent help(QEvent::ToolTip, at, Bar()->mapToGlobal(at));
   QCoreApplication::sendEvent(Bar(), &help);
   ASSERT_EQ(Parent().tipAsked, (std::vector<uintptr_t>{1}));
-  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("/home/a/ファイル.txt"));
+  EXPECT_EQ(QToolTip::text(), QString::fromUtf8(u8"/home/a/ファイル.txt"));
   QToolTip::hideText();
 }
 
