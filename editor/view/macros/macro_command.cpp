@@ -3,7 +3,6 @@
 #include "editor/view/macros/macro_command.h"
 
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "editor/foundation/document/doc_interfaces.h"
@@ -13,6 +12,7 @@
 #include "editor/foundation/text/grep_command_text.h"
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/show_message_box.h"
+#include "editor/foundation/text/text_utils.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/outline/jump_dialog.h"
@@ -138,21 +138,7 @@ LPARAM TextParam(const char* text) { return reinterpret_cast<LPARAM>(text); }
 
 }  // namespace
 
-int32_t MacroNumber(const char* text) {
-  if (!text) return 0;
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  int64_t value = 0;
-  constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > kLimit) value = kLimit;
-  }
-  if (negative) return static_cast<int32_t>(-value);
-  return static_cast<int32_t>(value > kLimit - 1 ? kLimit - 1 : value);
-}
+int32_t MacroNumber(const char* text) { return text ? AtoiSaturated(text) : 0; }
 
 void RunMacroCommand(CEditView* pcEditView, int nFuncID, const char* const* args, int nArgs) {
   if (!pcEditView || !pcEditView->m_pcEditDoc) return;
