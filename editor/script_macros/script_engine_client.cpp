@@ -1,0 +1,165 @@
+#include "editor/script_macros/script_engine_client.h"
+
+#include <QJSEngine>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "editor/foundation/text/show_message_box.h"
+#include "editor/script_macros/editor_dispatch.h"
+#include "editor/script_macros/script_text.h"
+#include "editor/view/pane/edit_view.h"
+#include "platform/quit_signal.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr size_t kMaxBoxText = 1023;
+
+// Makes the object "Editor": a proxy whose properties are the dispatch's methods under any ASCII
+// case. As the scope of "with", it claims only names that the global object does not have, so the
+// script's own variables and functions and the built-ins come first. A name is looked up once per
+// run.
+constexpr char16_t kEditorMaker[] = uR"((function (bridge, global) {
+  var methods = new Map();
+  function method(name) {
+    var f = methods.get(name);
+    if (f === undefined) {
+      var index = bridge.Lookup(name);
+      f = index < 0 ? null : function () {
+        return bridge.Call(index, arguments.length, arguments[0], arguments[1], arguments[2], arguments[3]);
+      };
+      methods.set(name, f);
+    }
+    return f;
+  }
+  return new Proxy({}, {
+    has: function (target, name) {
+      return typeof name === 'string' && !(name in global) && method(name) !== null;
+    },
+    get: function (target, name) {
+      if (typeof name !== 'string') return undefined;
+      var f = method(name);
+      return f === null ? undefined : f;
+    },
+    set: function () { return false; },
+    defineProperty: function () { return false; },
+    deleteProperty: function () { return false; }
+  });
+}))";
+
+// The source's first line opens the scope, so the script's line numbers are the engine's.
+constexpr char16_t kScopeOpen[] = u"with (Editor) {";
+constexpr char16_t kScopeClose[] = u"\n}";
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToSjis(const QString& text) {
+  return Utf16ToSjis({reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())});
+}
+
+// Watches for a quit signal while the script runs and interrupts the engine when one comes.
+class QuitWatch {
+ public:
+  explicit QuitWatch(QJSEngine& engine) : m_engine(engine), m_start(platform::QuitSignalCount()) {
+    m_thread = std::thread([this] { Watch(); });
+  }
+  ~QuitWatch() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_done = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+  }
+  QuitWatch(const QuitWatch&) = delete;
+  QuitWatch& operator=(const QuitWatch&) = delete;
+
+  bool Fired() const { return m_fired.load(); }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(m_mutex);
+    while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
+      if (platform::QuitSignalCount() != m_start) {
+        m_fired.store(true);
+        m_engine.setInterrupted(true);
+        return;
+      }
+    }
+  }
+
+  QJSEngine& m_engine;
+  const unsigned m_start;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_done = false;
+  std::atomic<bool> m_fired{false};
+  std::thread m_thread;
+};
+
+// The line of a frame of the engine's stack trace ("function:line:column:file").
+int FrameLine(const QString& frame) {
+  const QStringList parts = frame.split(QLatin1Char(':'));
+  return parts.size() > 1 ? parts[1].toInt() : 0;
+}
+
+void ReportThrown(CEditView* pane, const QJSValue& thrown, const QStringList& trace) {
+  QString name = QStringLiteral("Error");
+  QString message;
+  int line = 0;
+  if (thrown.isError()) {
+    name = thrown.property(QStringLiteral("name")).toString();
+    message = thrown.property(QStringLiteral("message")).toString();
+    line = thrown.property(QStringLiteral("lineNumber")).toInt();
+  } else {
+    message = thrown.toString();
+  }
+  // A thrown value that is no error object carries no line: the stack trace's innermost frame has it.
+  if (line <= 0 && !trace.isEmpty()) line = FrameLine(trace.front());
+  const QString text = line > 0 ? QStringLiteral("[Line %1] %2").arg(line).arg(message) : message;
+  ReportScriptError(pane, ToSjis(text), ToSjis(name));
+}
+
+}  // namespace
+
+void ReportScriptError(CEditView* pane, std::string_view message, std::string_view source) {
+  const std::string text(message.substr(0, platform::SjisWholePrefix(message, kMaxBoxText)));
+  const std::string title(source.substr(0, platform::SjisWholePrefix(source, kMaxBoxText)));
+  ShowMessageBox(pane ? pane->m_hWnd : nullptr, MB_OK | MB_ICONSTOP, title.c_str(), "%s", text.c_str());
+}
+
+bool CScriptEngineClient::Run(std::u16string_view source) {
+  QJSEngine engine;
+  CEditorDispatch dispatch(engine, m_pane);
+  QJSEngine::setObjectOwnership(&dispatch, QJSEngine::CppOwnership);
+  QJSValue global = engine.globalObject();
+  const QJSValue maker = engine.evaluate(ToQString(kEditorMaker));
+  global.setProperty(QStringLiteral("Editor"), maker.call({engine.newQObject(&dispatch), global}));
+
+  QString program = ToQString(kScopeOpen);
+  program += ToQString(source);
+  program += ToQString(kScopeClose);
+  QStringList trace;
+  QJSValue result;
+  bool interrupted = false;
+  {
+    QuitWatch watch(engine);
+    result = engine.evaluate(program, QString(), 1, &trace);
+    interrupted = watch.Fired();
+  }
+  if (interrupted) return false;
+  // Whatever was thrown, an error object or a plain value, leaves a stack trace; a script whose
+  // last value is an error object merely ends with it.
+  if (!trace.isEmpty()) {
+    ReportThrown(m_pane, result, trace);
+    return false;
+  }
+  return true;
+}
