@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/script_macros/script_command_runner.h"
 #include "editor/script_macros/script_text.h"
 #include "editor/view/commands/command_table.h"
-#include "editor/view/macros/macro_command.h"
 #include "editor/view/macros/macro_function.h"
 
 namespace {
 
 constexpr int kMaxArgs = 4;
+
 
 std::vector<CEditorDispatch::Method> MakeMethods() {
   std::vector<CEditorDispatch::Method> methods;
@@ -121,5 +122,5 @@ void CEditorDispatch::CallCommand(const Method& method, int argc, const QJSValue
     texts[i] = CommandText(args[i]);
     pointers[i] = texts[i].c_str();
   }
-  RunMacroCommand(m_pane, method.id, pointers, count);
+  ScriptCommandRunnerNow()(m_pane, method.id, pointers, count);
 }

@@ -56,6 +56,10 @@ constexpr char16_t kEditorMaker[] = uR"((function (bridge, global) {
 constexpr char16_t kScopeOpen[] = u"with (Editor) {";
 constexpr char16_t kScopeClose[] = u"\n}";
 
+// The names the engine knows the two sources by: a line is the script's only in a frame of its own.
+const QString kScriptFile = QStringLiteral("tovara-macro");
+const QString kEditorFile = QStringLiteral("tovara-editor");
+
 QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -104,25 +108,25 @@ class QuitWatch {
   std::thread m_thread;
 };
 
-// The line of a frame of the engine's stack trace ("function:line:column:file").
-int FrameLine(const QString& frame) {
-  const QStringList parts = frame.split(QLatin1Char(':'));
-  return parts.size() > 1 ? parts[1].toInt() : 0;
+// The line of the innermost frame of the script's own source in the engine's stack trace (frames
+// read "function:line:column:file"); 0 when none is the script's.
+int ScriptLine(const QStringList& trace) {
+  for (const QString& frame : trace) {
+    if (frame.section(QLatin1Char(':'), 3).endsWith(kScriptFile)) return frame.section(QLatin1Char(':'), 1, 1).toInt();
+  }
+  return 0;
 }
 
 void ReportThrown(CEditView* pane, const QJSValue& thrown, const QStringList& trace) {
   QString name = QStringLiteral("Error");
-  QString message;
-  int line = 0;
+  QString message = thrown.toString();
   if (thrown.isError()) {
     name = thrown.property(QStringLiteral("name")).toString();
     message = thrown.property(QStringLiteral("message")).toString();
-    line = thrown.property(QStringLiteral("lineNumber")).toInt();
-  } else {
-    message = thrown.toString();
   }
-  // A thrown value that is no error object carries no line: the stack trace's innermost frame has it.
-  if (line <= 0 && !trace.isEmpty()) line = FrameLine(trace.front());
+  // The line is the script's innermost one: an error the editor's methods throw arises in the
+  // object's own source, and a thrown plain value carries no line at all.
+  const int line = ScriptLine(trace);
   const QString text = line > 0 ? QStringLiteral("[Line %1] %2").arg(line).arg(message) : message;
   ReportScriptError(pane, ToSjis(text), ToSjis(name));
 }
@@ -140,7 +144,7 @@ bool CScriptEngineClient::Run(std::u16string_view source) {
   CEditorDispatch dispatch(engine, m_pane);
   QJSEngine::setObjectOwnership(&dispatch, QJSEngine::CppOwnership);
   QJSValue global = engine.globalObject();
-  const QJSValue maker = engine.evaluate(ToQString(kEditorMaker));
+  const QJSValue maker = engine.evaluate(ToQString(kEditorMaker), kEditorFile);
   global.setProperty(QStringLiteral("Editor"), maker.call({engine.newQObject(&dispatch), global}));
 
   QString program = ToQString(kScopeOpen);
@@ -151,7 +155,7 @@ bool CScriptEngineClient::Run(std::u16string_view source) {
   bool interrupted = false;
   {
     QuitWatch watch(engine);
-    result = engine.evaluate(program, QString(), 1, &trace);
+    result = engine.evaluate(program, kScriptFile, 1, &trace);
     interrupted = watch.Fired();
   }
   if (interrupted) return false;

@@ -58,7 +58,9 @@ std::unique_ptr<CMacroManagerBase> CMacroManagerFactory::Create(const char* exte
 }
 
 void InstallMacroEngine(MacroEngineKind kind, MacroEngineRegistrar registrar) {
-  EngineRegistrars()[static_cast<size_t>(kind)] = registrar;
+  MacroEngineRegistrar& place = EngineRegistrars()[static_cast<size_t>(kind)];
+  if (place == registrar) return;
+  place = registrar;
   if (EnginesRegistered()) RegisterKind(registrar);
 }
 

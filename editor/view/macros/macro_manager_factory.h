@@ -38,7 +38,7 @@ using MacroEngineRegistrar = MacroCreator (*)();
 
 // Puts the registrar of a kind whose engine lives in a library above this one (the program's start
 // does it before any document exists). One installed after the process's engines were registered
-// is registered at once, after them.
+// is registered at once, after them; installing the same one again changes nothing.
 void InstallMacroEngine(MacroEngineKind kind, MacroEngineRegistrar registrar);
 
 // Registers the engines the editor has with the process's factory, once per process, in the order
