@@ -85,7 +85,7 @@ int CEditorDispatch::FindMethod(std::u16string_view name) {
 
 int CEditorDispatch::Lookup(const QString& name) const { return FindMethod(View(name)); }
 
-QJSValue CEditorDispatch::Call(int method, int argc, const QJSValue& a0, const QJSValue& a1, const QJSValue& a2,
+QJSValue CEditorDispatch::Call(int method, const QJSValue& a0, const QJSValue& a1, const QJSValue& a2,
                                const QJSValue& a3) {
   const std::span<const Method> methods = Methods();
   if (method < 0 || static_cast<size_t>(method) >= methods.size()) {
@@ -93,6 +93,8 @@ QJSValue CEditorDispatch::Call(int method, int argc, const QJSValue& a0, const Q
     return {};
   }
   const QJSValue args[kMaxArgs] = {a0, a1, a2, a3};
+  int argc = kMaxArgs;
+  while (argc > 0 && args[argc - 1].isUndefined()) --argc;
   const Method& m = methods[static_cast<size_t>(method)];
   if (m.function) return CallFunction(m, argc, args);
   CallCommand(m, argc, args);
@@ -102,8 +104,6 @@ QJSValue CEditorDispatch::Call(int method, int argc, const QJSValue& a0, const Q
 QJSValue CEditorDispatch::CallFunction(const Method& method, int argc, const QJSValue* args) {
   std::vector<MacroValue> values;
   for (int i = 0; i < std::clamp(argc, 0, kMaxArgs); ++i) values.push_back(FunctionArgument(args[i]));
-  // More than four is no function's count: the evaluator refuses the count it is given.
-  if (argc > kMaxArgs) values.emplace_back("");
   MacroValue result;
   if (!EvaluateMacroFunction(m_pane, method.id, values, &result)) {
     m_engine.throwError(QJSValue::GenericError,

@@ -34,7 +34,9 @@ class CEditorDispatch : public QObject {
 
   // What the script's "Editor" calls.
   Q_INVOKABLE int Lookup(const QString& name) const;
-  Q_INVOKABLE QJSValue Call(int method, int argc, const QJSValue& a0, const QJSValue& a1, const QJSValue& a2,
+  // A method's call with the script's first four arguments; the count is up to the last one that
+  // is not undefined.
+  Q_INVOKABLE QJSValue Call(int method, const QJSValue& a0, const QJSValue& a1, const QJSValue& a2,
                             const QJSValue& a3);
 
  private:

@@ -8,9 +8,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/script_macros/editor_dispatch.h"
+#include "editor/script_macros/script_names.h"
 #include "editor/script_macros/script_text.h"
 #include "editor/view/pane/edit_view.h"
 #include "platform/quit_signal.h"
@@ -20,41 +22,38 @@ namespace {
 
 constexpr size_t kMaxBoxText = 1023;
 
-// Makes the object "Editor": a proxy whose properties are the dispatch's methods under any ASCII
-// case. As the scope of "with", it claims only names that the global object does not have, so the
-// script's own variables and functions and the built-ins come first. A name is looked up once per
-// run.
-constexpr char16_t kEditorMaker[] = uR"((function (bridge, global) {
-  var methods = new Map();
-  function method(name) {
-    var f = methods.get(name);
-    if (f === undefined) {
-      var index = bridge.Lookup(name);
-      f = index < 0 ? null : function () {
-        return bridge.Call(index, arguments.length, arguments[0], arguments[1], arguments[2], arguments[3]);
-      };
-      methods.set(name, f);
-    }
-    return f;
+// Makes the object "Editor" and the editor's global names. A method takes at most four
+// arguments; an argument left out is undefined, which the dispatch counts as not given (reading
+// "arguments" would cost the engine some microseconds a call).
+//
+// The global names lie on an object put between the global object and its prototype: a name the
+// script declares (var, function, let, const, class), assigns or the language has is found first,
+// and a method is found at the speed of any global. The spellings are the methods' own names and
+// the other ASCII cases of them that the source holds (script_names.h). Editor has them too, and
+// answers any other spelling of a method through a proxy behind them.
+constexpr char16_t kEditorMaker[] = uR"((function (bridge, spellings, global) {
+  var call = bridge.Call;
+  var lookup = bridge.Lookup;
+  var made = [];
+  function method(index) {
+    return made[index] || (made[index] = function (a, b, c, d) { return call(index, a, b, c, d); });
   }
-  return new Proxy({}, {
-    has: function (target, name) {
-      return typeof name === 'string' && !(name in global) && method(name) !== null;
-    },
+  var names = Object.create(Object.getPrototypeOf(global));
+  var editor = Object.create(new Proxy({}, {
     get: function (target, name) {
       if (typeof name !== 'string') return undefined;
-      var f = method(name);
-      return f === null ? undefined : f;
+      var index = lookup(name);
+      return index < 0 ? undefined : method(index);
     },
-    set: function () { return false; },
-    defineProperty: function () { return false; },
-    deleteProperty: function () { return false; }
-  });
+    has: function (target, name) { return typeof name === 'string' && lookup(name) >= 0; }
+  }));
+  for (var i = 0; i + 1 < spellings.length; i += 2) {
+    names[spellings[i]] = method(spellings[i + 1]);
+    editor[spellings[i]] = method(spellings[i + 1]);
+  }
+  Object.setPrototypeOf(global, names);
+  return editor;
 }))";
-
-// The source's first line opens the scope, so the script's line numbers are the engine's.
-constexpr char16_t kScopeOpen[] = u"with (Editor) {";
-constexpr char16_t kScopeClose[] = u"\n}";
 
 // The names the engine knows the two sources by: a line is the script's only in a frame of its own.
 const QString kScriptFile = QStringLiteral("tovara-macro");
@@ -145,11 +144,15 @@ bool CScriptEngineClient::Run(std::u16string_view source) {
   QJSEngine::setObjectOwnership(&dispatch, QJSEngine::CppOwnership);
   QJSValue global = engine.globalObject();
   const QJSValue maker = engine.evaluate(ToQString(kEditorMaker), kEditorFile);
-  global.setProperty(QStringLiteral("Editor"), maker.call({engine.newQObject(&dispatch), global}));
+  const std::vector<MethodSpelling> spellings = MethodSpellings(source);
+  QJSValue pairs = engine.newArray(static_cast<uint>(spellings.size() * 2));
+  for (size_t i = 0; i < spellings.size(); ++i) {
+    pairs.setProperty(static_cast<quint32>(2 * i), ToQString(spellings[i].spelling));
+    pairs.setProperty(static_cast<quint32>(2 * i + 1), spellings[i].method);
+  }
+  global.setProperty(QStringLiteral("Editor"), maker.call({engine.newQObject(&dispatch), pairs, global}));
 
-  QString program = ToQString(kScopeOpen);
-  program += ToQString(source);
-  program += ToQString(kScopeClose);
+  const QString program = ToQString(source);
   QStringList trace;
   QJSValue result;
   bool interrupted = false;

@@ -1,6 +1,6 @@
-// One run of a JavaScript macro: a fresh engine that sees only the object "Editor" (editor_dispatch.h)
-// and the language's built-ins, the script run inside "with (Editor)" so that the editor's methods
-// are also global names (names the script declares come first), and its errors told in a box.
+// One run of a JavaScript macro: a fresh engine that sees only the object "Editor" (editor_dispatch.h),
+// whose methods are also global names (names the script declares come first), and the language's
+// built-ins; its errors are told in a box.
 //
 // A script that never ends holds the window, as any macro would; a quit signal (SIGINT, SIGTERM)
 // interrupts it from a watching thread, and the window's normal close, with its question about

@@ -52,7 +52,8 @@ class ScriptMacroTest : public ViewFixture {
 };
 
 TEST_F(ScriptMacroTest, EditorsMethodsAreFoundWithOrWithoutEditorAndInAnyCase) {
-  for (const char* script : {"Editor.InsText(\"abc\")", "InsText(\"abc\")", "insText(\"abc\")", "Editor.INSTEXT('abc')"}) {
+  for (const char* script : {"Editor.InsText(\"abc\")", "InsText(\"abc\")", "insText(\"abc\")", "Editor.INSTEXT('abc')",
+                             "Editor['ins' + 'TEXT']('abc')", "var f = Editor.instext; f('abc')"}) {
     MakeDocumentAndPane();
     Run(script);
     EXPECT_EQ(DocBytes(), "abc") << script;
@@ -66,9 +67,13 @@ TEST_F(ScriptMacroTest, NamesTheScriptDeclaresComeFirst) {
       "function GetLineStr(n) { return 'mine' + n; }\n"
       "Editor.InsText(String(InsText) + GetLineStr(2));\n"
       "let getlinecount = 'own';\n"
-      "Editor.InsText(getlinecount);\n");
+      "Editor.InsText(getlinecount);\n"
+      "var isinsmode;\n"
+      "Editor.InsText(typeof isinsmode);\n"
+      "Char = 'assigned';\n"
+      "Editor.InsText(Char);\n");
   EXPECT_EQ(BoxTexts(), "");
-  EXPECT_EQ(DocBytes(), "6mine2own");
+  EXPECT_EQ(DocBytes(), "6mine2ownundefinedassigned");
 }
 
 TEST_F(ScriptMacroTest, TheScriptSeesOnlyEditorAndTheLanguage) {
@@ -97,6 +102,13 @@ TEST_F(ScriptMacroTest, CommandsGetTheirFirstFourArgumentsAsText) {
   EXPECT_EQ(g_commands[3].args, std::vector<std::string>{"\x8a\xbf\x8e\x9a\x81\xac"}) << "Shift-JIS, the geta mark";
   EXPECT_EQ(g_commands[4].id, 30101);
   EXPECT_TRUE(g_commands[4].args.empty());
+}
+
+TEST_F(ScriptMacroTest, AnArgumentLeftUndefinedIsNotGiven) {
+  Run("InsText(undefined);\nInsText('a', undefined);\n");
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].text, "引数(文字列)が指定されていません．"_sj) << "the executor's own message";
+  EXPECT_EQ(DocBytes(), "a");
 }
 
 TEST_F(ScriptMacroTest, FunctionsAnswerAsNumbersAndStringsAndThrowWhenTheyFail) {
