@@ -35,6 +35,12 @@ static void Log(const char* name, const char* arg) {
   g_logSize += (size_t)sprintf(g_log + g_logSize, arg ? "%s:%s\n" : "%s\n", name, arg ? arg : "");
 }
 
+/* What the library holds goes with it when it is unloaded. */
+__attribute__((destructor)) static void Release(void) {
+  free(g_log);
+  free(g_source);
+}
+
 const char* TestPpaLog(void) { return g_log ? g_log : ""; }
 void TestPpaClearLog(void) {
   free(g_log);
