@@ -217,15 +217,16 @@ void CppOutline::Line(const char* text, int len, int line) {
         break;
     }
     if (m_nBodyDepth > 0 && !m_bOperatorPending) {
-      // Nothing there starts a word that counts or ends one: the quiet bytes go at once.
-      while (pos < len && kBodyQuiet[s[pos]]) ++pos;
+      // Nothing there starts a word that counts or ends one: the quiet bytes go at once. The NUL
+      // after the line is not quiet, nor a word or blank byte, so these runs need no bound.
+      while (kBodyQuiet[s[pos]]) ++pos;
       if (pos >= len) break;
     }
     const unsigned char c = s[pos];
     switch (kCppBytes[c]) {
       case kWordRunByte: {
         int end = pos + 1;
-        while (end < len && kCppBytes[s[end]] == kWordRunByte) ++end;
+        while (kCppBytes[s[end]] == kWordRunByte) ++end;
         if (m_nBodyDepth > 0) {
           // Inside a function body only the braces count.
           pos = end;
@@ -244,7 +245,7 @@ void CppOutline::Line(const char* text, int len, int line) {
       }
       case kBlankRunByte:
         ++pos;
-        while (pos < len && kCppBytes[s[pos]] == kBlankRunByte) ++pos;
+        while (kCppBytes[s[pos]] == kBlankRunByte) ++pos;
         break;
       case kHighByte:
         if (SjisCharSize(s, len, pos) == 2) {

@@ -83,7 +83,8 @@ void JavaOutline::Line(const char* text, int len, int line) {
     const uint8_t kind = kClasses[c];
     if (kind == kWordByte) {
       int end = pos + 1;
-      while (end < len && kClasses[s[end]] == kWordByte) ++end;
+      // The NUL after the line is neither a word nor a blank byte: these runs need no bound.
+      while (kClasses[s[end]] == kWordByte) ++end;
       Significant(c);
       m_nWordLine = line;
       if (end - pos <= kMaxWord) {
@@ -98,7 +99,7 @@ void JavaOutline::Line(const char* text, int len, int line) {
     }
     if (kind == kBlankByte) {
       ++pos;
-      while (pos < len && kClasses[s[pos]] == kBlankByte) ++pos;
+      while (kClasses[s[pos]] == kBlankByte) ++pos;
       continue;
     }
     if (c == '/' && pos + 1 < len && s[pos + 1] == '/') break;

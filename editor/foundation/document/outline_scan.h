@@ -47,6 +47,7 @@ class LineWalk {
     m_nLength = text ? len : 0;
     return true;
   }
+  // The line's bytes, followed by a NUL (the document's buffers keep one after their data).
   const char* Text() const { return m_pText; }
   int Length() const { return m_nLength; }
   int Index() const { return m_nIndex; }
