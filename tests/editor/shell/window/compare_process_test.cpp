@@ -21,6 +21,7 @@
 #include "editor/shell/window/edit_menu_bar.h"
 #include "editor/shell/window/edit_wnd.h"
 #include "editor/view/pane/doc_views.h"
+#include "editor/view/commands/window_arrangement.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/tools/compare_dialog_port.h"
 #include "platform/gui_app.h"
@@ -108,7 +109,7 @@ class CompareProcessTest : public testing::Test {
     });
     previousDialog = SetCompareDialogRunner([this](HWND, CEditDoc&, CompareDialogChoice* choice) {
       choice->otherWindow = other;
-      choice->tileSideBySide = false;
+      choice->tileSideBySide = tile;
       return true;
     });
   }
@@ -164,6 +165,7 @@ class CompareProcessTest : public testing::Test {
   std::unique_ptr<CEditWnd> self;
   std::unique_ptr<ChildCopy> copy;
   EditWindowId other = 0;
+  bool tile = false;  // what the dialog answers
   std::vector<std::string> boxes;
   platform::MessageBoxHook previousBox;
   CompareDialogRunner previousDialog;
@@ -207,6 +209,26 @@ TEST_F(CompareProcessTest, TheOtherProcessKilledMidwayIsAFailureNotAResult) {
   ASSERT_EQ(boxes, std::vector<std::string>{"比較先のウィンドウから内容を受け取れませんでした。\n比較できません。"_sj});
   EXPECT_EQ(copy->Wait(), -SIGKILL);
   EXPECT_EQ(MyCaret(), std::make_pair(0, 0)) << "the caret stays";
+}
+
+TEST_F(CompareProcessTest, TiledTheOtherWindowTakesTheRightHalfAndTheChoiceIsStored) {
+  ASSERT_TRUE(Open(Write("mine.txt", "same\r\n"), Write("theirs.txt", "same\r\n")));
+  tile = true;
+  Compare();
+  EXPECT_EQ(share.GetShareData()->Common.bCompareAndTileHorz, 1);
+  CEditDoc& doc = self->Document();
+  const auto* view = dynamic_cast<const CEditView*>(doc.Ports().panes[doc.GetActivePane()]);
+  ASSERT_NE(view, nullptr);
+  const RECT right = TileRects(view->WorkArea(), 2, true)[1];
+  RECT frame{};
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  ASSERT_TRUE(platform::ipc::GetWindowPlacement(other, &placement));
+  frame = placement.rcNormalPosition;
+  EXPECT_EQ(frame.left, right.left);
+  // The placement's size is the client area's, inside the half the frame was given.
+  EXPECT_LE(frame.right, right.right);
+  EXPECT_GT(frame.right, right.right - 40);
 }
 
 TEST_F(CompareProcessTest, TheCommandListHasTheCatalogues17Categories) {

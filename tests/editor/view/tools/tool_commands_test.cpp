@@ -54,7 +54,7 @@ class WinHelpCapture {
     m_previous = platform::SetWinHelpHook([this](const platform::WinHelpRequest& request) {
       requests.push_back(request);
       if (request.command == HELP_KEY) keys.emplace_back(reinterpret_cast<const char*>(request.data));
-      return TRUE;
+      return BOOL{1};
     });
   }
   ~WinHelpCapture() { platform::SetWinHelpHook(m_previous); }
