@@ -579,19 +579,17 @@ void CEditWnd::SetExchangePosition() {
   IDocPane* pane = ActivePane();
   SharedSettings* s = Settings();
   if (!pane || !s) return;
-  if (pane->HasSelection()) pane->ClearSelection(true);
   int32_t column = 0, line = 0;
   ReadExchangePosition(*s, &column, &line);
+  if (CEditView* view = dynamic_cast<CEditView*>(pane)) {
+    view->MoveCaretToDocPlace(column, line);
+    return;
+  }
+  if (pane->HasSelection()) pane->ClearSelection(true);
   int x = 0, y = 0;
   m_cEditDoc.m_cLayoutMgr.DocToWrapPos(column, line, &x, &y);
   if (y >= m_cEditDoc.m_cLayoutMgr.GetLineCount()) {
     RunPaneCommand(kGoFileEndCommand, 0, 0);
-    return;
-  }
-  // A sixth of the rows around the caret: the requested line shows with some of its context.
-  if (CEditView* view = dynamic_cast<CEditView*>(pane)) {
-    view->PlaceCursor(x, y, true, 6);
-    view->m_nCaretPosX_Prev = view->m_nCaretPosX;
     return;
   }
   pane->PlaceCaret(POINT{x, y});

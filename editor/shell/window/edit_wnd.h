@@ -158,6 +158,9 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   bool IsCommandEnabled(int command) const override;
   bool IsCommandChecked(int command) const override;
   IMenuDrawer* MenuDrawer() override { return &m_cMenuDrawer; }
+  int CommandCategoryCount() const override;
+  std::string CommandCategoryName(int category) const override;
+  std::vector<int> CommandCategoryIds(int category) const override;
   bool GetKeyBindList(CMemory* out) const override;
   int KeyCommand(int nAccelCmd) const override;
   // edit_wnd_commands.cpp
