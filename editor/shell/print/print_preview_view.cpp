@@ -80,15 +80,19 @@ void RegisterPreviewBarTemplate() {
       b.PushButton(kPreviewSettings, "ページ設定(&U)..."_sj);
       b.PushButton(kPreviewPrevPage, "< 前頁(&B)"_sj);
       b.PushButton(kPreviewNextPage, "次頁 >(&N)"_sj).Default();
-      b.StaticText(kPreviewPageText, "").NoPrefix().Width(10);
       b.PushButton(kPreviewZoomOut, "縮小(&O)"_sj);
       b.PushButton(kPreviewZoomIn, "拡大(&I)"_sj);
-      b.StaticText(kPreviewZoomText, "").NoPrefix().Width(6);
-      b.StaticText(kPreviewDeviceText, "").NoPrefix().Width(16);
-      b.StaticText(kPreviewPaperText, "").NoPrefix().Width(20);
-      b.Stretch();
       b.PushButton(kPreviewHelp, "ヘルプ(&H)"_sj);
       b.PushButton(IDCANCEL, "閉じる(&C)"_sj);
+      b.Stretch();
+    });
+    // The texts under the buttons, so that the bar fits a narrow window.
+    b.Row([&] {
+      b.StaticText(kPreviewPageText, "").NoPrefix().Width(8);
+      b.StaticText(kPreviewZoomText, "").NoPrefix().Width(6);
+      b.StaticText(kPreviewDeviceText, "").NoPrefix().Width(16);
+      b.StaticText(kPreviewPaperText, "").NoPrefix().Width(24);
+      b.Stretch();
     });
   });
   (void)registered;

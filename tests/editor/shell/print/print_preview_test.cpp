@@ -532,3 +532,21 @@ TEST_F(PrintPreviewTest, PageSetupOpensTheSettingsDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The print command from the editing view: into the preview, the pages asked for, and out again.
+TEST_F(PrintPreviewTest, ThePrintCommandPrintsThroughThePreview) {
+  window = Make(File("five.txt", DocumentBytes()).c_str());
+  ASSERT_NE(window, nullptr);
+  fromPage = 0;  // all pages
+  platform::SendMessage(window->Window(), WM_COMMAND, MAKEWPARAM(30150, 0), 0);
+  EXPECT_EQ(printDialogs, 1);
+  EXPECT_EQ(positions.size(), 5u);
+  EXPECT_EQ(positions.back(), "5/5");
+  Pump();
+  EXPECT_FALSE(window->IsPreviewing());
+  EXPECT_NE(Run("pdfinfo '" + pdfPath + "'").find("Pages:           5"), std::string::npos);
+}
+
+}  // namespace
