@@ -15,9 +15,12 @@ int PageMapping::Y(int y) const { return static_cast<int>(std::lround(y0 - y * s
 
 namespace {
 
-QRawFont RawFontOf(const char* face, size_t size, double pixelSize) {
-  const std::string name(face, strnlen(face, size));
-  QFont font(QString::fromStdString(platform::FontFamilyOfFace(name)));
+QString FamilyOf(const char* face, size_t size) {
+  return QString::fromStdString(platform::FontFamilyOfFace(std::string(face, strnlen(face, size))));
+}
+
+QRawFont RawFontOf(const QString& family, double pixelSize) {
+  QFont font(family);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
   font.setStyleStrategy(QFont::PreferAntialias);
   QRawFont raw = QRawFont::fromFont(font);
@@ -58,12 +61,17 @@ std::string_view WithoutLineEnd(std::string_view text) {
 }  // namespace
 
 CPageRenderer::CPageRenderer(const PrintLayout& layout, int tabWidth)
-    : m_layout(layout), m_tabWidth(tabWidth < 1 ? 1 : tabWidth) {}
+    : m_layout(layout),
+      m_tabWidth(tabWidth < 1 ? 1 : tabWidth),
+      m_halfFamily(FamilyOf(m_layout.setting.szFF, sizeof m_layout.setting.szFF)),
+      m_fullFamily(FamilyOf(m_layout.setting.szFFZ, sizeof m_layout.setting.szFFZ)) {}
 
 void CPageRenderer::Prepare(double scale) {
+  if (scale == m_scale && m_half.isValid() && m_full.isValid()) return;
+  m_scale = scale;
   const double pixels = m_layout.setting.nFontHeight * scale;
-  m_half = RawFontOf(m_layout.setting.szFF, sizeof m_layout.setting.szFF, pixels);
-  m_full = RawFontOf(m_layout.setting.szFFZ, sizeof m_layout.setting.szFFZ, pixels);
+  m_half = RawFontOf(m_halfFamily, pixels);
+  m_full = RawFontOf(m_fullFamily, pixels);
 }
 
 void CPageRenderer::DrawPaper(QPainter& painter, const PageMapping& map) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QRawFont>
+#include <QString>
 #include <functional>
 #include <string_view>
 
@@ -65,6 +66,11 @@ class CPageRenderer {
 
   PrintLayout m_layout;
   int m_tabWidth;
+  // The families that draw the two faces, found once; the fonts are made again only for another
+  // scale.
+  QString m_halfFamily;
+  QString m_fullFamily;
+  double m_scale = 0.0;
   QRawFont m_half;
   QRawFont m_full;
 };

@@ -262,11 +262,12 @@ void CPrintPreviewView::UpdateLayout() {
   block.dmOrientation = static_cast<int16_t>(setting->nOrientation == 2 ? 2 : 1);
   block.dmFields = (block.dmFields | kDmOrientation | kDmPaperSize) & ~(kDmPaperLength | kDmPaperWidth);
   char error[kPrinterErrorSize] = {};
-  if (!g_Printer().GetPaperMetrics(&block, &m_nPreviewPaperWidth, &m_nPreviewPaperHeight, &m_nPreviewPaperWidth,
-                                   &m_nPreviewPaperHeight, &m_nPreviewPaperOffsetLeft, &m_nPreviewPaperOffsetTop,
+  int paperWidth = 0, paperHeight = 0;
+  if (!g_Printer().GetPaperMetrics(&block, &paperWidth, &paperHeight, &m_nPreviewPrintableWidth,
+                                   &m_nPreviewPrintableHeight, &m_nPreviewPaperOffsetLeft, &m_nPreviewPaperOffsetTop,
                                    error)) {
-    m_nPreviewPaperWidth = 2100;
-    m_nPreviewPaperHeight = 2970;
+    paperWidth = m_nPreviewPrintableWidth = 2100;
+    paperHeight = m_nPreviewPrintableHeight = 2970;
     m_nPreviewPaperOffsetLeft = m_nPreviewPaperOffsetTop = 0;
     block.dmPaperSize = 9;
     block.dmOrientation = 1;
@@ -281,13 +282,6 @@ void CPrintPreviewView::UpdateLayout() {
                    "現在のプリンタ %s では、\n指定された用紙 %s は使用できません。\n利用可能な用紙 %s に変更しました。"_sj,
                    block.szDeviceName, wanted, got);
   }
-  // The paper and printable sizes came back as oriented.
-  int paperWidth = 0, paperHeight = 0;
-  PrintDeviceBlock copy = block;
-  if (!CPrinter::GetPaperSize(&paperWidth, &paperHeight, &copy)) {
-    paperWidth = m_nPreviewPaperWidth;
-    paperHeight = m_nPreviewPaperHeight;
-  }
   setting->nPaperSize = block.dmPaperSize;
   setting->nOrientation = block.dmOrientation;
 
@@ -298,8 +292,8 @@ void CPrintPreviewView::UpdateLayout() {
   // The print layout: the document's lines wrapped at the page's width with no colouring.
   m_cLayoutMgr.Attach(&doc.m_cDocLineMgr);
   if (m_layout.Fits() && type) {
-    TypeSettings* wrap = new TypeSettings(*type);
-    std::unique_ptr<TypeSettings> owner(wrap);
+    // A type is large: the copy lives on the heap.
+    const auto wrap = std::make_unique<TypeSettings>(*type);
     wrap->nWrapColumn = m_layout.charsPerLine;
     wrap->bEnglishWordWrap = m_layout.setting.bWrapWords;
     wrap->nTabWidth = doc.m_cLayoutMgr.GetTabWidth();

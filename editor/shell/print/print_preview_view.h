@@ -113,8 +113,10 @@ class CPrintPreviewView final : public IEditPrintPreview {
   int m_nPreviewPaperAllHeightPx = 0;
   int m_nPreviewPaperOffsetLeft = 0;
   int m_nPreviewPaperOffsetTop = 0;
-  int m_nPreviewPaperWidth = 2100;
+  int m_nPreviewPaperWidth = 2100;  // as oriented
   int m_nPreviewPaperHeight = 2970;
+  int m_nPreviewPrintableWidth = 2100;
+  int m_nPreviewPrintableHeight = 2970;
   int m_nAllPageNum = 0;
   int m_nCurPageNum = 0;
   int m_nClientWidth = 0;
