@@ -550,3 +550,29 @@ TEST_F(PrintPreviewTest, ThePrintCommandPrintsThroughThePreview) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bar's printer setup: the device's paper and orientation go into the setting, and the pages
+// are laid out again on them.
+TEST_F(PrintPreviewTest, PrinterSetupTurnsThePageToLandscape) {
+  CPrintPreviewView* v = Open();
+  ASSERT_NE(v, nullptr);
+  bool setupOnly = false;
+  platform::printer_test::SetPrintDialogHook([&](HWND, platform::PrintDialogRequest& request) {
+    setupOnly = request.setupOnly;
+    request.setup.orientation = 2;
+    return true;
+  });
+  ASSERT_TRUE(platform::dialog_test::Click(v->Bar(), kPreviewPrinterSetup));
+  EXPECT_TRUE(setupOnly);
+  EXPECT_EQ(record->PrintSettingList[0].nOrientation, 2);
+  EXPECT_EQ(record->PrintSettingList[0].nPaperSize, 9);
+  // (2970 - 300) / 12 characters and (2100 - 300) / 31 - 4 lines.
+  EXPECT_EQ(v->Layout().charsPerLine, 222);
+  EXPECT_EQ(v->Layout().linesPerColumn, 54);
+  Paint();
+  EXPECT_EQ(BarText(v, kPreviewPaperText), "A4 (210x297 mm)  横"_sj);
+}
+
+}  // namespace
