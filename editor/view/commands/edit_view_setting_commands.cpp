@@ -50,15 +50,21 @@ LRESULT ShowBar(CEditView& v, const CommandCall&) {
   return 1;
 }
 
-// The type list, the settings sheets, the favourites, the file's properties and the page setup
+// The type list, the settings sheets, the favourites and the file's properties
 // open dialogs the editor does not have yet: the command is there but cannot run.
 LRESULT NotYetAvailable(CEditView&, const CommandCall&) {
   platform::MessageBeep(MB_ICONHAND);
   return 1;
 }
 
+// The page setup: the print settings dialog of the edit window.
+LRESULT PageSetup(CEditView& v, const CommandCall&) {
+  if (!v.EditWindow() || !v.EditWindow()->RunPrintPageSetup()) platform::MessageBeep(MB_ICONHAND);
+  return 1;
+}
+
 constexpr CommandHandlerEntry kSettingCommands[] = {
-    {30152, 30152, &NotYetAvailable},
+    {30152, 30152, &PageSetup},
     {30190, 30190, &NotYetAvailable},
     {31100, 31100, &ShowBar<IEditWindow::Bar::kToolBar>},
     {31101, 31101, &ShowBar<IEditWindow::Bar::kFuncKeyBar>},

@@ -72,6 +72,8 @@ class IEditWindow {
   virtual void ToggleBar(Bar) {}
   // Switches the print preview on or off.
   virtual void TogglePrintPreview() {}
+  // The print settings dialog; false when the window has none (the command then beeps).
+  virtual bool RunPrintPageSetup() { return false; }
   // The resident application's quit of every edit window and itself, with its confirmation.
   virtual void QuitAll() {}
   // 0 toggles, 1 sets, 2 clears the always-on-top state.
