@@ -112,4 +112,9 @@ INT_PTR CAboutDialog::OnButtonClicked(int wID) {
   }
 }
 
+INT_PTR CAboutDialog::OnSize(WPARAM wParam, LPARAM lParam) {
+  m_cUrlWnd.PlaceOverControl();
+  return CDialogBase::OnSize(wParam, lParam);
+}
+
 const DWORD* CAboutDialog::GetHelpIds() { return kHelpIds; }

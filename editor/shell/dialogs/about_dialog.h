@@ -22,6 +22,7 @@ class CAboutDialog : public CDialogBase {
 
   INT_PTR OnInitDialog(HWND hwndDlg, WPARAM wParam, LPARAM lParam) override;
   INT_PTR OnButtonClicked(int wID) override;
+  INT_PTR OnSize(WPARAM wParam, LPARAM lParam) override;
   const DWORD* GetHelpIds() override;
 
   static void RegisterTemplate();

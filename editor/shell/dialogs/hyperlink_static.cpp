@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kClassName = "TovaraHyperlinkStatic";
 constexpr int kTextLimit = 512;
+// Posted at Attach: the dialog's layout places its controls only when it shows, after the dialog's
+// own set-up, so the link takes its control's place once the dialog's loop runs.
+constexpr UINT kPlaceMessage = WM_APP + 1;
 
 void RegisterLinkClass() {
   static std::once_flag registered;
@@ -62,18 +65,15 @@ bool CHyperlinkStatic::Attach(HWND hwndControl) {
   const HWND dialog = GetParent(hwndControl);
   if (!dialog) return false;
   RegisterLinkClass();
-  RECT rc{};
-  GetWindowRect(hwndControl, &rc);
-  POINT corners[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
-  MapWindowPoints(nullptr, dialog, corners, 2);
   const std::string text = GetWindowText(hwndControl).substr(0, kTextLimit - 1);
   const int id = GetDlgCtrlID(hwndControl);
-  const HWND link = CreateWindowEx(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE, corners[0].x, corners[0].y,
-                                   corners[1].x - corners[0].x, corners[1].y - corners[0].y, dialog,
+  const HWND link = CreateWindowEx(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, dialog,
                                    reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
   if (!link) return false;
   m_hWnd = link;
   m_hwndControl = hwndControl;
+  PlaceOverControl();
+  PostMessage(link, kPlaceMessage, 0, 0);
   SetWindowLongPtr(link, 0, reinterpret_cast<LONG_PTR>(this));
   LOGFONT lf = InterfaceFont();
   lf.lfUnderline = 1;
@@ -81,6 +81,15 @@ bool CHyperlinkStatic::Attach(HWND hwndControl) {
   m_bHovered = 0;
   InvalidateRect(link, nullptr, 1);
   return true;
+}
+
+void CHyperlinkStatic::PlaceOverControl() {
+  if (!m_hWnd || !IsWindow(m_hwndControl)) return;
+  RECT rc{};
+  GetWindowRect(m_hwndControl, &rc);
+  POINT corners[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+  MapWindowPoints(nullptr, GetParent(m_hWnd), corners, 2);
+  MoveWindow(m_hWnd, corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[1].y - corners[0].y, 1);
 }
 
 void CHyperlinkStatic::Detach() {
@@ -134,6 +143,9 @@ LRESULT CHyperlinkStatic::WindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM
       return self->OnPaint(hwnd);
     case WM_ERASEBKGND:
       return 1;
+    case kPlaceMessage:
+      self->PlaceOverControl();
+      return 0;
     case WM_MOUSEMOVE:
       self->OnMouseMove(hwnd, POINT{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))),
                                     static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)))});

@@ -26,6 +26,9 @@ class CHyperlinkStatic {
   // False when already attached, when the control does not exist, or when the link's window
   // cannot be made.
   bool Attach(HWND hwndControl);
+  // Lays the link over its control again: the dialog calls it when its layout moved the control
+  // (WM_SIZE), as the layout is only made when the dialog shows.
+  void PlaceOverControl();
   // The link's window (null when not attached).
   HWND GetHwnd() const { return m_hWnd; }
   bool IsHovered() const { return m_bHovered != 0; }
