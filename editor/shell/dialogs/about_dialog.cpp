@@ -42,6 +42,7 @@ void CAboutDialog::RegisterTemplate() {
   RegisterDialogTemplate(kTemplate, [](DialogBuilder& b) {
     b.Caption("バージョン情報"_sj);
     b.Row([&] {
+      // The dialogs have no picture control: the icon's place stays blank.
       b.StaticText(kIcon, "");
       b.Column([&] {
         b.StaticText(-1, "tovara");
@@ -50,8 +51,8 @@ void CAboutDialog::RegisterTemplate() {
       });
     });
     b.StaticText(kInfo, "").NoPrefix().Width(50);
-    b.StaticText(kLink, "").NoPrefix().Width(50);
-    b.StaticText(kSecondLink, "").NoPrefix().Width(50);
+    b.StaticText(kLink, "").NoPrefix().Width(64);
+    b.StaticText(kSecondLink, "").NoPrefix().Width(64);
     b.Row([&] {
       b.Stretch();
       b.PushButton(IDOK, "OK"_sj).Default();

@@ -66,6 +66,7 @@ TEST(AboutDialog, ShowsTheVersionTheExecutablesTimeAndTheTeamsTexts) {
     modified = dt::Query(d, CAboutDialog::kLastModified)->text;
     info = dt::Query(d, CAboutDialog::kInfo)->text;
     link = dt::Query(d, CAboutDialog::kLink)->text;
+    platform_test::PumpTranslated();
     dt::SaveImage(d, (TestBinaryDir() + "/about_dialog.png").c_str());
     dt::Click(d, IDOK);
   });
@@ -102,6 +103,7 @@ TEST(HyperlinkStatic, ColoursFollowTheMouseAndAClickOpensTheText) {
     plain = Look(link);
     platform::SendMessage(link, WM_MOUSEMOVE, 0, Point(4, 4));
     hovered = Look(link);
+    dt::SaveImage(d, (TestBinaryDir() + "/about_dialog_hovered_link.png").c_str());
     hoveredFlag = dialog.m_cUrlWnd.IsHovered();
     platform::SendMessage(link, WM_MOUSEMOVE, 0, Point(-3, 4));
     left = Look(link);
