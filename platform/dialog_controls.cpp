@@ -773,7 +773,11 @@ LRESULT CopyShiftJisOut(const QString& text, char* out, int size) {
 
 bool NotifyKeyDown(Control& control, const QKeyEvent& event, UINT code) {
   static_assert(sizeof(NMLVKEYDOWN) == sizeof(NMTVKEYDOWN));
-  const KeyCode key = KeyCodeFromQtKey(event.key(), (event.modifiers() & Qt::KeypadModifier) != 0);
+  // The key's place decides its code as it does for a window's keys: under the Japanese layout the
+  // key right of P is VK_OEM_3, not the "2" of the "@" it types on a US keyboard.
+  const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
+  const KeyCode key = LayoutKeyCode(KeyCodeFromQtKey(event.key(), keypad), event.nativeScanCode(), keypad,
+                                    CurrentKeyboardLayout());
   if (key.vk != 0) {
     NMLVKEYDOWN nm;
     nm.wVKey = static_cast<WORD>(key.vk);

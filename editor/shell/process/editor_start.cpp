@@ -13,6 +13,7 @@
 #include "editor/script_macros/script_macro_mgr.h"
 #include "editor/shell/commands/editor_icon_strip.h"
 #include "editor/shell/macros/ppa_macro_mgr.h"
+#include "editor/shell/dialogs/shell_dialogs.h"
 #include "editor/shell/window/edit_menu_bar.h"
 #include "editor/view/pane/doc_views.h"
 #include "platform/menu.h"
@@ -26,6 +27,7 @@ void PrepareEditor() {
   InstallDocViews();
   InstallMacroEngine(MacroEngineKind::kPpa, &PpaMacroEngine);
   InstallMacroEngine(MacroEngineKind::kScript, &ScriptMacroEngine);
+  InstallShellDialogs();
   EditorProcessSetup setup;
   setup.makeWindow = MakeProcessEditWindow;
   setup.grep = std::make_shared<CGrepModeRunner>();

@@ -1,11 +1,13 @@
-// The edit window's bars, the editor font and the wrap width; and the commands whose dialogs the
-// editor does not have yet, which only beep.
+// The edit window's bars, the editor font and the wrap width; the type list and the file's
+// properties through the shell's dialogs; and the commands whose dialogs the editor does not have
+// yet, which only beep.
 #include <span>
 
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/commands/command_handler.h"
+#include "editor/view/commands/shell_dialog_port.h"
 #include "editor/view/commands/wrap_toggle.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
@@ -50,8 +52,8 @@ LRESULT ShowBar(CEditView& v, const CommandCall&) {
   return 1;
 }
 
-// The type list, the settings sheets, the favourites and the file's properties
-// open dialogs the editor does not have yet: the command is there but cannot run.
+// The settings sheets and the favourites open dialogs the editor does not have yet: the command
+// is there but cannot run.
 LRESULT NotYetAvailable(CEditView&, const CommandCall&) {
   platform::MessageBeep(MB_ICONHAND);
   return 1;
@@ -63,14 +65,49 @@ LRESULT PageSetup(CEditView& v, const CommandCall&) {
   return 1;
 }
 
+HWND DialogOwner(const CEditView& view) {
+  return view.EditWindow() && view.EditWindow()->Window() ? view.EditWindow()->Window() : view.m_hWnd;
+}
+
+// A chosen type is either opened in the type settings or, applied, becomes the document's type
+// until the settings change it by the path again.
+LRESULT TypeList(CEditView& view, const CommandCall& call) {
+  const auto& dialog = GetShellDialogRunners().typeList;
+  if (!dialog || !view.m_pcEditDoc) return NotYetAvailable(view, call);
+  CEditDoc& doc = *view.m_pcEditDoc;
+  int type = doc.m_nSettingType;
+  if (!dialog(DialogOwner(view), &type)) return 1;
+  const int index = type & ~kTypeListApplyBit;
+  if (index < 0 || index >= kTypeSlots) return 1;
+  if (type & kTypeListApplyBit) {
+    doc.m_nSettingType = index;
+    if (doc.m_pShareData) ++doc.m_pShareData->TypeList[index].nChangeCounter;
+    doc.UpdateFileIcon();
+    doc.m_bTypeFixed = true;
+    doc.OnSettingsChanged();
+    view.RepaintAll();
+  } else {
+    doc.OpenTypeSettings(0, index);
+  }
+  return 1;
+}
+
+LRESULT PropertyFile(CEditView& view, const CommandCall& call) {
+  const auto& dialog = GetShellDialogRunners().fileProperties;
+  if (!dialog || !view.m_pcEditDoc) return NotYetAvailable(view, call);
+  dialog(DialogOwner(view), *view.m_pcEditDoc);
+  return 1;
+}
+
 constexpr CommandHandlerEntry kSettingCommands[] = {
     {30152, 30152, &PageSetup},
-    {30190, 30190, &NotYetAvailable},
+    {30190, 30190, &PropertyFile},
     {31100, 31100, &ShowBar<IEditWindow::Bar::kToolBar>},
     {31101, 31101, &ShowBar<IEditWindow::Bar::kFuncKeyBar>},
     {31102, 31102, &ShowBar<IEditWindow::Bar::kStatusBar>},
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
-    {31110, 31113, &NotYetAvailable},
+    {31110, 31110, &TypeList},
+    {31111, 31113, &NotYetAvailable},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},
 };
