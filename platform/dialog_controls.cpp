@@ -704,7 +704,16 @@ LRESULT Control::itemMessage(int operation, WPARAM wParam, LPARAM lParam) {
       const int at = append ? count : index;
       const QString text = SjisToQString(TextParam(lParam));
       if (c) {
+        // An item added to an empty list is not chosen by that: the selection stays as it was.
+        const int before = c->currentIndex();
+        const QString edited = c->lineEdit() ? c->lineEdit()->text() : QString();
+        m_settingText = true;
         c->insertItem(at, text);
+        if (before < 0 && c->currentIndex() >= 0) {
+          c->setCurrentIndex(-1);
+          if (c->lineEdit()) c->lineEdit()->setText(edited);
+        }
+        m_settingText = false;
       } else {
         l->insertItem(at, text);
       }

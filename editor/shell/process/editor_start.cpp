@@ -11,6 +11,7 @@
 #include "editor/shell/process/process_factory.h"
 #include "editor/shell/process/resident_process.h"
 #include "editor/shell/commands/editor_icon_strip.h"
+#include "editor/shell/dialogs/history_dialog.h"
 #include "editor/shell/window/edit_menu_bar.h"
 #include "editor/view/pane/doc_views.h"
 #include "platform/menu.h"
@@ -22,6 +23,7 @@ void PrepareEditor() {
   RegisterEditorAppIcon();
   platform::UseMenuBars();
   InstallDocViews();
+  InstallHistoryDialog();
   EditorProcessSetup setup;
   setup.makeWindow = MakeProcessEditWindow;
   setup.grep = std::make_shared<CGrepModeRunner>();

@@ -1,11 +1,12 @@
-// The edit window's bars, the editor font and the wrap width; and the commands whose dialogs the
-// editor does not have yet, which only beep.
+// The edit window's bars, the editor font and the wrap width; the history and favourites dialog
+// through its port; and the commands whose dialogs the editor does not have yet, which only beep.
 #include <span>
 
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/commands/command_handler.h"
+#include "editor/view/commands/history_dialog_port.h"
 #include "editor/view/commands/wrap_toggle.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
@@ -30,6 +31,15 @@ void CEditView::Command_FONT() {
   }
 }
 
+void CEditView::Command_OPTIONFAVORITE() {
+  const HistoryDialogRunner& dialog = GetHistoryDialogRunner();
+  if (!dialog) {
+    platform::MessageBeep(MB_ICONHAND);
+    return;
+  }
+  dialog(m_pEditWnd && m_pEditWnd->Window() ? m_pEditWnd->Window() : m_hWnd);
+}
+
 void CEditView::Command_WRAPWINDOWWIDTH() {
   if (!m_pcEditDoc) return;
   CWrapLineMgr& layout = Layout();
@@ -50,8 +60,8 @@ LRESULT ShowBar(CEditView& v, const CommandCall&) {
   return 1;
 }
 
-// The type list, the settings sheets, the favourites, the file's properties and the page setup
-// open dialogs the editor does not have yet: the command is there but cannot run.
+// The type list, the settings sheets, the file's properties and the page setup open dialogs the
+// editor does not have yet: the command is there but cannot run.
 LRESULT NotYetAvailable(CEditView&, const CommandCall&) {
   platform::MessageBeep(MB_ICONHAND);
   return 1;
@@ -64,7 +74,8 @@ constexpr CommandHandlerEntry kSettingCommands[] = {
     {31101, 31101, &ShowBar<IEditWindow::Bar::kFuncKeyBar>},
     {31102, 31102, &ShowBar<IEditWindow::Bar::kStatusBar>},
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
-    {31110, 31113, &NotYetAvailable},
+    {31110, 31112, &NotYetAvailable},
+    {31113, 31113, &PlainHandler<&CEditView::Command_OPTIONFAVORITE>},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},
 };

@@ -1,16 +1,7 @@
 #include "editor/view/tools/diff_dialog_port.h"
 
-#include <utility>
+#include "editor/view/commands/dialog_port.h"
 
-namespace {
+DiffDialogRunner SetDiffDialogRunner(DiffDialogRunner runner) { return DialogPort<DiffDialogRunner>::Set(std::move(runner)); }
 
-DiffDialogRunner& Runner() {
-  static DiffDialogRunner runner;
-  return runner;
-}
-
-}  // namespace
-
-DiffDialogRunner SetDiffDialogRunner(DiffDialogRunner runner) { return std::exchange(Runner(), std::move(runner)); }
-
-const DiffDialogRunner& GetDiffDialogRunner() { return Runner(); }
+const DiffDialogRunner& GetDiffDialogRunner() { return DialogPort<DiffDialogRunner>::Get(); }
