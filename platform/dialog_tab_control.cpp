@@ -18,6 +18,11 @@ class TabStrip final : public QTabBar {
     setUsesScrollButtons(true);
     setMovable(false);
     setFocusPolicy(Qt::TabFocus);
+    // The strip is empty while the dialog is laid out and sized; the tabs come later, from the
+    // procedure. It keeps a tab's height from the start, so that they have their row.
+    addTab(QStringLiteral("X"));
+    setMinimumHeight(sizeHint().height());
+    removeTab(0);
   }
 };
 

@@ -77,6 +77,9 @@ TEST_F(DialogTabControlTest, TheProgramsTabsAreQuietAndTheUsersPickIsHeardOnce) 
   EXPECT_EQ(Send(TCM_SETCURSEL, 7, nullptr), -1) << "no such tab";
   Pump();
   EXPECT_TRUE(notices.empty()) << "the program's changes send nothing";
+  RECT strip{};
+  GetWindowRect(GetDlgItem(dialog, kTabs), &strip);
+  EXPECT_GT(strip.bottom - strip.top, 10) << "tabs added after the dialog was laid out still have their row";
 
   const dt::ControlState state = dt::Query(dialog, kTabs).value();
   EXPECT_EQ(state.kind, ControlKind::kTabControl);

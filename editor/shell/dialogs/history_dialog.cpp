@@ -87,9 +87,9 @@ void CHistoryDialog::RegisterTemplate() {
     b.Caption("履歴とお気に入りの管理"_sj);
     b.TabControl(kTab);
     b.Overlay([&] {
-      for (const TabDecl& tab : kTabDecls) b.ListView(tab.nListViewId).Width(72).Lines(14);
+      for (const TabDecl& tab : kTabDecls) b.ListView(tab.nListViewId).Width(96).Lines(14);
     });
-    b.StaticText(kStatus, "").NoPrefix().Width(72);
+    b.StaticText(kStatus, "").NoPrefix().Width(96);
     b.Row([&] {
       b.PushButton(kDelete, "履歴の削除(&D)"_sj);
       b.Stretch();
