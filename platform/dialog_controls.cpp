@@ -24,6 +24,7 @@
 #include "platform/dialog_qt.h"
 #include "platform/key_map.h"
 #include "platform/sjis.h"
+#include "platform/tab_control.h"
 
 namespace platform {
 namespace {
@@ -239,6 +240,8 @@ QWidget* MakeWidget(DialogWindow& dialog, const ControlDecl& decl, QWidget* pare
       return MakeTreeView(parent);
     case ControlKind::kUpDown:
       return MakeUpDown(parent);
+    case ControlKind::kTabControl:
+      return MakeTabControl(parent);
     case ControlKind::kProgressBar: {
       auto* p = new QProgressBar(parent);
       p->setTextVisible(false);
@@ -402,6 +405,7 @@ void Control::setText(std::string_view text) {
     case ControlKind::kTreeView:
     case ControlKind::kUpDown:
     case ControlKind::kProgressBar:
+    case ControlKind::kTabControl:
       return;
   }
 }
@@ -432,6 +436,7 @@ std::string Control::text() const {
     case ControlKind::kTreeView:
     case ControlKind::kUpDown:
     case ControlKind::kProgressBar:
+    case ControlKind::kTabControl:
       return {};
   }
   return {};
@@ -466,6 +471,7 @@ std::vector<std::string> Control::items() const {
     for (TreeViewRow& row : TreeViewState(*this)) out.push_back(std::move(row.text));
     return out;
   }
+  if (m_kind == ControlKind::kTabControl) return TabControlTexts(*this);
   for (int i = 0; i < itemCount(); ++i) out.push_back(QStringToSjis(itemText(i)));
   return out;
 }
@@ -480,6 +486,7 @@ int Control::selection() const {
     const QList<QTreeWidgetItem*> selected = v->selectedItems();
     return selected.isEmpty() ? -1 : v->indexOfTopLevelItem(selected.first());
   }
+  if (m_kind == ControlKind::kTabControl) return TabControlCurrent(*this);
   if (treeView()) {
     const std::vector<TreeViewRow> rows = TreeViewState(*this);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -527,6 +534,8 @@ void Control::userSelect(int index) {
     ListViewUserSelect(*this, index);
   } else if (treeView()) {
     TreeViewUserSelect(*this, index);
+  } else if (m_kind == ControlKind::kTabControl) {
+    TabControlUserSelect(*this, index);
   }
 }
 
@@ -585,6 +594,11 @@ LRESULT Control::send(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message >= TVM_INSERTITEM && message <= TVM_SORTCHILDRENCB) return TreeViewMessage(*this, message, wParam, lParam);
       break;
     case ControlKind::kUpDown:
+      if (message >= UDM_SETRANGE32 && message <= UDM_GETPOS32) return UpDownMessage(*this, message, wParam, lParam);
+      break;
+    case ControlKind::kTabControl:
+      if (message >= TCM_GETITEMCOUNT && message <= TCM_SETCURSEL) return TabControlMessage(*this, message, wParam, lParam);
+      break;
     case ControlKind::kGroupBox:
     case ControlKind::kStaticText:
       break;
@@ -690,7 +704,16 @@ LRESULT Control::itemMessage(int operation, WPARAM wParam, LPARAM lParam) {
       const int at = append ? count : index;
       const QString text = SjisToQString(TextParam(lParam));
       if (c) {
+        // An item added to an empty list is not chosen by that: the selection stays as it was.
+        const int before = c->currentIndex();
+        const QString edited = c->lineEdit() ? c->lineEdit()->text() : QString();
+        m_settingText = true;
         c->insertItem(at, text);
+        if (before < 0 && c->currentIndex() >= 0) {
+          c->setCurrentIndex(-1);
+          if (c->lineEdit()) c->lineEdit()->setText(edited);
+        }
+        m_settingText = false;
       } else {
         l->insertItem(at, text);
       }
@@ -848,6 +871,9 @@ Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* p
       break;
     case ControlKind::kUpDown:
       ConnectUpDown(*control);
+      break;
+    case ControlKind::kTabControl:
+      ConnectTabControl(*control);
       break;
     case ControlKind::kGroupBox:
     case ControlKind::kStaticText:

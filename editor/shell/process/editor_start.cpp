@@ -14,6 +14,7 @@
 #include "editor/shell/commands/editor_icon_strip.h"
 #include "editor/shell/macros/ppa_macro_mgr.h"
 #include "editor/shell/dialogs/shell_dialogs.h"
+#include "editor/shell/dialogs/history_dialog.h"
 #include "editor/shell/window/edit_menu_bar.h"
 #include "editor/view/pane/doc_views.h"
 #include "platform/menu.h"
@@ -28,6 +29,7 @@ void PrepareEditor() {
   InstallMacroEngine(MacroEngineKind::kPpa, &PpaMacroEngine);
   InstallMacroEngine(MacroEngineKind::kScript, &ScriptMacroEngine);
   InstallShellDialogs();
+  InstallHistoryDialog();
   EditorProcessSetup setup;
   setup.makeWindow = MakeProcessEditWindow;
   setup.grep = std::make_shared<CGrepModeRunner>();

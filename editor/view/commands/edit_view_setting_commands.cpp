@@ -1,6 +1,6 @@
-// The edit window's bars, the editor font and the wrap width; the type list and the file's
-// properties through the shell's dialogs; and the commands whose dialogs the editor does not have
-// yet, which only beep.
+// The edit window's bars, the editor font and the wrap width; the type list, the file's
+// properties and the history and favourites dialog through the shell's dialogs; and the commands
+// whose dialogs the editor does not have yet, which only beep.
 #include <span>
 
 #include "editor/foundation/document/edit_doc.h"
@@ -8,6 +8,7 @@
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/commands/command_handler.h"
 #include "editor/view/commands/shell_dialog_port.h"
+#include "editor/view/commands/history_dialog_port.h"
 #include "editor/view/commands/wrap_toggle.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
@@ -32,6 +33,15 @@ void CEditView::Command_FONT() {
   }
 }
 
+void CEditView::Command_OPTIONFAVORITE() {
+  const HistoryDialogRunner& dialog = GetHistoryDialogRunner();
+  if (!dialog) {
+    platform::MessageBeep(MB_ICONHAND);
+    return;
+  }
+  dialog(m_pEditWnd && m_pEditWnd->Window() ? m_pEditWnd->Window() : m_hWnd);
+}
+
 void CEditView::Command_WRAPWINDOWWIDTH() {
   if (!m_pcEditDoc) return;
   CWrapLineMgr& layout = Layout();
@@ -52,8 +62,9 @@ LRESULT ShowBar(CEditView& v, const CommandCall&) {
   return 1;
 }
 
-// The settings sheets and the favourites open dialogs the editor does not have yet: the command
-// is there but cannot run.
+    {31110, 31110, &TypeList},
+    {31111, 31112, &NotYetAvailable},
+    {31113, 31113, &PlainHandler<&CEditView::Command_OPTIONFAVORITE>},
 LRESULT NotYetAvailable(CEditView&, const CommandCall&) {
   platform::MessageBeep(MB_ICONHAND);
   return 1;
@@ -108,6 +119,8 @@ constexpr CommandHandlerEntry kSettingCommands[] = {
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
     {31110, 31110, &TypeList},
     {31111, 31113, &NotYetAvailable},
+    {31110, 31112, &NotYetAvailable},
+    {31113, 31113, &PlainHandler<&CEditView::Command_OPTIONFAVORITE>},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},
 };

@@ -1,6 +1,7 @@
 // The slots of the dialogs the view opens and the shell builds: one per runner type.
 #include <utility>
 
+#include "editor/view/commands/dialog_port.h"
 #include "editor/view/tools/about_dialog_port.h"
 #include "editor/view/tools/compare_dialog_port.h"
 #include "editor/view/tools/diff_dialog_port.h"
@@ -9,14 +10,12 @@
 namespace {
 
 template <class Runner>
-Runner& Slot() {
-  static Runner runner;
-  return runner;
-}
-
-template <class Runner>
 Runner Install(Runner runner) {
-  return std::exchange(Slot<Runner>(), std::move(runner));
+  return DialogPort<Runner>::Set(std::move(runner));
+}
+template <class Runner>
+const Runner& Slot() {
+  return DialogPort<Runner>::Get();
 }
 
 }  // namespace
