@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/foundation/ui/system_utils.h"
+#include "editor/shell/dialogs/input_dialog.h"
 #include "editor/shell/print/paper_table.h"
 #include "editor/shell/print/print_layout.h"
 #include "platform/font_dialog.h"
@@ -82,43 +83,15 @@ struct ModalArgs {
   PrintSettings* settings;
 };
 
-// The default input: template 154 (edit 1086, prompt 1130), as the input dialog declares it.
-struct InputState {
-  const char* caption;
-  const char* prompt;
-  int maxBytes;
-  std::string* text;
-};
-
-INT_PTR InputProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    auto* state = reinterpret_cast<InputState*>(lParam);
-    SetWindowLongPtr(dialog, DWLP_USER, lParam);
-    SetWindowText(dialog, state->caption);
-    SetDlgItemText(dialog, 1130, state->prompt);
-    SendDlgItemMessage(dialog, 1086, EM_LIMITTEXT, static_cast<WPARAM>(state->maxBytes), 0);
-    SetDlgItemText(dialog, 1086, state->text->c_str());
-    return 1;
-  }
-  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-    auto* state = reinterpret_cast<InputState*>(GetWindowLongPtr(dialog, DWLP_USER));
-    if (LOWORD(wParam) == IDOK && state) {
-      std::vector<char> buffer(static_cast<size_t>(state->maxBytes) + 1);
-      GetDlgItemText(dialog, 1086, buffer.data(), static_cast<int>(buffer.size()));
-      *state->text = buffer.data();
-    }
-    EndDialog(dialog, LOWORD(wParam) == IDOK ? 1 : 0);
-    return 1;
-  }
-  return 0;
-}
-
 SettingNameInput& NameInput() {
   static SettingNameInput input = [](HINSTANCE instance, HWND parent, const char* caption, const char* prompt,
                                      int maxBytes, std::string& text) {
-    InputState state{caption, prompt, maxBytes, &text};
-    return DialogBoxParam(instance, MAKEINTRESOURCE(154), parent, InputProc, reinterpret_cast<LPARAM>(&state)) == 1 ? 1
-                                                                                                                     : 0;
+    std::vector<char> buffer(static_cast<size_t>(std::max(maxBytes, 0)) + 1, '\0');
+    std::strncpy(buffer.data(), text.c_str(), buffer.size() - 1);
+    CInputDialog dialog;
+    const int result = dialog.DoModal(instance, parent, caption, prompt, maxBytes, buffer.data());
+    if (result == 1) text = buffer.data();
+    return result;
   };
   return input;
 }
