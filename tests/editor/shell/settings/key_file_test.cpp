@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+
+#include "editor/foundation/settings/share_data.h"
 
 #include "editor/view/commands/command_table.h"
 #include "platform/sjis_literal.h"
@@ -52,6 +55,20 @@ TEST(KeyFile, ExportImportExportGivesTheSameRecordsAndBytesWithTheSlotsBeyondThe
   ASSERT_TRUE(read);
   ExpectSame(*read, Sample());
   EXPECT_EQ(WriteKeyFile(*read), first);
+}
+
+TEST(KeyFile, TheDefaultKeysGoOutAndComeBackUnchanged) {
+  auto record = std::make_unique<SharedSettings>();
+  CShareData::InitDefaults(*record);
+  KeyFileData keys;
+  keys.nKeyAssignCount = record->nKeyAssignCount;
+  std::memcpy(keys.KeyAssigns, record->KeyAssigns, sizeof keys.KeyAssigns);
+  const std::string written = WriteKeyFile(keys);
+  EXPECT_NE(written.find("Count=94\r\n"), std::string::npos);
+  const std::optional<KeyFileData> read = ReadKeyFile(written);
+  ASSERT_TRUE(read);
+  ExpectSame(*read, keys);
+  EXPECT_EQ(WriteKeyFile(*read), written);
 }
 
 TEST(KeyFile, TheReaderTakesCrLfOrCrAlone) {
