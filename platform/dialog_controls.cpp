@@ -242,6 +242,8 @@ QWidget* MakeWidget(DialogWindow& dialog, const ControlDecl& decl, QWidget* pare
       return MakeUpDown(parent);
     case ControlKind::kTabControl:
       return MakeTabControl(parent);
+    case ControlKind::kHotKey:
+      return MakeHotKey(parent);
     case ControlKind::kProgressBar: {
       auto* p = new QProgressBar(parent);
       p->setTextVisible(false);
@@ -404,6 +406,7 @@ void Control::setText(std::string_view text) {
     case ControlKind::kListView:
     case ControlKind::kTreeView:
     case ControlKind::kUpDown:
+    case ControlKind::kHotKey:
     case ControlKind::kProgressBar:
     case ControlKind::kTabControl:
       return;
@@ -423,6 +426,7 @@ std::string Control::text() const {
       return m_rawText;
     case ControlKind::kEdit:
     case ControlKind::kComboBox:
+    case ControlKind::kHotKey:
       return QStringToSjis(lineEdit()->text());
     case ControlKind::kMultiLineEdit: {
       QString lines = multiLineEdit()->toPlainText();
@@ -582,6 +586,7 @@ LRESULT Control::send(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message >= CB_LIMITTEXT && message <= CB_FINDSTRINGEXACT) return comboMessage(message, wParam, lParam);
       break;
     case ControlKind::kListBox:
+      if (message == LB_SETITEMHEIGHT || message == LB_GETITEMHEIGHT) return OwnerDrawMessage(*this, message, wParam, lParam);
       if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT) return listMessage(message, wParam, lParam);
       break;
     case ControlKind::kProgressBar:
@@ -592,6 +597,9 @@ LRESULT Control::send(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case ControlKind::kTreeView:
       if (message >= TVM_INSERTITEM && message <= TVM_SORTCHILDRENCB) return TreeViewMessage(*this, message, wParam, lParam);
+      break;
+    case ControlKind::kHotKey:
+      if (message == HKM_SETHOTKEY || message == HKM_GETHOTKEY) return HotKeyMessage(*this, message, wParam, lParam);
       break;
     case ControlKind::kUpDown:
       if (message >= UDM_SETRANGE32 && message <= UDM_GETPOS32) return UpDownMessage(*this, message, wParam, lParam);
@@ -862,9 +870,11 @@ Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* p
     case ControlKind::kListBox:
       QObject::connect(control->list(), &QListWidget::itemSelectionChanged, widget, [control] { control->notify(LBN_SELCHANGE); });
       QObject::connect(control->list(), &QListWidget::itemDoubleClicked, widget, [control] { control->notify(LBN_DBLCLK); });
+      if (decl.ownerDraw) MakeOwnerDrawn(*control);
       break;
     case ControlKind::kListView:
       ConnectListView(*control);
+      if (decl.editLabels) AllowLabelEditing(*control);
       break;
     case ControlKind::kTreeView:
       ConnectTreeView(*control);
@@ -874,6 +884,9 @@ Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* p
       break;
     case ControlKind::kTabControl:
       ConnectTabControl(*control);
+      break;
+    case ControlKind::kHotKey:
+      ConnectHotKey(*control);
       break;
     case ControlKind::kGroupBox:
     case ControlKind::kStaticText:
