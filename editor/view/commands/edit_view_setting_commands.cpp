@@ -7,8 +7,8 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/commands/command_handler.h"
-#include "editor/view/commands/shell_dialog_port.h"
 #include "editor/view/commands/history_dialog_port.h"
+#include "editor/view/commands/shell_dialog_port.h"
 #include "editor/view/commands/wrap_toggle.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
@@ -62,9 +62,8 @@ LRESULT ShowBar(CEditView& v, const CommandCall&) {
   return 1;
 }
 
-    {31110, 31110, &TypeList},
-    {31111, 31112, &NotYetAvailable},
-    {31113, 31113, &PlainHandler<&CEditView::Command_OPTIONFAVORITE>},
+// The settings sheets open dialogs the editor does not have yet: the command is there but cannot
+// run.
 LRESULT NotYetAvailable(CEditView&, const CommandCall&) {
   platform::MessageBeep(MB_ICONHAND);
   return 1;
@@ -118,8 +117,7 @@ constexpr CommandHandlerEntry kSettingCommands[] = {
     {31102, 31102, &ShowBar<IEditWindow::Bar::kStatusBar>},
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
     {31110, 31110, &TypeList},
-    {31111, 31113, &NotYetAvailable},
-    {31110, 31112, &NotYetAvailable},
+    {31111, 31112, &NotYetAvailable},
     {31113, 31113, &PlainHandler<&CEditView::Command_OPTIONFAVORITE>},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},
