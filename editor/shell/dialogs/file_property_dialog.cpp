@@ -91,7 +91,7 @@ std::string FilePropertyText(const CEditDoc& doc) {
   text += "アクセス日  "_sj + LocalDate(info.accessNs, false) + "\r\n";
   text += "MS-DOSファイル名  "_sj + std::string(name) + "\r\n";
   // The whole size: files of 4 GiB and more are common.
-  text += Format("ファイルサイズ  %" PRIu64 " バイト\r\n"_sj, info.size);
+  text += Format("ファイルサイズ  %llu バイト\r\n"_sj, static_cast<unsigned long long>(info.size));
   return text;
 }
 

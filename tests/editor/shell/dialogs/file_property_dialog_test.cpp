@@ -57,11 +57,11 @@ TEST_F(FilePropertyTest, AttributesFollowTheModeBitsAndTheName) {
     const char* attributes;
   } cases[] = {
       {"a plain file is normal", "a.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-       "ファイル属性  /ノーマル"},
-      {"no write bit is read-only", "b.txt", std::filesystem::perms::owner_read, "ファイル属性  /読み取り専用"},
+       "ファイル属性  /ノーマル"_sj},
+      {"no write bit is read-only", "b.txt", std::filesystem::perms::owner_read, "ファイル属性  /読み取り専用"_sj},
       {"a leading dot is hidden", ".c.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-       "ファイル属性  /隠し"},
-      {"hidden and read-only", ".d.txt", std::filesystem::perms::owner_read, "ファイル属性  /隠し/読み取り専用"},
+       "ファイル属性  /隠し"_sj},
+      {"hidden and read-only", ".d.txt", std::filesystem::perms::owner_read, "ファイル属性  /隠し/読み取り専用"_sj},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,7 +70,7 @@ TEST_F(FilePropertyTest, AttributesFollowTheModeBitsAndTheName) {
     std::filesystem::permissions(path, c.mode);
     Open(path);
     const std::string text = FilePropertyText(*doc);
-    EXPECT_EQ(Line(text, "ファイル属性"_sj), platform::Utf8ToSjis(c.attributes));
+    EXPECT_EQ(Line(text, "ファイル属性"_sj), c.attributes);
     EXPECT_EQ(Line(text, "MS-DOS"), std::string("MS-DOSファイル名  "_sj) + c.file);
     EXPECT_EQ(Line(text, "ファイルサイズ"_sj), "ファイルサイズ  1 バイト"_sj);
     EXPECT_NE(text.find("あなたはこのファイルをロックしていません。\r\n"_sj), std::string::npos);
