@@ -130,14 +130,19 @@ void RegisterTypeScreenPageTemplate() {
       b.Edit(kIndentChars).Width(30);
     });
     b.Group(-1, "アウトライン解析"_sj, [&] {
+      // The two radio buttons stand together: another control between them would part them.
       b.Row([&] {
-        b.RadioButton(kOutlineByKind, "標準ルール"_sj).NewGroup();
-        b.DropDownList(kOutlineKind).Width(20);
-      });
-      b.Row([&] {
-        b.RadioButton(kOutlineByRule, "ルールファイル"_sj);
-        b.Edit(kOutlineRuleFile).Width(30);
-        b.PushButton(kOutlineRuleChoose, "参照..."_sj);
+        b.Column([&] {
+          b.RadioButton(kOutlineByKind, "標準ルール"_sj).NewGroup();
+          b.RadioButton(kOutlineByRule, "ルールファイル"_sj);
+        });
+        b.Column([&] {
+          b.DropDownList(kOutlineKind).Width(20);
+          b.Row([&] {
+            b.Edit(kOutlineRuleFile).Width(30);
+            b.PushButton(kOutlineRuleChoose, "参照..."_sj);
+          });
+        });
       });
     });
     b.Row([&] {
@@ -258,6 +263,7 @@ void CPropTypes::SetScreenData(HWND hwndDlg) {
   Check(hwndDlg, kOutlineByKind, !byRule);
   Enable(hwndDlg, kOutlineKind, !byRule);
   if (byRule) {
+    SendDlgItemMessage(hwndDlg, kOutlineKind, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     Enable(hwndDlg, kOutlineRuleChoose, true);
   } else {
     SendDlgItemMessage(hwndDlg, kOutlineKind, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
