@@ -165,12 +165,15 @@ struct ModalState {
 
 class DialogWindow final : public Window {
  public:
-  DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC proc, std::string templateName);
+  // With a page host the dialog is a property sheet's page: a child window inside that widget.
+  DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC proc, std::string templateName,
+               QWidget* pageHost = nullptr);
   ~DialogWindow() override;
 
   // The template the dialog was made from: its number as text ("134") or its name.
   const std::string& templateName() const { return m_templateName; }
   DLGPROC dialogProc() const { return m_proc; }
+  bool isPage() const { return m_page; }
   LONG_PTR msgResult() const { return m_msgResult; }
   ModalState* modal() const { return m_modal; }
   void setModal(ModalState* state) { m_modal = state; }
@@ -220,6 +223,7 @@ class DialogWindow final : public Window {
   std::string m_templateName;
   bool m_resizable;
   bool m_toolWindow;
+  bool m_page;
   DLGPROC m_proc;
   LONG_PTR m_msgResult = 0;
   LONG_PTR m_user = 0;
@@ -298,6 +302,16 @@ class QuietControls {
 void EmbedInDialog(HWND dialog, QWidget* widget, int place);
 
 DialogWindow* DialogFromHandle(HWND hwnd);
+// A registered template, declared, and the key it is registered under; false when there is none.
+bool FindDialogTemplate(const char* templateName, DialogTemplate* made, std::string* key);
+// Runs a dialog made from a template modally, as DialogBoxParam does; without a screen and without
+// a test's shown-hook it answers `withoutScreen` at once.
+INT_PTR RunModalDialog(const DialogTemplate& decl, const std::string& key, HWND owner, DLGPROC proc, LPARAM param,
+                       INT_PTR withoutScreen);
+// A property sheet's page: the dialog made inside the host widget, a child window of the sheet (its
+// Enter and Esc are the sheet's); it hears WM_INITDIALOG with the value given.
+DialogWindow* CreatePageDialog(const DialogTemplate& decl, const std::string& key, QWidget* host, HWND sheet,
+                               DLGPROC proc, LPARAM param);
 // Makes the widget of a declared control on the parent and registers it as the dialog's child.
 Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* parent, int radioGroup);
 // The test's shown-hook (platform/dialog_test.h).

@@ -62,6 +62,14 @@ bool CloseButton(HWND dialog);
 bool MoveTo(HWND dialog, int x, int y);
 bool ResizeTo(HWND dialog, int width, int height);
 
+// A property sheet (platform/property_sheet.h): the user clicks page n's tab (false when there is no
+// such page); the page made for index n (null while it never showed); the index of the page that
+// shows (-1 for a handle that is no sheet); the tabs' titles.
+bool SelectPage(HWND sheet, int index);
+HWND SheetPage(HWND sheet, int index);
+int CurrentPage(HWND sheet);
+std::vector<std::string> SheetTabs(HWND sheet);
+
 struct ControlState {
   ControlKind kind = ControlKind::kStaticText;
   int id = 0;
