@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
+#include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/open_file_dialog.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "editor/shell/settings/sheet_notifications.h"
+#include "platform/property_sheet.h"
 #include "editor/shell/settings/type_color_page.h"
 #include "editor/shell/settings/type_regex_page.h"
 #include "editor/shell/settings/type_screen_page.h"
 #include "editor/shell/settings/type_support_page.h"
 #include "editor/shell/settings/typed_number.h"
+#include "platform/sjis_literal.h"
 #include "platform/win_help.h"
 #include "platform/window.h"
 
@@ -48,7 +51,10 @@ INT_PTR PageProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-CPropTypes* PropTypesOfInitParam(LPARAM lParam) { return reinterpret_cast<CPropTypes*>(lParam); }
+CPropTypes* PropTypesOfInitParam(LPARAM lParam) {
+  const auto* page = reinterpret_cast<const PROPSHEETPAGE*>(lParam);
+  return page ? reinterpret_cast<CPropTypes*>(page->lParam) : nullptr;
+}
 
 CPropTypes::CPropTypes(SharedSettings* settings) {
   if (!settings) {
@@ -70,6 +76,50 @@ int CPropTypes::StartPage(int nPageNum) const {
   if (nPageNum == -1) return std::clamp(m_nPageNum, 0, kPageCount - 1);
   if (nPageNum < 0) return 0;
   return std::min(nPageNum, kPageCount - 1);
+}
+
+int CPropTypes::DoPropertySheet(int nPageNum) {
+  static std::once_flag registered;
+  std::call_once(registered, RegisterTemplates);
+  // The chooser offers the type's own text colours first.
+  m_dwCustColors[0] = m_Types.Colors[0].colText;
+  m_dwCustColors[1] = m_Types.Colors[0].colBack;
+
+  struct PageRow {
+    const char* title;
+    int nTemplate;
+    DLGPROC proc;
+  };
+  static const PageRow kPages[kPageCount] = {
+      {"スクリーン"_sj, kScreenTemplate, &CPropTypes::ScreenPageProc},
+      {"カラー"_sj, kColorTemplate, &CPropTypes::ColorPageProc},
+      {"支援"_sj, kSupportTemplate, &CPropTypes::SupportPageProc},
+      {"正規表現キーワード"_sj, kRegexTemplate, &CPropTypes::RegexPageProc},
+  };
+  PROPSHEETPAGE pages[kPageCount];
+  for (int i = 0; i < kPageCount; ++i) {
+    pages[i].dwFlags = PSP_USETITLE | PSP_HASHELP;
+    pages[i].hInstance = m_hInstance;
+    pages[i].pszTemplate = MAKEINTRESOURCE(kPages[i].nTemplate);
+    pages[i].pszTitle = kPages[i].title;
+    pages[i].pfnDlgProc = kPages[i].proc;
+    pages[i].lParam = reinterpret_cast<LPARAM>(this);
+  }
+  PROPSHEETHEADER header;
+  header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
+  header.hwndParent = m_hwndParent;
+  header.hInstance = m_hInstance;
+  header.pszCaption = "タイプ別設定"_sj;
+  header.nPages = kPageCount;
+  header.nStartPage = static_cast<UINT>(StartPage(nPageNum));
+  header.ppsp = pages;
+  const INT_PTR result = PropertySheet(&header);
+  if (result == -1) {
+    ShowMessageBox(nullptr, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, "作者に教えて欲しいエラー"_sj,
+                   "CPropTypes::DoPropertySheet()内でエラーが出ました。\npsh.nStartPage=[%d]\n::PropertySheet()失敗。\n\n%s\n"_sj,
+                   static_cast<int>(header.nStartPage), PropertySheetErrorText().c_str());
+  }
+  return static_cast<int>(result);
 }
 
 void CPropTypes::RegisterTemplates() {

@@ -274,9 +274,9 @@ void CPropTypes::SetColorData(HWND hwndDlg) {
     const char* name = m_pCKeyWordSetMgr->GetSetName(i);
     SendDlgItemMessage(hwndDlg, kKeywordSet1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
   }
-  if (sets > 0) {
-    SendDlgItemMessage(hwndDlg, kKeywordSet1, CB_SETCURSEL, static_cast<WPARAM>(t.nKeywordSelect[0] + 1), 0);
-  }
+  // Without a set the blank stays unselected.
+  const int choice = sets > 0 ? t.nKeywordSelect[0] + 1 : -1;
+  SendDlgItemMessage(hwndDlg, kKeywordSet1, CB_SETCURSEL, static_cast<WPARAM>(choice), 0);
   std::copy(std::begin(t.nKeywordSelect), std::end(t.nKeywordSelect), std::begin(m_nSet));
 
   SendDlgItemMessage(hwndDlg, kColorList, LB_RESETCONTENT, 0, 0);

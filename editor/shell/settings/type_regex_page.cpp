@@ -81,6 +81,7 @@ int SelectedRow(HWND page) {
   return static_cast<int>(SendDlgItemMessage(page, kList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+// Selects and focuses the row; the caller shows it as the list's notification would.
 void SelectRow(HWND page, int row) {
   LVITEM item;
   item.state = LVIS_SELECTED | LVIS_FOCUSED;
@@ -248,6 +249,7 @@ void CPropTypes::SetRegexData(HWND hwndDlg) {
     InsertRow(hwndDlg, i, pattern, color);
   }
   SelectRow(hwndDlg, 0);
+  ShowRegexRow(hwndDlg);
 }
 
 int CPropTypes::GetRegexData(HWND hwndDlg) {
@@ -341,6 +343,7 @@ void CPropTypes::AddRegexRow(HWND hwndDlg, int command) {
     InsertRow(hwndDlg, row, pattern, color);
   }
   SelectRow(hwndDlg, row);
+  ShowRegexRow(hwndDlg);
   GetRegexData(hwndDlg);
 }
 
@@ -382,6 +385,7 @@ void CPropTypes::MoveRegexRow(HWND hwndDlg, int command) {
     default:
       return;
   }
+  ShowRegexRow(hwndDlg);
   GetRegexData(hwndDlg);
 }
 

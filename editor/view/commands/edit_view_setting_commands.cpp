@@ -1,5 +1,5 @@
-// The edit window's bars, the editor font and the wrap width; and the commands whose dialogs the
-// editor does not have yet, which only beep.
+// The edit window's bars, the editor font, the wrap width and the type settings sheet; and the
+// commands whose dialogs the editor does not have yet, which only beep.
 #include <span>
 
 #include "editor/foundation/document/edit_doc.h"
@@ -30,6 +30,11 @@ void CEditView::Command_FONT() {
   }
 }
 
+void CEditView::Command_OPTIONTYPE() {
+  // The sheet opens on the page the user left it at.
+  if (m_pcEditDoc) m_pcEditDoc->OpenTypeSettings(-1, m_pcEditDoc->m_nSettingType);
+}
+
 void CEditView::Command_WRAPWINDOWWIDTH() {
   if (!m_pcEditDoc) return;
   CWrapLineMgr& layout = Layout();
@@ -50,7 +55,7 @@ LRESULT ShowBar(CEditView& v, const CommandCall&) {
   return 1;
 }
 
-// The type list, the settings sheets, the favourites, the file's properties and the page setup
+// The type list, the common settings sheet, the favourites, the file's properties and the page setup
 // open dialogs the editor does not have yet: the command is there but cannot run.
 LRESULT NotYetAvailable(CEditView&, const CommandCall&) {
   platform::MessageBeep(MB_ICONHAND);
@@ -64,7 +69,9 @@ constexpr CommandHandlerEntry kSettingCommands[] = {
     {31101, 31101, &ShowBar<IEditWindow::Bar::kFuncKeyBar>},
     {31102, 31102, &ShowBar<IEditWindow::Bar::kStatusBar>},
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
-    {31110, 31113, &NotYetAvailable},
+    {31110, 31110, &NotYetAvailable},
+    {31111, 31111, &PlainHandler<&CEditView::Command_OPTIONTYPE>},
+    {31112, 31113, &NotYetAvailable},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},
 };

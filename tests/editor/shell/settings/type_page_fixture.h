@@ -10,7 +10,7 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/settings/prop_types.h"
-#include "editor/shell/settings/sheet_notifications.h"
+#include "platform/property_sheet.h"
 #include "platform/dialog.h"
 #include "platform/dialog_test.h"
 #include "platform/gui_app.h"
@@ -29,8 +29,10 @@ class TypePageFixture : public testing::Test {
 
   HWND Open(int pageTemplate, DLGPROC proc) {
     Close();
+    // As the sheet hands it over: its copy of the page's description, whose lParam is the sheet.
+    description.lParam = reinterpret_cast<LPARAM>(sheet.get());
     page = platform::CreateDialogParam(nullptr, MAKEINTRESOURCE(pageTemplate), nullptr, proc,
-                                       reinterpret_cast<LPARAM>(sheet.get()));
+                                       reinterpret_cast<LPARAM>(&description));
     if (page) platform::ShowWindow(page, SW_SHOW);
     return page;
   }
@@ -63,4 +65,5 @@ class TypePageFixture : public testing::Test {
   std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
   std::unique_ptr<CPropTypes> sheet;
   HWND page = nullptr;
+  PROPSHEETPAGE description;
 };
