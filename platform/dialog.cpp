@@ -186,6 +186,15 @@ DialogBuilder::Options& DialogBuilder::Options::Disabled() {
   return *this;
 }
 
+DialogBuilder::Options& DialogBuilder::Options::EditLabels() {
+  if (m_builder.m_impl.last) m_builder.m_impl.last->editLabels = true;
+  return *this;
+}
+DialogBuilder::Options& DialogBuilder::Options::OwnerDraw() {
+  if (m_builder.m_impl.last) m_builder.m_impl.last->ownerDraw = true;
+  return *this;
+}
+
 void DialogBuilder::Caption(std::string_view text) { m_impl.made.caption = std::string(text); }
 void DialogBuilder::Resizable() { m_impl.made.resizable = true; }
 void DialogBuilder::ToolWindow() {
@@ -280,6 +289,7 @@ DialogBuilder::Options& DialogBuilder::ListBox(int id) { return Add(m_impl, m_op
 DialogBuilder::Options& DialogBuilder::ListView(int id) { return Add(m_impl, m_options, ControlKind::kListView, id, {}); }
 DialogBuilder::Options& DialogBuilder::TreeView(int id) { return Add(m_impl, m_options, ControlKind::kTreeView, id, {}); }
 DialogBuilder::Options& DialogBuilder::UpDown(int id) { return Add(m_impl, m_options, ControlKind::kUpDown, id, {}); }
+DialogBuilder::Options& DialogBuilder::HotKey(int id) { return Add(m_impl, m_options, ControlKind::kHotKey, id, {}); }
 DialogBuilder::Options& DialogBuilder::ProgressBar(int id) {
   return Add(m_impl, m_options, ControlKind::kProgressBar, id, {});
 }

@@ -38,6 +38,8 @@ struct ControlDecl {
   bool newGroup = false;
   bool noPrefix = false;
   bool disabled = false;
+  bool editLabels = false;  // a list view
+  bool ownerDraw = false;   // a list box
   int width = 0;  // average characters, 0 for the natural width
   int lines = 0;
   std::vector<ControlDecl> children;  // of a row, a column or a group box
@@ -284,6 +286,22 @@ void TreeViewUserDoubleClick(Control& control, int index);
 QWidget* MakeUpDown(QWidget* parent);
 void ConnectUpDown(Control& control);
 void UpDownUserClick(Control& control, bool up);
+
+// List-view label editing (dialog_list_view.cpp): the user types over the label being edited and
+// ends the edit (nullopt: Esc); false when no edit is under way.
+void AllowLabelEditing(Control& control);
+bool ListViewUserEndLabelEdit(Control& control, const std::optional<std::string>& text);
+
+// Owner-drawn list boxes (dialog_owner_draw.cpp): the delegate that has the procedure draw the
+// items, the item height messages, and an item drawn now into pixels (0x00RRGGBB by rows).
+void MakeOwnerDrawn(Control& control);
+LRESULT OwnerDrawMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
+bool OwnerDrawnItemPixels(Control& control, int index, int& width, int& height, std::vector<uint32_t>& pixels);
+
+// The hot-key control (dialog_hot_key.cpp).
+QWidget* MakeHotKey(QWidget* parent);
+void ConnectHotKey(Control& control);
+LRESULT HotKeyMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
 
 // While one lives, the program is changing the dialog's controls: they send no notifications.
 class QuietControls {

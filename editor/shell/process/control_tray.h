@@ -21,6 +21,7 @@
 #include "editor/shell/process/editor_launcher.h"
 #include "editor/shell/process/tray_command_text.h"
 #include "platform/accelerator.h"
+#include "platform/dialog.h"  // the hot-key control's modifier bits, as the settings store them
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -30,11 +31,6 @@ constexpr int kTrayHotKeyId = 0x1234;
 // Menu resource 113: one popup, whose items the tray replaces each time a menu opens.
 constexpr const char* kTrayMenuResourceName = "113";
 constexpr const char* kTrayWindowClass = "CEditApp";
-
-// The hot-key control's modifier bits, as the settings store them.
-constexpr uint16_t HOTKEYF_SHIFT = 0x01;
-constexpr uint16_t HOTKEYF_CONTROL = 0x02;
-constexpr uint16_t HOTKEYF_ALT = 0x04;
 
 // Registers menu resource 113.
 bool RegisterTrayMenuResource();
