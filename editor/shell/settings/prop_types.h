@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/text/editor_path.h"
@@ -65,11 +68,23 @@ class CPropTypes {
   // point of the list's client area (lParam as the message carries it). The list's own handling
   // (selection, focus) follows in the caller.
   void ColorListMouse(HWND hwndDlg, UINT uMsg, LPARAM lParam);
+  // One item of the colour list: its check mark, name (bold drawn twice, underline as two lines)
+  // and its text and background swatches at the right.
+  static void DrawColorListItem(const DRAWITEMSTRUCT& item);
 
   INT_PTR DispatchRegexPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
   void SetRegexData(HWND hwndDlg);
   int GetRegexData(HWND hwndDlg);
   static bool IsRegexKeywordEnclosed(const char* pszPattern);
+
+  // The colour and regular-expression keyword files. Each starts its dialog in the import folder
+  // and remembers the chosen file's folder there; a cancelled dialog changes nothing. The colour
+  // import refills the colour page; the keyword import refills the page's list (the copy follows
+  // when the page is left), the export writes the list. True when a file was read or written.
+  bool ImportColors(HWND hwndDlg);
+  bool ExportColors(HWND hwndDlg);
+  bool ImportRegexKeywords(HWND hwndDlg);
+  bool ExportRegexKeywords(HWND hwndDlg);
 
   // The page's help topic shown from the help file; a template outside the sheet shows nothing.
   void ShowPageHelp(HWND hwndDlg, int nTemplate);
@@ -102,7 +117,13 @@ class CPropTypes {
   bool HandlePageProtocol(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam, int nPage, const DWORD* helpIds,
                           const Spin* spins, int nSpins, INT_PTR* result);
   void ChooseFileInto(HWND hwndDlg, char* field, int editId, const char* pattern);
+  // The import and export dialogs: the chosen path, its folder remembered; false when cancelled.
+  bool ChooseSettingsFile(HWND hwndDlg, const char* pattern, bool save, char (&path)[kMaxPath]);
   void ShowRegexRow(HWND hwndDlg);
+  // The keyword list's rows as (pattern, colour name); setting them selects and shows row 0.
+  using RegexRowList = std::vector<std::pair<std::string, std::string>>;
+  static RegexRowList RegexRows(HWND hwndDlg);
+  void SetRegexRows(HWND hwndDlg, const RegexRowList& rows);
   void AddRegexRow(HWND hwndDlg, int command);
   void MoveRegexRow(HWND hwndDlg, int command);
   void ClickUseRegex(HWND hwndDlg);

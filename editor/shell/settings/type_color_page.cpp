@@ -1,6 +1,7 @@
 #include "editor/shell/settings/type_color_page.h"
 
 #include <cstring>
+#include <optional>
 #include <iterator>
 #include <string>
 
@@ -9,6 +10,11 @@
 #include "editor/shell/settings/color_page_rules.h"
 #include "editor/shell/settings/prop_types.h"
 #include "editor/shell/settings/typed_number.h"
+#include "platform/color_dialog.h"
+#include "platform/dc_draw.h"
+#include "platform/dc_text.h"
+#include "platform/mem_dc.h"
+#include "platform/sys_color.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
 
@@ -25,6 +31,7 @@ constexpr int kTextItem = 0;       // "TXT"
 constexpr int kUnderlineItem = 2;  // "UND"
 constexpr int kFirstBoldItem = 3;
 constexpr int kCommentTextLimit = 15;
+constexpr int kColorItemHeight = 18;
 
 struct LineCommentControls {
   int text;
@@ -68,16 +75,95 @@ int ItemAtPoint(HWND list, int x, int y, RECT* itemRect) {
 }
 
 // The colour chooser; true with the new colour when the user chose one.
-bool ChooseItemColor(HWND, COLORREF*, COLORREF*) { return false; }
+bool ChooseItemColor(HWND owner, COLORREF* color, COLORREF* customColors) {
+  return ChooseColorDialog(owner, color, customColors);
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2) {
+  MoveToEx(dc, x1, y1, nullptr);
+  LineTo(dc, x2, y2);
+}
+
+// A swatch: filled, outlined, its corners cut by a pixel.
+void Swatch(HDC dc, int left, int top, int right, int bottom, COLORREF fill) {
+  Brush brush = CreateSolidBrush(fill);
+  const RECT inside{left + 1, top + 1, right - 1, bottom - 1};
+  FillRect(dc, &inside, &brush);
+  std::optional<Pen> pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  if (!pen) return;
+  const HPEN previous = SelectObject(dc, &*pen);
+  Line(dc, left + 1, top, right - 1, top);
+  Line(dc, left + 1, bottom - 1, right - 1, bottom - 1);
+  Line(dc, left, top + 1, left, bottom - 1);
+  Line(dc, right - 1, top + 1, right - 1, bottom - 1);
+  SelectObject(dc, previous);
+}
+
+// A dotted frame that inverts what lies under it.
+void FocusFrame(HDC dc, const RECT& r) {
+  auto invert = [dc](int x, int y) { SetPixel(dc, x, y, GetPixel(dc, x, y) ^ 0xFFFFFF); };
+  for (int x = r.left; x < r.right; x += 2) {
+    invert(x, r.top);
+    invert(x, r.bottom - 1);
+  }
+  for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+    invert(r.left, y);
+    invert(r.right - 1, y);
+  }
+}
 
 }  // namespace
+
+void CPropTypes::DrawColorListItem(const DRAWITEMSTRUCT& item) {
+  const HDC dc = item.hDC;
+  const auto* color = reinterpret_cast<const ColorItem*>(item.itemData);
+  if (!dc || !color) return;
+  const RECT& r = item.rcItem;
+  Brush window = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+  FillRect(dc, &r, &window);
+
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  Brush nameBack = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const RECT nameBox{r.left + 18, r.top + 2, r.right - 29, r.bottom - 2};
+  FillRect(dc, &nameBox, &nameBack);
+  const std::string name(color->szName, strnlen(color->szName, sizeof color->szName));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const int length = static_cast<int>(name.size());
+  TextOutA(dc, r.left + 18, r.top + 2, name.c_str(), length);
+  if (color->bBold) TextOutA(dc, r.left + 19, r.top + 2, name.c_str(), length);
+  if (color->bUnderline) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, name.c_str(), length, &size);
+    Brush ink = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const RECT underline{r.left + 18, r.bottom - 4, r.left + 18 + size.cx, r.bottom - 2};
+    FillRect(dc, &underline, &ink);
+  }
+  if (item.itemState & ODS_FOCUS) FocusFrame(dc, r);
+
+  if (color->bShow) {
+    // A check mark inside the square from (left + 2, top + 3) to (left + 14, top + 15).
+    std::optional<Pen> pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    if (pen) {
+      const HPEN previous = SelectObject(dc, &*pen);
+      const int x = r.left + 2, y = r.top + 3;
+      for (int d = 0; d < 2; ++d) {
+        Line(dc, x + 2, y + 5 + d, x + 5, y + 8 + d);
+        Line(dc, x + 5, y + 8 + d, x + 11, y + 2 + d);
+      }
+      SelectObject(dc, previous);
+    }
+  }
+  if (item.itemID != kUnderlineItem) Swatch(dc, r.right - 13, r.top + 2, r.right - 1, r.bottom - 2, color->colBack);
+  Swatch(dc, r.right - 27, r.top + 2, r.right - 15, r.bottom - 2, color->colText);
+}
 
 void RegisterTypeColorPageTemplate() {
   RegisterDialogTemplate(CPropTypes::kColorTemplate, [](DialogBuilder& b) {
     b.Caption("カラー"_sj);
     b.Row([&] {
       b.Column([&] {
-        b.ListBox(kColorList).Width(24).Lines(16);
+        b.ListBox(kColorList).OwnerDraw().Width(24).Lines(16);
         b.Row([&] {
           b.PushButton(kImport, "インポート..."_sj);
           b.PushButton(kExport, "エクスポート..."_sj);
@@ -163,11 +249,19 @@ INT_PTR CPropTypes::DispatchColorPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LP
   switch (uMsg) {
     case WM_INITDIALOG:
       m_hwndColorList = GetDlgItem(hwndDlg, kColorList);
+      // Room for the check mark and the swatches.
+      SendMessage(m_hwndColorList, LB_SETITEMHEIGHT, 0, kColorItemHeight);
       SetColorData(hwndDlg);
       return 1;
     case WM_DESTROY:
       m_hwndColorList = nullptr;
       return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (!item || static_cast<int>(item->CtlID) != kColorList) return 0;
+      DrawColorListItem(*item);
+      return 1;
+    }
     case WM_COMMAND:
       if (LOWORD(wParam) == kColorList && HIWORD(wParam) == LBN_SELCHANGE) {
         SelectColorItem(hwndDlg);
@@ -229,9 +323,11 @@ void CPropTypes::ColorCommand(HWND hwndDlg, int id) {
       UpdateColorPageControls(hwndDlg);
       return;
     case kImport:
+      ImportColors(hwndDlg);
       ++t.nChangeCounter;
       return;
     case kExport:
+      ExportColors(hwndDlg);
       return;
     case kKeywordSets: {
       const auto selected = SendDlgItemMessage(hwndDlg, kKeywordSet1, CB_GETCURSEL, 0, 0);

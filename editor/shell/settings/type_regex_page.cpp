@@ -9,6 +9,7 @@
 #include "editor/foundation/ui/dialog_base.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/prop_types.h"
+#include "editor/shell/settings/regex_keyword_file.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
 
@@ -31,13 +32,6 @@ constexpr DWORD kHelpIds[] = {
     1411, 11608, 1412, 11609, 1406, 11610, 1408, 11630, 1404, 11640, 1407, 11650, 1410, 11640, 1409, 11630,
     1416, 11650, 1417, 11670, 0,    0,
 };
-
-struct Enclosure {
-  std::string_view prefix;
-  std::string_view suffix;
-};
-constexpr Enclosure kEnclosures[] = {{"/", "/k"},  {"m/", "/k"},  {"m#", "#k"},
-                                     {"/", "/ki"}, {"m/", "/ki"}, {"m#", "#ki"}};
 
 std::string ItemName(const ColorItem& item) { return std::string(item.szName, strnlen(item.szName, sizeof item.szName)); }
 
@@ -114,15 +108,7 @@ std::string ComboText(HWND page) {
 }  // namespace
 
 bool CPropTypes::IsRegexKeywordEnclosed(const char* pszPattern) {
-  if (!pszPattern) return false;
-  const std::string_view pattern(pszPattern);
-  for (const Enclosure& e : kEnclosures) {
-    if (pattern.size() > e.prefix.size() + e.suffix.size() && pattern.starts_with(e.prefix) &&
-        pattern.ends_with(e.suffix)) {
-      return true;
-    }
-  }
-  return false;
+  return pszPattern && ::IsRegexKeywordEnclosed(pszPattern);
 }
 
 void RegisterTypeRegexPageTemplate() {
@@ -209,9 +195,12 @@ INT_PTR CPropTypes::DispatchRegexPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LP
           MoveRegexRow(hwndDlg, LOWORD(wParam));
           return 1;
         case kImport:
+          // The copy takes the imported list when the page is left.
+          ImportRegexKeywords(hwndDlg);
           ++m_Types.nChangeCounter;
           return 1;
         case kExport:
+          ExportRegexKeywords(hwndDlg);
           return 1;
         case kUseRegex:
           ClickUseRegex(hwndDlg);
@@ -237,19 +226,16 @@ void CPropTypes::SetRegexData(HWND hwndDlg) {
   SelectDefaultColor(hwndDlg);
   Check(hwndDlg, kUseRegex, t.bUseRegexKeyword != 0);
 
-  SendDlgItemMessage(hwndDlg, kList, LVM_DELETEALLITEMS, 0, 0);
   SendDlgItemMessage(hwndDlg, kList, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  for (int i = 0; i < kRegexKeywordCount; ++i) {
-    const RegexKeywordRecord& entry = t.RegexKeywords[i];
+  RegexRowList rows;
+  for (const RegexKeywordRecord& entry : t.RegexKeywords) {
     if (entry.szPattern[0] == '\0') break;
     const std::string pattern(entry.szPattern, strnlen(entry.szPattern, sizeof entry.szPattern - 1));
     // A code from a settings file may lie outside the items; its row then names none.
     const int code = entry.nColorCode;
-    const std::string color = code >= 0 && code < kColorItemCount ? ItemName(t.Colors[code]) : std::string();
-    InsertRow(hwndDlg, i, pattern, color);
+    rows.emplace_back(pattern, code >= 0 && code < kColorItemCount ? ItemName(t.Colors[code]) : std::string());
   }
-  SelectRow(hwndDlg, 0);
-  ShowRegexRow(hwndDlg);
+  SetRegexRows(hwndDlg, rows);
 }
 
 int CPropTypes::GetRegexData(HWND hwndDlg) {
@@ -274,6 +260,21 @@ int CPropTypes::GetRegexData(HWND hwndDlg) {
   }
   ++t.nChangeCounter;
   return 1;
+}
+
+CPropTypes::RegexRowList CPropTypes::RegexRows(HWND hwndDlg) {
+  RegexRowList rows;
+  const int count = RowCount(hwndDlg);
+  for (int i = 0; i < count; ++i) rows.emplace_back(RowText(hwndDlg, i, 0), RowText(hwndDlg, i, 1));
+  return rows;
+}
+
+void CPropTypes::SetRegexRows(HWND hwndDlg, const RegexRowList& rows) {
+  SendDlgItemMessage(hwndDlg, kList, LVM_DELETEALLITEMS, 0, 0);
+  for (size_t i = 0; i < rows.size(); ++i) InsertRow(hwndDlg, static_cast<int>(i), rows[i].first, rows[i].second);
+  SelectRow(hwndDlg, 0);
+  m_nRegexRowShown = -1;
+  ShowRegexRow(hwndDlg);
 }
 
 void CPropTypes::ShowRegexRow(HWND hwndDlg) {

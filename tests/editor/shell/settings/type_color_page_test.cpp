@@ -155,9 +155,13 @@ TEST_F(ColorPageTest, LineCommentColumnsOfTheEdgeList) {
   // left as the case wants it.
   auto row = [&](int text, const char* delimiter, int on, int column, const char* typed, bool checked) {
     Retype(text, delimiter);
-    if (!Checked(on)) ASSERT_TRUE(dt::Click(page, on));
+    if (!Checked(on)) {
+      ASSERT_TRUE(dt::Click(page, on));
+    }
     Retype(column, typed);
-    if (!checked) ASSERT_TRUE(dt::Click(page, on));
+    if (!checked) {
+      ASSERT_TRUE(dt::Click(page, on));
+    }
     ASSERT_EQ(Checked(on), checked);
   };
   row(kLineComment1, "//", kLineColumnOn1, kLineColumn1, "1", true);
@@ -181,7 +185,9 @@ TEST_F(ColorPageTest, LineCommentColumnsOfTheEdgeList) {
 TEST_F(ColorPageTest, AHugeColumnSaturates) {
   OpenPage();
   Retype(kLineComment1, "//");
-  if (!Checked(kLineColumnOn1)) ASSERT_TRUE(dt::Click(page, kLineColumnOn1));
+  if (!Checked(kLineColumnOn1)) {
+    ASSERT_TRUE(dt::Click(page, kLineColumnOn1));
+  }
   ASSERT_TRUE(Retype(kLineColumn1, "99999999999"));
   Leave();
   EXPECT_EQ(sheet->m_Types.LineComments.GetColumn(0), INT32_MAX - 1);
