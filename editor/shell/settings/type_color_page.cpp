@@ -1,5 +1,6 @@
 #include "editor/shell/settings/type_color_page.h"
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <iterator>
@@ -99,6 +100,18 @@ void Swatch(HDC dc, int left, int top, int right, int bottom, COLORREF fill) {
   SelectObject(dc, previous);
 }
 
+// The names' face, as the dialogs' own text: made once, at the first item drawn.
+const Font* ListFont() {
+  static const std::optional<Font> font = [] {
+    LOGFONT lf;
+    lf.lfHeight = 12;
+    lf.lfWeight = 400;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "ＭＳ Ｐゴシック"_sj);
+    return CreateFontIndirect(&lf);
+  }();
+  return font ? &*font : nullptr;
+}
+
 // A dotted frame that inverts what lies under it.
 void FocusFrame(HDC dc, const RECT& r) {
   auto invert = [dc](int x, int y) { SetPixel(dc, x, y, GetPixel(dc, x, y) ^ 0xFFFFFF); };
@@ -127,6 +140,7 @@ void CPropTypes::DrawColorListItem(const DRAWITEMSTRUCT& item) {
   const RECT nameBox{r.left + 18, r.top + 2, r.right - 29, r.bottom - 2};
   FillRect(dc, &nameBox, &nameBack);
   const std::string name(color->szName, strnlen(color->szName, sizeof color->szName));
+  const Font* previousFont = SelectFont(dc, ListFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const int length = static_cast<int>(name.size());
@@ -139,6 +153,7 @@ void CPropTypes::DrawColorListItem(const DRAWITEMSTRUCT& item) {
     const RECT underline{r.left + 18, r.bottom - 4, r.left + 18 + size.cx, r.bottom - 2};
     FillRect(dc, &underline, &ink);
   }
+  SelectFont(dc, previousFont);
   if (item.itemState & ODS_FOCUS) FocusFrame(dc, r);
 
   if (color->bShow) {

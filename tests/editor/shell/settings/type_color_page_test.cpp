@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/foundation/settings/keyword_set_table.h"
+#include "platform/color_dialog.h"
+#include "platform/mem_dc.h"
 #include "platform/sjis_literal.h"
+#include "platform/sys_color.h"
 #include "type_page_fixture.h"
 
 namespace {
@@ -262,6 +266,130 @@ TEST_F(ColorPageTest, CompactKeywordSetsMovesTheChoicesAndTheirColours) {
   EXPECT_EQ(Item(16).colText, 0x00BB00u);
   Leave();
   EXPECT_EQ(sheet->m_Types.nKeywordSelect[1], 5) << "the later choices reach the copy on leaving";
+}
+
+}  // namespace
+
+namespace {
+
+// An item drawn into a picture of its own: the name box, the check mark and the swatches where
+// they belong.
+struct DrawnItem {
+  explicit DrawnItem(const ColorItem& color, UINT itemId, UINT state = 0) {
+    bitmap = platform::CreateDIBSection32(kWidth, kHeight);
+    dc.SelectBitmap(bitmap.get());
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_LISTBOX;
+    item.itemID = itemId;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = state;
+    item.hDC = &dc;
+    item.rcItem = RECT{0, 0, kWidth, kHeight};
+    item.itemData = reinterpret_cast<uintptr_t>(&color);
+    CPropTypes::DrawColorListItem(item);
+  }
+  COLORREF At(int x, int y) { return platform::GetPixel(&dc, x, y); }
+  static constexpr int kWidth = 160;
+  static constexpr int kHeight = 18;
+  std::unique_ptr<platform::Bitmap> bitmap;
+  platform::MemDC dc;
+};
+
+ColorItem Sample(bool show) {
+  ColorItem color{};
+  std::strcpy(color.szName, "KW1");
+  color.bShow = show ? 1 : 0;
+  color.colText = 0x0000FF;
+  color.colBack = 0x00FF00;
+  return color;
+}
+
+TEST(ColorListItem, SwatchesShowTheColoursAtTheRight) {
+  const ColorItem color = Sample(false);
+  DrawnItem drawn(color, 15);
+  const int middle = DrawnItem::kHeight / 2;
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 7, middle), 0x00FF00u) << "background swatch";
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 21, middle), 0x0000FFu) << "text swatch";
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 14, middle), platform::GetSysColor(COLOR_WINDOW)) << "between them";
+}
+
+TEST(ColorListItem, TheCursorLineUnderlineHasNoBackgroundSwatch) {
+  const ColorItem color = Sample(false);
+  DrawnItem drawn(color, 2);
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 7, DrawnItem::kHeight / 2), platform::GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 21, DrawnItem::kHeight / 2), 0x0000FFu);
+}
+
+TEST(ColorListItem, TheCheckMarkShowsOnlyWhenShown) {
+  auto inkInCheckArea = [](DrawnItem& drawn) {
+    int ink = 0;
+    for (int y = 3; y < 15; ++y) {
+      for (int x = 2; x < 14; ++x) ink += drawn.At(x, y) == platform::GetSysColor(COLOR_WINDOWTEXT);
+    }
+    return ink;
+  };
+  const ColorItem shown = Sample(true);
+  const ColorItem hidden = Sample(false);
+  DrawnItem on(shown, 15);
+  DrawnItem off(hidden, 15);
+  EXPECT_GT(inkInCheckArea(on), 6);
+  EXPECT_EQ(inkInCheckArea(off), 0);
+}
+
+TEST(ColorListItem, ASelectedItemsNameBoxIsHighlighted) {
+  const ColorItem color = Sample(false);
+  DrawnItem drawn(color, 15, ODS_SELECTED);
+  // Right of the name, inside the box.
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 31, DrawnItem::kHeight / 2), platform::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(drawn.At(17, DrawnItem::kHeight / 2), platform::GetSysColor(COLOR_WINDOW)) << "left of the box";
+}
+
+class ColorChooserTest : public ColorPageTest {
+ public:
+  void SetUp() override {
+    ColorPageTest::SetUp();
+    previous = platform::SetColorChooserHook(
+        [this](const platform::ColorChooserRequest& request, COLORREF& chosen, platform::CustomColors& custom) {
+          asked.push_back(request.color);
+          customSeen = custom;
+          if (!answer) return false;
+          chosen = *answer;
+          return true;
+        });
+  }
+  void TearDown() override {
+    platform::SetColorChooserHook(previous);
+    ColorPageTest::TearDown();
+  }
+  platform::ColorChooserHook previous;
+  std::vector<COLORREF> asked;
+  platform::CustomColors customSeen{};
+  std::optional<COLORREF> answer;
+};
+
+TEST_F(ColorChooserTest, ColourButtonsAndSwatchesChooseTheItemsColours) {
+  Item(4).colText = 0x010101;
+  Item(4).colBack = 0x020202;
+  sheet->m_dwCustColors[3] = 0x0A0B0C;
+  OpenPage();
+  ASSERT_TRUE(dt::Select(page, kColorList, 4));
+  answer = 0x445566;
+  ASSERT_TRUE(dt::Click(page, kTextColor));
+  EXPECT_EQ(Item(4).colText, 0x445566u);
+  EXPECT_EQ(asked.back(), 0x010101u) << "the chooser starts at the item's colour";
+  EXPECT_EQ(customSeen[3], 0x0A0B0Cu) << "with the sheet's custom colours";
+  answer.reset();
+  ASSERT_TRUE(dt::Click(page, kBackColor));
+  EXPECT_EQ(Item(4).colBack, 0x020202u) << "a cancelled chooser changes nothing";
+
+  answer = 0x778899;
+  Mouse(WM_LBUTTONUP, 6, 21, true);  // the text swatch
+  EXPECT_EQ(Item(6).colText, 0x778899u);
+  Mouse(WM_LBUTTONUP, 6, 7, true);  // the background swatch
+  EXPECT_EQ(Item(6).colBack, 0x778899u);
+  Item(2).colBack = 0x030303;
+  Mouse(WM_LBUTTONUP, 2, 7, true);
+  EXPECT_EQ(Item(2).colBack, 0x030303u) << "the cursor-line underline has no background";
 }
 
 }  // namespace
