@@ -6,9 +6,9 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
-#include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/open_file_dialog.h"
 #include "editor/foundation/ui/system_utils.h"
+#include "editor/shell/settings/property_sheet_failure.h"
 #include "platform/property_sheet.h"
 #include "editor/shell/settings/type_color_page.h"
 #include "editor/shell/settings/type_regex_page.h"
@@ -115,9 +115,9 @@ int CPropTypes::DoPropertySheet(int nPageNum) {
   header.ppsp = pages;
   const INT_PTR result = PropertySheet(&header);
   if (result == -1) {
-    ShowMessageBox(nullptr, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, "作者に教えて欲しいエラー"_sj,
-                   "CPropTypes::DoPropertySheet()内でエラーが出ました。\npsh.nStartPage=[%d]\n::PropertySheet()失敗。\n\n%s\n"_sj,
-                   static_cast<int>(header.nStartPage), PropertySheetErrorText().c_str());
+    ReportPropertySheetFailure(
+        "CPropTypes::DoPropertySheet()内でエラーが出ました。\npsh.nStartPage=[%d]\n::PropertySheet()失敗。\n\n%s\n"_sj,
+        static_cast<int>(header.nStartPage));
   }
   return static_cast<int>(result);
 }
