@@ -102,6 +102,9 @@ class CPropTypes {
   COLORREF m_dwCustColors[16] = {};
   // The regular-expression page's row shown last in its edit fields (-1 none).
   int m_nRegexRowShown = -1;
+  // True while the support page is being filled: its edits' change notices then must not read
+  // the half-filled page back over the copy.
+  bool m_bFillingSupportPage = false;
   // The colour list while the colour page exists.
   HWND m_hwndColorList = nullptr;
 

@@ -74,6 +74,7 @@ INT_PTR CPropTypes::DispatchSupportPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, 
       SetSupportData(hwndDlg);
       return 1;
     case WM_COMMAND:
+      if (m_bFillingSupportPage) return 0;
       // Every command first takes the whole page into the copy.
       GetSupportData(hwndDlg);
       if (HIWORD(wParam) != BN_CLICKED) return 0;
@@ -104,6 +105,7 @@ INT_PTR CPropTypes::DispatchSupportPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, 
 
 void CPropTypes::SetSupportData(HWND hwndDlg) {
   const TypeSettings& t = m_Types;
+  m_bFillingSupportPage = true;
   SendDlgItemMessage(hwndDlg, kHokanFile, EM_LIMITTEXT, kMaxPath - 1, 0);
   SendDlgItemMessage(hwndDlg, kKeyWordHelpFile, EM_LIMITTEXT, kMaxPath - 1, 0);
   SetPath(hwndDlg, kHokanFile, t.szHokanFile);
@@ -115,6 +117,7 @@ void CPropTypes::SetSupportData(HWND hwndDlg) {
   SetPath(hwndDlg, kExtHelp, t.szExtHelp);
   SetPath(hwndDlg, kExtHtmlHelp, t.szExtHtmlHelp);
   Check(hwndDlg, kHtmlHelpIsSingle, t.bHtmlHelpIsSingle != 0);
+  m_bFillingSupportPage = false;
 }
 
 int CPropTypes::GetSupportData(HWND hwndDlg) {
