@@ -289,6 +289,9 @@ DialogBuilder::Options& DialogBuilder::ListBox(int id) { return Add(m_impl, m_op
 DialogBuilder::Options& DialogBuilder::ListView(int id) { return Add(m_impl, m_options, ControlKind::kListView, id, {}); }
 DialogBuilder::Options& DialogBuilder::TreeView(int id) { return Add(m_impl, m_options, ControlKind::kTreeView, id, {}); }
 DialogBuilder::Options& DialogBuilder::UpDown(int id) { return Add(m_impl, m_options, ControlKind::kUpDown, id, {}); }
+DialogBuilder::Options& DialogBuilder::TabControl(int id) {
+  return Add(m_impl, m_options, ControlKind::kTabControl, id, {});
+}
 DialogBuilder::Options& DialogBuilder::HotKey(int id) { return Add(m_impl, m_options, ControlKind::kHotKey, id, {}); }
 DialogBuilder::Options& DialogBuilder::ProgressBar(int id) {
   return Add(m_impl, m_options, ControlKind::kProgressBar, id, {});

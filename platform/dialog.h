@@ -35,8 +35,12 @@
 //   user selects an item, NM_DBLCLK (an NMHDR) on a double click, TVN_KEYDOWN (an NMTVKEYDOWN) for
 //   each key pressed in it, NM_KILLFOCUS when it loses the focus. An up-down control sends
 //   UDN_DELTAPOS (an NMUPDOWN) when the user clicks an arrow: the up arrow a delta of -1, the down
-//   arrow +1; the control changes no number itself (its procedure writes the edit beside it). The
-//   program's own changes (selecting, sorting, expanding) send none of these.
+//   arrow +1; the control changes no number itself (its procedure writes the edit beside it),
+//   unless the program gave it a range (UDM_SETRANGE32): see the up-down messages below. A list
+//   view with check boxes (LVS_EX_CHECKBOXES) sends LVN_ITEMCHANGED (uChanged LVIF_STATE, the
+//   state-image bits of LVIS_STATEIMAGEMASK in uOldState and uNewState) when the user checks or
+//   clears a row's box. A tab control sends TCN_SELCHANGE (an NMHDR) when the user picks another
+//   tab. The program's own changes (selecting, sorting, expanding, checking) send none of these.
 // - Keys: Enter gives the default push button's id, or IDOK without one (a multi-line edit takes
 //   Enter as a line break; Space presses the focused button); Esc and the close button give
 //   IDCANCEL; a disabled target button makes them do nothing. A WM_KEYDOWN of VK_RETURN or
@@ -156,6 +160,7 @@ constexpr UINT LVM_SETITEMTEXT = 0x102E;
 constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = 0x1036;
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = 0x1037;
 
+constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 
 // LVCOLUMN's mask. LVCF_PERCENT is this layer's own: cx is then a percentage of the list's
@@ -183,6 +188,9 @@ constexpr UINT LVIF_PARAM = 0x0004;
 constexpr UINT LVIF_STATE = 0x0008;
 constexpr UINT LVIS_FOCUSED = 0x0001;
 constexpr UINT LVIS_SELECTED = 0x0002;
+// A row's check box, with LVS_EX_CHECKBOXES, as its state image: 1 clear, 2 checked (0 without boxes).
+constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT image) { return image << 12; }
 constexpr UINT LVNI_ALL = 0x0000;
 constexpr UINT LVNI_FOCUSED = 0x0001;
 constexpr UINT LVNI_SELECTED = 0x0002;
@@ -328,13 +336,29 @@ struct NMTVKEYDOWN {
   UINT flags = 0;
 };
 
-// Up-down control.
+// Up-down control. Given a range (UDM_SETRANGE32: wParam the lower end, lParam the upper, signed),
+// the control keeps the number of its buddy, the edit declared right before it: an arrow steps the
+// buddy's number by one towards the end it points at (the up arrow towards the upper end), never
+// past either end, and writes it there as a signed decimal, after UDN_DELTAPOS (whose delta is then
+// +1 for the up arrow when the upper end is the greater). A buddy whose text is no number steps from
+// the position last written. UDM_GETRANGE32 (wParam and lParam int*), UDM_SETPOS32 (lParam the
+// position, kept within the range; the old one returned) and UDM_GETPOS32 (lParam a BOOL* set when
+// the buddy holds no number in the range) read and write it.
+constexpr UINT UDM_SETRANGE32 = WM_USER + 111;
+constexpr UINT UDM_GETRANGE32 = WM_USER + 112;
+constexpr UINT UDM_SETPOS32 = WM_USER + 113;
+constexpr UINT UDM_GETPOS32 = WM_USER + 114;
 constexpr UINT UDN_DELTAPOS = static_cast<UINT>(-722);
 struct NMUPDOWN {
   NMHDR hdr;
   int iPos = 0;
   int iDelta = 0;
 };
+
+// Tab control in a dialog: a strip of tabs over the controls the program shows for each. Its
+// messages are those of platform/tab_control.h (TCM_INSERTITEM, TCM_SETITEM, TCM_GETITEM,
+// TCM_DELETEITEM, TCM_DELETEALLITEMS, TCM_GETITEMCOUNT, TCM_GETCURSEL, TCM_SETCURSEL).
+constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 
 // ---- List-view label editing, owner-drawn list boxes, the hot-key control ----
 // Label editing (a list view declared with EditLabels): LVM_EDITLABEL (wParam the row) starts the
@@ -408,6 +432,7 @@ enum class ControlKind {
   kListView,  // report style
   kTreeView,
   kUpDown,  // two arrows beside the control declared before it
+  kTabControl,
   kHotKey,  // a key with its modifiers
 };
 
@@ -476,6 +501,9 @@ class DialogBuilder {
   Options& TreeView(int id);
   // Up and down arrows; declare it right after the edit it serves, in the same row.
   Options& UpDown(int id);
+  // A strip of tabs; the controls of the tabs follow it (in an Overlay, say), the program showing
+  // those of the chosen tab.
+  Options& TabControl(int id);
   Options& HotKey(int id);
 
  private:

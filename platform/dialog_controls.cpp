@@ -24,6 +24,7 @@
 #include "platform/dialog_qt.h"
 #include "platform/key_map.h"
 #include "platform/sjis.h"
+#include "platform/tab_control.h"
 
 namespace platform {
 namespace {
@@ -239,6 +240,8 @@ QWidget* MakeWidget(DialogWindow& dialog, const ControlDecl& decl, QWidget* pare
       return MakeTreeView(parent);
     case ControlKind::kUpDown:
       return MakeUpDown(parent);
+    case ControlKind::kTabControl:
+      return MakeTabControl(parent);
     case ControlKind::kHotKey:
       return MakeHotKey(parent);
     case ControlKind::kProgressBar: {
@@ -405,6 +408,7 @@ void Control::setText(std::string_view text) {
     case ControlKind::kUpDown:
     case ControlKind::kHotKey:
     case ControlKind::kProgressBar:
+    case ControlKind::kTabControl:
       return;
   }
 }
@@ -436,6 +440,7 @@ std::string Control::text() const {
     case ControlKind::kTreeView:
     case ControlKind::kUpDown:
     case ControlKind::kProgressBar:
+    case ControlKind::kTabControl:
       return {};
   }
   return {};
@@ -470,6 +475,7 @@ std::vector<std::string> Control::items() const {
     for (TreeViewRow& row : TreeViewState(*this)) out.push_back(std::move(row.text));
     return out;
   }
+  if (m_kind == ControlKind::kTabControl) return TabControlTexts(*this);
   for (int i = 0; i < itemCount(); ++i) out.push_back(QStringToSjis(itemText(i)));
   return out;
 }
@@ -484,6 +490,7 @@ int Control::selection() const {
     const QList<QTreeWidgetItem*> selected = v->selectedItems();
     return selected.isEmpty() ? -1 : v->indexOfTopLevelItem(selected.first());
   }
+  if (m_kind == ControlKind::kTabControl) return TabControlCurrent(*this);
   if (treeView()) {
     const std::vector<TreeViewRow> rows = TreeViewState(*this);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -531,6 +538,8 @@ void Control::userSelect(int index) {
     ListViewUserSelect(*this, index);
   } else if (treeView()) {
     TreeViewUserSelect(*this, index);
+  } else if (m_kind == ControlKind::kTabControl) {
+    TabControlUserSelect(*this, index);
   }
 }
 
@@ -593,6 +602,11 @@ LRESULT Control::send(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == HKM_SETHOTKEY || message == HKM_GETHOTKEY) return HotKeyMessage(*this, message, wParam, lParam);
       break;
     case ControlKind::kUpDown:
+      if (message >= UDM_SETRANGE32 && message <= UDM_GETPOS32) return UpDownMessage(*this, message, wParam, lParam);
+      break;
+    case ControlKind::kTabControl:
+      if (message >= TCM_GETITEMCOUNT && message <= TCM_SETCURSEL) return TabControlMessage(*this, message, wParam, lParam);
+      break;
     case ControlKind::kGroupBox:
     case ControlKind::kStaticText:
       break;
@@ -698,7 +712,16 @@ LRESULT Control::itemMessage(int operation, WPARAM wParam, LPARAM lParam) {
       const int at = append ? count : index;
       const QString text = SjisToQString(TextParam(lParam));
       if (c) {
+        // An item added to an empty list is not chosen by that: the selection stays as it was.
+        const int before = c->currentIndex();
+        const QString edited = c->lineEdit() ? c->lineEdit()->text() : QString();
+        m_settingText = true;
         c->insertItem(at, text);
+        if (before < 0 && c->currentIndex() >= 0) {
+          c->setCurrentIndex(-1);
+          if (c->lineEdit()) c->lineEdit()->setText(edited);
+        }
+        m_settingText = false;
       } else {
         l->insertItem(at, text);
       }
@@ -781,7 +804,11 @@ LRESULT CopyShiftJisOut(const QString& text, char* out, int size) {
 
 bool NotifyKeyDown(Control& control, const QKeyEvent& event, UINT code) {
   static_assert(sizeof(NMLVKEYDOWN) == sizeof(NMTVKEYDOWN));
-  const KeyCode key = KeyCodeFromQtKey(event.key(), (event.modifiers() & Qt::KeypadModifier) != 0);
+  // The key's place decides its code as it does for a window's keys: under the Japanese layout the
+  // key right of P is VK_OEM_3, not the "2" of the "@" it types on a US keyboard.
+  const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
+  const KeyCode key = LayoutKeyCode(KeyCodeFromQtKey(event.key(), keypad), event.nativeScanCode(), keypad,
+                                    CurrentKeyboardLayout());
   if (key.vk != 0) {
     NMLVKEYDOWN nm;
     nm.wVKey = static_cast<WORD>(key.vk);
@@ -854,6 +881,9 @@ Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* p
       break;
     case ControlKind::kUpDown:
       ConnectUpDown(*control);
+      break;
+    case ControlKind::kTabControl:
+      ConnectTabControl(*control);
       break;
     case ControlKind::kHotKey:
       ConnectHotKey(*control);

@@ -1,6 +1,6 @@
 // A dialog's list view in report style: columns over rows of texts, one row selected at most,
 // columns that may keep a share of the list's width, headers the user clicks, rows sorted by the
-// program's function, and the messages and notifications of a list view.
+// program's function, check boxes before the rows, and the messages and notifications of a list view.
 #include <QHeaderView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,6 +45,23 @@ class ListViewWidget final : public QTreeWidget {
   bool editLabels = false;
   int editingRow = -1;
   std::optional<std::string> editedText;
+
+  bool hasCheckBoxes() const { return (extendedStyle & LVS_EX_CHECKBOXES) != 0; }
+  // Gives a row its check box (clear) or takes it away.
+  void applyCheckBox(QTreeWidgetItem& item) const {
+    if (hasCheckBoxes()) {
+      item.setFlags(item.flags() | Qt::ItemIsUserCheckable);
+      if (!item.data(0, Qt::CheckStateRole).isValid()) item.setCheckState(0, Qt::Unchecked);
+      item.setData(0, kToldCheckRole, item.checkState(0) == Qt::Checked);
+    } else {
+      item.setFlags(item.flags() & ~Qt::ItemIsUserCheckable);
+      item.setData(0, Qt::CheckStateRole, QVariant());
+      item.setData(0, kToldCheckRole, QVariant());
+    }
+  }
+  // The box's state as the procedure last knew it: a change of the item that leaves it alone is
+  // no check.
+  static constexpr int kToldCheckRole = Qt::UserRole + 1;
 
   int rowCount() const { return topLevelItemCount(); }
   QTreeWidgetItem* row(int index) const {
@@ -150,10 +167,15 @@ void SetCell(ListViewWidget& list, QTreeWidgetItem& item, int column, const char
   item.setText(column, SjisToQString(text ? std::string_view(text) : std::string_view()));
 }
 
+UINT CheckImage(bool checked) { return INDEXTOSTATEIMAGEMASK(checked ? 2 : 1); }
+
 UINT StateOf(const ListViewWidget& list, int row) {
   UINT state = 0;
   if (row == list.selectedRow() && row >= 0) state |= LVIS_SELECTED;
   if (row == list.focusedRow() && row >= 0) state |= LVIS_FOCUSED;
+  if (list.hasCheckBoxes()) {
+    if (const QTreeWidgetItem* item = list.row(row)) state |= CheckImage(item->checkState(0) == Qt::Checked);
+  }
   return state;
 }
 
@@ -170,6 +192,8 @@ void SetState(ListViewWidget& list, int row, UINT state, UINT mask) {
     }
   }
   if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) model->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  const UINT image = (state & mask & LVIS_STATEIMAGEMASK) >> 12;
+  if (list.hasCheckBoxes() && (image == 1 || image == 2)) item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
 }
 
 LRESULT InsertColumn(ListViewWidget& list, int at, const LVCOLUMN* column) {
@@ -211,6 +235,7 @@ LRESULT InsertItem(ListViewWidget& list, const LVITEM* lv) {
   const int at = std::min(lv->iItem, list.rowCount());
   auto* item = new QTreeWidgetItem;
   list.insertTopLevelItem(at, item);
+  list.applyCheckBox(*item);
   if (lv->mask & LVIF_TEXT) SetCell(list, *item, 0, lv->pszText);
   if (lv->mask & LVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(lv->lParam));
   if (lv->mask & LVIF_STATE) SetState(list, at, lv->state, lv->stateMask);
@@ -309,6 +334,25 @@ void NotifySelection(Control& control) {
   SendControlNotify(control, nm.hdr, LVN_ITEMCHANGED);
 }
 
+// A check box the user changed (the program's changes are quiet, and a change of the row's text
+// finds the box as the procedure knew it).
+void NotifyCheck(Control& control, QTreeWidgetItem* item, int column) {
+  ListViewWidget* list = Widget(control);
+  if (!list || !item || column != 0 || !list->hasCheckBoxes()) return;
+  const bool checked = item->checkState(0) == Qt::Checked;
+  const QVariant told = item->data(0, ListViewWidget::kToldCheckRole);
+  if (told.isValid() && told.toBool() == checked) return;
+  item->setData(0, ListViewWidget::kToldCheckRole, checked);
+  const int row = list->rowOf(item);
+  NMLISTVIEW nm;
+  nm.iItem = row;
+  nm.uNewState = StateOf(*list, row);
+  nm.uOldState = (nm.uNewState & ~LVIS_STATEIMAGEMASK) | CheckImage(!checked);
+  nm.uChanged = LVIF_STATE;
+  nm.lParam = ParamOf(item);
+  SendControlNotify(control, nm.hdr, LVN_ITEMCHANGED);
+}
+
 void NotifyDoubleClick(Control& control, int row, int column) {
   ListViewWidget* list = Widget(control);
   if (!list) return;
@@ -338,6 +382,7 @@ void ConnectListView(Control& control) {
   Control* c = &control;
   QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [c](int column) { NotifyColumnClick(*c, column); });
   QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [c] { NotifySelection(*c); });
+  QObject::connect(list, &QTreeWidget::itemChanged, list, [c](QTreeWidgetItem* item, int column) { NotifyCheck(*c, item, column); });
   QObject::connect(list, &QTreeWidget::itemDoubleClicked, list, [c, list](QTreeWidgetItem* item, int column) {
     NotifyDoubleClick(*c, list->rowOf(item), column);
   });
@@ -474,6 +519,9 @@ LRESULT ListViewMessage(Control& control, UINT message, WPARAM wParam, LPARAM lP
       const DWORD mask = wParam ? static_cast<DWORD>(wParam) : ~DWORD{0};
       list->extendedStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
       list->setAllColumnsShowFocus((list->extendedStyle & LVS_EX_FULLROWSELECT) != 0);
+      if ((old ^ list->extendedStyle) & LVS_EX_CHECKBOXES) {
+        for (int r = 0; r < list->rowCount(); ++r) list->applyCheckBox(*list->row(r));
+      }
       return static_cast<LRESULT>(old);
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
@@ -506,6 +554,22 @@ void ListViewUserSelect(Control& control, int row) {
   // The toolkit's own selection signal tells the procedure.
   list->setCurrentItem(list->row(row));
   list->scrollToItem(list->row(row));
+}
+
+std::vector<bool> ListViewChecks(const Control& control) {
+  std::vector<bool> out;
+  const ListViewWidget* list = Widget(control);
+  if (!list || !list->hasCheckBoxes()) return out;
+  for (int r = 0; r < list->rowCount(); ++r) out.push_back(list->row(r)->checkState(0) == Qt::Checked);
+  return out;
+}
+
+void ListViewUserCheck(Control& control, int row, bool checked) {
+  ListViewWidget* list = Widget(control);
+  QTreeWidgetItem* item = list ? list->row(row) : nullptr;
+  if (!item || !list->hasCheckBoxes()) return;
+  // The toolkit's own change signal tells the procedure, as a click on the box would.
+  item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void ListViewUserDoubleClick(Control& control, int row) {

@@ -282,10 +282,24 @@ std::vector<TreeViewRow> TreeViewState(const Control& control);
 void TreeViewUserSelect(Control& control, int index);
 void TreeViewUserDoubleClick(Control& control, int index);
 
-// The up-down control's side (dialog_up_down.cpp): the user clicks an arrow.
+// The up-down control's side (dialog_up_down.cpp): the user clicks an arrow; its UDM_ messages.
 QWidget* MakeUpDown(QWidget* parent);
 void ConnectUpDown(Control& control);
 void UpDownUserClick(Control& control, bool up);
+LRESULT UpDownMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The dialog tab control's side (dialog_tab_control.cpp): its widget, TCN_SELCHANGE, its TCM_
+// messages, the tabs' texts and the current one, and the user picking a tab.
+QWidget* MakeTabControl(QWidget* parent);
+void ConnectTabControl(Control& control);
+LRESULT TabControlMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
+std::vector<std::string> TabControlTexts(const Control& control);
+int TabControlCurrent(const Control& control);
+void TabControlUserSelect(Control& control, int index);
+
+// A list view's check boxes, row by row (empty without LVS_EX_CHECKBOXES), and the user clicking one.
+std::vector<bool> ListViewChecks(const Control& control);
+void ListViewUserCheck(Control& control, int row, bool checked);
 
 // List-view label editing (dialog_list_view.cpp): the user types over the label being edited and
 // ends the edit (nullopt: Esc); false when no edit is under way.

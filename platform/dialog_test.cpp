@@ -106,9 +106,20 @@ bool Paste(HWND dialog, int id, std::string_view utf8) {
 
 bool Select(HWND dialog, int id, int index) {
   Control* c = Reachable(dialog, id);
-  if (!c || (!c->combo() && !c->list() && !c->listView() && !c->treeView())) return false;
+  if (!c || (!c->combo() && !c->list() && !c->listView() && !c->treeView() && c->kind() != ControlKind::kTabControl)) {
+    return false;
+  }
   if (index < 0 || index >= static_cast<int>(c->items().size())) return false;
   c->userSelect(index);
+  return true;
+}
+
+bool CheckRow(HWND dialog, int id, int row, bool checked) {
+  Control* c = Reachable(dialog, id);
+  if (!c || !c->listView()) return false;
+  const std::vector<bool> checks = ListViewChecks(*c);
+  if (row < 0 || row >= static_cast<int>(checks.size())) return false;
+  ListViewUserCheck(*c, row, checked);
   return true;
 }
 
@@ -270,6 +281,7 @@ std::vector<ControlState> Controls(HWND dialog) {
       s.columnWidths = std::move(contents.widths);
       s.rows = std::move(contents.rows);
       s.focusedRow = contents.focused;
+      s.rowChecks = ListViewChecks(*c);
     }
     if (c->treeView()) {
       for (TreeViewRow& row : TreeViewState(*c)) {

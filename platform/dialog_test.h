@@ -38,9 +38,11 @@ bool TypeUtf8(HWND dialog, int id, std::string_view utf8);
 // Pastes UTF-8 text from the clipboard into an edit at its caret.
 bool Paste(HWND dialog, int id, std::string_view utf8);
 // Picks an item of a list box, drop-down list or combo box (closing an open list), a row of a
-// list view (which also scrolls it into view), or an item of a tree view by its place in
-// ControlState::tree (the levels above it are opened).
+// list view (which also scrolls it into view), an item of a tree view by its place in
+// ControlState::tree (the levels above it are opened), or a tab of a tab control.
 bool Select(HWND dialog, int id, int index);
+// Checks or clears the box of a list view's row (a list view with check boxes).
+bool CheckRow(HWND dialog, int id, int row, bool checked);
 // Double-clicks an item of a list box, a row of a list view or an item of a tree view.
 bool DoubleClick(HWND dialog, int id, int index);
 // Clicks the header of a list view's column.
@@ -93,8 +95,8 @@ struct ControlState {
   bool focused = false;
   bool isDefault = false;
   UINT check = BST_UNCHECKED;
-  std::vector<std::string> items;  // a list view's: the rows' first column
-  int selection = -1;
+  std::vector<std::string> items;  // a list view's: the rows' first column; a tab control's: its tabs
+  int selection = -1;              // a tab control's: the current tab
   int limit = 0;  // edits and combo boxes
   int progressMin = 0;
   int progressMax = 0;
@@ -105,6 +107,7 @@ struct ControlState {
   std::vector<int> columnWidths;
   std::vector<std::vector<std::string>> rows;
   int focusedRow = -1;
+  std::vector<bool> rowChecks;  // each row's check box (empty for a list view without them)
   // A tree view's items, parents before their children (items and selection follow this order).
   struct TreeItem {
     HTREEITEM item = nullptr;

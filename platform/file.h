@@ -129,6 +129,8 @@ struct FileInfo {
   // When the file was made where the file system records it, else its modification time: Linux
   // gives no way to set it, so it is only ever read.
   int64_t birthNs = 0;
+  // Whether the file system recorded that time (birthNs is then not the modification time).
+  bool hasBirth = false;
 };
 bool QueryFileInfo(std::string_view programPath, FileInfo& info);
 

@@ -29,8 +29,10 @@ FileInfo InfoOf(int fd, const struct stat& st) {
   info.modifiedNs = Ns(st.st_mtim);
   info.birthNs = info.modifiedNs;
   struct statx sx {};
-  if (fd >= 0 && statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+  if (fd >= 0 && statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
     info.birthNs = static_cast<int64_t>(sx.stx_btime.tv_sec) * 1'000'000'000 + sx.stx_btime.tv_nsec;
+    info.hasBirth = true;
+  }
   return info;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringListModel>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <optional>
 
 #include "platform/beep.h"
@@ -23,6 +24,7 @@
 #include "platform/font_dialog_test.h"
 #include "platform/freetype_font_engine.h"
 #include "platform/gui_app.h"
+#include "platform/sjis.h"
 #include "platform/sjis_literal.h"
 
 namespace platform {
@@ -237,6 +239,33 @@ void RegisterChooser() {
 bool IsFixedPitchLogFont(const LOGFONT& font) {
   const std::optional<Font> realised = CreateFontIndirect(&font);
   return realised && IsFixedPitch(*realised);
+}
+
+std::vector<std::string> FontFaceNames(bool fixedOnly) {
+  std::vector<std::string> names;
+  if (!IsGuiThread()) return names;
+  EnsureGuiApp();
+  QStringList families = OfferedFamilies(fixedOnly).values();
+  families.sort();
+  for (const QString& family : families) names.push_back(QStringToSjis(family));
+  // The Japanese names the font module maps, next to the families they draw with.
+  for (const char* face : {"ＭＳ ゴシック"_sj, "ＭＳ Ｐゴシック"_sj, "ＭＳ 明朝"_sj, "ＭＳ Ｐ明朝"_sj}) {
+    const QString family = QString::fromLatin1(FreeTypeFontEngine::FamilyForFaceName(face));
+    if (families.contains(family)) names.emplace_back(face);
+  }
+  return names;
+}
+
+std::string FontFamilyOfFace(std::string_view face) {
+  const std::string name(face);
+  if (IsGuiThread()) {
+    EnsureGuiApp();
+    const std::vector<std::string> known = FontFaceNames(false);
+    if (std::find(known.begin(), known.end(), name) != known.end()) {
+      return std::string(FreeTypeFontEngine::FamilyForFaceName(name));
+    }
+  }
+  return SjisToUtf8(name);
 }
 
 BOOL ChooseFont(CHOOSEFONT* cf) {

@@ -29,6 +29,10 @@
 //   thread. Without a screen and without a test's shown-hook the facility answers IDCANCEL.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/win_types.h"
 
 constexpr DWORD CF_SCREENFONTS = 0x00000001;
@@ -59,5 +63,13 @@ BOOL ChooseFont(CHOOSEFONT* chooseFont);
 // Whether the font module judges the font a LOGFONT describes fixed (platform/font.h's
 // IsFixedPitch): false when it cannot be realised.
 bool IsFixedPitchLogFont(const LOGFONT& font);
+
+// The faces the font module draws as themselves (Shift-JIS), with the fixed ones only when asked
+// (judged as the chooser judges them), followed by the Japanese names it maps onto those faces
+// ("ＭＳ 明朝" when IPAMincho is there). Empty off the GUI thread.
+std::vector<std::string> FontFaceNames(bool fixedOnly);
+// The family (UTF-8) that draws a face name: the mapped family for a name of that list, else the
+// name itself, which the toolkit's font matching then stands a substitute in for.
+std::string FontFamilyOfFace(std::string_view face);
 
 }  // namespace platform

@@ -15,6 +15,8 @@ namespace platform {
 namespace {
 
 std::atomic<bool> signalled{false};
+std::atomic<unsigned> requests{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "counted inside a signal handler");
 int wakePipe[2] = {-1, -1};
 // Touched on the GUI thread only.
 std::function<void()>& Callback() {
@@ -27,6 +29,7 @@ std::function<void()>& Callback() {
 void OnSignal(int) {
   const int savedErrno = errno;
   signalled.store(true);
+  requests.fetch_add(1);
   if (wakePipe[1] >= 0) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(wakePipe[1], &byte, 1);
@@ -62,6 +65,8 @@ void InstallQuitSignals() {
 }
 
 bool QuitSignalled() { return signalled.load(); }
+
+unsigned QuitSignalCount() { return requests.load(); }
 
 void ClearQuitSignal() { signalled.store(false); }
 

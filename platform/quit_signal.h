@@ -15,6 +15,10 @@ void InstallQuitSignals();
 // True once SIGINT, SIGTERM or SIGHUP has arrived.
 bool QuitSignalled();
 
+// How many requests have arrived since the program started (never reset): a thread that watches
+// for a new request while the GUI thread is busy compares it with the count it started from.
+unsigned QuitSignalCount();
+
 // Forgets an earlier request (for tests).
 void ClearQuitSignal();
 

@@ -10,6 +10,7 @@
 #include "platform/key_state.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
+#include "shown_dialog_fixture.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ struct Notice {
   LPARAM param;
   WORD key = 0;
   bool control = false;
+  UINT oldState = 0;
+  UINT newState = 0;
 };
 std::vector<Notice> notices;
 
@@ -56,6 +59,8 @@ INT_PTR ListProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
       n.item = nm->iItem;
       n.subItem = nm->iSubItem;
       n.param = nm->lParam;
+      n.oldState = nm->uOldState;
+      n.newState = nm->uNewState;
     } else if (hdr->code == LVN_KEYDOWN) {
       n.key = reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey;
       n.control = platform::GetKeyState(VK_CONTROL) < 0;
@@ -66,24 +71,13 @@ INT_PTR ListProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
-
-class ListViewTest : public testing::Test {
+class ListViewTest : public ShownDialogTest {
  protected:
+  ListViewTest() : ShownDialogTest(kTemplate, ListProc) {}
   static void SetUpTestSuite() { RegisterDialogTemplate(kTemplate, ListTemplate); }
   void SetUp() override {
     notices.clear();
-    dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kTemplate), nullptr, ListProc, 0);
-    ASSERT_NE(dialog, nullptr);
-    ShowWindow(dialog, SW_SHOW);
-    Pump();
-  }
-  void TearDown() override {
-    if (IsWindow(dialog)) DestroyWindow(dialog);
-    Pump();
+    ShownDialogTest::SetUp();
   }
 
   LRESULT Send(UINT message, WPARAM wParam, const void* lParam) {
@@ -119,8 +113,6 @@ class ListViewTest : public testing::Test {
     Send(LVM_GETITEMTEXT, static_cast<WPARAM>(row), &item);
     return buffer.data();
   }
-
-  HWND dialog = nullptr;
 };
 
 TEST_F(ListViewTest, ColumnsInPercentKeepTheirShareAsTheListIsResized) {
@@ -345,6 +337,53 @@ TEST_F(ListViewTest, KeysPressedInTheListAreToldWithTheirModifiersAndCopyLeavesT
   EXPECT_FALSE(notices[0].control);
   EXPECT_EQ(notices.back().code, LVN_ITEMCHANGED) << "the key's own handling follows";
   EXPECT_EQ(notices.back().item, 1);
+}
+
+TEST_F(ListViewTest, CheckBoxesAreTheRowsStateImageAndOnlyTheUsersChecksAreHeard) {
+  AddColumn(0, "a", 80, 0);
+  AddColumn(1, "b", 80, 0);
+  AddRow(0, "zero", 100);
+  ASSERT_TRUE(dt::Query(dialog, kList)->rowChecks.empty()) << "no boxes without the style";
+  EXPECT_FALSE(dt::CheckRow(dialog, kList, 0, true));
+  EXPECT_EQ(Send(LVM_GETITEMSTATE, 0, reinterpret_cast<const void*>(LVIS_STATEIMAGEMASK)), 0);
+
+  Send(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, reinterpret_cast<const void*>(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES));
+  AddRow(1, "one", 101);
+  AddRow(2, "two", 102);
+  EXPECT_EQ(dt::Query(dialog, kList)->rowChecks, (std::vector<bool>{false, false, false}))
+      << "rows before and after the style have clear boxes";
+  LVITEM state;
+  state.state = INDEXTOSTATEIMAGEMASK(2);
+  state.stateMask = LVIS_STATEIMAGEMASK;
+  ASSERT_EQ(Send(LVM_SETITEMSTATE, 2, &state), 1);
+  SetCell(2, 1, "renamed");
+  Pump();
+  EXPECT_TRUE(notices.empty()) << "the program's check and text send nothing";
+  EXPECT_EQ(Send(LVM_GETITEMSTATE, 2, reinterpret_cast<const void*>(LVIS_STATEIMAGEMASK)),
+            static_cast<LRESULT>(INDEXTOSTATEIMAGEMASK(2)));
+  EXPECT_EQ(Send(LVM_GETITEMSTATE, 1, reinterpret_cast<const void*>(LVIS_STATEIMAGEMASK)),
+            static_cast<LRESULT>(INDEXTOSTATEIMAGEMASK(1)));
+
+  ASSERT_TRUE(dt::CheckRow(dialog, kList, 1, true));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].code, LVN_ITEMCHANGED);
+  EXPECT_EQ(notices[0].item, 1);
+  EXPECT_EQ(notices[0].param, 101);
+  EXPECT_EQ(notices[0].oldState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(1));
+  EXPECT_EQ(notices[0].newState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
+  notices.clear();
+  ASSERT_TRUE(dt::CheckRow(dialog, kList, 2, false));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].oldState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
+  EXPECT_EQ(notices[0].newState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(1));
+  EXPECT_EQ(dt::Query(dialog, kList)->rowChecks, (std::vector<bool>{false, true, false}));
+  notices.clear();
+  ASSERT_TRUE(dt::CheckRow(dialog, kList, 1, true));
+  EXPECT_TRUE(notices.empty()) << "a box left as it was is no change";
+  EXPECT_FALSE(dt::CheckRow(dialog, kList, 3, true)) << "no such row";
+
+  Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, nullptr);
+  EXPECT_TRUE(dt::Query(dialog, kList)->rowChecks.empty()) << "the style taken away takes the boxes";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/dialog_test.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
+#include "shown_dialog_fixture.h"
 
 namespace {
 
@@ -63,26 +64,15 @@ INT_PTR TreeProc(HWND, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
-
 int ByParam(LPARAM a, LPARAM b, LPARAM) { return a < b ? -1 : a > b ? 1 : 0; }
 
-class TreeViewTest : public testing::Test {
+class TreeViewTest : public ShownDialogTest {
  protected:
+  TreeViewTest() : ShownDialogTest(kTemplate, TreeProc) {}
   static void SetUpTestSuite() { RegisterDialogTemplate(kTemplate, TreeTemplate); }
   void SetUp() override {
     notices.clear();
-    dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kTemplate), nullptr, TreeProc, 0);
-    ASSERT_NE(dialog, nullptr);
-    ShowWindow(dialog, SW_SHOW);
-    Pump();
-  }
-  void TearDown() override {
-    if (IsWindow(dialog)) DestroyWindow(dialog);
-    Pump();
+    ShownDialogTest::SetUp();
   }
 
   LRESULT Send(UINT message, WPARAM wParam, const void* lParam) {
@@ -116,8 +106,6 @@ class TreeViewTest : public testing::Test {
     for (const auto& item : state->tree) out.push_back(std::to_string(item.depth) + ":" + item.text);
     return out;
   }
-
-  HWND dialog = nullptr;
 };
 
 TEST_F(TreeViewTest, ItemsNestUnderTheirParentsAtTheAskedPlacesAndAreWalkedByRelation) {
@@ -305,7 +293,7 @@ TEST(DialogOverlay, OverlaidControlsShareOnePlaceAndGrowWithTheDialog) {
   ASSERT_NE(dialog, nullptr);
   ShowWindow(GetDlgItem(dialog, kTree), SW_HIDE);
   ShowWindow(dialog, SW_SHOW);
-  Pump();
+  ShownDialogTest::Pump();
   RECT list, tree, ok;
   GetWindowRect(GetDlgItem(dialog, kList), &list);
   GetWindowRect(GetDlgItem(dialog, kTree), &tree);
@@ -317,10 +305,10 @@ TEST(DialogOverlay, OverlaidControlsShareOnePlaceAndGrowWithTheDialog) {
   RECT frame;
   GetWindowRect(dialog, &frame);
   MoveWindow(dialog, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top + 100, 1);
-  Pump();
+  ShownDialogTest::Pump();
   RECT grown;
   GetWindowRect(GetDlgItem(dialog, kList), &grown);
   EXPECT_GE(grown.bottom - grown.top, list.bottom - list.top + 90);
   DestroyWindow(dialog);
-  Pump();
+  ShownDialogTest::Pump();
 }

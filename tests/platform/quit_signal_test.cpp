@@ -12,8 +12,10 @@ TEST(QuitSignal, InterruptTerminateAndHangUpAskToQuit) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     platform::ClearQuitSignal();
     EXPECT_FALSE(platform::QuitSignalled());
+    const unsigned before = platform::QuitSignalCount();
     std::raise(sig);  // the process lives on: the handler only records the request
     EXPECT_TRUE(platform::QuitSignalled()) << sig;
+    EXPECT_EQ(platform::QuitSignalCount(), before + 1) << "counted, and not forgotten by a clear";
   }
   platform::ClearQuitSignal();
 }

@@ -156,6 +156,8 @@ class IDocPrintPreview {
   virtual ~IDocPrintPreview() = default;
   virtual int CurrentPage() const = 0;  // 1-based
   virtual int PageCount() const = 0;
+  // Prints a page range of the pages shown (the print dialog asks which).
+  virtual void Print() {}
 };
 
 // Starts another edit-window process: its command line is the text (arguments as the command line

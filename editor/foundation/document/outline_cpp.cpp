@@ -1,9 +1,13 @@
 // The C and C++ outline: one character scanner over the lines read by the preprocessor tracker,
 // a small state machine over words and punctuation outside function bodies, and a stack of the
 // enclosing class, struct and namespace names.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/document/outline_items.h"
@@ -73,6 +77,32 @@ const std::array<bool, 256> kBodyQuiet = [] {
   for (int c = 1; c < 0x80; ++c) quiet[static_cast<size_t>(c)] = std::strchr("{}/\"'\\", c) == nullptr;
   return quiet;
 }();
+// The position of the first byte from pos that is not quiet in a function body: sixteen bytes at a
+// time while they lie within the line, then by the table (the NUL after the line ends the run).
+int SkipBodyQuiet(const unsigned char* s, [[maybe_unused]] int len, int pos) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i dquote = _mm_set1_epi8('"');
+  const __m128i squote = _mm_set1_epi8('\'');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  while (pos + 16 <= len) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+    const __m128i loud = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, dquote))),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, squote), _mm_cmpeq_epi8(v, backslash)), _mm_cmpeq_epi8(v, zero)));
+    // Bytes of 0x80 and more have their top bit set: none is quiet.
+    const int mask = _mm_movemask_epi8(loud) | _mm_movemask_epi8(v);
+    if (mask != 0) return pos + std::countr_zero(static_cast<unsigned>(mask));
+    pos += 16;
+  }
+#endif
+  while (kBodyQuiet[s[pos]]) ++pos;
+  return pos;
+}
 // Inside a literal only its quotes, an escape and a character of two bytes matter.
 const std::array<bool, 256> kLiteralQuiet = [] {
   std::array<bool, 256> quiet{};
@@ -198,34 +228,37 @@ void CppOutline::Line(const char* text, int len, int line) {
     if (pos < 0) return;
   }
   while (pos < len) {
-    switch (m_lex) {
-      case Lex::kBlockComment:
-        pos = StepCommentOrLiteral(text, len, pos, m_lex);
-        continue;
-      case Lex::kCharLiteral:
-      case Lex::kStringLiteral:
-        pos = SkipLiteral(s, len, pos);
-        continue;
-      case Lex::kSkipWord:
-        if (IsSpaceOrTab(s[pos]) || IsLineEnd(s[pos])) m_lex = Lex::kNormal;
-        pos += SjisCharSize(s, len, pos);
-        continue;
-      case Lex::kLineComment:
-        pos = len;
-        continue;
-      case Lex::kNormal:
-        break;
+    if (m_lex != Lex::kNormal) {
+      switch (m_lex) {
+        case Lex::kBlockComment:
+          pos = StepCommentOrLiteral(text, len, pos, m_lex);
+          continue;
+        case Lex::kCharLiteral:
+        case Lex::kStringLiteral:
+          pos = SkipLiteral(s, len, pos);
+          continue;
+        case Lex::kSkipWord:
+          if (IsSpaceOrTab(s[pos]) || IsLineEnd(s[pos])) m_lex = Lex::kNormal;
+          pos += SjisCharSize(s, len, pos);
+          continue;
+        case Lex::kLineComment:
+          pos = len;
+          continue;
+        case Lex::kNormal:
+          break;
+      }
     }
     if (m_nBodyDepth > 0 && !m_bOperatorPending) {
       // Nothing there starts a word that counts or ends one: the quiet bytes go at once.
-      while (pos < len && kBodyQuiet[s[pos]]) ++pos;
+      pos = SkipBodyQuiet(s, len, pos);
       if (pos >= len) break;
     }
     const unsigned char c = s[pos];
     switch (kCppBytes[c]) {
       case kWordRunByte: {
         int end = pos + 1;
-        while (end < len && kCppBytes[s[end]] == kWordRunByte) ++end;
+        // The NUL after the line is neither a word nor a blank byte: these runs need no bound.
+        while (kCppBytes[s[end]] == kWordRunByte) ++end;
         if (m_nBodyDepth > 0) {
           // Inside a function body only the braces count.
           pos = end;
@@ -244,7 +277,7 @@ void CppOutline::Line(const char* text, int len, int line) {
       }
       case kBlankRunByte:
         ++pos;
-        while (pos < len && kCppBytes[s[pos]] == kBlankRunByte) ++pos;
+        while (kCppBytes[s[pos]] == kBlankRunByte) ++pos;
         break;
       case kHighByte:
         if (SjisCharSize(s, len, pos) == 2) {

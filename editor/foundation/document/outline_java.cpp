@@ -2,6 +2,8 @@
 // defined directly in their bodies.
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <string_view>
 
 #include "editor/foundation/document/edit_doc.h"
@@ -36,18 +38,20 @@ class JavaOutline {
   void Significant(unsigned char c);
   void Punctuation(char c);
   void RecordMethod(int kind);
+  // Records the class path followed by the parts as one name, cut as a buffer of kMaxPath bytes
+  // would cut it.
+  void RecordPath(int line, std::span<const std::string_view> after, int kind);
 
   const LineWalk& m_lines;
   COutlineItemList& m_list;
   Lex m_lex = Lex::kNormal;
   int m_nLine = 0;
 
-  // The word being read and the one before take turns in two buffers: a word read becomes the
-  // word before without a copy.
-  BoundedText<kMaxWord>& CurWord() { return m_words[m_nCurrentWord]; }
-  const BoundedText<kMaxWord>& PrevWord() const { return m_words[1 - m_nCurrentWord]; }
-  BoundedText<kMaxWord> m_words[2];
-  int m_nCurrentWord = 0;
+  // The word being read and the one before, in place in the document's text, which stays put
+  // while the parse runs. Word bytes are all ASCII: a word that fits the buffers of the names is
+  // kept whole.
+  std::string_view m_word;
+  std::string_view m_prevWord;
   int m_nWordLine = 0;
   int m_nPrevLine = 0;
   bool m_bAfterWord = false;
@@ -55,7 +59,7 @@ class JavaOutline {
 
   int m_nBraceDepth = 0;
   int m_nParenDepth = 0;
-  BoundedText<kMaxWord> m_candidate;
+  std::string_view m_candidate;
   int m_nCandidateLine = 0;
   bool m_bHasCandidate = false;
   bool m_bAwaitingHeader = false;  // a candidate's parameter list closed; the next character decides
@@ -79,11 +83,12 @@ void JavaOutline::Line(const char* text, int len, int line) {
     const uint8_t kind = kClasses[c];
     if (kind == kWordByte) {
       int end = pos + 1;
-      while (end < len && kClasses[s[end]] == kWordByte) ++end;
+      // The NUL after the line is neither a word nor a blank byte: these runs need no bound.
+      while (kClasses[s[end]] == kWordByte) ++end;
       Significant(c);
-      CurWord().Clear();
       m_nWordLine = line;
-      if (CurWord().Append(text + pos, end - pos)) {
+      if (end - pos <= kMaxWord) {
+        m_word = std::string_view(text + pos, static_cast<size_t>(end - pos));
         EndWord();
       } else {
         // Longer than any name kept: skipped.
@@ -94,7 +99,7 @@ void JavaOutline::Line(const char* text, int len, int line) {
     }
     if (kind == kBlankByte) {
       ++pos;
-      while (pos < len && kClasses[s[pos]] == kBlankByte) ++pos;
+      while (kClasses[s[pos]] == kBlankByte) ++pos;
       continue;
     }
     if (c == '/' && pos + 1 < len && s[pos + 1] == '/') break;
@@ -130,7 +135,7 @@ void JavaOutline::Significant(unsigned char c) {
 }
 
 void JavaOutline::EndWord() {
-  const std::string_view word = CurWord().View();
+  const std::string_view word = m_word;
   if (m_bClassNameNext) {
     m_bClassNameNext = false;
     // A class nested deeper than the levels kept is not recorded.
@@ -138,15 +143,13 @@ void JavaOutline::EndWord() {
       m_classes[m_nClasses++] = {m_nBraceDepth, m_path.Length()};
       if (m_nClasses > 1) m_path.Append("\\", 1);
       m_path.Append(word);
-      BoundedText<kMaxPath> item;
-      item.Append(m_path.View());
-      item.Append("::定義位置"_sj);
-      Record(m_lines, m_list, m_nWordLine, 0, item.View(), outline_kind::kPlain, 0);
+      const std::string_view after[] = {"::定義位置"_sj};
+      RecordPath(m_nWordLine, after, outline_kind::kPlain);
     }
-  } else if (word == "class" || word == "interface") {
+  } else if ((word.size() == 5 && word == "class") || (word.size() == 9 && word == "interface")) {
     m_bClassNameNext = true;
   }
-  m_nCurrentWord = 1 - m_nCurrentWord;
+  m_prevWord = word;
   m_nPrevLine = m_nWordLine;
   m_bAfterWord = true;
 }
@@ -155,9 +158,8 @@ void JavaOutline::Punctuation(char c) {
   switch (c) {
     case '(':
       // A word inside an open parameter list (an annotation's arguments) names no method.
-      if (m_nParenDepth == 0 && m_nClasses > 0 && m_bAfterWord && PrevWord().View() != "new") {
-        m_candidate.Clear();
-        m_candidate.Append(PrevWord().View());
+      if (m_nParenDepth == 0 && m_nClasses > 0 && m_bAfterWord && m_prevWord != "new") {
+        m_candidate = m_prevWord;
         m_nCandidateLine = m_nPrevLine;
         m_bHasCandidate = true;
         m_bHeaderComplete = false;
@@ -194,13 +196,28 @@ void JavaOutline::RecordMethod(int kind) {
   if (!complete || m_nClasses == 0 || m_nBraceDepth != m_classes[m_nClasses - 1].nBraceDepth + 1) return;
   static constexpr std::string_view kStatements[] = {"sizeof", "if", "for", "do", "while", "catch", "switch", "return"};
   for (const std::string_view s : kStatements) {
-    if (m_candidate.View() == s) return;
+    if (m_candidate == s) return;
+  }
+  const std::string_view parts[] = {"::", m_candidate};
+  RecordPath(m_nCandidateLine, parts, kind);
+}
+
+void JavaOutline::RecordPath(int line, std::span<const std::string_view> after, int kind) {
+  // The parts are copied once, straight into the list, unless the name must be cut.
+  std::string_view parts[3] = {m_path.View()};
+  size_t size = parts[0].size();
+  for (size_t i = 0; i < after.size() && i + 1 < std::size(parts); ++i) {
+    parts[i + 1] = after[i];
+    size += after[i].size();
+  }
+  if (after.size() + 1 <= std::size(parts) && size <= static_cast<size_t>(kMaxPath)) {
+    Record(m_lines, m_list, line, 0, std::span<const std::string_view>(parts, after.size() + 1), kind, 0);
+    return;
   }
   BoundedText<kMaxPath> item;
   item.Append(m_path.View());
-  item.Append("::", 2);
-  item.Append(m_candidate.View());
-  Record(m_lines, m_list, m_nCandidateLine, 0, item.View(), kind, 0);
+  for (const std::string_view part : after) item.Append(part);
+  Record(m_lines, m_list, line, 0, item.View(), kind, 0);
 }
 
 }  // namespace

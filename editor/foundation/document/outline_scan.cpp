@@ -7,37 +7,27 @@
 namespace outline_scan {
 
 LineWalk::LineWalk(CEditDoc& doc)
-    : m_doc(doc),
-      m_pLine(doc.m_cDocLineMgr.GetFirstLine()),
-      m_pPieceLine(m_pLine),
-      m_pPiece(doc.m_cLayoutMgr.GetLine(0)) {}
-
-void LineWalk::MovePiecesTo(int nLineIndex) const {
-  const CWrapLine* piece = m_pPiece;
-  int index = m_nPieceIndex;
-  const CDocLine* line = m_pPieceLine;
-  for (int i = m_nPieceLineIndex; i < nLineIndex && line; ++i) {
-    // Past the pieces of the line; a line without pieces leaves the cursor where it is.
-    while (piece && piece->m_pDocLine == line) {
-      piece = piece->m_pNext;
-      ++index;
-    }
-    line = line->m_pNext;
-  }
-  m_pPiece = piece;
-  m_nPieceIndex = index;
-  m_pPieceLine = line;
-  m_nPieceLineIndex = nLineIndex;
-}
+    : m_doc(doc), m_pLine(doc.m_cDocLineMgr.GetFirstLine()), m_pPiece(doc.m_cLayoutMgr.GetLine(0)) {}
 
 int LineWalk::DisplayLineOf(int nLineIndex, int nColumn) const {
-  if (nLineIndex >= m_nPieceLineIndex && nLineIndex <= m_nIndex && m_pLine) {
-    MovePiecesTo(nLineIndex);
-    if (m_pPiece && m_pPieceLine && m_pPiece->m_pDocLine == m_pPieceLine) {
+  // A name often stands a line or two before the text that makes it an entry: such a line is
+  // found by stepping back over the lines and pieces just passed, which are still in the cache.
+  constexpr int kMaxStepsBack = 64;
+  const int stepsBack = m_nIndex - nLineIndex;
+  if (m_pLine && m_pPiece && stepsBack >= 0 && stepsBack <= kMaxStepsBack) {
+    const CDocLine* line = m_pLine;
+    const CWrapLine* piece = m_pPiece;
+    int index = m_nPieceIndex;
+    for (int i = 0; i < stepsBack && line; ++i) {
+      line = line->m_pPrev;
+      while (piece->m_pPrev && piece->m_pPrev->m_pDocLine == line) {
+        piece = piece->m_pPrev;
+        --index;
+      }
+    }
+    if (line && piece->m_pDocLine == line) {
       // The piece that holds the column; a column beyond the line is in its last piece.
-      const CWrapLine* piece = m_pPiece;
-      int index = m_nPieceIndex;
-      while (nColumn - piece->m_nOffset >= piece->m_nLength && piece->m_pNext && piece->m_pNext->m_pDocLine == m_pPieceLine) {
+      while (nColumn - piece->m_nOffset >= piece->m_nLength && piece->m_pNext && piece->m_pNext->m_pDocLine == line) {
         piece = piece->m_pNext;
         ++index;
       }

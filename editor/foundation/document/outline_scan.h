@@ -10,23 +10,30 @@
 
 #include "editor/foundation/text/doc_line.h"
 #include "editor/foundation/text/sjis_char.h"
+#include "editor/foundation/text/wrap_line_mgr.h"
 
 class CEditDoc;
 class COutlineItemList;
-class CWrapLine;
 
 namespace outline_scan {
 
 // The document's lines in order, each with its text (line end included), and the display pieces
-// that give an entry its display line. Most lines hold no entry: the pieces are walked only when
-// one asks for a display line, from wherever the last walk stopped, so a run of lines without
-// entries costs one tight walk instead of a step on every line read.
+// walked along with them: the walk over the pieces runs beside the reading of the line, so its
+// loads overlap that work, and an entry on the line being read, or on one a few lines before,
+// finds its display line without a search.
 class LineWalk {
  public:
   explicit LineWalk(CEditDoc& doc);
   // Moves to the next line (the first at the first call); false past the last.
   bool Next() {
-    if (m_pLine && m_bStarted) m_pLine = m_pLine->m_pNext;
+    if (m_pLine && m_bStarted) {
+      // Past the pieces of the line left; a line without pieces leaves the cursor where it is.
+      while (m_pPiece && m_pPiece->m_pDocLine == m_pLine) {
+        m_pPiece = m_pPiece->m_pNext;
+        ++m_nPieceIndex;
+      }
+      m_pLine = m_pLine->m_pNext;
+    }
     m_bStarted = true;
     if (!m_pLine) {
       m_pText = "";
@@ -40,31 +47,25 @@ class LineWalk {
     m_nLength = text ? len : 0;
     return true;
   }
+  // The line's bytes, followed by a NUL (the document's buffers keep one after their data).
   const char* Text() const { return m_pText; }
   int Length() const { return m_nLength; }
   int Index() const { return m_nIndex; }
   bool IsBookmarked() const { return m_pLine && m_pLine->IsBookmarked(); }
   // The 0-based display line of the column of a 0-based document line, as the wrap manager's
-  // DocToWrapPos gives it; a line before those the walk has reached is asked of the wrap manager.
+  // DocToWrapPos gives it; a line far before the one being read is asked of the wrap manager.
   int DisplayLineOf(int nLineIndex, int nColumn) const;
 
  private:
-  // Moves the piece cursor to the first piece of the line nLineIndex (at most the line being
-  // read), or to the first piece after it when it has none.
-  void MovePiecesTo(int nLineIndex) const;
-
   CEditDoc& m_doc;
   const CDocLine* m_pLine = nullptr;
+  // The first display piece of the line being read (else the first piece after it) and its index.
+  const CWrapLine* m_pPiece = nullptr;
+  int m_nPieceIndex = 0;
   bool m_bStarted = false;
   const char* m_pText = "";
   int m_nLength = 0;
   int m_nIndex = -1;
-  // The piece cursor: the line it has reached and the first piece of that line (else the first
-  // piece after it) with its index. It only moves forward, and only when asked.
-  mutable const CDocLine* m_pPieceLine = nullptr;
-  mutable int m_nPieceLineIndex = 0;
-  mutable const CWrapLine* m_pPiece = nullptr;
-  mutable int m_nPieceIndex = 0;
 };
 
 // Appends an entry for the 0-based document line (the one being read or an earlier one); its

@@ -6,13 +6,6 @@
 
 namespace {
 
-bool IsScanBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-int SkipScanBlanks(const char* p, int len, int pos) {
-  while (pos < len && IsScanBlank(p[pos])) ++pos;
-  return pos;
-}
-
 // The directive word at pos is name, followed by something other than a letter, digit or "_".
 bool IsDirective(const char* p, int len, int pos, const char* name) {
   const int n = static_cast<int>(std::strlen(name));
@@ -24,20 +17,20 @@ bool IsDirective(const char* p, int len, int pos, const char* name) {
 
 }  // namespace
 
-int CPreprocessorTracker::ScanLine(const char* pText, int nLen) {
+int CPreprocessorTracker::ScanDirectiveLine(const char* pText, int nLen) {
   if (m_bContinuation) {
     m_bContinuation = EndsWithLineContinuation(pText, nLen);
     return -1;
   }
-  const int start = SkipScanBlanks(pText, nLen, 0);
+  const int start = SkipBlanks(pText, nLen, 0);
   if (start >= nLen || pText[start] != '#') return m_nDisabledMask != 0 ? -1 : start;
 
   m_bContinuation = EndsWithLineContinuation(pText, nLen);
-  const int word = SkipScanBlanks(pText, nLen, start + 1);
+  const int word = SkipBlanks(pText, nLen, start + 1);
   const bool isIf = word + 2 < nLen && std::memcmp(pText + word, "if", 2) == 0 && (pText[word + 2] == ' ' || pText[word + 2] == '\t');
   if (isIf || IsDirective(pText, nLen, word, "ifdef") || IsDirective(pText, nLen, word, "ifndef")) {
     const bool disabled = isIf && [&] {
-      const int value = SkipScanBlanks(pText, nLen, word + 2);
+      const int value = SkipBlanks(pText, nLen, word + 2);
       return value < nLen && pText[value] == '0';
     }();
     // A level past the maximum owns no bit: its branches are read, and the bits of the levels

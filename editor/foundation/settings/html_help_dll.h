@@ -25,6 +25,20 @@ class CHtmlHelpDll : public CDllLoader {
 // The process's help library.
 CHtmlHelpDll& GetHtmlHelpDll();
 
+// HTML help's commands and its keyword request (HH_KEYWORD_LOOKUP's data).
+constexpr UINT HH_DISPLAY_TOPIC = 0x0000;
+constexpr UINT HH_KEYWORD_LOOKUP = 0x000D;
+struct HH_AKLINK {
+  int32_t cbStruct = sizeof(HH_AKLINK);
+  int32_t fReserved = 0;
+  const char* pszKeywords = nullptr;
+  const char* pszUrl = nullptr;
+  const char* pszMsgText = nullptr;
+  const char* pszMsgTitle = nullptr;
+  const char* pszWindow = nullptr;
+  int32_t fIndexOnFail = 1;
+};
+
 // Shows help from a compiled help file: the control's window, or null when the control cannot be
 // loaded (then, when asked to warn, a box owned by the owner says so).
 HWND OpenHtmlHelp(HWND owner, const char* file, UINT command, uintptr_t data, bool warnWhenMissing);

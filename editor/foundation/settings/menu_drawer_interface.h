@@ -13,6 +13,8 @@ class IMenuDrawer {
   // the item's own command, 0 none.
   virtual bool MyAppendMenu(HMENU menu, UINT flags, uintptr_t item, const char* text, bool addKeyName = true,
                             int iconCommand = -1) = 0;
+  // Forgets the items of the menus built before (a new pop-up starts afresh).
+  virtual void ResetContents() {}
   // Whether menus show icons at all.
   virtual bool IsMenuIconOn() const = 0;
 };

@@ -164,6 +164,7 @@ class CShareData {
   bool AddReplaceKey(const char* text);
   bool AddGrepFile(const char* text);
   bool AddGrepFolder(const char* text);
+  bool AddCommandLine(const char* text);
 
   // The type whose extension list (split at blanks, ";" and ",") holds the extension, without
   // regard to case; 0 when none does.

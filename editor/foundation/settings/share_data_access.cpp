@@ -150,6 +150,7 @@ bool CShareData::AddSearchKey(const char* text) { return AddToHistory(*this, CRe
 bool CShareData::AddReplaceKey(const char* text) { return AddToHistory(*this, CRecentList::kReplaceKeys, text); }
 bool CShareData::AddGrepFile(const char* text) { return AddToHistory(*this, CRecentList::kGrepFiles, text); }
 bool CShareData::AddGrepFolder(const char* text) { return AddToHistory(*this, CRecentList::kGrepFolders, text); }
+bool CShareData::AddCommandLine(const char* text) { return AddToHistory(*this, CRecentList::kCommands, text); }
 
 int CShareData::GetTypeByExtension(const char* extension) {
   if (!m_pShareData || !extension) return 0;

@@ -27,6 +27,7 @@ class CMenuDrawer : public IMenuDrawer {
   bool MyAppendMenu(HMENU menu, UINT flags, uintptr_t item, const char* text, bool addKeyName = true,
                     int iconCommand = -1) override;
   bool IsMenuIconOn() const override;
+  void ResetContents() override { ClearItems(); }
 
   int FindItem(int commandId) const;
   const char* GetItemText(int commandId) const;

@@ -31,20 +31,6 @@ constexpr int kTipBytes = 63;
 // The title of the common settings sheet: while it is in front the hot key is its own.
 constexpr const char* kCommonSettingsTitle = "共通設定"_sj;
 
-// HTML help's commands and its keyword request.
-constexpr UINT HH_DISPLAY_TOPIC = 0x0000;
-constexpr UINT HH_KEYWORD_LOOKUP = 0x000D;
-struct HH_AKLINK {
-  int32_t cbStruct = sizeof(HH_AKLINK);
-  int32_t fReserved = 0;
-  const char* pszKeywords = nullptr;
-  const char* pszUrl = nullptr;
-  const char* pszMsgText = nullptr;
-  const char* pszMsgTitle = nullptr;
-  const char* pszWindow = nullptr;
-  int32_t fIndexOnFail = 1;
-};
-
 }  // namespace
 
 CEditApp::CEditApp(CShareData& share, platform::ProcessLauncher& launcher)

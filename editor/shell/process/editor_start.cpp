@@ -10,7 +10,11 @@
 #include "editor/shell/process/process_edit_window.h"
 #include "editor/shell/process/process_factory.h"
 #include "editor/shell/process/resident_process.h"
+#include "editor/script_macros/script_macro_mgr.h"
 #include "editor/shell/commands/editor_icon_strip.h"
+#include "editor/shell/macros/ppa_macro_mgr.h"
+#include "editor/shell/dialogs/shell_dialogs.h"
+#include "editor/shell/dialogs/history_dialog.h"
 #include "editor/shell/window/edit_menu_bar.h"
 #include "editor/view/pane/doc_views.h"
 #include "platform/menu.h"
@@ -22,6 +26,10 @@ void PrepareEditor() {
   RegisterEditorAppIcon();
   platform::UseMenuBars();
   InstallDocViews();
+  InstallMacroEngine(MacroEngineKind::kPpa, &PpaMacroEngine);
+  InstallMacroEngine(MacroEngineKind::kScript, &ScriptMacroEngine);
+  InstallShellDialogs();
+  InstallHistoryDialog();
   EditorProcessSetup setup;
   setup.makeWindow = MakeProcessEditWindow;
   setup.grep = std::make_shared<CGrepModeRunner>();

@@ -12,6 +12,7 @@
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/shell/commands/key_bindings.h"
+#include "editor/shell/print/print_preview_view.h"
 #include "editor/shell/window/command_state.h"
 #include "editor/shell/window/func_key_wnd.h"
 #include "editor/shell/window/tab_wnd.h"
@@ -68,7 +69,7 @@ CEditWnd::CEditWnd(CShareData& share)
       m_cMenuDrawer(share.GetShareData()),
       m_cMenuBar(m_cEditDoc, share, m_cMenuDrawer),
       m_cRouter(m_cEditDoc, share, *this, m_cMenuBar.WindowList()),
-      m_previewMaker(NoPrinterPreviewMaker()) {
+      m_previewMaker(PrintPreviewViewMaker(*this)) {
   AppendClassInheritance("CEditWnd");
 }
 
@@ -356,13 +357,18 @@ LRESULT CEditWnd::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
       if (lParam & GCS_RESULTSTR) return m_cEditDoc.DispatchToViews(hwnd, uMsg, wParam, lParam);
       return platform::DefWindowProc(hwnd, uMsg, wParam, lParam);
     case WM_CLOSE:
+      if (DeferWhilePrinting()) return 0;
       if (OnClose()) platform::DestroyWindow(hwnd);
       return 0;
     case WM_QUERYENDSESSION:
+      if (DeferWhilePrinting()) return 1;
       if (!OnClose()) return 0;
       platform::DestroyWindow(hwnd);
       return 1;
     case MYWM_CLOSE: {
+      // The window closes once its print job has ended (the job pumps messages, and closing
+      // under it would delete the preview it runs in).
+      if (DeferWhilePrinting()) return 1;
       const bool allowed = OnClose();
       if (allowed) platform::DestroyWindow(hwnd);
       return allowed ? 1 : 0;
@@ -582,19 +588,17 @@ void CEditWnd::SetExchangePosition() {
   IDocPane* pane = ActivePane();
   SharedSettings* s = Settings();
   if (!pane || !s) return;
-  if (pane->HasSelection()) pane->ClearSelection(true);
   int32_t column = 0, line = 0;
   ReadExchangePosition(*s, &column, &line);
+  if (CEditView* view = dynamic_cast<CEditView*>(pane)) {
+    view->MoveCaretToDocPlace(column, line);
+    return;
+  }
+  if (pane->HasSelection()) pane->ClearSelection(true);
   int x = 0, y = 0;
   m_cEditDoc.m_cLayoutMgr.DocToWrapPos(column, line, &x, &y);
   if (y >= m_cEditDoc.m_cLayoutMgr.GetLineCount()) {
     RunPaneCommand(kGoFileEndCommand, 0, 0);
-    return;
-  }
-  // A sixth of the rows around the caret: the requested line shows with some of its context.
-  if (CEditView* view = dynamic_cast<CEditView*>(pane)) {
-    view->PlaceCursor(x, y, true, 6);
-    view->m_nCaretPosX_Prev = view->m_nCaretPosX;
     return;
   }
   pane->PlaceCaret(POINT{x, y});

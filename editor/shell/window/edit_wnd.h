@@ -125,6 +125,10 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   void DrawCaptionMessage(const char* text);
   void TogglePrintPreview() override;
   void RunPrintSettingDialog();
+  bool RunPrintPageSetup() override {
+    RunPrintSettingDialog();
+    return true;
+  }
   int ShowFilePopupMenu(HWND hwndToolbar);
   // The tip of a toolbar button: the command's name and a line per key bound to it.
   std::string ToolTipText(int command) const;
@@ -142,6 +146,12 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   IFrameBar& FuncKeyBar() { return *m_pFuncKeyBar; }
   IFrameBar& TabBar() { return *m_pTabBar; }
   bool IsPreviewing() const { return m_pPrintPreview != nullptr; }
+  IEditPrintPreview* PrintPreview() const { return m_pPrintPreview.get(); }
+  // The left button held on the client area (the preview drags its page), and where the drag
+  // stands.
+  bool IsClientDragging() const { return m_bDragMode; }
+  POINT& ClientDragPoint() { return m_ptDragPosOrg; }
+  SharedSettings* SharedRecord() const { return Settings(); }
   // The caption message as last drawn (30 characters, padded).
   const std::string& CaptionMessage() const { return m_captionMessage; }
 
@@ -159,6 +169,9 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   bool IsCommandEnabled(int command) const override;
   bool IsCommandChecked(int command) const override;
   IMenuDrawer* MenuDrawer() override { return &m_cMenuDrawer; }
+  int CommandCategoryCount() const override;
+  std::string CommandCategoryName(int category) const override;
+  std::vector<int> CommandCategoryIds(int category) const override;
   bool GetKeyBindList(CMemory* out) const override;
   int KeyCommand(int nAccelCmd) const override;
   // edit_wnd_commands.cpp
@@ -241,6 +254,8 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   LRESULT OnNotifyFrame(LPARAM lParam);
   void DrawRecPart(const DRAWITEMSTRUCT& item);
   void ShowBars(bool show);
+  // While a print job runs, a close request is kept for its end: true when it was.
+  bool DeferWhilePrinting();
   void LoadFileHere(const char* path);
   void ShowWindowCountLimit(HWND owner);
   // Whether the document holds something the user would lose (a drop then opens a new window).
@@ -266,6 +281,8 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   POINT m_ptDragPosOrg{};
   PrintPreviewMaker m_previewMaker;
   std::unique_ptr<IEditPrintPreview> m_pPrintPreview;
+  // A close request that came while a print job ran: carried out once the job ends.
+  bool m_bClosePending = false;
   HWND m_hwndSearchBox = nullptr;
   std::string m_captionMessage;
   std::string m_tipText;

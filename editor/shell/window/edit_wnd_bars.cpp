@@ -2,6 +2,7 @@
 // their states and notifications, the layout of bars and document on every size, the caption
 // message, and the switch into and out of the print preview.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/shell/commands/key_bindings.h"
+#include "editor/shell/print/print_setting_dialog.h"
 #include "editor/shell/window/command_state.h"
 #include "editor/shell/window/edit_wnd.h"
 #include "platform/desktop.h"
@@ -414,8 +416,16 @@ void CEditWnd::ShowBars(bool show) {
   m_pTabBar->Show(show);
 }
 
+bool CEditWnd::DeferWhilePrinting() {
+  if (!m_pPrintPreview || !m_pPrintPreview->IsPrinting()) return false;
+  m_bClosePending = true;
+  return true;
+}
+
 void CEditWnd::TogglePrintPreview() {
   if (!m_hWnd) return;
+  // A job in progress leaves the preview itself when it ends.
+  if (m_pPrintPreview && m_pPrintPreview->IsPrinting()) return;
   if (m_pPrintPreview) {
     DocPorts ports = m_cEditDoc.Ports();
     ports.preview = nullptr;
@@ -426,6 +436,10 @@ void CEditWnd::TogglePrintPreview() {
     platform::SetMenu(m_hWnd, platform::LoadMenu(m_hInstance, kEditMenuResourceName));
     platform::DrawMenuBar(m_hWnd);
     platform::InvalidateRect(m_hWnd, nullptr, 1);
+    if (m_bClosePending) {
+      m_bClosePending = false;
+      platform::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+    }
     return;
   }
   const SharedSettings* s = Settings();
@@ -457,8 +471,22 @@ void CEditWnd::TogglePrintPreview() {
 }
 
 void CEditWnd::RunPrintSettingDialog() {
-  // The print settings dialog comes with printing; until then the window is only brought up to
-  // date, as after a cancelled dialog.
+  SharedSettings* s = Settings();
+  if (s && m_hWnd) {
+    const int type = std::clamp(m_cEditDoc.m_nSettingType, 0, kTypeSlots - 1);
+    int index = std::clamp(s->TypeList[type].nPrintSetting, 0, kPrintSettingSlots - 1);
+    std::array<PrintSettings, kPrintSettingSlots> work;
+    std::copy(std::begin(s->PrintSettingList), std::end(s->PrintSettingList), work.begin());
+    CPrintSettingDialog dialog;
+    if (dialog.DoModal(m_hInstance, m_hWnd, &index, work.data()) == 1) {
+      if (s->TypeList[type].nPrintSetting != index) s->TypeList[type].nPrintSetting = index;
+      std::copy(work.begin(), work.end(), std::begin(s->PrintSettingList));
+      if (m_pPrintPreview) {
+        m_pPrintPreview->SetPrintSetting(index);
+        platform::InvalidateRect(m_hWnd, nullptr, 1);
+      }
+    }
+  }
   if (m_hWnd) platform::UpdateWindow(m_hWnd);
 }
 

@@ -2,6 +2,7 @@
 // roles and place in the window list; and the files dropped on it.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "editor/foundation/settings/recent_menus.h"
 #include "editor/foundation/text/editor_path.h"
@@ -14,6 +15,8 @@
 #include "editor/shell/process/control_tray.h"
 #include "editor/shell/window/command_state.h"
 #include "editor/shell/window/edit_wnd.h"
+#include "editor/view/tools/about_dialog_port.h"
+#include "platform/beep.h"
 #include "platform/desktop.h"
 #include "platform/drop_files.h"
 #include "platform/file_type_icon.h"
@@ -73,6 +76,20 @@ bool CEditWnd::IsCommandEnabled(int command) const {
   if (command >= 31250 && command <= 31253) m_share.EndDeadKeyMacroRecording(m_id);
   const SharedSettings* s = Settings();
   return s ? ::IsCommandEnabled(m_cEditDoc, *s, command) : true;
+}
+
+int CEditWnd::CommandCategoryCount() const { return CCommandCatalog::kCategoryCount; }
+
+std::string CEditWnd::CommandCategoryName(int category) const {
+  const char* name = CCommandCatalog::GetCategoryName(category);
+  return name ? name : "";
+}
+
+std::vector<int> CEditWnd::CommandCategoryIds(int category) const {
+  const CCommandCatalog catalog(Settings());
+  std::vector<int> ids;
+  for (int i = 0; i < CCommandCatalog::GetCategorySize(category); ++i) ids.push_back(catalog.GetCommandId(category, i));
+  return ids;
 }
 
 bool CEditWnd::IsCommandChecked(int command) const {
@@ -151,7 +168,14 @@ void CEditWnd::FocusActivePane() {
 
 void CEditWnd::QuitResidentProcess() { QuitEditorProcesses(m_share, nullptr, 0); }
 
-void CEditWnd::ShowAboutDialog() {}
+void CEditWnd::ShowAboutDialog() {
+  const AboutDialogRunner& dialog = GetAboutDialogRunner();
+  if (!dialog) {
+    platform::MessageBeep(MB_ICONHAND);
+    return;
+  }
+  dialog(m_hWnd);
+}
 
 bool CEditWnd::ActivateWindow(EditWindowId window) { return ActivateEditWindow(window); }
 

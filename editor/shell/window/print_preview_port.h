@@ -1,7 +1,7 @@
 // The print preview as the edit window switches to it: made on one of the shared print settings,
 // it tells whether it found a printer to lay pages out for, and takes the frame's paint, size,
-// wheel and scroll messages while it shows. Until the preview is built the frame's default one
-// finds no printer, so entering the preview takes the "install a printer" path.
+// wheel and scroll messages while it shows. The frame's default one is the real preview
+// (editor/shell/print); a test may give one that finds no printer.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,8 @@ class IEditPrintPreview : public IDocPrintPreview {
   virtual LRESULT DispatchEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
   // Shows the pages of another of the shared print settings.
   virtual void SetPrintSetting(int index) = 0;
+  // A print job is running: the frame keeps its close requests and the toggle until it ends.
+  virtual bool IsPrinting() const { return false; }
 };
 
 // Makes the preview of the frame on the print setting of that index.

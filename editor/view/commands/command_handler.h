@@ -74,3 +74,6 @@ std::span<const CommandHandlerEntry> JumpCommandFamily();       // ../outline/ed
 std::span<const CommandHandlerEntry> CompletionCommandFamily();  // ../completion/edit_view_completion.cpp
 std::span<const CommandHandlerEntry> KeyMacroCommandFamily();   // ../macros/edit_view_keymacro_commands.cpp
 std::span<const CommandHandlerEntry> DiffCommandFamily();       // ../tools/edit_view_diff_commands.cpp
+std::span<const CommandHandlerEntry> ToolCommandFamily();       // ../tools/edit_view_tool_commands.cpp
+std::span<const CommandHandlerEntry> HelpCommandFamily();       // ../tools/edit_view_help_commands.cpp
+std::span<const CommandHandlerEntry> MenuCommandFamily();       // ../tools/edit_view_menu_commands.cpp

@@ -26,6 +26,9 @@ constexpr Family kFamilies[] = {
     &CompletionCommandFamily,
     &KeyMacroCommandFamily,
     &DiffCommandFamily,
+    &ToolCommandFamily,
+    &HelpCommandFamily,
+    &MenuCommandFamily,
 };
 
 }  // namespace

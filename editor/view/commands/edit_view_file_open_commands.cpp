@@ -99,7 +99,11 @@ void CEditView::Command_FILE_REOPEN(int nCharCode, bool bNoConfirm) {
 
 void CEditView::Command_PRINT() {
   // Printing starts from the preview; while one is shown only PrintPreview reaches a pane.
-  if (m_pEditWnd && !m_pEditWnd->IsPrintPreview()) m_pEditWnd->TogglePrintPreview();
+  if (!m_pEditWnd || m_pEditWnd->IsPrintPreview()) return;
+  m_pEditWnd->TogglePrintPreview();
+  if (m_pcEditDoc && m_pEditWnd->IsPrintPreview()) {
+    if (IDocPrintPreview* preview = m_pcEditDoc->Ports().preview) preview->Print();
+  }
 }
 
 void CEditView::Command_PRINT_PREVIEW() {

@@ -18,6 +18,7 @@
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/foundation/ui/hourglass_cursor.h"
 #include "editor/view/commands/command_handler.h"
+#include "editor/view/commands/shell_dialog_port.h"
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/display_row.h"
 #include "editor/view/pane/edit_view.h"
@@ -327,8 +328,13 @@ void CEditView::Command_INSERTTIME() {
 }
 
 void CEditView::Command_CTRLCODEDIALOG() {
-  // The control-code dialog does not exist yet; its code would go to Command_CHAR.
-  platform::MessageBeep(MB_ICONHAND);
+  const auto& dialog = GetShellDialogRunners().ctrlCode;
+  if (!dialog) {
+    platform::MessageBeep(MB_ICONHAND);
+    return;
+  }
+  int code = 0;
+  if (dialog(TagJumpOwner(), &code)) Command_CHAR(code);
 }
 
 void CEditView::Command_CHGMODINS() {

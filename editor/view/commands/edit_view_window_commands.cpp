@@ -49,16 +49,15 @@ std::vector<EditWindowId> ArrangedWindows(CShareData& share, EditWindowId self) 
   return windows;
 }
 
-// The work area of the screen the pane is on (its edit window's, for a pane without a window).
-RECT WorkAreaOf(HWND pane, const IEditWindow* editWindow) {
+}  // namespace
+
+RECT CEditView::WorkArea() const {
   RECT work{};
-  const HWND anchor = pane ? pane : editWindow ? editWindow->Window() : nullptr;
+  const HWND anchor = m_hWnd ? m_hWnd : m_pEditWnd ? m_pEditWnd->Window() : nullptr;
   if (anchor && GetMonitorRectsOfWindow(anchor, &work, nullptr)) return work;
   if (!platform::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0)) work = RECT{};
   return work;
 }
-
-}  // namespace
 
 void CEditView::Command_WINCLOSE() {
   if (m_pEditWnd && m_pEditWnd->Window()) platform::PostMessage(m_pEditWnd->Window(), WM_CLOSE, 0, 0);
@@ -99,7 +98,7 @@ void CEditView::Command_CASCADE() {
   const int stepX = platform::GetSystemMetrics(SM_CXFRAME) + platform::GetSystemMetrics(SM_CXSIZE);
   const int stepY = platform::GetSystemMetrics(SM_CYFRAME) + platform::GetSystemMetrics(SM_CYSIZE);
   const std::vector<RECT> rects =
-      CascadeRects(WorkAreaOf(m_hWnd, m_pEditWnd), static_cast<int>(windows.size()), stepX, stepY);
+      CascadeRects(WorkArea(), static_cast<int>(windows.size()), stepX, stepY);
   // Each window goes on top of the ones placed before it, so that every caption shows and this
   // window, placed last, ends on top. Window managers follow a raise more readily than a restack
   // behind a window of another program.
@@ -124,7 +123,7 @@ void CEditView::Command_TILE(bool bSideBySide) {
     windows.pop_back();
     windows.insert(windows.begin(), self);
   }
-  const std::vector<RECT> rects = TileRects(WorkAreaOf(m_hWnd, m_pEditWnd), static_cast<int>(windows.size()), bSideBySide);
+  const std::vector<RECT> rects = TileRects(WorkArea(), static_cast<int>(windows.size()), bSideBySide);
   for (size_t i = 0; i < windows.size(); ++i) {
     const RECT& r = rects[i];
     platform::ipc::ShowWindow(windows[i], SW_RESTORE);
@@ -141,7 +140,7 @@ void CEditView::Command_MAXIMIZE(bool bVertical) {
   if (!m_pEditWnd || !m_pEditWnd->WindowId() || !m_pEditWnd->Window()) return;
   RECT frame{};
   if (!platform::GetWindowRect(m_pEditWnd->Window(), &frame)) return;
-  const RECT work = WorkAreaOf(m_hWnd, m_pEditWnd);
+  const RECT work = WorkArea();
   RECT r = frame;
   if (bVertical) {
     r.top = work.top;

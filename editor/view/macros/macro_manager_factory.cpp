@@ -1,5 +1,6 @@
 #include "editor/view/macros/macro_manager_factory.h"
 
+#include <array>
 #include <string>
 
 #include "editor/foundation/text/sjis_char.h"
@@ -7,13 +8,25 @@
 
 namespace {
 
-// The engine kinds in the order the factory asks them: a file whose extension two kinds accept
-// goes to the earlier one. PPA programs come first, but their library has no counterpart here, so
-// that kind never registers a creator. Script engines take their place after key macros when they
-// come.
-constexpr MacroCreator kEngineCreators[] = {
-    &CreateKeyMacroManager,  // "mac"
-};
+MacroCreator KeyMacroCreator() { return &CreateKeyMacroManager; }
+
+// The registrar of each kind, in the order the factory asks them (MacroEngineKind): PPA programs
+// and scripts live above this library and are installed by the program's start; a PPA library has
+// no counterpart here, so that kind finds no creator to register.
+std::array<MacroEngineRegistrar, 3>& EngineRegistrars() {
+  static std::array<MacroEngineRegistrar, 3> registrars = {nullptr, &KeyMacroCreator, nullptr};
+  return registrars;
+}
+
+bool& EnginesRegistered() {
+  static bool registered = false;
+  return registered;
+}
+
+void RegisterKind(MacroEngineRegistrar registrar) {
+  if (!registrar) return;
+  if (const MacroCreator creator = registrar()) CMacroManagerFactory::GetInstance().RegisterCreator(creator);
+}
 
 }  // namespace
 
@@ -44,12 +57,16 @@ std::unique_ptr<CMacroManagerBase> CMacroManagerFactory::Create(const char* exte
   return nullptr;
 }
 
+void InstallMacroEngine(MacroEngineKind kind, MacroEngineRegistrar registrar) {
+  MacroEngineRegistrar& place = EngineRegistrars()[static_cast<size_t>(kind)];
+  if (place == registrar) return;
+  place = registrar;
+  if (EnginesRegistered()) RegisterKind(registrar);
+}
+
 void RegisterMacroEngines() {
   // Once: every document makes a slot manager, and the list must not grow with each.
-  static const bool registered = [] {
-    CMacroManagerFactory& factory = CMacroManagerFactory::GetInstance();
-    for (const MacroCreator creator : kEngineCreators) factory.RegisterCreator(creator);
-    return true;
-  }();
-  (void)registered;
+  if (EnginesRegistered()) return;
+  EnginesRegistered() = true;
+  for (const MacroEngineRegistrar registrar : EngineRegistrars()) RegisterKind(registrar);
 }

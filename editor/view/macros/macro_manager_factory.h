@@ -28,6 +28,19 @@ class CMacroManagerFactory {
   std::vector<MacroCreator> m_creators;
 };
 
+// The kinds of engine, in the order the factory asks them: a file whose extension two kinds accept
+// goes to the earlier one.
+enum class MacroEngineKind { kPpa, kKeyMacro, kScript };
+
+// Gives the creator a kind registers in this process, or null when the kind has no engine here
+// (its library does not load).
+using MacroEngineRegistrar = MacroCreator (*)();
+
+// Puts the registrar of a kind whose engine lives in a library above this one (the program's start
+// does it before any document exists). One installed after the process's engines were registered
+// is registered at once, after them; installing the same one again changes nothing.
+void InstallMacroEngine(MacroEngineKind kind, MacroEngineRegistrar registrar);
+
 // Registers the engines the editor has with the process's factory, once per process, in the order
 // PPA programs, key macros, scripts. Every slot manager calls it when it is made.
 void RegisterMacroEngines();

@@ -197,8 +197,16 @@ class CEditView : public IDocPane {
   void ShowCaretPosition() override;
   void ShowSelectionSize();
   void ShowStatusMessage(const char* text);
-  // The chosen command id; 0 for none.
+  // The right-click menu (custom menu 0, with the keyword help's item 2000 first when the word
+  // under the mouse has one) tracked at the mouse; the chosen command id, 0 for none.
   int ShowContextMenu();
+  // Custom menu index (0 the right-click menu, 1-24) as a pop-up: each item the command's display
+  // name, "%s (&%c)" with its access key, id 0 a separator, grey where the edit window's enable
+  // rule says so. The caller destroys it.
+  HMENU CreateCustomMenu(int index) const;
+  // Tracks a pop-up at the mouse, 4 pixels higher, owned by the edit window; the chosen id, 0 for
+  // none. Destroys the menu.
+  int TrackMenuAtMouse(HMENU menu) const;
   bool IsInsertMode() const;
   void SetInsertMode(bool insert);
   bool ShowKeywordTipFor(int x, int y, const char* word, const RECT* popupRect);
@@ -696,6 +704,7 @@ class CEditView : public IDocPane {
   // The bars, the editor font and the wrap width.
   void Command_SHOWBAR(IEditWindow::Bar bar);
   void Command_FONT();
+  void Command_OPTIONFAVORITE();
   void Command_WRAPWINDOWWIDTH();
   // The type settings sheet of the document's type, on the page used last.
   void Command_OPTIONTYPE();
@@ -715,6 +724,8 @@ class CEditView : public IDocPane {
   void Command_TOGGLESHAREDPLACEMENT();
   void Command_WINTOPMOST(int nMode);
   void Command_WINLIST(int nSource);
+  // The work area of the screen this pane is on (its edit window's, for a pane without a window).
+  RECT WorkArea() const;
 
  public:
   // ================================================================ ../search/edit_view_search_commands.cpp
@@ -975,6 +986,39 @@ class CEditView : public IDocPane {
   // Writes the document (window 0), or another edit window's lines, into the temporary file;
   // false (the user told) when that failed.
   bool DiffWithBuffer(CDiffTempFile& file, EditWindowId window);
+
+  // ================================================================ ../tools/edit_view_tool_commands.cpp
+  // The external command (31270 asks through its dialog, or runs the text it is given; 31271 runs
+  // a command text), the SQL*Plus commands (30170, 30171), which have no window to reach here,
+  // and About (31455).
+  void Command_EXTCOMMAND_DIALOG(const char* pszCommand);
+  void Command_EXECCOMMAND(const char* pszCommand);
+  void Command_ACTIVATESQLPLUS();
+  void Command_EXECSQLPLUS();
+  void Command_ABOUT();
+
+  // ================================================================ ../tools/edit_view_compare_command.cpp
+  // Compare (30950): this document from the caret against another edit window's from its caret,
+  // the first difference shown in both.
+  void Command_COMPARE();
+  // Moves the caret to a document position (0-based) as another window's caret request does: the
+  // selection cleared, the end of the text for a line past it.
+  void MoveCaretToDocPlace(int column, int line);
+
+  // ================================================================ ../tools/edit_view_help_commands.cpp
+  // HelpContents (31440), HelpSearch (31441), ExtHelp1 (31450), ExtHtmlHelp (31451: a help file
+  // and a keyword, either may be null).
+  void Command_HELPCONTENTS();
+  void Command_HELPSEARCH();
+  void Command_EXTHELP1();
+  void Command_EXTHTMLHELP(const char* pszHelpFile, const char* pszKeyword);
+
+  // ================================================================ ../tools/edit_view_menu_commands.cpp
+  // CommandList (31445), CustMenu1-CustMenu24 (31501-31524: the chosen id, 0 for none, which the
+  // dispatcher posts) and RMenu (31580).
+  void Command_COMMANDLIST();
+  int Command_CUSTMENU(int nMenuIdx);
+  void Command_RMENU();
 
   // ================================================================ IDocPane (edit_view.cpp)
   HWND Window() const override { return m_hWnd; }

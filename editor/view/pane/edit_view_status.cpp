@@ -198,14 +198,15 @@ bool CEditView::IsMouseInPane() const {
          PointInRect(window, mouse);
 }
 
-int CEditView::ShowContextMenu() {
+HMENU CEditView::CreateCustomMenu(int index) const {
+  if (index < 0 || index >= kCustomMenuCount) return nullptr;
   const CommonSettings& common = Common();
   const HMENU menu = CreatePopupMenu();
-  if (!menu) return 0;
+  if (!menu) return nullptr;
   IMenuDrawer* drawer = m_pEditWnd ? m_pEditWnd->MenuDrawer() : nullptr;
-  const int items = std::clamp(common.nCMIN[0], 0, kCustomMenuItems);
+  const int items = std::clamp(common.nCMIN[index], 0, kCustomMenuItems);
   for (int i = 0; i < items; ++i) {
-    const int command = common.nCMIF[0][i];
+    const int command = common.nCMIF[index][i];
     if (command == 0) {
       AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
       continue;
@@ -215,7 +216,7 @@ int CEditView::ShowContextMenu() {
       LoadString(m_hInstance, static_cast<UINT>(command), name, sizeof(name));
     }
     char label[300];
-    const char key = common.nCMIK[0][i];
+    const char key = common.nCMIK[index][i];
     if (key != '\0') {
       snprintf(label, sizeof(label), "%s (&%c)", name, key);
     } else {
@@ -229,7 +230,23 @@ int CEditView::ShowContextMenu() {
       AppendMenu(menu, flags, static_cast<uintptr_t>(command), label);
     }
   }
+  return menu;
+}
 
+int CEditView::TrackMenuAtMouse(HMENU menu) const {
+  if (!menu) return 0;
+  POINT mouse{};
+  platform::GetCursorPos(&mouse);
+  const HWND owner = m_pEditWnd && m_pEditWnd->Window() ? m_pEditWnd->Window() : m_hWnd;
+  const int chosen = platform::TrackPopupMenu(menu, TPM_TOPALIGN | TPM_LEFTALIGN | TPM_RETURNCMD | TPM_LEFTBUTTON,
+                                              mouse.x, mouse.y - 4, 0, owner, nullptr);
+  DestroyMenu(menu);
+  return chosen;
+}
+
+int CEditView::ShowContextMenu() {
+  const HMENU menu = CreateCustomMenu(0);
+  if (!menu) return 0;
   CMemory word;
   if (Type().bUseKeyWordHelp && m_nCaretWidth > 0 && !m_bInMenuLoop && IsMouseInPane() && GetSelectedFirstLine(&word) &&
       LookUpKeyword(word.GetPtr(), word.GetLength())) {
@@ -243,14 +260,7 @@ int CEditView::ShowContextMenu() {
     InsertMenu(menu, 0, MF_BYPOSITION | MF_STRING, kDictionaryItemId, item.c_str());
     InsertMenu(menu, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
   }
-
-  POINT mouse{};
-  platform::GetCursorPos(&mouse);
-  const HWND owner = m_pEditWnd && m_pEditWnd->Window() ? m_pEditWnd->Window() : m_hWnd;
-  const int chosen = platform::TrackPopupMenu(menu, TPM_TOPALIGN | TPM_LEFTALIGN | TPM_RETURNCMD | TPM_LEFTBUTTON,
-                                              mouse.x, mouse.y - 4, 0, owner, nullptr);
-  DestroyMenu(menu);
-  return chosen;
+  return TrackMenuAtMouse(menu);
 }
 
 // ---- Keyword tip ---------------------------------------------------------------------------------

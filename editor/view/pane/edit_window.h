@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 #include "platform/window.h"
@@ -45,6 +47,12 @@ class IEditWindow {
   virtual bool IsCommandChecked(int command) const = 0;
   // The owner-drawing menu builder; null when the edit window has none.
   virtual IMenuDrawer* MenuDrawer() = 0;
+  // The command catalogue's categories, for the list of all commands: how many there are, a
+  // category's name and its commands in order (0 for an entry without one). A window without a
+  // catalogue has none.
+  virtual int CommandCategoryCount() const { return 0; }
+  virtual std::string CommandCategoryName(int) const { return {}; }
+  virtual std::vector<int> CommandCategoryIds(int) const { return {}; }
   // The key-assignment list as text (the key-list copy); false when there is none.
   virtual bool GetKeyBindList(CMemory* out) const = 0;
   // The command the key assignments bind to a key: nAccelCmd is the modifiers (Shift 1, Ctrl 2,
@@ -64,6 +72,8 @@ class IEditWindow {
   virtual void ToggleBar(Bar) {}
   // Switches the print preview on or off.
   virtual void TogglePrintPreview() {}
+  // The print settings dialog; false when the window has none (the command then beeps).
+  virtual bool RunPrintPageSetup() { return false; }
   // The resident application's quit of every edit window and itself, with its confirmation.
   virtual void QuitAll() {}
   // 0 toggles, 1 sets, 2 clears the always-on-top state.

@@ -16,6 +16,8 @@
 #include "platform/toolbar.h"
 #include "platform/window_grab.h"
 #include "platform/window_tree.h"
+#include "editor/shell/print/printer.h"
+#include "platform/printer_test.h"
 #include "platform/sjis_literal.h"
 
 namespace {
@@ -398,6 +400,15 @@ TEST_F(EditWndBarsTest, WithoutStatusBarMessagesGoToTheCaptionCutAndPadded) {
 }
 
 TEST_F(EditWndBarsTest, PreviewWithoutPrinterSaysSoAndLeavesTheWindowAsItWas) {
+  // No device at all: not even the PDF device.
+  platform::printer_test::SetDevices(std::vector<platform::printer_test::FakePrinter>{});
+  g_Printer().Reset();
+  struct Restore {
+    ~Restore() {
+      platform::printer_test::SetDevices(std::nullopt);
+      g_Printer().Reset();
+    }
+  } restore;
   CEditWnd* w = Make();
   ASSERT_NE(w, nullptr);
   const HWND splitter = w->Document().Ports().splitter->Window();

@@ -267,7 +267,7 @@ const InputCase kInputCases[] = {
     {"UnindentWithoutSelectionTypesTheCharacter", {}, "ab", {1, 0}, {}, {{kUnindentTab}}, "a\tb", Caret{4, 0}},
     {"UnindentOfABoxBeeps", {}, "  a\r\n  b", {}, Selection{true, {0, 0}, {1, 1}}, {{kUnindentSpace}},
      "  a\r\n  b", {}, 1},
-    {"CtrlCodeDialogBeepsUntilItsDialogExists", {}, "ab", {1, 0}, {}, {{kCtrlCodeDialog}}, "ab", Caret{1, 0}, 1},
+    {"CtrlCodeDialogBeepsUntilItsDialogIsInstalled", {}, "ab", {1, 0}, {}, {{kCtrlCodeDialog}}, "ab", Caret{1, 0}, 1},
     {"ImeReconversionDoesNothing", {}, "ab", {}, Selection{false, {0, 0}, {2, 0}}, {{kImeReconversion}}, "ab"},
 };
 

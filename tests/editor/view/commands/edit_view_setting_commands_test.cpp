@@ -81,8 +81,9 @@ TEST_F(SettingCommandsTest, EachBarCommandTogglesItsBar) {
             (std::vector<Bar>{Bar::kToolBar, Bar::kFuncKeyBar, Bar::kStatusBar, Bar::kTabBar, Bar::kToolBar}));
 }
 
-// The type list, the common settings, the favourites, the file's properties and the page
-// setup have no dialog yet: the command beeps and leaves the settings and the document alone.
+// The common settings, the favourites and the page setup have no dialog yet, and the type list and
+// the file's properties none until the shell installs theirs: the command beeps and leaves the
+// settings and the document alone.
 TEST_F(SettingCommandsTest, CommandsWhoseDialogComesLaterBeepAndChangeNothing) {
   SetText("text\r\n");
   const struct {

@@ -9,6 +9,7 @@
 #include "editor/foundation/ui/tip_wnd.h"
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/split_box_wnd.h"
+#include "menu_capture.h"
 #include "pane_window_fixture.h"
 #include "platform/attached_image.h"
 #include "platform/caret.h"
@@ -323,45 +324,6 @@ TEST_F(ScrollMessageTest, ThumbPositionIsScaledBackToLines) {
 }
 
 // ---- Right-click menu ----------------------------------------------------------------------------
-
-struct ShownItem {
-  UINT id;
-  std::string text;
-  bool grey;
-  bool separator;
-};
-
-class MenuCapture {
- public:
-  explicit MenuCapture(UINT answer) {
-    m_previous = platform::SetPopupMenuHook([this, answer](HMENU menu, POINT) {
-      ++shows;
-      items.clear();
-      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        platform::MenuItemInfo info;
-        GetMenuItemInfoAt(menu, i, info);
-        items.push_back({info.id, info.text, (info.flags & MF_GRAYED) != 0, (info.flags & MF_SEPARATOR) != 0});
-      }
-      return answer;
-    });
-  }
-  ~MenuCapture() { platform::SetPopupMenuHook(m_previous); }
-  int shows = 0;
-  std::vector<ShownItem> items;
-
- private:
-  platform::PopupMenuHook m_previous;
-};
-
-// The keyword dictionary the panes read: a file of one entry, written again by each Set.
-class DictionaryFile {
- public:
-  void Set(const std::string& key, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << "; test entries\r\n" << key << " /// " << text << "\r\n";
-  }
-  ScopedTempDir folder;
-  const std::string path = (folder.path() / "keywords.khp").string();
-};
 
 class ContextMenuTest : public PaneWindowFixture {
  protected:

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/foundation/text/memory.h"
 #include "editor/view/pane/edit_window.h"
@@ -29,6 +31,9 @@ class FakeEditWindow : public IEditWindow {
   bool IsCommandEnabled(int command) const override { return !disabled.count(command); }
   bool IsCommandChecked(int) const override { return false; }
   IMenuDrawer* MenuDrawer() override { return nullptr; }
+  int CommandCategoryCount() const override { return static_cast<int>(categories.size()); }
+  std::string CommandCategoryName(int category) const override { return categories.at(category).first; }
+  std::vector<int> CommandCategoryIds(int category) const override { return categories.at(category).second; }
   uint32_t WindowId() const override { return id; }
   bool GetKeyBindList(CMemory* out) const override {
     if (keyBindList.empty()) return false;
@@ -48,5 +53,6 @@ class FakeEditWindow : public IEditWindow {
   std::string captionMessage;
   std::map<int, bool> disabled;
   std::string keyBindList;
+  std::vector<std::pair<std::string, std::vector<int>>> categories;  // name, commands (0: no entry)
 };
 

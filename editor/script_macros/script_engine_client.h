@@ -1,0 +1,29 @@
+// One run of a JavaScript macro: a fresh engine that sees only the object "Editor" (editor_dispatch.h),
+// whose methods are also global names (names the script declares come first), and the language's
+// built-ins; its errors are told in a box.
+//
+// A script that never ends holds the window, as any macro would; a quit signal (SIGINT, SIGTERM)
+// interrupts it from a watching thread, and the window's normal close, with its question about
+// unsaved text, follows once the loop runs again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class CEditView;
+
+class CScriptEngineClient {
+ public:
+  explicit CScriptEngineClient(CEditView* pane) : m_pane(pane) {}
+
+  // Runs the whole source; false when the script ended on an error (told in a box) or was
+  // interrupted.
+  bool Run(std::u16string_view source);
+
+ private:
+  CEditView* m_pane;
+};
+
+// Tells a failure of a script run in a box owned by the pane's window: the message, titled with
+// the error's name ("WSH" for the host's own failures).
+void ReportScriptError(CEditView* pane, std::string_view message, std::string_view source);

@@ -1,0 +1,20 @@
+#include "platform/dialog_embed.h"
+
+#include "platform/dialog_qt.h"
+#include "platform/gui_app.h"
+#include "platform/window_qt.h"
+
+namespace platform {
+
+bool EmbedDialog(HWND dialog, HWND parent) {
+  if (!IsGuiThread()) return false;
+  DialogWindow* child = DialogFromHandle(dialog);
+  Window* owner = WindowFromHandle(parent);
+  if (!child || !owner || static_cast<Window*>(child) == owner) return false;
+  const bool visible = child->isVisible();
+  child->setParent(owner->canvas(), Qt::Widget);
+  if (visible) child->show();
+  return true;
+}
+
+}  // namespace platform
