@@ -67,8 +67,8 @@ LRESULT ShowBar(CEditView& v, const CommandCall&) {
   return 1;
 }
 
-// The common settings sheet opens a dialog the editor does not have yet: the command is there but
-// cannot run.
+// A command whose dialog the editor does not have (the common settings sheet, or a dialog no shell
+// installed): the command is there but cannot run.
 LRESULT NotYetAvailable(CEditView&, const CommandCall&) {
   platform::MessageBeep(MB_ICONHAND);
   return 1;
@@ -121,13 +121,9 @@ constexpr CommandHandlerEntry kSettingCommands[] = {
     {31101, 31101, &ShowBar<IEditWindow::Bar::kFuncKeyBar>},
     {31102, 31102, &ShowBar<IEditWindow::Bar::kStatusBar>},
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
-    {31110, 31110, &NotYetAvailable},
-    {31111, 31111, &PlainHandler<&CEditView::Command_OPTIONTYPE>},
-    {31112, 31113, &NotYetAvailable},
-}
-
     {31110, 31110, &TypeList},
-    {31111, 31112, &NotYetAvailable},
+    {31111, 31111, &PlainHandler<&CEditView::Command_OPTIONTYPE>},
+    {31112, 31112, &NotYetAvailable},
     {31113, 31113, &PlainHandler<&CEditView::Command_OPTIONFAVORITE>},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},
