@@ -63,6 +63,7 @@ HWND TopLevelOf(HWND hwnd) {
 
 CEditWnd::CEditWnd(CShareData& share)
     : m_share(share),
+      m_cSheets(share.GetShareData()),
       m_pFuncKeyBar(std::make_unique<CFuncKeyWnd>(*this, share.GetShareData())),
       m_pTabBar(std::make_unique<CTabWnd>(*this, MakeSharedTabWindows(share))),
       m_cMenuDrawer(share.GetShareData()),
@@ -167,7 +168,9 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
   m_cMenuDrawer.Bind(hInstance, m_hWnd, &m_cIcons);
   DocPorts ports = m_cEditDoc.Ports();
   ports.frame = this;
+  ports.sheets = &m_cSheets;
   m_cEditDoc.SetPorts(ports);
+  m_cSheets.Create(hInstance, m_hWnd);
   if (s->Common.bDispTOOLBAR) BuildToolBar();
   if (s->Common.bDispSTATUSBAR) BuildStatusBar();
   if (s->Common.bDispFUNCKEYWND && m_pFuncKeyBar->Open(hInstance, m_hWnd)) {

@@ -1,6 +1,6 @@
-// The edit window's bars, the editor font and the wrap width; the type list, the file's
-// properties and the history and favourites dialog through the shell's dialogs; and the commands
-// whose dialogs the editor does not have yet, which only beep.
+// The edit window's bars, the editor font and the wrap width; the type settings sheet, the type
+// list, the file's properties and the history and favourites dialog through the shell's dialogs;
+// and the commands whose dialogs the editor does not have yet, which only beep.
 #include <span>
 
 #include "editor/foundation/document/edit_doc.h"
@@ -33,6 +33,11 @@ void CEditView::Command_FONT() {
   }
 }
 
+void CEditView::Command_OPTIONTYPE() {
+  // The sheet opens on the page the user left it at.
+  if (m_pcEditDoc) m_pcEditDoc->OpenTypeSettings(-1, m_pcEditDoc->m_nSettingType);
+}
+
 void CEditView::Command_OPTIONFAVORITE() {
   const HistoryDialogRunner& dialog = GetHistoryDialogRunner();
   if (!dialog) {
@@ -62,8 +67,8 @@ LRESULT ShowBar(CEditView& v, const CommandCall&) {
   return 1;
 }
 
-// The settings sheets open dialogs the editor does not have yet: the command is there but cannot
-// run.
+// A command whose dialog the editor does not have (the common settings sheet, or a dialog no shell
+// installed): the command is there but cannot run.
 LRESULT NotYetAvailable(CEditView&, const CommandCall&) {
   platform::MessageBeep(MB_ICONHAND);
   return 1;
@@ -117,7 +122,8 @@ constexpr CommandHandlerEntry kSettingCommands[] = {
     {31102, 31102, &ShowBar<IEditWindow::Bar::kStatusBar>},
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
     {31110, 31110, &TypeList},
-    {31111, 31112, &NotYetAvailable},
+    {31111, 31111, &PlainHandler<&CEditView::Command_OPTIONTYPE>},
+    {31112, 31112, &NotYetAvailable},
     {31113, 31113, &PlainHandler<&CEditView::Command_OPTIONFAVORITE>},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kWordDeleteToStart = 30230;
+// The type settings page of the completion word file.
+constexpr int kCompletionPage = 2;
 
 }  // namespace
 
@@ -37,13 +39,13 @@ void CEditView::Command_COMPLETE() {
   if (!m_pcEditDoc) return;
   m_bCompletionMode = true;
   Common().bUseHokan = 1;
-  const TypeSettings& type = Type();
-  if (type.szHokanFile[0] == '\0' && !type.bUseHokanByFile) {
+  // Yes opens the type settings on their completion page; after OK the type is looked at again.
+  while (Type().szHokanFile[0] == '\0' && !Type().bUseHokanByFile) {
     platform::MessageBeep(MB_ICONHAND);
-    // Yes would open the type settings on their completion page; until that sheet exists it is
-    // answered as Cancel, and completion goes on without a source.
-    ShowMessageBox(nullptr, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_TOPMOST, "tovara",
-                   "補完候補一覧ファイルが設定されていません。\n今すぐ設定しますか?"_sj);
+    const int answer = ShowMessageBox(nullptr, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_TOPMOST, "tovara",
+                                      "補完候補一覧ファイルが設定されていません。\n今すぐ設定しますか?"_sj);
+    if (answer != IDYES) break;
+    if (!m_pcEditDoc->OpenTypeSettings(kCompletionPage, m_pcEditDoc->m_nSettingType)) return;
   }
   CMemory word;
   if (GetWordBeforeCaret(&word) <= 0) {

@@ -706,6 +706,8 @@ class CEditView : public IDocPane {
   void Command_FONT();
   void Command_OPTIONFAVORITE();
   void Command_WRAPWINDOWWIDTH();
+  // The type settings sheet of the document's type, on the page used last.
+  void Command_OPTIONTYPE();
 
   // ================================================================ ../commands/edit_view_window_commands.cpp
   // The set of edit windows: closing, the output window, splitting, arranging and listing.

@@ -81,16 +81,16 @@ TEST_F(SettingCommandsTest, EachBarCommandTogglesItsBar) {
             (std::vector<Bar>{Bar::kToolBar, Bar::kFuncKeyBar, Bar::kStatusBar, Bar::kTabBar, Bar::kToolBar}));
 }
 
-// The type and common settings, the favourites and the page setup have no dialog yet, and the type
-// list and the file's properties none until the shell installs theirs: the command beeps and
-// leaves the settings and the document alone.
+// The common settings, the favourites and the page setup have no dialog yet, and the type list and
+// the file's properties none until the shell installs theirs: the command beeps and leaves the
+// settings and the document alone.
 TEST_F(SettingCommandsTest, CommandsWhoseDialogComesLaterBeepAndChangeNothing) {
   SetText("text\r\n");
   const struct {
     const char* name;
     int command;
   } cases[] = {
-      {"TypeList", 31110},     {"OptionType", 31111},   {"OptionCommon", 31112},
+      {"TypeList", 31110},     {"OptionCommon", 31112},
       {"OptionFavorite", 31113}, {"PropertyFile", 30190}, {"PrintPageSetup", 30152},
   };
   for (const auto& c : cases) {
@@ -106,6 +106,42 @@ TEST_F(SettingCommandsTest, CommandsWhoseDialogComesLaterBeepAndChangeNothing) {
     EXPECT_FALSE(doc->m_bIsModified);
     EXPECT_EQ(frame.previewSwitches, 0);
   }
+}
+
+class RecordingSheets : public IDocSheets {
+ public:
+  bool RunCommonSheet(int, CommonSettings*) override { return false; }
+  bool RunTypeSheet(int page, TypeSettings* type) override {
+    pages.push_back(page);
+    types.push_back(type->nIndex);
+    type->nTabWidth = 7;
+    return ok;
+  }
+  bool ok = true;
+  std::vector<int> pages;
+  std::vector<int> types;
+};
+
+// OptionType runs the type sheet of the document's type on the page used last; what the sheet
+// leaves after OK becomes the type, and nothing after Cancel.
+TEST_F(SettingCommandsTest, OptionTypeRunsTheSheetOfTheDocumentsType) {
+  RecordingSheets sheets;
+  DocPorts ports = doc->Ports();
+  ports.sheets = &sheets;
+  doc->SetPorts(ports);
+  const int settingType = doc->m_nSettingType;
+  record->TypeList[settingType].nTabWidth = 4;
+  sheets.ok = false;
+  Run(31111);
+  EXPECT_EQ(record->TypeList[settingType].nTabWidth, 4) << "cancelled";
+  sheets.ok = true;
+  Run(31111);
+  EXPECT_EQ(record->TypeList[settingType].nTabWidth, 7);
+  EXPECT_EQ(sheets.pages, (std::vector<int>{-1, -1}));
+  EXPECT_EQ(sheets.types, (std::vector<int>{settingType, settingType}));
+  EXPECT_TRUE(beeps.beeps.empty());
+  ports.sheets = nullptr;
+  doc->SetPorts(ports);
 }
 
 TEST_F(SettingCommandsTest, PrintStartsFromThePreviewWhichPrintPreviewSwitches) {

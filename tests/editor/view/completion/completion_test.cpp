@@ -290,15 +290,45 @@ TEST_F(CompletionPaneTest, ADoubleClickInsertsTheClickedCandidate) {
   EXPECT_FALSE(Shown());
 }
 
-TEST_F(CompletionPaneTest, WithoutASourceTheQuestionIsAskedAndYesGoesOnAsCancel) {
+// The type sheet the question's Yes opens: what it was asked for, and its answer.
+class CompletionSheets : public IDocSheets {
+ public:
+  bool RunCommonSheet(int, CommonSettings*) override { return false; }
+  bool RunTypeSheet(int page, TypeSettings* type) override {
+    pages.push_back(page);
+    types.push_back(type->nIndex);
+    if (ok) type->bUseHokanByFile = 1;
+    return ok;
+  }
+  bool ok = false;
+  std::vector<int> pages;
+  std::vector<int> types;
+};
+
+TEST_F(CompletionPaneTest, WithoutASourceYesOpensTheCompletionPageAndACancelledSheetEndsTheCommand) {
   type().bUseHokanByFile = 0;
+  CompletionSheets sheets;
+  DocPorts ports = doc->Ports();
+  ports.sheets = &sheets;
+  doc->SetPorts(ports);
   TextWithCaretAtEnd("printf\npr");
   view->RunCommand(cmd::kComplete, true, 0, 0, 0, 0);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "補完候補一覧ファイルが設定されていません。\n今すぐ設定しますか?"_sj);
+  EXPECT_EQ(sheets.pages, (std::vector<int>{2}));
+  EXPECT_EQ(sheets.types, (std::vector<int>{doc->m_nSettingType}));
   EXPECT_EQ(DocBytes(), "printf\npr");
-  EXPECT_FALSE(view->m_bCompletionMode);
-  EXPECT_EQ(common().bUseHokan, 0);
+  EXPECT_FALSE(Shown());
+
+  // After OK the type is looked at again: the document's words are now a source.
+  sheets.ok = true;
+  boxes.clear();
+  view->RunCommand(cmd::kComplete, true, 0, 0, 0, 0);
+  EXPECT_EQ(boxes.size(), 1u) << "asked once: the sheet gave a source";
+  EXPECT_EQ(sheets.pages, (std::vector<int>{2, 2}));
+  EXPECT_EQ(DocBytes(), "printf\nprintf") << "the one candidate is inserted";
+  ports.sheets = nullptr;
+  doc->SetPorts(ports);
 }
 
 TEST_F(CompletionPaneTest, CompletionStartedInOneWindowDoesNotPopUpInAnother) {

@@ -1,0 +1,395 @@
+#include "editor/shell/settings/type_color_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/foundation/settings/keyword_set_table.h"
+#include "platform/color_dialog.h"
+#include "platform/mem_dc.h"
+#include "platform/sjis_literal.h"
+#include "platform/sys_color.h"
+#include "type_page_fixture.h"
+
+namespace {
+
+namespace dt = platform::dialog_test;
+using namespace color_page;
+
+class ColorPageTest : public TypePageFixture {
+ public:
+  void OpenPage() { ASSERT_TRUE(Open(CPropTypes::kColorTemplate, &CPropTypes::ColorPageProc)); }
+  ColorItem& Item(int index) { return sheet->m_Types.Colors[index]; }
+  // The rectangle of a list item in the list's client area.
+  RECT ItemRect(int index) {
+    RECT r{};
+    platform::SendDlgItemMessage(page, kColorList, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(&r));
+    return r;
+  }
+  // A mouse message on the list at x (relative to the item's left edge when fromRight is false,
+  // else right - x), in the middle of the item's height.
+  void Mouse(UINT message, int index, int x, bool fromRight = false) {
+    const RECT r = ItemRect(index);
+    ASSERT_GT(r.bottom, r.top) << "item " << index << " has a rectangle";
+    const int px = fromRight ? r.right - x : r.left + x;
+    sheet->ColorListMouse(page, message, MAKELPARAM(px, (r.top + r.bottom) / 2));
+  }
+};
+
+struct EnablingCase {
+  const char* name;
+  int item;
+  bool show, bold, underline, background;
+};
+
+const EnablingCase kEnablingCases[] = {
+    {"TextHasOnlyItsColours", 0, false, false, false, true},
+    {"CursorLineUnderlineHasNoBoldUnderlineOrBackground", 2, true, false, false, false},
+    {"AnyOtherHasAll", 5, true, true, true, true},
+    {"RulerHasAll", 1, true, true, true, true},
+};
+
+class ColorEnablingTable : public ColorPageTest, public testing::WithParamInterface<EnablingCase> {};
+
+TEST_P(ColorEnablingTable, SelectingAnItemEnablesItsControls) {
+  const EnablingCase& c = GetParam();
+  OpenPage();
+  ASSERT_TRUE(dt::Select(page, kColorList, c.item));
+  EXPECT_EQ(sheet->m_nCurrentColorType, c.item);
+  EXPECT_EQ(Enabled(kShow), c.show);
+  EXPECT_EQ(Enabled(kBold), c.bold);
+  EXPECT_EQ(Enabled(kUnderline), c.underline);
+  for (const int id : {kBackLabel, kBackColor, kAllBack}) EXPECT_EQ(Enabled(id), c.background) << id;
+  EXPECT_TRUE(Enabled(kAllText)) << "the text colour copies always";
+  EXPECT_TRUE(Enabled(kTextColor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ColorEnablingTable, testing::ValuesIn(kEnablingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ColorPageTest, FillsTheListAndTheItemsBoxes) {
+  Item(0).bShow = 1;
+  Item(4).bBold = 1;
+  Item(4).bUnderline = 0;
+  OpenPage();
+  const dt::ControlState list = State(kColorList);
+  ASSERT_EQ(list.items.size(), static_cast<size_t>(kColorItemCount));
+  EXPECT_EQ(list.items[0], std::string(Item(0).szName));
+  EXPECT_EQ(list.selection, 0);
+  EXPECT_EQ(platform::SendDlgItemMessage(page, kColorList, LB_GETITEMDATA, 7, 0), reinterpret_cast<LRESULT>(&Item(7)));
+  ASSERT_TRUE(dt::Select(page, kColorList, 4));
+  EXPECT_TRUE(Checked(kBold));
+  EXPECT_FALSE(Checked(kUnderline));
+}
+
+TEST_F(ColorPageTest, CheckBoxesChangeTheCurrentItemAtOnce) {
+  Item(6).bShow = 0;
+  Item(6).bBold = 0;
+  const int32_t counter = sheet->m_Types.nChangeCounter;
+  OpenPage();
+  ASSERT_TRUE(dt::Select(page, kColorList, 6));
+  ASSERT_TRUE(dt::Click(page, kShow));
+  ASSERT_TRUE(dt::Click(page, kBold));
+  EXPECT_EQ(Item(6).bShow, 1);
+  EXPECT_EQ(Item(6).bBold, 1);
+  EXPECT_EQ(sheet->m_Types.nChangeCounter, counter + 1) << "only the show box counts a change";
+}
+
+TEST_F(ColorPageTest, CopyButtonsGiveEveryItemTheCurrentColour) {
+  Item(3).colText = 0x123456;
+  Item(3).colBack = 0x654321;
+  OpenPage();
+  ASSERT_TRUE(dt::Select(page, kColorList, 3));
+  ASSERT_TRUE(dt::Click(page, kAllText));
+  ASSERT_TRUE(dt::Click(page, kAllBack));
+  for (int i = 0; i < kColorItemCount; ++i) {
+    EXPECT_EQ(Item(i).colText, 0x123456u) << i;
+    EXPECT_EQ(Item(i).colBack, 0x654321u) << i << " (the underline item too)";
+  }
+}
+
+TEST_F(ColorPageTest, CheckAreaOfTheTextItemDoesNothing) {
+  Item(0).bShow = 1;
+  Item(4).bShow = 1;
+  OpenPage();
+  Mouse(WM_LBUTTONUP, 0, 8);
+  EXPECT_EQ(Item(0).bShow, 1);
+  Mouse(WM_LBUTTONUP, 4, 8);
+  EXPECT_EQ(Item(4).bShow, 0);
+  Mouse(WM_LBUTTONUP, 4, 2);
+  EXPECT_EQ(Item(4).bShow, 1) << "x 2 is inside the check area";
+  Mouse(WM_LBUTTONUP, 4, 17);
+  EXPECT_EQ(Item(4).bShow, 1) << "x 17 is beyond it";
+}
+
+TEST_F(ColorPageTest, DoubleClickBoldsFromTheFourthItemOn) {
+  Item(1).bBold = 0;
+  Item(3).bBold = 0;
+  OpenPage();
+  ASSERT_TRUE(dt::Select(page, kColorList, 1));
+  EXPECT_TRUE(Enabled(kBold)) << "the ruler's bold box is enabled";
+  Mouse(WM_LBUTTONDBLCLK, 1, 40);
+  EXPECT_EQ(Item(1).bBold, 0);
+  Mouse(WM_LBUTTONDBLCLK, 3, 40);
+  EXPECT_EQ(Item(3).bBold, 1);
+  EXPECT_TRUE(Checked(kBold));
+}
+
+TEST_F(ColorPageTest, RightButtonSelectsAndUnderlinesFromTheFourthItemOn) {
+  Item(2).bUnderline = 0;
+  Item(9).bUnderline = 0;
+  OpenPage();
+  Mouse(WM_RBUTTONDOWN, 2, 40);
+  EXPECT_EQ(State(kColorList).selection, 2);
+  EXPECT_EQ(Item(2).bUnderline, 0);
+  Mouse(WM_RBUTTONDOWN, 9, 40);
+  EXPECT_EQ(State(kColorList).selection, 9);
+  EXPECT_EQ(sheet->m_nCurrentColorType, 9);
+  EXPECT_EQ(Item(9).bUnderline, 1);
+  EXPECT_TRUE(Checked(kUnderline));
+}
+
+TEST_F(ColorPageTest, LineCommentColumnsOfTheEdgeList) {
+  OpenPage();
+  // A column is typed while its box is checked (the edit is disabled otherwise), then the box is
+  // left as the case wants it.
+  auto row = [&](int text, const char* delimiter, int on, int column, const char* typed, bool checked) {
+    Retype(text, delimiter);
+    if (!Checked(on)) {
+      ASSERT_TRUE(dt::Click(page, on));
+    }
+    Retype(column, typed);
+    if (!checked) {
+      ASSERT_TRUE(dt::Click(page, on));
+    }
+    ASSERT_EQ(Checked(on), checked);
+  };
+  row(kLineComment1, "//", kLineColumnOn1, kLineColumn1, "1", true);
+  row(kLineComment2, "#", kLineColumnOn2, kLineColumn2, "5", false);
+  row(kLineComment3, ";", kLineColumnOn3, kLineColumn3, "", false);
+  Leave();
+  const CLineCommentSet& set = sheet->m_Types.LineComments;
+  EXPECT_STREQ(set.GetText(0), "//");
+  EXPECT_EQ(set.GetColumn(0), 0);
+  EXPECT_EQ(set.GetColumn(1), -5);
+  EXPECT_EQ(set.GetColumn(2), -1);
+  OpenPage();
+  EXPECT_TRUE(Checked(kLineColumnOn1));
+  EXPECT_EQ(Text(kLineColumn1), "1");
+  EXPECT_FALSE(Checked(kLineColumnOn2));
+  EXPECT_EQ(Text(kLineColumn2), "5");
+  EXPECT_FALSE(Enabled(kLineColumn2)) << "an unchecked row's column is disabled";
+  EXPECT_EQ(Text(kLineColumn3), "1");
+}
+
+TEST_F(ColorPageTest, AHugeColumnSaturates) {
+  OpenPage();
+  Retype(kLineComment1, "//");
+  if (!Checked(kLineColumnOn1)) {
+    ASSERT_TRUE(dt::Click(page, kLineColumnOn1));
+  }
+  ASSERT_TRUE(Retype(kLineColumn1, "99999999999"));
+  Leave();
+  EXPECT_EQ(sheet->m_Types.LineComments.GetColumn(0), INT32_MAX - 1);
+}
+
+TEST_F(ColorPageTest, GuideLinesAreShownAndReadAsText) {
+  const int32_t stored[10] = {5, -20, 60, 10, 80, 0};
+  std::memcpy(sheet->m_Types.nVertLineIdx, stored, sizeof stored);
+  OpenPage();
+  EXPECT_EQ(Text(kGuideLines), "5,10(20,60),80");
+  Retype(kGuideLines, "8(3)");
+  Leave();
+  EXPECT_EQ(std::vector<int32_t>(sheet->m_Types.nVertLineIdx, sheet->m_Types.nVertLineIdx + 4),
+            (std::vector<int32_t>{-3, 10240, 8, 0}));
+}
+
+TEST_F(ColorPageTest, OtherFieldsReachTheCopyOnLeaving) {
+  sheet->m_Types.nQuoteEscape = 0;
+  sheet->m_Types.bCountDocumentLines = 0;
+  sheet->m_Types.nLineNumberSeparator = 0;
+  OpenPage();
+  EXPECT_FALSE(Enabled(kLineTermChar));
+  ASSERT_TRUE(dt::Click(page, kQuoteEscape1));
+  ASSERT_TRUE(dt::Click(page, kCountDocumentLines));
+  ASSERT_TRUE(dt::Click(page, kSeparatorChar));
+  EXPECT_TRUE(Enabled(kLineTermChar)) << "at once";
+  Retype(kLineTermChar, ":");
+  Retype(kBlockStart1, "/*");
+  Retype(kBlockEnd1, "*/");
+  Leave();
+  const TypeSettings& t = sheet->m_Types;
+  EXPECT_EQ(t.nQuoteEscape, 1);
+  EXPECT_EQ(t.bCountDocumentLines, 1);
+  EXPECT_EQ(t.nLineNumberSeparator, 2);
+  EXPECT_EQ(t.cLineTermChar, ':');
+  EXPECT_STREQ(t.BlockComments.GetStart(0), "/*");
+  EXPECT_STREQ(t.BlockComments.GetEnd(0), "*/");
+}
+
+TEST_F(ColorPageTest, KeywordSetCombo) {
+  record->KeywordSets.Reset();
+  ASSERT_TRUE(record->KeywordSets.AddSet("C", true));
+  ASSERT_TRUE(record->KeywordSets.AddSet("SQL", false));
+  sheet->m_Types.nKeywordSelect[0] = 1;
+  OpenPage();
+  EXPECT_EQ(State(kKeywordSet1).items, (std::vector<std::string>{" ", "C", "SQL"}));
+  EXPECT_EQ(State(kKeywordSet1).selection, 2);
+  ASSERT_TRUE(dt::Select(page, kKeywordSet1, 0));
+  Leave();
+  EXPECT_EQ(sheet->m_Types.nKeywordSelect[0], -1) << "the blank is no set";
+}
+
+TEST_F(ColorPageTest, WithoutKeywordSetsTheComboHoldsTheBlankAlone) {
+  record->KeywordSets.Reset();
+  sheet->m_Types.nKeywordSelect[0] = 0;
+  OpenPage();
+  EXPECT_EQ(State(kKeywordSet1).items, (std::vector<std::string>{" "}));
+  EXPECT_EQ(State(kKeywordSet1).selection, -1);
+  Leave();
+  EXPECT_EQ(sheet->m_Types.nKeywordSelect[0], -1);
+}
+
+TEST_F(ColorPageTest, CompactKeywordSetsMovesTheChoicesAndTheirColours) {
+  OpenPage();
+  const int choices[10] = {-1, 3, -1, 5, -1, -1, -1, -1, -1, -1};
+  std::memcpy(sheet->m_nSet, choices, sizeof choices);
+  Item(16).colText = 0x0000AA;
+  Item(18).colText = 0x00BB00;
+  sheet->CompactKeywordSets(page);
+  EXPECT_EQ(std::vector<int>(sheet->m_nSet, sheet->m_nSet + 3), (std::vector<int>{3, 5, -1}));
+  EXPECT_EQ(Item(15).colText, 0x0000AAu);
+  EXPECT_EQ(Item(16).colText, 0x00BB00u);
+  Leave();
+  EXPECT_EQ(sheet->m_Types.nKeywordSelect[1], 5) << "the later choices reach the copy on leaving";
+}
+
+}  // namespace
+
+namespace {
+
+// An item drawn into a picture of its own: the name box, the check mark and the swatches where
+// they belong.
+struct DrawnItem {
+  explicit DrawnItem(const ColorItem& color, UINT itemId, UINT state = 0) {
+    bitmap = platform::CreateDIBSection32(kWidth, kHeight);
+    dc.SelectBitmap(bitmap.get());
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_LISTBOX;
+    item.itemID = itemId;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = state;
+    item.hDC = &dc;
+    item.rcItem = RECT{0, 0, kWidth, kHeight};
+    item.itemData = reinterpret_cast<uintptr_t>(&color);
+    CPropTypes::DrawColorListItem(item);
+  }
+  COLORREF At(int x, int y) { return platform::GetPixel(&dc, x, y); }
+  static constexpr int kWidth = 160;
+  static constexpr int kHeight = 18;
+  std::unique_ptr<platform::Bitmap> bitmap;
+  platform::MemDC dc;
+};
+
+ColorItem Sample(bool show) {
+  ColorItem color{};
+  std::strcpy(color.szName, "KW1");
+  color.bShow = show ? 1 : 0;
+  color.colText = 0x0000FF;
+  color.colBack = 0x00FF00;
+  return color;
+}
+
+TEST(ColorListItem, SwatchesShowTheColoursAtTheRight) {
+  const ColorItem color = Sample(false);
+  DrawnItem drawn(color, 15);
+  const int middle = DrawnItem::kHeight / 2;
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 7, middle), 0x00FF00u) << "background swatch";
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 21, middle), 0x0000FFu) << "text swatch";
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 14, middle), platform::GetSysColor(COLOR_WINDOW)) << "between them";
+}
+
+TEST(ColorListItem, TheCursorLineUnderlineHasNoBackgroundSwatch) {
+  const ColorItem color = Sample(false);
+  DrawnItem drawn(color, 2);
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 7, DrawnItem::kHeight / 2), platform::GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 21, DrawnItem::kHeight / 2), 0x0000FFu);
+}
+
+TEST(ColorListItem, TheCheckMarkShowsOnlyWhenShown) {
+  auto inkInCheckArea = [](DrawnItem& drawn) {
+    int ink = 0;
+    for (int y = 3; y < 15; ++y) {
+      for (int x = 2; x < 14; ++x) ink += drawn.At(x, y) == platform::GetSysColor(COLOR_WINDOWTEXT);
+    }
+    return ink;
+  };
+  const ColorItem shown = Sample(true);
+  const ColorItem hidden = Sample(false);
+  DrawnItem on(shown, 15);
+  DrawnItem off(hidden, 15);
+  EXPECT_GT(inkInCheckArea(on), 6);
+  EXPECT_EQ(inkInCheckArea(off), 0);
+}
+
+TEST(ColorListItem, ASelectedItemsNameBoxIsHighlighted) {
+  const ColorItem color = Sample(false);
+  DrawnItem drawn(color, 15, ODS_SELECTED);
+  // Right of the name, inside the box.
+  EXPECT_EQ(drawn.At(DrawnItem::kWidth - 31, DrawnItem::kHeight / 2), platform::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(drawn.At(17, DrawnItem::kHeight / 2), platform::GetSysColor(COLOR_WINDOW)) << "left of the box";
+}
+
+class ColorChooserTest : public ColorPageTest {
+ public:
+  void SetUp() override {
+    ColorPageTest::SetUp();
+    previous = platform::SetColorChooserHook(
+        [this](const platform::ColorChooserRequest& request, COLORREF& chosen, platform::CustomColors& custom) {
+          asked.push_back(request.color);
+          customSeen = custom;
+          if (!answer) return false;
+          chosen = *answer;
+          return true;
+        });
+  }
+  void TearDown() override {
+    platform::SetColorChooserHook(previous);
+    ColorPageTest::TearDown();
+  }
+  platform::ColorChooserHook previous;
+  std::vector<COLORREF> asked;
+  platform::CustomColors customSeen{};
+  std::optional<COLORREF> answer;
+};
+
+TEST_F(ColorChooserTest, ColourButtonsAndSwatchesChooseTheItemsColours) {
+  Item(4).colText = 0x010101;
+  Item(4).colBack = 0x020202;
+  sheet->m_dwCustColors[3] = 0x0A0B0C;
+  OpenPage();
+  ASSERT_TRUE(dt::Select(page, kColorList, 4));
+  answer = 0x445566;
+  ASSERT_TRUE(dt::Click(page, kTextColor));
+  EXPECT_EQ(Item(4).colText, 0x445566u);
+  EXPECT_EQ(asked.back(), 0x010101u) << "the chooser starts at the item's colour";
+  EXPECT_EQ(customSeen[3], 0x0A0B0Cu) << "with the sheet's custom colours";
+  answer.reset();
+  ASSERT_TRUE(dt::Click(page, kBackColor));
+  EXPECT_EQ(Item(4).colBack, 0x020202u) << "a cancelled chooser changes nothing";
+
+  answer = 0x778899;
+  Mouse(WM_LBUTTONUP, 6, 21, true);  // the text swatch
+  EXPECT_EQ(Item(6).colText, 0x778899u);
+  Mouse(WM_LBUTTONUP, 6, 7, true);  // the background swatch
+  EXPECT_EQ(Item(6).colBack, 0x778899u);
+  Item(2).colBack = 0x030303;
+  Mouse(WM_LBUTTONUP, 2, 7, true);
+  EXPECT_EQ(Item(2).colBack, 0x030303u) << "the cursor-line underline has no background";
+}
+
+}  // namespace
