@@ -127,6 +127,25 @@ bool HasAccessKey(const std::string& text) {
   return false;
 }
 
+// Makes the dialog, or (with a host) a page of a property sheet inside that widget, and sends its
+// first messages.
+DialogWindow* MakeDialogWindow(const DialogTemplate& decl, const std::string& key, HWND owner, DLGPROC proc,
+                               LPARAM param, ModalState* modal, QWidget* pageHost = nullptr) {
+  Window* ownerWindow = TopWindowFromHandle(owner);
+  auto* dialog = new DialogWindow(decl, ownerWindow, proc, key, pageHost);
+  const HWND hwnd = dialog;
+  AddLiveWindow(dialog);
+  dialog->setModal(modal);
+  if (!pageHost) dialog->centre(ownerWindow);
+  dialog->reportGeometry();
+  if (!IsWindow(hwnd)) return nullptr;
+  Control* first = dialog->firstTabStop();
+  const LRESULT focusFirst = dialog->send(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->handle() : nullptr), param);
+  if (!IsWindow(hwnd)) return nullptr;
+  if (focusFirst && first && first->widget()) first->widget()->setFocus(Qt::TabFocusReason);
+  return dialog;
+}
+
 DialogWindow* CreateDialogWindow(const char* templateName, HWND owner, DLGPROC proc, LPARAM param,
                                  ModalState* modal) {
   if (!templateName) return nullptr;
@@ -135,19 +154,7 @@ DialogWindow* CreateDialogWindow(const char* templateName, HWND owner, DLGPROC p
   const std::string key = TemplateKey(templateName);
   DialogTemplate decl;
   if (!FindTemplate(key, &decl)) return nullptr;
-  Window* ownerWindow = TopWindowFromHandle(owner);
-  auto* dialog = new DialogWindow(decl, ownerWindow, proc, key);
-  const HWND hwnd = dialog;
-  AddLiveWindow(dialog);
-  dialog->setModal(modal);
-  dialog->centre(ownerWindow);
-  dialog->reportGeometry();
-  if (!IsWindow(hwnd)) return nullptr;
-  Control* first = dialog->firstTabStop();
-  const LRESULT focusFirst = dialog->send(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->handle() : nullptr), param);
-  if (!IsWindow(hwnd)) return nullptr;
-  if (focusFirst && first && first->widget()) first->widget()->setFocus(Qt::TabFocusReason);
-  return dialog;
+  return MakeDialogWindow(decl, key, owner, proc, param, modal);
 }
 
 }  // namespace
@@ -176,6 +183,15 @@ DialogBuilder::Options& DialogBuilder::Options::NoPrefix() {
 }
 DialogBuilder::Options& DialogBuilder::Options::Disabled() {
   if (m_builder.m_impl.last) m_builder.m_impl.last->disabled = true;
+  return *this;
+}
+
+DialogBuilder::Options& DialogBuilder::Options::EditLabels() {
+  if (m_builder.m_impl.last) m_builder.m_impl.last->editLabels = true;
+  return *this;
+}
+DialogBuilder::Options& DialogBuilder::Options::OwnerDraw() {
+  if (m_builder.m_impl.last) m_builder.m_impl.last->ownerDraw = true;
   return *this;
 }
 
@@ -273,6 +289,7 @@ DialogBuilder::Options& DialogBuilder::ListBox(int id) { return Add(m_impl, m_op
 DialogBuilder::Options& DialogBuilder::ListView(int id) { return Add(m_impl, m_options, ControlKind::kListView, id, {}); }
 DialogBuilder::Options& DialogBuilder::TreeView(int id) { return Add(m_impl, m_options, ControlKind::kTreeView, id, {}); }
 DialogBuilder::Options& DialogBuilder::UpDown(int id) { return Add(m_impl, m_options, ControlKind::kUpDown, id, {}); }
+DialogBuilder::Options& DialogBuilder::HotKey(int id) { return Add(m_impl, m_options, ControlKind::kHotKey, id, {}); }
 DialogBuilder::Options& DialogBuilder::ProgressBar(int id) {
   return Add(m_impl, m_options, ControlKind::kProgressBar, id, {});
 }
@@ -292,14 +309,21 @@ std::function<void(HWND)>& DialogShownHook() { return ShownHookSlot(); }
 
 // ---- DialogWindow ---------------------------------------------------------------------------
 
-DialogWindow::DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC proc, std::string templateName)
+DialogWindow::DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC proc, std::string templateName,
+                           QWidget* pageHost)
     : Window(DialogWindowProc, DialogBackground(),
-             WS_CAPTION | WS_SYSMENU | (decl.resizable ? WS_THICKFRAME | WS_MAXIMIZEBOX : 0), QSize(0, 0)),
+             pageHost ? WS_CHILD : WS_CAPTION | WS_SYSMENU | (decl.resizable ? WS_THICKFRAME | WS_MAXIMIZEBOX : 0),
+             QSize(0, 0)),
       m_templateName(std::move(templateName)),
       m_resizable(decl.resizable),
       m_toolWindow(decl.toolWindow),
+      m_page(pageHost != nullptr),
       m_proc(proc) {
-  if (owner) setParent(owner);
+  if (pageHost) {
+    setParent(pageHost, Qt::Widget);
+  } else if (owner) {
+    setParent(owner);
+  }
   applyFlags();
   applyGeometry();
   setWindowTitle(SjisToQString(decl.caption));
@@ -340,7 +364,8 @@ DialogWindow::DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC pr
 
   layout->activate();
   adjustSize();
-  if (!m_resizable) setFixedSize(size());
+  // A page takes the room its sheet gives it.
+  if (!m_resizable && !m_page) setFixedSize(size());
   // The client area is laid out now, not when the dialog first shows.
   QMainWindow::layout()->activate();
 }
@@ -557,6 +582,11 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
+  // A page's Enter and Esc are its sheet's buttons: they go on up to the sheet.
+  if (m_page && event->key() != Qt::Key_F1) {
+    event->ignore();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Escape:
       pressButton(IDCANCEL);
@@ -579,6 +609,10 @@ void DialogWindow::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
 bool DialogWindow::focusNextPrevChild(bool next) { return QMainWindow::focusNextPrevChild(next); }
 
 void DialogWindow::applyFlags() {
+  if (m_page) {
+    if (windowFlags() != Qt::WindowFlags(Qt::Widget)) setWindowFlags(Qt::Widget);
+    return;
+  }
   if (m_toolWindow) {
     // The kind a tip is: placed exactly where asked, and no platform activates it when it shows.
     const Qt::WindowFlags tool = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
@@ -612,14 +646,24 @@ INT_PTR DialogBoxParam(HINSTANCE, const char* templateName, HWND owner, DLGPROC 
     std::lock_guard lock(templateMutex);
     if (!Templates().count(key)) return -1;
   }
+  DialogTemplate decl;
+  if (!FindTemplate(key, &decl)) return -1;
+  return RunModalDialog(decl, key, owner, proc, param, IDCANCEL);
+}
+
+INT_PTR RunModalDialog(const DialogTemplate& decl, const std::string& key, HWND owner, DLGPROC proc, LPARAM param,
+                       INT_PTR withoutScreen) {
+  EnsureGuiApp();
+  if (!IsGuiThread()) return -1;
   const std::function<void(HWND)> hook = ShownHookSlot();
   if (!hook && !HasScreen()) {
-    std::fprintf(stderr, "dialog %s: no screen to show it on, answered IDCANCEL\n", key.c_str());
-    return IDCANCEL;
+    std::fprintf(stderr, "dialog %s: no screen to show it on, answered %d\n", key.c_str(),
+                 static_cast<int>(withoutScreen));
+    return withoutScreen;
   }
 
   ModalState state;
-  DialogWindow* dialog = CreateDialogWindow(templateName, owner, proc, param, &state);
+  DialogWindow* dialog = MakeDialogWindow(decl, key, owner, proc, param, &state);
   if (!dialog) return -1;
   const HWND hwnd = dialog;
   Window* ownerWindow = TopWindowFromHandle(owner);
@@ -665,6 +709,20 @@ HWND CreateDialogParam(HINSTANCE, const char* templateName, HWND owner, DLGPROC 
   return CreateDialogWindow(templateName, owner, proc, param, nullptr);
 }
 
+bool FindDialogTemplate(const char* templateName, DialogTemplate* made, std::string* key) {
+  if (!templateName || !made) return false;
+  const std::string found = TemplateKey(templateName);
+  if (!FindTemplate(found, made)) return false;
+  if (key) *key = found;
+  return true;
+}
+
+DialogWindow* CreatePageDialog(const DialogTemplate& decl, const std::string& key, QWidget* host, HWND sheet,
+                               DLGPROC proc, LPARAM param) {
+  if (!host || !IsGuiThread()) return nullptr;
+  return MakeDialogWindow(decl, key, sheet, proc, param, nullptr, host);
+}
+
 BOOL EndDialog(HWND hwnd, INT_PTR result) {
   DialogWindow* dialog = DialogFromHandle(hwnd);
   if (!dialog) return 0;
@@ -696,7 +754,11 @@ BOOL IsDialogMessage(HWND hwnd, MSG* msg) {
     DispatchMessage(msg);
     return 1;
   }
-  if (!dialog || !msg || TopWindowFromHandle(msg->hwnd) != dialog) return 0;
+  if (!dialog || !msg) return 0;
+  // A page's controls are its sheet's too.
+  Window* top = TopWindowFromHandle(msg->hwnd);
+  while (top && top != dialog) top = top->embeddingWindow();
+  if (!top) return 0;
   // Enter and Esc sent to a control as keys act as they do when pressed there.
   auto* control = dynamic_cast<Control*>(ChildFromHandle(msg->hwnd));
   if (msg->message == WM_KEYDOWN && control && control->kind() != ControlKind::kMultiLineEdit) {

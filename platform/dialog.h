@@ -336,6 +336,45 @@ struct NMUPDOWN {
   int iDelta = 0;
 };
 
+// ---- List-view label editing, owner-drawn list boxes, the hot-key control ----
+// Label editing (a list view declared with EditLabels): LVM_EDITLABEL (wParam the row) starts the
+// user's edit of the row's first column and gives a non-null handle (null for no such row or a list
+// view not declared so). When the user ends it (Enter or leaving the edit; Esc cancels) the dialog
+// gets WM_NOTIFY with an NMLVDISPINFO of code LVN_ENDLABELEDIT: item.iItem the row, item.pszText the
+// text typed (Shift-JIS; characters without a code are refused as an edit refuses them) or null
+// after a cancel. An answer of TRUE makes the text the row's; otherwise the row keeps its own. It
+// is sent once the toolkit is done with the edit, so the procedure may rebuild the list.
+constexpr UINT LVM_EDITLABEL = 0x1017;
+constexpr UINT LVN_ENDLABELEDIT = static_cast<UINT>(-106);
+struct NMLVDISPINFO {
+  NMHDR hdr;
+  LVITEM item;
+};
+// Owner-drawn list boxes (declared with OwnerDraw): the dialog's procedure draws every item as it
+// shows: WM_DRAWITEM (wParam the id) with a DRAWITEMSTRUCT: CtlType ODT_LISTBOX, CtlID the id,
+// itemID the item, itemAction ODA_DRAWENTIRE, itemState ODS_SELECTED when selected and ODS_FOCUS
+// when it is the list's current item while the list has the focus, hwndItem the list, hDC a memory
+// device context over a picture of the list filled with the window colour, rcItem the item's
+// rectangle in the list's client coordinates, itemData the item's LB_SETITEMDATA value. What the
+// procedure draws inside rcItem is what the item shows. LB_SETITEMHEIGHT (lParam, pixels) sets the
+// height of every item, LB_GETITEMHEIGHT gives it (at first the font's line height).
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_FOCUS = 0x0010;
+// The hot-key control: a key the user presses there with the modifiers held. Its value is a WORD:
+// the virtual key (platform/key_map.h) in the low byte, the HOTKEYF_ bits in the high byte (0 for
+// none). HKM_SETHOTKEY (wParam the value) sets it, HKM_GETHOTKEY gives it; the user's change sends
+// EN_CHANGE. A modifier alone sets nothing; Backspace and Delete without modifiers clear it; Tab,
+// Enter and Esc without modifiers are the dialog's.
+constexpr UINT HKM_SETHOTKEY = WM_USER + 1;
+constexpr UINT HKM_GETHOTKEY = WM_USER + 2;
+constexpr BYTE HOTKEYF_SHIFT = 0x01;
+constexpr BYTE HOTKEYF_CONTROL = 0x02;
+constexpr BYTE HOTKEYF_ALT = 0x04;
+constexpr BYTE HOTKEYF_EXT = 0x08;
+
 constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
 constexpr LRESULT LB_OKAY = 0;
@@ -369,6 +408,7 @@ enum class ControlKind {
   kListView,  // report style
   kTreeView,
   kUpDown,  // two arrows beside the control declared before it
+  kHotKey,  // a key with its modifiers
 };
 
 // What a template function declares. Controls go into the current box, which starts as a column;
@@ -389,6 +429,10 @@ class DialogBuilder {
     // Static text whose "&" is shown as it is (a file name, a count).
     Options& NoPrefix();
     Options& Disabled();
+    // A list view whose labels the user may edit (LVM_EDITLABEL); a list box whose items the
+    // dialog's procedure draws (WM_DRAWITEM).
+    Options& EditLabels();
+    Options& OwnerDraw();
 
    private:
     friend class DialogBuilder;
@@ -432,6 +476,7 @@ class DialogBuilder {
   Options& TreeView(int id);
   // Up and down arrows; declare it right after the edit it serves, in the same row.
   Options& UpDown(int id);
+  Options& HotKey(int id);
 
  private:
   Impl& m_impl;

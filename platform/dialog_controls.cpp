@@ -239,6 +239,8 @@ QWidget* MakeWidget(DialogWindow& dialog, const ControlDecl& decl, QWidget* pare
       return MakeTreeView(parent);
     case ControlKind::kUpDown:
       return MakeUpDown(parent);
+    case ControlKind::kHotKey:
+      return MakeHotKey(parent);
     case ControlKind::kProgressBar: {
       auto* p = new QProgressBar(parent);
       p->setTextVisible(false);
@@ -401,6 +403,7 @@ void Control::setText(std::string_view text) {
     case ControlKind::kListView:
     case ControlKind::kTreeView:
     case ControlKind::kUpDown:
+    case ControlKind::kHotKey:
     case ControlKind::kProgressBar:
       return;
   }
@@ -419,6 +422,7 @@ std::string Control::text() const {
       return m_rawText;
     case ControlKind::kEdit:
     case ControlKind::kComboBox:
+    case ControlKind::kHotKey:
       return QStringToSjis(lineEdit()->text());
     case ControlKind::kMultiLineEdit: {
       QString lines = multiLineEdit()->toPlainText();
@@ -573,6 +577,7 @@ LRESULT Control::send(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message >= CB_LIMITTEXT && message <= CB_FINDSTRINGEXACT) return comboMessage(message, wParam, lParam);
       break;
     case ControlKind::kListBox:
+      if (message == LB_SETITEMHEIGHT || message == LB_GETITEMHEIGHT) return OwnerDrawMessage(*this, message, wParam, lParam);
       if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT) return listMessage(message, wParam, lParam);
       break;
     case ControlKind::kProgressBar:
@@ -583,6 +588,9 @@ LRESULT Control::send(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case ControlKind::kTreeView:
       if (message >= TVM_INSERTITEM && message <= TVM_SORTCHILDRENCB) return TreeViewMessage(*this, message, wParam, lParam);
+      break;
+    case ControlKind::kHotKey:
+      if (message == HKM_SETHOTKEY || message == HKM_GETHOTKEY) return HotKeyMessage(*this, message, wParam, lParam);
       break;
     case ControlKind::kUpDown:
     case ControlKind::kGroupBox:
@@ -835,15 +843,20 @@ Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* p
     case ControlKind::kListBox:
       QObject::connect(control->list(), &QListWidget::itemSelectionChanged, widget, [control] { control->notify(LBN_SELCHANGE); });
       QObject::connect(control->list(), &QListWidget::itemDoubleClicked, widget, [control] { control->notify(LBN_DBLCLK); });
+      if (decl.ownerDraw) MakeOwnerDrawn(*control);
       break;
     case ControlKind::kListView:
       ConnectListView(*control);
+      if (decl.editLabels) AllowLabelEditing(*control);
       break;
     case ControlKind::kTreeView:
       ConnectTreeView(*control);
       break;
     case ControlKind::kUpDown:
       ConnectUpDown(*control);
+      break;
+    case ControlKind::kHotKey:
+      ConnectHotKey(*control);
       break;
     case ControlKind::kGroupBox:
     case ControlKind::kStaticText:

@@ -7,9 +7,14 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QValidator>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/dialog_qt.h"
 #include "platform/sjis.h"
@@ -36,6 +41,10 @@ class ListViewWidget final : public QTreeWidget {
 
   std::vector<int> percents;  // per column; 0 for a width in pixels
   DWORD extendedStyle = 0;
+  // Label editing: whether the list allows it, the row being edited, and the text the edit gave.
+  bool editLabels = false;
+  int editingRow = -1;
+  std::optional<std::string> editedText;
 
   int rowCount() const { return topLevelItemCount(); }
   QTreeWidgetItem* row(int index) const {
@@ -76,6 +85,65 @@ class ListViewWidget final : public QTreeWidget {
 };
 
 ListViewWidget* Widget(const Control& control) { return dynamic_cast<ListViewWidget*>(control.widget()); }
+
+// The longest label the user may type, in Shift-JIS bytes.
+constexpr int64_t kLabelLimit = 259;
+
+// Keeps a label's edit to characters with a Shift-JIS code, within the limit.
+class LabelValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    bool refused = false;
+    const QString fit = FitShiftJis(input, kLabelLimit, &refused);
+    if (refused) {
+      RefuseInput();
+      input = fit;
+      pos = std::min(pos, static_cast<int>(input.size()));
+    }
+    return Acceptable;
+  }
+};
+
+// The edit over a label: what it gives goes to the procedure, never straight into the row.
+class LabelDelegate final : public QStyledItemDelegate {
+ public:
+  LabelDelegate(ListViewWidget& list) : QStyledItemDelegate(&list), m_list(list) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setValidator(new LabelValidator(line));
+    return editor;
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) m_list.editedText = QStringToSjis(line->text());
+  }
+
+ private:
+  ListViewWidget& m_list;
+};
+
+// Tells the procedure how the edit of a row ended; an answer of TRUE takes the text into the row.
+void NotifyEndLabelEdit(HWND self, int row, const std::optional<std::string>& text) {
+  auto* control = dynamic_cast<Control*>(ChildFromHandle(self));
+  ListViewWidget* list = control ? Widget(*control) : nullptr;
+  if (!list || control->dialog().quiet() > 0) return;
+  std::string copy = text.value_or(std::string());
+  NMLVDISPINFO info;
+  info.hdr = NMHDR{self, static_cast<uintptr_t>(control->id()), LVN_ENDLABELEDIT};
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = row;
+  info.item.pszText = text ? copy.data() : nullptr;
+  info.item.cchTextMax = text ? static_cast<int>(copy.size() + 1) : 0;
+  const LRESULT accepted =
+      control->dialog().send(WM_NOTIFY, static_cast<WPARAM>(control->id()), reinterpret_cast<LPARAM>(&info));
+  control = dynamic_cast<Control*>(ChildFromHandle(self));
+  list = control ? Widget(*control) : nullptr;
+  if (!accepted || !text || !list) return;
+  if (QTreeWidgetItem* item = list->row(row)) {
+    QuietControls quiet(control->dialog());
+    item->setText(0, SjisToQString(*text));
+  }
+}
 
 void SetCell(ListViewWidget& list, QTreeWidgetItem& item, int column, const char* text) {
   if (column < 0 || column >= list.columnCount()) return;
@@ -275,12 +343,62 @@ void ConnectListView(Control& control) {
   });
 }
 
+void AllowLabelEditing(Control& control) {
+  ListViewWidget* list = Widget(control);
+  if (!list) return;
+  list->editLabels = true;
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);  // only LVM_EDITLABEL starts an edit
+  auto* delegate = new LabelDelegate(*list);
+  list->setItemDelegateForColumn(0, delegate);
+  const HWND self = control.handle();
+  QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, list,
+                   [list, self](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                     const int row = list->editingRow;
+                     std::optional<std::string> text = std::move(list->editedText);
+                     if (hint == QAbstractItemDelegate::RevertModelCache) text.reset();
+                     list->editingRow = -1;
+                     list->editedText.reset();
+                     if (row < 0) return;
+                     // Once the toolkit is done with its editor: the procedure may rebuild the list.
+                     QMetaObject::invokeMethod(list, [self, row, text] { NotifyEndLabelEdit(self, row, text); },
+                                               Qt::QueuedConnection);
+                   });
+}
+
+bool ListViewUserEndLabelEdit(Control& control, const std::optional<std::string>& text) {
+  ListViewWidget* list = Widget(control);
+  QTreeWidgetItem* item = list ? list->row(list->editingRow) : nullptr;
+  auto* editor = item ? qobject_cast<QLineEdit*>(list->indexWidget(list->indexFromItem(item, 0))) : nullptr;
+  if (!editor) return false;
+  if (text) {
+    editor->selectAll();
+    editor->insert(SjisToQString(*text));
+  }
+  QKeyEvent key(QEvent::KeyPress, text ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &key);
+  // The toolkit closes its editor through its delegate's queue, and the notification follows
+  // through the list's.
+  QCoreApplication::sendPostedEvents(list->itemDelegateForColumn(0), QEvent::MetaCall);
+  QCoreApplication::sendPostedEvents(list, QEvent::MetaCall);
+  return true;
+}
+
 LRESULT ListViewMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam) {
   ListViewWidget* list = Widget(control);
   if (!list) return 0;
   QuietControls quiet(control.dialog());
   const int index = static_cast<int>(static_cast<intptr_t>(wParam));
   switch (message) {
+    case LVM_EDITLABEL: {
+      QTreeWidgetItem* item = list->editLabels ? list->row(index) : nullptr;
+      if (!item) return 0;
+      item->setFlags(item->flags() | Qt::ItemIsEditable);
+      list->editingRow = index;
+      list->editedText.reset();
+      list->scrollToItem(item);
+      list->editItem(item, 0);
+      return reinterpret_cast<LRESULT>(control.handle());
+    }
     case LVM_GETITEMCOUNT:
       return list->rowCount();
     case LVM_GETCOLUMN:

@@ -38,6 +38,8 @@ struct ControlDecl {
   bool newGroup = false;
   bool noPrefix = false;
   bool disabled = false;
+  bool editLabels = false;  // a list view
+  bool ownerDraw = false;   // a list box
   int width = 0;  // average characters, 0 for the natural width
   int lines = 0;
   std::vector<ControlDecl> children;  // of a row, a column or a group box
@@ -165,12 +167,15 @@ struct ModalState {
 
 class DialogWindow final : public Window {
  public:
-  DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC proc, std::string templateName);
+  // With a page host the dialog is a property sheet's page: a child window inside that widget.
+  DialogWindow(const DialogTemplate& decl, Window* owner, DLGPROC proc, std::string templateName,
+               QWidget* pageHost = nullptr);
   ~DialogWindow() override;
 
   // The template the dialog was made from: its number as text ("134") or its name.
   const std::string& templateName() const { return m_templateName; }
   DLGPROC dialogProc() const { return m_proc; }
+  bool isPage() const { return m_page; }
   LONG_PTR msgResult() const { return m_msgResult; }
   ModalState* modal() const { return m_modal; }
   void setModal(ModalState* state) { m_modal = state; }
@@ -220,6 +225,7 @@ class DialogWindow final : public Window {
   std::string m_templateName;
   bool m_resizable;
   bool m_toolWindow;
+  bool m_page;
   DLGPROC m_proc;
   LONG_PTR m_msgResult = 0;
   LONG_PTR m_user = 0;
@@ -281,6 +287,22 @@ QWidget* MakeUpDown(QWidget* parent);
 void ConnectUpDown(Control& control);
 void UpDownUserClick(Control& control, bool up);
 
+// List-view label editing (dialog_list_view.cpp): the user types over the label being edited and
+// ends the edit (nullopt: Esc); false when no edit is under way.
+void AllowLabelEditing(Control& control);
+bool ListViewUserEndLabelEdit(Control& control, const std::optional<std::string>& text);
+
+// Owner-drawn list boxes (dialog_owner_draw.cpp): the delegate that has the procedure draw the
+// items, the item height messages, and an item drawn now into pixels (0x00RRGGBB by rows).
+void MakeOwnerDrawn(Control& control);
+LRESULT OwnerDrawMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
+bool OwnerDrawnItemPixels(Control& control, int index, int& width, int& height, std::vector<uint32_t>& pixels);
+
+// The hot-key control (dialog_hot_key.cpp).
+QWidget* MakeHotKey(QWidget* parent);
+void ConnectHotKey(Control& control);
+LRESULT HotKeyMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
+
 // While one lives, the program is changing the dialog's controls: they send no notifications.
 class QuietControls {
  public:
@@ -298,6 +320,16 @@ class QuietControls {
 void EmbedInDialog(HWND dialog, QWidget* widget, int place);
 
 DialogWindow* DialogFromHandle(HWND hwnd);
+// A registered template, declared, and the key it is registered under; false when there is none.
+bool FindDialogTemplate(const char* templateName, DialogTemplate* made, std::string* key);
+// Runs a dialog made from a template modally, as DialogBoxParam does; without a screen and without
+// a test's shown-hook it answers `withoutScreen` at once.
+INT_PTR RunModalDialog(const DialogTemplate& decl, const std::string& key, HWND owner, DLGPROC proc, LPARAM param,
+                       INT_PTR withoutScreen);
+// A property sheet's page: the dialog made inside the host widget, a child window of the sheet (its
+// Enter and Esc are the sheet's); it hears WM_INITDIALOG with the value given.
+DialogWindow* CreatePageDialog(const DialogTemplate& decl, const std::string& key, QWidget* host, HWND sheet,
+                               DLGPROC proc, LPARAM param);
 // Makes the widget of a declared control on the parent and registers it as the dialog's child.
 Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* parent, int radioGroup);
 // The test's shown-hook (platform/dialog_test.h).

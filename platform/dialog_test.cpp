@@ -135,6 +135,21 @@ bool Spin(HWND dialog, int id, bool up) {
   return true;
 }
 
+bool EndLabelEdit(HWND dialog, int id, std::optional<std::string_view> text) {
+  Control* c = Reachable(dialog, id);
+  if (!c || c->kind() != ControlKind::kListView) return false;
+  return ListViewUserEndLabelEdit(*c, text ? std::optional<std::string>(std::string(*text)) : std::nullopt);
+}
+
+ItemImage ListItemImage(HWND dialog, int id, int index) {
+  ItemImage image;
+  DialogWindow* d = DialogFromHandle(dialog);
+  Control* c = d ? d->control(id) : nullptr;
+  if (!c || c->kind() != ControlKind::kListBox) return image;
+  if (!OwnerDrawnItemPixels(*c, index, image.width, image.height, image.pixels)) return ItemImage{};
+  return image;
+}
+
 bool KeyDown(HWND dialog, int id, int virtualKey, unsigned modifiers) {
   Control* c = Reachable(dialog, id);
   if (!c) return false;

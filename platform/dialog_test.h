@@ -12,6 +12,7 @@
 //   control of a kind the action does not fit.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,27 @@ bool CloseButton(HWND dialog);
 // is placed and measured by its client area; a dialog that cannot be resized refuses a size).
 bool MoveTo(HWND dialog, int x, int y);
 bool ResizeTo(HWND dialog, int width, int height);
+
+// A list view's label edit under way (started by LVM_EDITLABEL): the user types the Shift-JIS text
+// over the label and presses Enter, or (nullopt) presses Esc; the procedure has heard
+// LVN_ENDLABELEDIT when it returns. False when no edit is under way.
+bool EndLabelEdit(HWND dialog, int id, std::optional<std::string_view> text);
+// An owner-drawn list box's item as it shows, drawn now (the procedure hears WM_DRAWITEM): its
+// pixels 0x00RRGGBB, row by row. Empty for an item or list there is not.
+struct ItemImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+ItemImage ListItemImage(HWND dialog, int id, int index);
+
+// A property sheet (platform/property_sheet.h): the user clicks page n's tab (false when there is no
+// such page); the page made for index n (null while it never showed); the index of the page that
+// shows (-1 for a handle that is no sheet); the tabs' titles.
+bool SelectPage(HWND sheet, int index);
+HWND SheetPage(HWND sheet, int index);
+int CurrentPage(HWND sheet);
+std::vector<std::string> SheetTabs(HWND sheet);
 
 struct ControlState {
   ControlKind kind = ControlKind::kStaticText;

@@ -41,6 +41,12 @@ bool RoleOf(int index, QPalette::ColorRole* role) {
     case COLOR_MENUTEXT:
       *role = QPalette::WindowText;
       return true;
+    case COLOR_WINDOW:
+      *role = QPalette::Base;
+      return true;
+    case COLOR_WINDOWTEXT:
+      *role = QPalette::Text;
+      return true;
     case COLOR_HIGHLIGHT:
       *role = QPalette::Highlight;
       return true;

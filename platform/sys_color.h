@@ -5,7 +5,9 @@
 #include "platform/window.h"
 
 constexpr int COLOR_MENU = 4;
+constexpr int COLOR_WINDOW = 5;  // the background of lists and edits
 constexpr int COLOR_MENUTEXT = 7;
+constexpr int COLOR_WINDOWTEXT = 8;
 constexpr int COLOR_HIGHLIGHT = 13;      // the background of what is selected
 constexpr int COLOR_HIGHLIGHTTEXT = 14;
 constexpr int COLOR_BTNFACE = 15;

@@ -225,8 +225,12 @@ Window::BusyScope::~BusyScope() {
 
 Window* Window::embeddingWindow() const {
   if (isWindow()) return nullptr;
-  auto* canvas = dynamic_cast<Canvas*>(parentWidget());
-  return canvas ? &canvas->owner() : nullptr;
+  // On the parent's canvas, or deeper in a widget there (a property sheet's page in its tab).
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* canvas = dynamic_cast<Canvas*>(w)) return &canvas->owner();
+    if (w->isWindow()) return nullptr;
+  }
+  return nullptr;
 }
 
 void Window::applyClass(const WindowClassInfo& info) {
