@@ -31,11 +31,6 @@ constexpr int kTrayHotKeyId = 0x1234;
 constexpr const char* kTrayMenuResourceName = "113";
 constexpr const char* kTrayWindowClass = "CEditApp";
 
-// The hot-key control's modifier bits, as the settings store them.
-constexpr uint16_t HOTKEYF_SHIFT = 0x01;
-constexpr uint16_t HOTKEYF_CONTROL = 0x02;
-constexpr uint16_t HOTKEYF_ALT = 0x04;
-
 // Registers menu resource 113.
 bool RegisterTrayMenuResource();
 

@@ -30,6 +30,11 @@ void CEditView::Command_FONT() {
   }
 }
 
+// The sheet opens on the page it was left on.
+void CEditView::Command_OPTION() {
+  if (m_pcEditDoc) m_pcEditDoc->OpenCommonSettings(-1);
+}
+
 void CEditView::Command_WRAPWINDOWWIDTH() {
   if (!m_pcEditDoc) return;
   CWrapLineMgr& layout = Layout();
@@ -64,7 +69,9 @@ constexpr CommandHandlerEntry kSettingCommands[] = {
     {31101, 31101, &ShowBar<IEditWindow::Bar::kFuncKeyBar>},
     {31102, 31102, &ShowBar<IEditWindow::Bar::kStatusBar>},
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
-    {31110, 31113, &NotYetAvailable},
+    {31110, 31111, &NotYetAvailable},
+    {31112, 31112, &PlainHandler<&CEditView::Command_OPTION>},
+    {31113, 31113, &NotYetAvailable},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},
 };

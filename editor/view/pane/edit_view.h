@@ -696,6 +696,7 @@ class CEditView : public IDocPane {
   // The bars, the editor font and the wrap width.
   void Command_SHOWBAR(IEditWindow::Bar bar);
   void Command_FONT();
+  void Command_OPTION();
   void Command_WRAPWINDOWWIDTH();
 
   // ================================================================ ../commands/edit_view_window_commands.cpp
