@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,11 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/process/launch_arguments.h"
+#include "editor/shell/settings/color_file.h"
+#include "editor/shell/settings/custom_menu_file.h"
+#include "editor/shell/settings/key_file.h"
+#include "editor/shell/settings/keyword_file.h"
+#include "editor/shell/settings/regex_keyword_file.h"
 #include "platform/clipboard_snapshot.h"
 #include "platform/picture_writers.h"
 #include "platform/sjis.h"
@@ -468,6 +474,48 @@ void EditorTransforms() {
   Put("editor_transform", "tabs_kept_columns", Cat({{0x7F}, Of("a \t  b\n\x82  \x82\r\t")}));
 }
 
+// The files the settings sheets import and export, as the export writes them from the defaults, and
+// the forms and oddities the readers also take.
+void EditorSettingsFiles() {
+  auto record = std::make_unique<SharedSettings>();
+  CShareData::InitDefaults(*record);
+
+  const std::string menus = WriteCustomMenuFile(CustomMenusOf(record->Common));
+  Put("editor_custom_menu_file", "defaults", menus);
+  std::string unterminated = menus;
+  // 33 bytes without a NUL, a kanji across byte 32.
+  unterminated.replace(46, 33, "A" + std::string("一二三四五六七八九十百千万億兆京"_sj));
+  Put("editor_custom_menu_file", "name_without_nul", unterminated);
+
+  KeyFileData keys;
+  keys.nKeyAssignCount = record->nKeyAssignCount;
+  std::memcpy(keys.KeyAssigns, record->KeyAssigns, sizeof keys.KeyAssigns);
+  const std::string keyText = WriteKeyFile(keys);
+  Put("editor_key_file", "defaults", keyText);
+  std::string lf = keyText;
+  for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+  Put("editor_key_file", "defaults_lf", lf);
+  std::string old = std::string("テキストエディタ キー設定ファイル"_sj) + '\x1A';
+  const auto count = static_cast<int16_t>(keys.nKeyAssignCount);
+  old.append(reinterpret_cast<const char*>(&count), 2);
+  old.append(reinterpret_cast<const char*>(keys.KeyAssigns), sizeof keys.KeyAssigns);
+  Put("editor_key_file", "older_form", old);
+
+  const CKeywordSetTable& sets = record->KeywordSets;
+  std::vector<std::string> words;
+  for (int i = 0; i < sets.GetKeywordCount(0); ++i) words.emplace_back(sets.GetKeyword(0, i));
+  Put("editor_keyword_file", "first_set", WriteKeywordFile(sets.GetSetName(0), words));
+  Put("editor_keyword_file", "comments_and_line_ends", "// c\r\n//\nauto\rbreak\n\n\x8a\xbf\x8e\x9a\r\n" + std::string(1030, 'k') + "\n//");
+
+  ColorItemArray colors;
+  std::memcpy(colors.data(), record->TypeList[0].Colors, sizeof colors);
+  Put("editor_color_file", "defaults", WriteColorFile(colors));
+  Put("editor_color_file", "only_txt", ColorFileHeader() + "\r\n[TovaraColor]\r\nC[TXT]=1,0,0000ff,ffffff\r\n");
+
+  const std::vector<RegexKeywordFileRow> rows = {{"/[0-9]+/k", "RK1"}, {"m#a/b,c#ki", "RK2"}, {"/x/k", "KW1"}};
+  Put("editor_regex_keyword_file", "entries", WriteRegexKeywordFile(rows) + "RxKey[1]=RK1,/no/k\r\nRxKey[abc]=RK3,/yes/k\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds <corpus folder>\n");
@@ -496,5 +544,6 @@ int main(int argc, char** argv) {
   ClipboardSnapshots();
   EditorTagJumpLines();
   EditorKeywordDictionaries();
+  EditorSettingsFiles();
   return 0;
 }

@@ -60,7 +60,7 @@ class HotKeyWidget final : public QLineEdit {
     const int vk = value & 0xFF;
     const int flags = value >> 8;
     if (vk == 0) {
-      setText(QString::fromUtf8("なし"));
+      setText(QString::fromUtf16(u"なし"));
       return;
     }
     QString text;

@@ -204,6 +204,11 @@ bool CIniProfile::ReadProfile(const char* path) {
   if (!text.empty() && !file.ReadAt(0, std::span(reinterpret_cast<unsigned char*>(text.data()), text.size()))) {
     return false;
   }
+  ReadProfileText(text);
+  return true;
+}
+
+void CIniProfile::ReadProfileText(std::string_view text) {
   // The lines are sorted out first and each section's entries added in one go, with room made
   // for all of them: a section of a settings file holds thousands, and growing its tables entry
   // by entry would move them again and again.
@@ -230,7 +235,6 @@ bool CIniProfile::ReadProfile(const char* path) {
     m_sections[i].entries.reserve(counts[i - firstNew], bytes[i - firstNew]);
   }
   for (const PendingEntry& entry : pending) m_sections[entry.section].entries.Add(entry.key, entry.value);
-  return true;
 }
 
 void CIniProfile::ParseLine(std::string_view line, std::vector<PendingEntry>& pending) {
@@ -246,6 +250,10 @@ void CIniProfile::ParseLine(std::string_view line, std::vector<PendingEntry>& pe
 
 bool CIniProfile::WriteProfile(const char* path, const char* comment) {
   if (path) m_path = path;
+  return WriteText(ProfileText(comment));
+}
+
+std::string CIniProfile::ProfileText(const char* comment) const {
   // Put together in one block, line by line as WriteLines would write them.
   size_t bytes = comment ? std::strlen(comment) + 6 : 0;
   for (const CIniSection& section : m_sections) {
@@ -263,7 +271,7 @@ bool CIniProfile::WriteProfile(const char* path, const char* comment) {
     for (const auto& [key, value] : section.entries) AppendEntry(text, key, value);
     AppendLine(text, {});
   }
-  return WriteText(text);
+  return text;
 }
 
 bool CIniProfile::WriteLines(const std::vector<std::string>& lines) {

@@ -131,11 +131,15 @@ class CIniProfile {
   // Appends the file's sections to the profile (those already held stay). False when the file
   // cannot be opened or read; the path is remembered in every case.
   bool ReadProfile(const char* path);
+  // Appends the sections of an ini text held in memory, as ReadProfile appends a file's.
+  void ReadProfileText(std::string_view text);
   // Writes the profile to path (null: the remembered path, else path is remembered): "//" and the
   // comment and an empty line when a comment is given, then each section's "[name]", its entries
   // in key order and an empty line. The old file is replaced in one step; false when the file
   // cannot be written (the old one then stays as it was).
   bool WriteProfile(const char* path, const char* comment);
+  // The bytes WriteProfile writes.
+  std::string ProfileText(const char* comment) const;
   // Writes the lines, each followed by CR LF, as the whole file at the remembered path.
   bool WriteLines(const std::vector<std::string>& lines);
 

@@ -21,6 +21,7 @@
 #include "editor/shell/process/editor_launcher.h"
 #include "editor/shell/process/tray_command_text.h"
 #include "platform/accelerator.h"
+#include "platform/dialog.h"  // the hot-key control's modifier bits, as the settings store them
 #include "platform/process.h"
 #include "platform/window.h"
 
