@@ -8,7 +8,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/message_box.h"
+#include "editor/shell/settings/property_sheet_failure.h"
 #include "platform/property_sheet.h"
 #include "platform/sjis_literal.h"
 #include <mutex>
@@ -145,11 +145,9 @@ int CPropCommon::DoPropertySheet(int startPage) {
 
   const INT_PTR result = platform::PropertySheet(&header);
   if (result == -1) {
-    char text[1024];
-    std::snprintf(text, sizeof(text),
-                  "CPropCommon::DoPropertySheet()内でエラーが出ました。\npsh.nStartPage=[%d]\n::PropertySheet()失敗\n\n%s\n"_sj,
-                  start, platform::PropertySheetErrorText().c_str());
-    platform::MessageBox(nullptr, text, "作者に教えて欲しいエラー"_sj, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    ReportPropertySheetFailure(
+        "CPropCommon::DoPropertySheet()内でエラーが出ました。\npsh.nStartPage=[%d]\n::PropertySheet()失敗\n\n%s\n"_sj,
+        start);
   }
   return static_cast<int>(result);
 }
