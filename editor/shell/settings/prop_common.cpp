@@ -67,6 +67,8 @@ void CPropCommon::Create(HINSTANCE instance, HWND parent, CIconBitmap* icons, co
 }
 
 void CPropCommon::CopyFromShareData() {
+  // The process's record may have been attached after this sheet was made.
+  if (CShareData* share = CShareData::GetInstance()) m_pShareData = share->GetShareData();
   if (!m_pShareData) return;
   const SharedSettings& s = *m_pShareData;
   m_Common = s.Common;

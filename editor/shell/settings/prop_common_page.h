@@ -4,7 +4,12 @@
 #pragma once
 
 #include "editor/shell/settings/prop_common.h"
+#include <initializer_list>
+#include <string>
+#include <span>
+
 #include "platform/dialog.h"
+#include "platform/property_sheet.h"
 
 // The page's template number and help context (32000 + index); 0 and -1 outside 0-14.
 int PropCommonPageTemplate(int page);
@@ -47,3 +52,46 @@ void PropCommonContextHelp(HWND page, const CPropCommon& sheet, UINT message, WP
 void PropCommonSpin(HWND page, int editId, int delta, int low, int high);
 // An edit's number for PSN_KILLACTIVE, within [low, high] (read with saturation).
 int PropCommonReadNumber(HWND page, int editId, int low, int high);
+
+// Controls that mirror one field of the common block each, for the option pages' tables.
+struct CommonCheck {
+  int id;
+  int32_t CommonSettings::*field;  // 1 when checked, 0 when not
+};
+struct CommonNumber {
+  int edit;
+  int32_t CommonSettings::*field;
+  int low;
+  int high;
+};
+void FillChecks(HWND page, const CommonSettings& common, std::span<const CommonCheck> checks);
+void ReadChecks(HWND page, CommonSettings& common, std::span<const CommonCheck> checks);
+void FillNumbers(HWND page, const CommonSettings& common, std::span<const CommonNumber> numbers);
+void ReadNumbers(HWND page, CommonSettings& common, std::span<const CommonNumber> numbers);
+// The spin control beside one of the numbers; false when spinId is none of them.
+bool SpinNumber(HWND page, std::span<const CommonNumber> numbers, std::span<const int> spinIds, int spinId,
+                int delta);
+// A text field into an edit limited to limit bytes, and back (terminated, whole characters).
+void FillText(HWND page, int id, const char* text, int limit);
+void ReadText(HWND page, int id, char* field, int limit);
+void EnableControls(HWND page, std::initializer_list<int> ids, bool enable);
+bool IsChecked(HWND page, int id);
+void SetChecked(HWND page, int id, bool checked);
+
+// An option page: its fill and read over the sheet, what its buttons and edits do at once
+// (WM_COMMAND's id and code; may be null), and its numbers with their spin controls.
+struct OptionPage {
+  int index;
+  void (*fill)(HWND page, CPropCommon& sheet);
+  void (*read)(HWND page, CPropCommon& sheet);
+  void (*command)(HWND page, CPropCommon& sheet, int id, int code);
+  std::span<const CommonNumber> numbers;
+  std::span<const int> spins;
+};
+// The page protocol for such a page.
+INT_PTR OptionPageProc(const OptionPage& option, HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The backup page's preview of the backup name's pattern for the settings: empty with backups off;
+// else the folder part ("" with a backup folder, "(ゴミ箱)/" for the wastebasket, else "./") and
+// the name part of the backup type.
+std::string BackupPathPreview(const CommonSettings& common);

@@ -1,16 +1,26 @@
-// Placeholder page: shows and keeps nothing until its controls are built.
+// "クリッカブルURL".
 #include "editor/shell/settings/prop_common_page.h"
 #include "platform/sjis_literal.h"
 
 using namespace platform;
 
+namespace {
+
+constexpr CommonCheck kChecks[] = {{1293, &CommonSettings::bSelectClickedURL}};
+
+void Fill(HWND page, CPropCommon& sheet) { FillChecks(page, sheet.m_Common, kChecks); }
+void Read(HWND page, CPropCommon& sheet) { ReadChecks(page, sheet.m_Common, kChecks); }
+
+}  // namespace
+
 void RegisterPropCommonUrlTemplate() {
-  RegisterDialogTemplate(5110, [](DialogBuilder& b) { b.Caption("クリッカブルURL"_sj); });
+  RegisterDialogTemplate(5110, [](DialogBuilder& b) {
+    b.Caption("クリッカブルURL"_sj);
+    b.CheckBox(1293, "URLをクリックしたら選択する(&S)"_sj);
+  });
 }
 
-INT_PTR PropCommonUrlProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
-  if (message == WM_INITDIALOG) return PropCommonAttach(page, lParam) != nullptr;
-  CPropCommon* sheet = PropCommonOf(page);
-  if (sheet && message == WM_NOTIFY) PropCommonNotify(page, *sheet, 6, lParam);
-  return 0;
+INT_PTR PropCommonUrlProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  static constexpr OptionPage kOption{6, Fill, Read, nullptr, {}, {}};
+  return OptionPageProc(kOption, page, message, wParam, lParam);
 }

@@ -102,7 +102,7 @@ TEST_F(PropCommonTest, TheFifteenPagesInOrder) {
 
 // What a user's edits on the pages do to the sheet's copy.
 void EditTheCopy(CPropCommon& s) {
-  s.m_Common.nCaretType = 1;
+  s.m_Common.bAutoCloseDlgFind = 7;  // no page shows it, so no page reads it back
   s.m_nKeyNameArrNum = 5;
   std::strcpy(s.m_pKeyNameArr[0].szKeyName, "Z");
   s.m_CKeyWordSetMgr->AddSet("set", true);
@@ -132,7 +132,7 @@ TEST_F(PropCommonTest, OkWritesTheCopyBackWithTheKeyCountAndEverySetSorted) {
     EditTheCopy(sheet());
     dt::Click(s, IDOK);
   }));
-  EXPECT_EQ(record->Common.nCaretType, 1);
+  EXPECT_EQ(record->Common.bAutoCloseDlgFind, 7);
   EXPECT_EQ(record->nKeyAssignCount, 5);
   EXPECT_STREQ(record->KeyAssigns[0].szKeyName, "Z");
   const int set = record->KeywordSets.GetSetCount() - 1;
