@@ -132,7 +132,9 @@ class IDocCompanions {
 class IDocSheets {
  public:
   virtual ~IDocSheets() = default;
-  virtual bool RunCommonSheet(int page, CommonSettings* settings) = 0;
+  // The common sheet edits a private copy of several parts of the record: it copies them in, runs,
+  // and after OK copies them back before answering true.
+  virtual bool RunCommonSheet(int page) = 0;
   virtual bool RunTypeSheet(int page, TypeSettings* type) = 0;
 };
 

@@ -383,9 +383,7 @@ void NotifyEditWindows(EditWindowId self) {
 
 bool CEditDoc::OpenCommonSettings(int page) {
   if (!m_ports.sheets || !RefreshSettings()) return false;
-  auto copy = std::make_unique<CommonSettings>(m_pShareData->Common);
-  if (!m_ports.sheets->RunCommonSheet(page, copy.get())) return false;
-  m_pShareData->Common = *copy;
+  if (!m_ports.sheets->RunCommonSheet(page)) return false;
   NotifyResident(*m_pShareData);
   for (IDocPane* pane : m_ports.panes)
     if (pane) pane->RecreateFonts();

@@ -26,6 +26,8 @@ namespace {
 // Every process that sorts a set of the shared table holds this lock while it does.
 constexpr const char* kSortLockName = "CShareData.KeywordSets";
 constexpr std::chrono::milliseconds kSortLockWait(250);
+// A sort takes milliseconds; a holder past this has hung, and the copy goes ahead without it.
+constexpr std::chrono::milliseconds kAssignLockWait(2000);
 
 // In 64 bits: a count near INT_MAX from a caller must come out too big, not negative.
 int64_t RoundToBlock(int64_t n) {
@@ -85,6 +87,14 @@ void CKeywordSetTable::Reset() {
 
 void CKeywordSetTable::Assign(const CKeywordSetTable& other) {
   if (&other != this) std::memcpy(static_cast<void*>(this), &other, sizeof(*this));
+}
+
+void CKeywordSetTable::AssignSorted(CKeywordSetTable& source) {
+  for (int set = 0; set < source.GetSetCount(); ++set)
+    if (!source.IsSorted(set)) source.SortSet(set);
+  platform::NamedLock lock;
+  lock.OpenWaiting(kSortLockName, kAssignLockWait);
+  Assign(source);
 }
 
 bool CKeywordSetTable::AddSet(const char* name, bool caseSensitive, int space) {

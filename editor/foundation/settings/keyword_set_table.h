@@ -20,6 +20,10 @@ class CKeywordSetTable {
   // An empty table that keeps its current index.
   void Reset();
   void Assign(const CKeywordSetTable& other);
+  // Sorts every set of source, then copies it in while holding the lock every process's lazy sort
+  // holds, so no sort runs over the copy and none is needed after it. A lock that cannot be had in
+  // time does not stop the copy: the user's edits are never dropped.
+  void AssignSorted(CKeywordSetTable& source);
 
   // Appends an empty unsorted set; a negative space means one block. False when 25 sets exist or
   // the space is not free.

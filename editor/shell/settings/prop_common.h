@@ -13,6 +13,7 @@
 
 class CCommandCatalog;
 class CIconBitmap;
+class CMenuDrawer;
 
 class CPropCommon {
  public:
@@ -23,7 +24,8 @@ class CPropCommon {
   CPropCommon(const CPropCommon&) = delete;
   CPropCommon& operator=(const CPropCommon&) = delete;
 
-  void Create(HINSTANCE instance, HWND parent, CIconBitmap* icons, const CCommandCatalog* catalog);
+  void Create(HINSTANCE instance, HWND parent, CIconBitmap* icons, const CCommandCatalog* catalog,
+              CMenuDrawer* menuDrawer);
 
   void CopyFromShareData();
   void CopyToShareData();
@@ -38,6 +40,7 @@ class CPropCommon {
   SharedSettings* m_pShareData = nullptr;
   CIconBitmap* m_pcIcons = nullptr;
   const CCommandCatalog* m_pcLookup = nullptr;
+  CMenuDrawer* m_pcMenuDrawer = nullptr;
   char m_szHelpFile[kMaxPath] = {};
 
   CommonSettings m_Common{};

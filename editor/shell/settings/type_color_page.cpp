@@ -8,6 +8,7 @@
 
 #include "editor/foundation/settings/keyword_set_table.h"
 #include "editor/foundation/ui/dialog_base.h"
+#include "editor/shell/dialogs/keyword_set_dialog.h"
 #include "editor/shell/settings/color_page_rules.h"
 #include "editor/shell/settings/prop_types.h"
 #include "editor/shell/settings/typed_number.h"
@@ -347,6 +348,8 @@ void CPropTypes::ColorCommand(HWND hwndDlg, int id) {
     case kKeywordSets: {
       const auto selected = SendDlgItemMessage(hwndDlg, kKeywordSet1, CB_GETCURSEL, 0, 0);
       m_nSet[0] = selected <= 0 ? -1 : static_cast<int>(selected - 1);
+      CKeywordSetDialog dialog;
+      dialog.DoModal(m_hInstance, hwndDlg, m_nSet);
       CompactKeywordSets(hwndDlg);
       SendDlgItemMessage(hwndDlg, kKeywordSet1, CB_SETCURSEL, static_cast<WPARAM>(m_nSet[0] + 1), 0);
       return;

@@ -166,11 +166,11 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
 
   m_cIcons.Load(hInstance);
   m_cMenuDrawer.Bind(hInstance, m_hWnd, &m_cIcons);
+  m_cSheets.Create(hInstance, m_hWnd, &m_cIcons, &m_cMenuDrawer);
   DocPorts ports = m_cEditDoc.Ports();
   ports.frame = this;
   ports.sheets = &m_cSheets;
   m_cEditDoc.SetPorts(ports);
-  m_cSheets.Create(hInstance, m_hWnd);
   if (s->Common.bDispTOOLBAR) BuildToolBar();
   if (s->Common.bDispSTATUSBAR) BuildStatusBar();
   if (s->Common.bDispFUNCKEYWND && m_pFuncKeyBar->Open(hInstance, m_hWnd)) {

@@ -21,7 +21,7 @@
 #include "editor/foundation/ui/wnd.h"
 #include "editor/shell/commands/icon_bitmap.h"
 #include "editor/shell/commands/menu_drawer.h"
-#include "editor/shell/settings/doc_sheets.h"
+#include "editor/shell/settings/settings_sheets.h"
 #include "editor/shell/window/command_router.h"
 #include "editor/shell/window/edit_menu_bar.h"
 #include "editor/shell/window/frame_bar.h"
@@ -262,7 +262,6 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   bool IsDocumentInUse() const;
 
   CShareData& m_share;
-  CDocSheets m_cSheets;
   CEditDoc m_cEditDoc;
   EditWindowId m_hwndResident = 0;
   EditWindowId m_id = 0;
@@ -274,6 +273,7 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   std::unique_ptr<IFrameBar> m_pTabBar;
   CIconBitmap m_cIcons;
   CMenuDrawer m_cMenuDrawer;
+  CSettingsSheets m_cSheets;
   CEditMenuBar m_cMenuBar;
   CCommandRouter m_cRouter;
   WPARAM m_nWinSizeType = SIZE_RESTORED;

@@ -45,6 +45,10 @@ void CEditView::Command_OPTIONFAVORITE() {
     return;
   }
   dialog(m_pEditWnd && m_pEditWnd->Window() ? m_pEditWnd->Window() : m_hWnd);
+
+// The sheet opens on the page it was left on.
+void CEditView::Command_OPTION() {
+  if (m_pcEditDoc) m_pcEditDoc->OpenCommonSettings(-1);
 }
 
 void CEditView::Command_WRAPWINDOWWIDTH() {
@@ -123,7 +127,7 @@ constexpr CommandHandlerEntry kSettingCommands[] = {
     {31103, 31103, &ShowBar<IEditWindow::Bar::kTabBar>},
     {31110, 31110, &TypeList},
     {31111, 31111, &PlainHandler<&CEditView::Command_OPTIONTYPE>},
-    {31112, 31112, &NotYetAvailable},
+    {31112, 31112, &PlainHandler<&CEditView::Command_OPTION>},
     {31113, 31113, &PlainHandler<&CEditView::Command_OPTIONFAVORITE>},
     {31120, 31120, &PlainHandler<&CEditView::Command_FONT>},
     {31140, 31140, &PlainHandler<&CEditView::Command_WRAPWINDOWWIDTH>},

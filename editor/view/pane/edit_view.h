@@ -705,6 +705,7 @@ class CEditView : public IDocPane {
   void Command_SHOWBAR(IEditWindow::Bar bar);
   void Command_FONT();
   void Command_OPTIONFAVORITE();
+  void Command_OPTION();
   void Command_WRAPWINDOWWIDTH();
   // The type settings sheet of the document's type, on the page used last.
   void Command_OPTIONTYPE();

@@ -12,7 +12,7 @@
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "editor/shell/settings/doc_sheets.h"
+#include "editor/shell/settings/settings_sheets.h"
 #include "editor/shell/settings/type_color_page.h"
 #include "editor/shell/settings/type_regex_page.h"
 #include "editor/shell/settings/type_screen_page.h"
@@ -35,7 +35,7 @@ class TypeSheetTest : public testing::Test {
     platform::EnsureGuiApp();
     CShareData::InitDefaults(*record);
     CPropTypes::RegisterTemplates();
-    sheets = std::make_unique<CDocSheets>(record.get());
+    sheets = std::make_unique<CSettingsSheets>(record.get());
   }
   void TearDown() override { dt::SetShownHook(nullptr); }
 
@@ -59,7 +59,7 @@ class TypeSheetTest : public testing::Test {
   }
 
   std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
-  std::unique_ptr<CDocSheets> sheets;
+  std::unique_ptr<CSettingsSheets> sheets;
   HWND shown = nullptr;
 };
 

@@ -1,0 +1,16 @@
+// Placeholder page: shows and keeps nothing until its controls are built.
+#include "editor/shell/settings/prop_common_page.h"
+#include "platform/sjis_literal.h"
+
+using namespace platform;
+
+void RegisterPropCommonKeywordTemplate() {
+  RegisterDialogTemplate(153, [](DialogBuilder& b) { b.Caption("強調キーワード"_sj); });
+}
+
+INT_PTR PropCommonKeywordProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return PropCommonAttach(page, lParam) != nullptr;
+  CPropCommon* sheet = PropCommonOf(page);
+  if (sheet && message == WM_NOTIFY) PropCommonNotify(page, *sheet, 11, lParam);
+  return 0;
+}

@@ -1,0 +1,261 @@
+// The common sheet's option pages: each control shows its field of the record, and a change
+// reaches the sheet's copy when the page is left, with the pages' limits.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/foundation/settings/share_data.h"
+#include "editor/shell/settings/prop_common_page.h"
+#include "editor/shell/settings/settings_sheets.h"
+#include "platform/dialog_test.h"
+#include "platform/gui_app.h"
+#include "platform/sjis_literal.h"
+#include "tests/editor/foundation/message_box_capture.h"
+#include "tests/scoped_named_objects.h"
+
+namespace {
+
+namespace dt = platform::dialog_test;
+
+class PropCommonOptionsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::EnsureGuiApp();
+    CShareData::InitDefaults(*record);
+    share.Attach(record.get(), names.c_str());
+    sheets.Create(nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override { dt::SetShownHook(nullptr); }
+
+  // Opens the sheet on a page, lets the user act on it, leaves it for another page (so that it
+  // reads its controls) and cancels; what the page read stays in the sheet's copy.
+  void OnPage(int pageIndex, const std::function<void(HWND page)>& user) {
+    dt::SetShownHook([&](HWND s) {
+      HWND page = dt::SheetPage(s, pageIndex);
+      ASSERT_NE(page, nullptr);
+      user(page);
+      dt::SelectPage(s, pageIndex == 0 ? 1 : 0);
+      dt::Click(s, IDCANCEL);
+    });
+    sheets.Common().CopyFromShareData();
+    sheets.Common().DoPropertySheet(pageIndex);
+    dt::SetShownHook(nullptr);
+  }
+  CommonSettings& copy() { return sheets.Common().m_Common; }
+
+  const ScopedNamedObjects names{"PropCommonOptions-test"};
+  std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
+  CShareData share;
+  CSettingsSheets sheets;
+};
+
+TEST_F(PropCommonOptionsTest, ChecksShowTheirFieldAndAClickReachesIt) {
+  struct Row {
+    int page;
+    int id;
+    int32_t CommonSettings::*field;
+  };
+  const Row rows[] = {
+      {0, 1014, &CommonSettings::bIsFreeCursorMode},     {0, 1076, &CommonSettings::bExitConfirm},
+      {0, 1279, &CommonSettings::bTaskTrayUse},          {1, 1092, &CommonSettings::bDispTOOLBAR},
+      {1, 1282, &CommonSettings::bDispTabWnd},           {1, 1540, &CommonSettings::bSortTabList},
+      {2, 1116, &CommonSettings::bAddCRLFWhenCopy},      {2, 1300, &CommonSettings::bNotOverWriteCRLF},
+      {3, 1287, &CommonSettings::bEnableUnmodifiedOverwrite}, {3, 1493, &CommonSettings::bAlertIfFileNotExist},
+      {4, 1076, &CommonSettings::bBackUp},               {6, 1293, &CommonSettings::bSelectClickedURL},
+      {7, 1479, &CommonSettings::bGrepRealTime},         {7, 1023, &CommonSettings::bGTJW_LDBLCLK},
+      {12, 1292, &CommonSettings::bHtmlHelpIsSingle},    {12, 1314, &CommonSettings::bHokanKey_TAB},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "page " << row.page << ", control " << row.id);
+    record->Common.*row.field = 1;
+    UINT shown = 99;
+    OnPage(row.page, [&](HWND page) {
+      shown = dt::Query(page, row.id)->check;
+      EXPECT_TRUE(dt::Click(page, row.id));
+    });
+    EXPECT_EQ(shown, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(copy().*row.field, 0);
+  }
+}
+
+TEST_F(PropCommonOptionsTest, NumbersAreReadWithTheirLimits) {
+  struct Row {
+    const char* name;
+    int page;
+    int edit;
+    int32_t CommonSettings::*field;
+    const char* typed;  // replaces the edit's text
+    int stored;
+  };
+  const Row rows[] = {
+      {"scroll lines 0", 0, 1098, &CommonSettings::nRepeatedScrollLineNum, "0", 1},
+      {"scroll lines 11", 0, 1098, &CommonSettings::nRepeatedScrollLineNum, "11", 10},
+      {"recent files 36", 0, 1186, &CommonSettings::nMRUArrNum_MAX, "36", 36},
+      {"function-key groups 13", 1, 1431, &CommonSettings::nFUNCKEYWND_GroupNum, "13", 12},
+      {"ruler height 1", 1, 1294, &CommonSettings::nRulerHeight, "1", 2},
+      {"dropped files 100 (two digits kept)", 3, 1298, &CommonSettings::nDropFileNumMax, "50", 50},
+      {"minutes with letters", 3, 1092, &CommonSettings::bBackUpType2_Opt3, "12ab", 12},
+      {"minutes empty", 3, 1092, &CommonSettings::bBackUpType2_Opt3, "", 1},
+      {"minutes over the most", 3, 1092, &CommonSettings::bBackUpType2_Opt3, "99999", 35791},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    record->Common.bDropFileAndClose = 0;
+    record->Common.bBackUpType2_Opt1 |= 0x40;  // automatic saving on, so that its minutes can be typed
+    OnPage(row.page, [&](HWND page) {
+      platform::SetDlgItemText(page, row.edit, "");
+      if (*row.typed) EXPECT_TRUE(dt::Type(page, row.edit, row.typed));
+    });
+    EXPECT_EQ(copy().*row.field, row.stored);
+  }
+}
+
+TEST_F(PropCommonOptionsTest, SpinControlsStepTheirEditWithinTheRange) {
+  record->Common.nRepeatedScrollLineNum = 10;
+  std::string after;
+  OnPage(0, [&](HWND page) {
+    EXPECT_TRUE(dt::Spin(page, 1039, true));  // already at the most
+    EXPECT_TRUE(dt::Spin(page, 1039, false));
+    EXPECT_TRUE(dt::Spin(page, 1039, false));
+    after = dt::Query(page, 1098)->text;
+  });
+  EXPECT_EQ(after, "8");
+  EXPECT_EQ(copy().nRepeatedScrollLineNum, 8);
+}
+
+TEST_F(PropCommonOptionsTest, RadiosAndBitsKeepWhatTheyDoNotShow) {
+  record->Common.nCaretType = 0x30;
+  record->Common.nFileShareMode = 0x20;
+  record->Common.bBackUpType2_Opt2 = 0x70005;
+  OnPage(0, [&](HWND page) { dt::Click(page, 1078); });
+  EXPECT_EQ(copy().nCaretType, 0x31);
+  OnPage(3, [&](HWND page) {
+    EXPECT_EQ(dt::Query(page, 1071)->check, static_cast<UINT>(BST_CHECKED));
+    EXPECT_FALSE(dt::Query(page, 1299)->enabled);  // the time stamp check only without sharing
+    dt::Click(page, 1070);
+  });
+  EXPECT_EQ(copy().nFileShareMode, 0x10);
+  record->Common.bBackUp = 1;
+  record->Common.nBackUpType = 3;
+  OnPage(4, [&](HWND page) {
+    EXPECT_EQ(dt::Query(page, 1327)->text, "5");
+    platform::SetDlgItemText(page, 1327, "");
+    dt::Type(page, 1327, "9");
+  });
+  EXPECT_EQ(copy().bBackUpType2_Opt2, 0x70009);
+}
+
+TEST_F(PropCommonOptionsTest, BackupTypesShowOnTheirRadioAndAreStoredFromIt) {
+  struct Row {
+    int type;
+    int shownOn;
+    bool many;
+  };
+  const Row rows[] = {{1, 1078, false}, {2, 1324, false}, {3, 1090, false}, {4, 1325, false},
+                      {5, 1078, true},  {6, 1090, true},  {0, 1078, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    record->Common.bBackUp = 1;
+    record->Common.bBackUpPathAdvanced = 0;
+    record->Common.nBackUpType = row.type;
+    OnPage(4, [&](HWND page) {
+      EXPECT_EQ(dt::Query(page, row.shownOn)->check, static_cast<UINT>(BST_CHECKED));
+      EXPECT_EQ(dt::Query(page, 1369)->check, static_cast<UINT>(row.many ? BST_CHECKED : BST_UNCHECKED));
+    });
+    EXPECT_EQ(copy().nBackUpType, row.type == 0 ? 1 : row.type);
+  }
+}
+
+TEST_F(PropCommonOptionsTest, TheBackupPreview) {
+  struct Row {
+    const char* name;
+    int backUp, type, bits, folder, dustBox;
+    std::string preview;
+  };
+  const Row rows[] = {
+      {"backups off", 0, 1, 0, 0, 0, ""},
+      {"dated with year and day", 1, 2, 0x20 | 0x08, 0, 0, "./$0_%Y%d.*"},
+      {"every date part, into the wastebasket", 1, 4, 0x3F, 0, 1, "(ゴミ箱)/$0_%Y%m%d%H%M%S.*"_sj},
+      {"a backup folder has no folder part", 1, 1, 0, 1, 1, "$0.bak"},
+      {"generations", 1, 3, 0, 0, 0, "./$0.b??"},
+      {"many .bak", 1, 5, 0, 0, 0, "./$0.*.bak"},
+      {"many generations", 1, 6, 0, 0, 0, "./$0.*.b??"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CommonSettings c{};
+    c.bBackUp = row.backUp;
+    c.nBackUpType = row.type;
+    c.bBackUpType2_Opt1 = row.bits;
+    c.bBackUpFolder = row.folder;
+    c.bBackUpDustBox = row.dustBox;
+    EXPECT_EQ(BackupPathPreview(c), row.preview);
+  }
+  // On the page the preview follows the clicks, while the detailed path is off.
+  record->Common.bBackUp = 1;
+  record->Common.bBackUpPathAdvanced = 0;
+  record->Common.bBackUpFolder = 0;
+  record->Common.bBackUpDustBox = 0;
+  record->Common.nBackUpType = 1;
+  record->Common.bBackUpType2_Opt1 = 0;
+  std::string shown;
+  bool dateChecksEnabled = true;
+  OnPage(4, [&](HWND page) {
+    dateChecksEnabled = dt::Query(page, 1080)->enabled;
+    dt::Click(page, 1324);
+    dt::Click(page, 1080);
+    dt::Click(page, 1089);
+    shown = dt::Query(page, 1504)->text;
+  });
+  EXPECT_FALSE(dateChecksEnabled);
+  EXPECT_EQ(shown, "./$0_%Y%d.*");
+}
+
+TEST_F(PropCommonOptionsTest, WithBackupsOffOnlyTheirCheckIsUsable) {
+  record->Common.bBackUp = 0;
+  OnPage(4, [&](HWND page) {
+    for (const dt::ControlState& c : dt::Controls(page)) {
+      if (c.id == 1076 || c.id <= 0 || c.kind == platform::ControlKind::kStaticText) continue;
+      EXPECT_FALSE(c.enabled && c.visible) << c.id;
+    }
+  });
+}
+
+TEST_F(PropCommonOptionsTest, TextsAreCutToTheirLimitsOnWholeCharacters) {
+  OnPage(5, [&](HWND page) {
+    platform::SetDlgItemText(page, 1194, "");
+    dt::Type(page, 1194, std::string(30, 'a') + "漢字"_sj);
+  });
+  EXPECT_EQ(std::string(copy().szInyouKigou), std::string(30, 'a'));
+}
+
+TEST_F(PropCommonOptionsTest, TheDateSampleFollowsThePagesChoice) {
+  std::string sample;
+  OnPage(5, [&](HWND page) {
+    dt::Click(page, 1318);
+    platform::SetDlgItemText(page, 1323, "");
+    dt::Type(page, 1323, "yyyy");
+    sample = dt::Query(page, 1319)->text;
+  });
+  ASSERT_EQ(sample.size(), 4u) << sample;
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(sample[0])));
+  EXPECT_EQ(copy().nDateFormatType, 1);
+  EXPECT_STREQ(copy().szDateFormat, "yyyy");
+}
+
+TEST_F(PropCommonOptionsTest, ClearedRecentFilesStayClearedAfterCancel) {
+  record->nRecentFileCount = 1;
+  std::strcpy(record->RecentFiles[0].szPath, "/tmp/a.txt");
+  MessageBoxCapture boxes(IDOK);
+  OnPage(0, [&](HWND page) { dt::Click(page, 1187); });
+  EXPECT_EQ(record->nRecentFileCount, 0);
+  ASSERT_EQ(boxes.requests.size(), 2u);
+  EXPECT_EQ(boxes.requests[0].text, "最近使ったファイルの履歴を削除します。\nよろしいですか？\n"_sj);
+  EXPECT_EQ(boxes.requests[1].text, "最近使ったファイルの履歴を削除しました。\n"_sj);
+}
+
+}  // namespace
