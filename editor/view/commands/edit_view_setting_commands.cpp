@@ -45,6 +45,7 @@ void CEditView::Command_OPTIONFAVORITE() {
     return;
   }
   dialog(m_pEditWnd && m_pEditWnd->Window() ? m_pEditWnd->Window() : m_hWnd);
+}
 
 // The sheet opens on the page it was left on.
 void CEditView::Command_OPTION() {

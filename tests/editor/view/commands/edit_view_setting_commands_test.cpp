@@ -81,16 +81,15 @@ TEST_F(SettingCommandsTest, EachBarCommandTogglesItsBar) {
             (std::vector<Bar>{Bar::kToolBar, Bar::kFuncKeyBar, Bar::kStatusBar, Bar::kTabBar, Bar::kToolBar}));
 }
 
-// The common settings, the favourites and the page setup have no dialog yet, and the type list and
-// the file's properties none until the shell installs theirs: the command beeps and leaves the
-// settings and the document alone.
+// The type list, the favourites, the file's properties and the page setup have no dialog until the
+// shell installs theirs: the command beeps and leaves the settings and the document alone.
 TEST_F(SettingCommandsTest, CommandsWhoseDialogComesLaterBeepAndChangeNothing) {
   SetText("text\r\n");
   const struct {
     const char* name;
     int command;
   } cases[] = {
-      {"TypeList", 31110},     {"OptionCommon", 31112},
+      {"TypeList", 31110},
       {"OptionFavorite", 31113}, {"PropertyFile", 30190}, {"PrintPageSetup", 30152},
   };
   for (const auto& c : cases) {
@@ -110,7 +109,10 @@ TEST_F(SettingCommandsTest, CommandsWhoseDialogComesLaterBeepAndChangeNothing) {
 
 class RecordingSheets : public IDocSheets {
  public:
-  bool RunCommonSheet(int, CommonSettings*) override { return false; }
+  bool RunCommonSheet(int page) override {
+    commonPages.push_back(page);
+    return ok;
+  }
   bool RunTypeSheet(int page, TypeSettings* type) override {
     pages.push_back(page);
     types.push_back(type->nIndex);
@@ -120,6 +122,7 @@ class RecordingSheets : public IDocSheets {
   bool ok = true;
   std::vector<int> pages;
   std::vector<int> types;
+  std::vector<int> commonPages;
 };
 
 // OptionType runs the type sheet of the document's type on the page used last; what the sheet
@@ -139,6 +142,9 @@ TEST_F(SettingCommandsTest, OptionTypeRunsTheSheetOfTheDocumentsType) {
   EXPECT_EQ(record->TypeList[settingType].nTabWidth, 7);
   EXPECT_EQ(sheets.pages, (std::vector<int>{-1, -1}));
   EXPECT_EQ(sheets.types, (std::vector<int>{settingType, settingType}));
+  // OptionCommon runs the common sheet on the page used last.
+  Run(31112);
+  EXPECT_EQ(sheets.commonPages, (std::vector<int>{-1}));
   EXPECT_TRUE(beeps.beeps.empty());
   ports.sheets = nullptr;
   doc->SetPorts(ports);
