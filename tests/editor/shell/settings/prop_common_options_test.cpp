@@ -225,6 +225,49 @@ TEST_F(PropCommonOptionsTest, WithBackupsOffOnlyTheirCheckIsUsable) {
   });
 }
 
+TEST_F(PropCommonOptionsTest, EditsShowTheirTextAndATypedOneReachesIt) {
+  struct Row {
+    const char* name;
+    int page;
+    int id;
+    char* (*field)(CommonSettings&);
+  };
+  const Row rows[] = {
+      {"tab caption", 1, 1471, [](CommonSettings& c) { return c.szTabWndCaption; }},
+      {"active caption", 1, 1469, [](CommonSettings& c) { return c.szWinCaptionActive; }},
+      {"inactive caption", 1, 1470, [](CommonSettings& c) { return c.szWinCaptionInactive; }},
+      {"backup folder", 4, 1086, [](CommonSettings& c) { return c.szBackUpFolder; }},
+      {"heading marks", 5, 1193, [](CommonSettings& c) { return c.szMidashiKigou; }},
+      {"quote marks", 5, 1194, [](CommonSettings& c) { return c.szInyouKigou; }},
+      {"date format", 5, 1323, [](CommonSettings& c) { return c.szDateFormat; }},
+      // Filling the date format before it once read the half-filled page, emptying this one.
+      {"time format", 5, 1087, [](CommonSettings& c) { return c.szTimeFormat; }},
+      {"outside help", 12, 1086, [](CommonSettings& c) { return c.szExtHelp; }},
+      {"outside HTML help", 12, 1087, [](CommonSettings& c) { return c.szExtHtmlHelp; }},
+      {"Migemo library", 12, 1088, [](CommonSettings& c) { return c.szMigemoDll; }},
+      {"Migemo dictionary", 12, 1089, [](CommonSettings& c) { return c.szMigemoDict; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CShareData::InitDefaults(*record);
+    record->Common.bBackUp = 1;
+    record->Common.bBackUpFolder = 1;
+    record->Common.nDateFormatType = 1;
+    record->Common.nTimeFormatType = 1;
+    std::strcpy(row.field(record->Common), "from-record");
+    std::string shown;
+    OnPage(row.page, [&](HWND page) {
+      shown = dt::Query(page, row.id)->text;
+      platform::SetDlgItemText(page, row.id, "");
+      EXPECT_TRUE(dt::Type(page, row.id, "typed"));
+    });
+    EXPECT_EQ(shown, "from-record");
+    EXPECT_STREQ(row.field(copy()), "typed");
+    EXPECT_EQ(copy().nDateFormatType, 1);
+    EXPECT_EQ(copy().nTimeFormatType, 1);
+  }
+}
+
 TEST_F(PropCommonOptionsTest, TextsAreCutToTheirLimitsOnWholeCharacters) {
   OnPage(5, [&](HWND page) {
     platform::SetDlgItemText(page, 1194, "");
