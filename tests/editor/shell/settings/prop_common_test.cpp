@@ -197,6 +197,25 @@ TEST_F(PropCommonTest, HelpOpensTheShownPagesTopic) {
     EXPECT_NE(requests[0].data, 0u);
     EXPECT_EQ(requests[0].helpFile, std::string(sheet().m_szHelpFile));
   }
+  // F1 on a control, and the context menu, ask for the page's context help.
+  for (const UINT message : {static_cast<UINT>(WM_HELP), static_cast<UINT>(WM_CONTEXTMENU)}) {
+    SCOPED_TRACE(message);
+    requests.clear();
+    HWND control = nullptr;
+    Run(4, [&](HWND s) {
+      HWND page = dt::SheetPage(s, 4);
+      HELPINFO info;
+      info.iCtrlId = 1076;
+      control = platform::GetDlgItem(page, 1076);
+      info.hItemHandle = control;
+      platform::SendMessage(page, message, reinterpret_cast<WPARAM>(info.hItemHandle),
+                            message == WM_HELP ? reinterpret_cast<LPARAM>(&info) : 0);
+      dt::Click(s, IDCANCEL);
+    });
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command, static_cast<UINT>(message == WM_HELP ? HELP_WM_HELP : HELP_CONTEXTMENU));
+    EXPECT_EQ(requests[0].window, control);
+  }
   platform::SetWinHelpHook(previous);
 }
 
