@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "editor/shell/settings/settings_sheets.h"
 #include "platform/dialog_test.h"
 #include "platform/gui_app.h"
+#include "platform/named_lock.h"
 #include "platform/property_sheet.h"
 #include "platform/sjis_literal.h"
 #include "platform/win_help.h"
@@ -147,6 +149,22 @@ TEST_F(PropCommonTest, OkWritesTheCopyBackWithTheKeyCountAndEverySetSorted) {
   EXPECT_STREQ(record->szMACROFOLDER, "/macros/");
   EXPECT_EQ(record->nNicknameCount, 1);
   EXPECT_STREQ(record->szNicknameTo[0], "~/");
+}
+
+// The copy of the keyword sets waits for a process that is sorting one of the record's sets, so it
+// never takes keywords half moved: here it sees what the holder changed before letting go.
+TEST_F(PropCommonTest, TheKeywordSetsAreCopiedUnderTheSortLock) {
+  ASSERT_GT(record->KeywordSets.GetSetCount(), 0);
+  record->KeywordSets.SetSetName(0, "before");
+  platform::NamedLock sorting;
+  ASSERT_EQ(sorting.OpenWaiting("CShareData.KeywordSets", std::chrono::milliseconds(1000)),
+            platform::NamedLock::Result::kAcquired);
+  std::thread copy([&] { sheet().CopyFromShareData(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  record->KeywordSets.SetSetName(0, "after");
+  sorting.Close();
+  copy.join();
+  EXPECT_STREQ(sheet().m_CKeyWordSetMgr->GetSetName(0), "after");
 }
 
 // A page reads its controls back (clamping what it shows) only when it was shown.
