@@ -1,6 +1,8 @@
 // A dialog's up-down control: two arrows beside an edit. Without a range it keeps no number of its
 // own: each click of an arrow asks the procedure (UDN_DELTAPOS), which writes the edit. Given a
 // range, it steps the signed number of its buddy (the edit declared before it) within that range.
+#include <QEvent>
+#include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,13 +24,27 @@ class UpDownWidget final : public QWidget {
     for (QToolButton* arrow : {up, down}) {
       arrow->setAutoRepeat(true);  // held down, it clicks again and again
       arrow->setFocusPolicy(Qt::NoFocus);
-      arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+      // The arrows split the control's height and ask for none of their own.
+      arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
       layout->addWidget(arrow);
     }
     up->setArrowType(Qt::UpArrow);
     down->setArrowType(Qt::DownArrow);
     setFocusPolicy(Qt::NoFocus);
+    // As tall as the edit it sits beside, never taller: two arrows of their natural height, or a
+    // share of a page's spare height, would stretch the row and the group box holding it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
+
+  QSize sizeHint() const override {
+    if (editHeight == 0) {
+      QLineEdit probe;
+      probe.setFont(font());
+      editHeight = probe.sizeHint().height();
+    }
+    return {up->sizeHint().width(), editHeight};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
   QToolButton* up;
   QToolButton* down;
@@ -41,6 +57,18 @@ class UpDownWidget final : public QWidget {
 
   int low() const { return std::min(lower, upper); }
   int high() const { return std::max(lower, upper); }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) {
+      editHeight = 0;
+      updateGeometry();
+    }
+    QWidget::changeEvent(event);
+  }
+
+ private:
+  mutable int editHeight = 0;
 };
 
 UpDownWidget* Arrows(const Control& control) { return dynamic_cast<UpDownWidget*>(control.widget()); }

@@ -312,3 +312,46 @@ TEST(DialogOverlay, OverlaidControlsShareOnePlaceAndGrowWithTheDialog) {
   DestroyWindow(dialog);
   ShownDialogTest::Pump();
 }
+
+// An up-down beside an edit in a row of a group box is as tall as the edit, on opening and after
+// the dialog grows: it neither makes the row taller nor takes a share of new height.
+TEST(DialogUpDown, ArrowsKeepTheHeightOfTheirEditInAGroupBox) {
+  constexpr int kUpDownTemplate = 9104;
+  constexpr int kGroup = 303;
+  RegisterDialogTemplate(kUpDownTemplate, [](DialogBuilder& b) {
+    b.Caption("up-down");
+    b.Resizable();
+    b.Group(kGroup, "group", [&] {
+      b.Row([&] {
+        b.Edit(kNumber, "5").Width(4);
+        b.UpDown(kSpin);
+      });
+    });
+    b.Row([&] {
+      b.Stretch();
+      b.PushButton(IDOK, "OK").Default();
+    });
+  });
+  HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kUpDownTemplate), nullptr, TreeProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  Pump();
+  const auto height = [&](int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    return r.bottom - r.top;
+  };
+  const LONG edit = height(kNumber);
+  EXPECT_GT(edit, 0);
+  EXPECT_LE(height(kSpin), edit);
+  EXPECT_GE(height(kSpin), edit - 2);
+
+  RECT frame;
+  GetWindowRect(dialog, &frame);
+  MoveWindow(dialog, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top + 100, 1);
+  Pump();
+  EXPECT_EQ(height(kNumber), edit);
+  EXPECT_LE(height(kSpin), edit);
+  DestroyWindow(dialog);
+  Pump();
+}

@@ -92,6 +92,10 @@ void CKeywordSetTable::Assign(const CKeywordSetTable& other) {
 void CKeywordSetTable::AssignSorted(CKeywordSetTable& source) {
   for (int set = 0; set < source.GetSetCount(); ++set)
     if (!source.IsSorted(set)) source.SortSet(set);
+  AssignLocked(source);
+}
+
+void CKeywordSetTable::AssignLocked(const CKeywordSetTable& source) {
   platform::NamedLock lock;
   lock.OpenWaiting(kSortLockName, kAssignLockWait);
   Assign(source);

@@ -24,6 +24,10 @@ class CKeywordSetTable {
   // holds, so no sort runs over the copy and none is needed after it. A lock that cannot be had in
   // time does not stop the copy: the user's edits are never dropped.
   void AssignSorted(CKeywordSetTable& source);
+  // Copies source while holding that same lock, so that no process's lazy sort moves its keywords
+  // under the copy (which would copy some twice and lose others). As above, a lock that cannot be
+  // had in time does not stop the copy.
+  void AssignLocked(const CKeywordSetTable& source);
 
   // Appends an empty unsorted set; a negative space means one block. False when 25 sets exist or
   // the space is not free.

@@ -74,7 +74,8 @@ void CPropCommon::CopyFromShareData() {
   m_Common = s.Common;
   m_nKeyNameArrNum = std::clamp<int>(s.nKeyAssignCount, 0, kKeyAssignSlots);
   std::copy(std::begin(s.KeyAssigns), std::end(s.KeyAssigns), m_pKeyNameArr.begin());
-  m_CKeyWordSetMgr->Assign(s.KeywordSets);
+  // Another process may be sorting one of the record's sets as it paints.
+  m_CKeyWordSetMgr->AssignLocked(s.KeywordSets);
   for (int type = 0; type < kTypeSlots; ++type)
     std::copy(std::begin(s.TypeList[type].nKeywordSelect), std::end(s.TypeList[type].nKeywordSelect),
               m_Types_nKeyWordSetIdx[type].begin());

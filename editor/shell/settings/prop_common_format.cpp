@@ -42,7 +42,10 @@ void ShowTimeSample(HWND page, const CommonSettings& c) {
 }
 
 void Fill(HWND page, CPropCommon& sheet) {
-  const CommonSettings& c = sheet.m_Common;
+  // Setting a format's text notifies a change, which reads the whole page into the copy: a
+  // half-filled page would overwrite what is still to be shown, so it is filled from a snapshot
+  // that is the copy again afterwards.
+  const CommonSettings c = sheet.m_Common;
   FillText(page, 1193, c.szMidashiKigou, 255);
   FillText(page, 1194, c.szInyouKigou, 31);
   SetChecked(page, c.nDateFormatType == 1 ? kDateCustom : kDateLong, true);
@@ -51,6 +54,7 @@ void Fill(HWND page, CPropCommon& sheet) {
   FillText(page, kTimeFormat, c.szTimeFormat, 99);
   ShowDateSample(page, c);
   ShowTimeSample(page, c);
+  sheet.m_Common = c;
 }
 
 void Command(HWND page, CPropCommon& sheet, int id, int code) {

@@ -59,18 +59,41 @@ TEST_F(PropCommonOptionsTest, ChecksShowTheirFieldAndAClickReachesIt) {
     int id;
     int32_t CommonSettings::*field;
   };
+  using C = CommonSettings;
   const Row rows[] = {
-      {0, 1014, &CommonSettings::bIsFreeCursorMode},     {0, 1076, &CommonSettings::bExitConfirm},
-      {0, 1279, &CommonSettings::bTaskTrayUse},          {1, 1092, &CommonSettings::bDispTOOLBAR},
-      {1, 1282, &CommonSettings::bDispTabWnd},           {1, 1540, &CommonSettings::bSortTabList},
-      {2, 1116, &CommonSettings::bAddCRLFWhenCopy},      {2, 1300, &CommonSettings::bNotOverWriteCRLF},
-      {3, 1287, &CommonSettings::bEnableUnmodifiedOverwrite}, {3, 1493, &CommonSettings::bAlertIfFileNotExist},
-      {4, 1076, &CommonSettings::bBackUp},               {6, 1293, &CommonSettings::bSelectClickedURL},
-      {7, 1479, &CommonSettings::bGrepRealTime},         {7, 1023, &CommonSettings::bGTJW_LDBLCLK},
-      {12, 1292, &CommonSettings::bHtmlHelpIsSingle},    {12, 1314, &CommonSettings::bHokanKey_TAB},
+      {0, 1014, &C::bIsFreeCursorMode},        {0, 1012, &C::bStopsBothEndsWhenSearchWord},
+      {0, 1013, &C::bStopsBothEndsWhenSearchParagraph}, {0, 1076, &C::bExitConfirm},
+      {0, 1145, &C::nRepeatedScroll_Smooth},   {0, 1279, &C::bTaskTrayUse},
+      {0, 1280, &C::bTaskTrayStay},            {1, 1092, &C::bDispTOOLBAR},
+      {1, 1281, &C::bDispSTATUSBAR},           {1, 1191, &C::bDispFUNCKEYWND},
+      {1, 1282, &C::bDispTabWnd},              {1, 1425, &C::bDispTabWndMultiWin},
+      {1, 1400, &C::bSameTabWidth},            {1, 1080, &C::bDispTabIcon},
+      {1, 1540, &C::bSortTabList},             {1, 1305, &C::bScrollBarHorz},
+      {1, 1335, &C::bMenuIcon},                {1, 1399, &C::bSplitterWndVScroll},
+      {1, 1077, &C::bSplitterWndHScroll},      {2, 1289, &C::bUseOLE_DragDrop},
+      {2, 1290, &C::bUseOLE_DropSource},       {2, 1116, &C::bAddCRLFWhenCopy},
+      {2, 1291, &C::bCopyAndDisablSelection},  {2, 1300, &C::bNotOverWriteCRLF},
+      {3, 1299, &C::bCheckFileTimeStamp},      {3, 1287, &C::bEnableUnmodifiedOverwrite},
+      {3, 1297, &C::bDropFileAndClose},        {3, 1375, &C::m_bRestoreCurPosition},
+      {3, 1382, &C::m_bRestoreBookmarks},      {3, 1381, &C::bAutoMIMEdecode},
+      {3, 1492, &C::bQueryIfCodeChange},       {3, 1493, &C::bAlertIfFileNotExist},
+      {4, 1076, &C::bBackUp},                  {4, 1084, &C::bBackUpDialog},
+      {4, 1085, &C::bBackUpFolder},            {4, 1091, &C::bBackUpDustBox},
+      {4, 1506, &C::bBackUpPathAdvanced},      {6, 1293, &C::bSelectClickedURL},
+      {7, 1295, &C::bGrepExitConfirm},         {7, 1479, &C::bGrepRealTime},
+      {7, 1013, &C::bGTJW_RETURN},             {7, 1023, &C::bGTJW_LDBLCLK},
+      {12, 1292, &C::bHtmlHelpIsSingle},       {12, 1313, &C::bHokanKey_RETURN},
+      {12, 1314, &C::bHokanKey_TAB},           {12, 1315, &C::bHokanKey_RIGHT},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "page " << row.page << ", control " << row.id);
+    // What enables the checks that depend on another.
+    CShareData::InitDefaults(*record);
+    record->Common.bTaskTrayUse = 1;
+    record->Common.bDispTabWnd = 1;
+    record->Common.bUseOLE_DragDrop = 1;
+    record->Common.nFileShareMode = 0;
+    record->Common.bBackUp = 1;
     record->Common.*row.field = 1;
     UINT shown = 99;
     OnPage(row.page, [&](HWND page) {
@@ -94,7 +117,13 @@ TEST_F(PropCommonOptionsTest, NumbersAreReadWithTheirLimits) {
   const Row rows[] = {
       {"scroll lines 0", 0, 1098, &CommonSettings::nRepeatedScrollLineNum, "0", 1},
       {"scroll lines 11", 0, 1098, &CommonSettings::nRepeatedScrollLineNum, "11", 10},
+      {"scroll lines not a number", 0, 1098, &CommonSettings::nRepeatedScrollLineNum, "abc", 1},
       {"recent files 36", 0, 1186, &CommonSettings::nMRUArrNum_MAX, "36", 36},
+      {"recent folders 37", 0, 1110, &CommonSettings::nOPENFOLDERArrNum_MAX, "37", 36},
+      {"ruler height keeps two digits", 1, 1294, &CommonSettings::nRulerHeight, "123", 12},
+      {"ruler bottom space 33", 1, 1109, &CommonSettings::nRulerBottomSpace, "33", 32},
+      {"line-number space 99", 1, 1110, &CommonSettings::nLineNumberRightSpace, "99", 32},
+      {"dropped files 0", 3, 1298, &CommonSettings::nDropFileNumMax, "0", 1},
       {"function-key groups 13", 1, 1431, &CommonSettings::nFUNCKEYWND_GroupNum, "13", 12},
       {"ruler height 1", 1, 1294, &CommonSettings::nRulerHeight, "1", 2},
       {"dropped files 100 (two digits kept)", 3, 1298, &CommonSettings::nDropFileNumMax, "50", 50},
@@ -125,6 +154,46 @@ TEST_F(PropCommonOptionsTest, SpinControlsStepTheirEditWithinTheRange) {
   });
   EXPECT_EQ(after, "8");
   EXPECT_EQ(copy().nRepeatedScrollLineNum, 8);
+}
+
+TEST_F(PropCommonOptionsTest, EachSpinStepsItsOwnEditWithinItsRange) {
+  struct Row {
+    const char* name;
+    int page, spin, edit;
+    int32_t CommonSettings::*field;
+    int32_t from;
+    bool up;
+    const char* shown;
+  };
+  using C = CommonSettings;
+  const Row rows[] = {
+      {"scroll lines at the most", 0, 1039, 1098, &C::nRepeatedScrollLineNum, 10, true, "10"},
+      {"recent files at the least", 0, 1184, 1186, &C::nMRUArrNum_MAX, 0, false, "0"},
+      {"recent folders up", 0, 1185, 1110, &C::nOPENFOLDERArrNum_MAX, 35, true, "36"},
+      {"function-key groups at the most", 1, 1430, 1431, &C::nFUNCKEYWND_GroupNum, 12, true, "12"},
+      {"ruler height at the least", 1, 1368, 1294, &C::nRulerHeight, 2, false, "2"},
+      {"ruler bottom space up", 1, 1185, 1109, &C::nRulerBottomSpace, 0, true, "1"},
+      {"line-number space at the most", 1, 1186, 1110, &C::nLineNumberRightSpace, 32, true, "32"},
+      {"dropped files at the most", 3, 1185, 1298, &C::nDropFileNumMax, 99, true, "99"},
+      {"minutes at the most", 3, 1367, 1092, &C::bBackUpType2_Opt3, 35791, true, "35791"},
+      {"generations at the least", 4, 1366, 1327, &C::bBackUpType2_Opt2, 1, false, "1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CShareData::InitDefaults(*record);
+    record->Common.bDropFileAndClose = 0;
+    record->Common.bBackUpType2_Opt1 |= 0x40;
+    record->Common.bBackUp = 1;
+    record->Common.bBackUpPathAdvanced = 0;
+    record->Common.nBackUpType = 3;
+    record->Common.*row.field = row.from;
+    std::string shown;
+    OnPage(row.page, [&](HWND page) {
+      EXPECT_TRUE(dt::Spin(page, row.spin, row.up));
+      shown = dt::Query(page, row.edit)->text;
+    });
+    EXPECT_EQ(shown, row.shown);
+  }
 }
 
 TEST_F(PropCommonOptionsTest, RadiosAndBitsKeepWhatTheyDoNotShow) {
@@ -223,6 +292,49 @@ TEST_F(PropCommonOptionsTest, WithBackupsOffOnlyTheirCheckIsUsable) {
       EXPECT_FALSE(c.enabled && c.visible) << c.id;
     }
   });
+}
+
+TEST_F(PropCommonOptionsTest, EditsShowTheirTextAndATypedOneReachesIt) {
+  struct Row {
+    const char* name;
+    int page;
+    int id;
+    char* (*field)(CommonSettings&);
+  };
+  const Row rows[] = {
+      {"tab caption", 1, 1471, [](CommonSettings& c) { return c.szTabWndCaption; }},
+      {"active caption", 1, 1469, [](CommonSettings& c) { return c.szWinCaptionActive; }},
+      {"inactive caption", 1, 1470, [](CommonSettings& c) { return c.szWinCaptionInactive; }},
+      {"backup folder", 4, 1086, [](CommonSettings& c) { return c.szBackUpFolder; }},
+      {"heading marks", 5, 1193, [](CommonSettings& c) { return c.szMidashiKigou; }},
+      {"quote marks", 5, 1194, [](CommonSettings& c) { return c.szInyouKigou; }},
+      {"date format", 5, 1323, [](CommonSettings& c) { return c.szDateFormat; }},
+      // Filling the date format before it once read the half-filled page, emptying this one.
+      {"time format", 5, 1087, [](CommonSettings& c) { return c.szTimeFormat; }},
+      {"outside help", 12, 1086, [](CommonSettings& c) { return c.szExtHelp; }},
+      {"outside HTML help", 12, 1087, [](CommonSettings& c) { return c.szExtHtmlHelp; }},
+      {"Migemo library", 12, 1088, [](CommonSettings& c) { return c.szMigemoDll; }},
+      {"Migemo dictionary", 12, 1089, [](CommonSettings& c) { return c.szMigemoDict; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CShareData::InitDefaults(*record);
+    record->Common.bBackUp = 1;
+    record->Common.bBackUpFolder = 1;
+    record->Common.nDateFormatType = 1;
+    record->Common.nTimeFormatType = 1;
+    std::strcpy(row.field(record->Common), "from-record");
+    std::string shown;
+    OnPage(row.page, [&](HWND page) {
+      shown = dt::Query(page, row.id)->text;
+      platform::SetDlgItemText(page, row.id, "");
+      EXPECT_TRUE(dt::Type(page, row.id, "typed"));
+    });
+    EXPECT_EQ(shown, "from-record");
+    EXPECT_STREQ(row.field(copy()), "typed");
+    EXPECT_EQ(copy().nDateFormatType, 1);
+    EXPECT_EQ(copy().nTimeFormatType, 1);
+  }
 }
 
 TEST_F(PropCommonOptionsTest, TextsAreCutToTheirLimitsOnWholeCharacters) {

@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/foundation/settings/share_data.h"
+#include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/settings_sheets.h"
 #include "platform/dialog_test.h"
 #include "platform/gui_app.h"
+#include "platform/named_lock.h"
 #include "platform/property_sheet.h"
 #include "platform/sjis_literal.h"
+#include "platform/win_help.h"
 #include "platform/window.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/scoped_named_objects.h"
@@ -144,6 +149,92 @@ TEST_F(PropCommonTest, OkWritesTheCopyBackWithTheKeyCountAndEverySetSorted) {
   EXPECT_STREQ(record->szMACROFOLDER, "/macros/");
   EXPECT_EQ(record->nNicknameCount, 1);
   EXPECT_STREQ(record->szNicknameTo[0], "~/");
+}
+
+// The copy of the keyword sets waits for a process that is sorting one of the record's sets, so it
+// never takes keywords half moved: here it sees what the holder changed before letting go.
+TEST_F(PropCommonTest, TheKeywordSetsAreCopiedUnderTheSortLock) {
+  ASSERT_GT(record->KeywordSets.GetSetCount(), 0);
+  record->KeywordSets.SetSetName(0, "before");
+  platform::NamedLock sorting;
+  ASSERT_EQ(sorting.OpenWaiting("CShareData.KeywordSets", std::chrono::milliseconds(1000)),
+            platform::NamedLock::Result::kAcquired);
+  std::thread copy([&] { sheet().CopyFromShareData(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  record->KeywordSets.SetSetName(0, "after");
+  sorting.Close();
+  copy.join();
+  EXPECT_STREQ(sheet().m_CKeyWordSetMgr->GetSetName(0), "after");
+}
+
+// A page reads its controls back (clamping what it shows) only when it was shown.
+TEST_F(PropCommonTest, OnlyAShownPageReadsBack) {
+  struct Case {
+    const char* name;
+    int start;
+    bool visitGeneral;
+    int stored;  // the scroll lines, 50 in the record, 1 to 10 on the page
+  };
+  const Case cases[] = {
+      {"opened elsewhere, never shown", 3, false, 50},
+      {"shown on opening", 0, false, 10},
+      {"shown on a visit", 3, true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CShareData::InitDefaults(*record);
+    record->Common.nRepeatedScrollLineNum = 50;
+    ASSERT_TRUE(Run(c.start, [&](HWND s) {
+      if (c.visitGeneral) {
+        dt::SelectPage(s, 0);
+        dt::SelectPage(s, c.start);
+      }
+      dt::Click(s, IDOK);
+    }));
+    EXPECT_EQ(record->Common.nRepeatedScrollLineNum, c.stored);
+  }
+}
+
+// The Help button opens the help file at the shown page's topic.
+TEST_F(PropCommonTest, HelpOpensTheShownPagesTopic) {
+  std::vector<platform::WinHelpRequest> requests;
+  const platform::WinHelpHook previous = platform::SetWinHelpHook([&](const platform::WinHelpRequest& r) {
+    requests.push_back(r);
+    return 1;
+  });
+  for (int page : {0, 4, 12, 14}) {
+    SCOPED_TRACE(page);
+    requests.clear();
+    Run(page, [&](HWND s) {
+      dt::Click(s, IDHELP);
+      dt::Click(s, IDCANCEL);
+    });
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(requests[0].data, static_cast<uintptr_t>(CommandToHelpId(32000 + page)));
+    EXPECT_NE(requests[0].data, 0u);
+    EXPECT_EQ(requests[0].helpFile, std::string(sheet().m_szHelpFile));
+  }
+  // F1 on a control, and the context menu, ask for the page's context help.
+  for (const UINT message : {static_cast<UINT>(WM_HELP), static_cast<UINT>(WM_CONTEXTMENU)}) {
+    SCOPED_TRACE(message);
+    requests.clear();
+    HWND control = nullptr;
+    Run(4, [&](HWND s) {
+      HWND page = dt::SheetPage(s, 4);
+      HELPINFO info;
+      info.iCtrlId = 1076;
+      control = platform::GetDlgItem(page, 1076);
+      info.hItemHandle = control;
+      platform::SendMessage(page, message, reinterpret_cast<WPARAM>(info.hItemHandle),
+                            message == WM_HELP ? reinterpret_cast<LPARAM>(&info) : 0);
+      dt::Click(s, IDCANCEL);
+    });
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command, static_cast<UINT>(message == WM_HELP ? HELP_WM_HELP : HELP_CONTEXTMENU));
+    EXPECT_EQ(requests[0].window, control);
+  }
+  platform::SetWinHelpHook(previous);
 }
 
 TEST_F(PropCommonTest, ASheetThatCannotShowSaysSoAndCountsAsCancel) {
