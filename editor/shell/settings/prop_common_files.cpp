@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/open_file_dialog.h"
@@ -55,4 +56,12 @@ std::optional<std::string> ReadImportFile(HWND page, const std::string& path) {
   if (ok) return bytes;
   ShowMessageBox(page, MB_ICONERROR, "tovara", "ファイルを開けませんでした。\n\n%s"_sj, path.c_str());
   return std::nullopt;
+}
+
+std::optional<ImportedFile> ImportFile(HWND page, CPropCommon& sheet, const char* pattern) {
+  auto path = ChooseImportFile(page, sheet, pattern);
+  if (!path) return std::nullopt;
+  auto bytes = ReadImportFile(page, *path);
+  if (!bytes) return std::nullopt;
+  return ImportedFile{std::move(*path), std::move(*bytes)};
 }

@@ -13,3 +13,9 @@ std::optional<std::string> ChooseImportFile(HWND page, CPropCommon& sheet, const
 std::optional<std::string> ChooseExportFile(HWND page, CPropCommon& sheet, const char* pattern);
 // The file's bytes; none after telling "ファイルを開けませんでした。\n\n%s".
 std::optional<std::string> ReadImportFile(HWND page, const std::string& path);
+// Both: the chosen file and its bytes, or none after Cancel or a file that cannot be read.
+struct ImportedFile {
+  std::string path;
+  std::string bytes;
+};
+std::optional<ImportedFile> ImportFile(HWND page, CPropCommon& sheet, const char* pattern);

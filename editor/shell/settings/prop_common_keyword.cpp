@@ -205,12 +205,10 @@ void CleanUp(HWND page, CPropCommon& sheet) {
 }
 
 void Import(HWND page, CPropCommon& sheet) {
-  const auto path = ChooseImportFile(page, sheet, "*.kwd");
-  if (!path) return;
-  const auto bytes = ReadImportFile(page, *path);
-  if (!bytes) return;
+  const auto file = ImportFile(page, sheet, "*.kwd");
+  if (!file) return;
   const int set = CurrentSet(sheet);
-  for (const std::string& keyword : ReadKeywordFile(*bytes).keywords) {
+  for (const std::string& keyword : ReadKeywordFile(file->bytes).keywords) {
     if (Table(sheet).AddKeyword(set, keyword.c_str()) == 2) {
       ShowMessageBox(page, MB_ICONERROR, kCaption, "%s",
                      "キーワードの数が上限に達したため、いくつかのキーワードを追加できませんでした。"_sj);
