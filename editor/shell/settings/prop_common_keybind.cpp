@@ -9,6 +9,7 @@
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/shell/commands/key_bindings.h"
+#include "editor/shell/settings/command_chooser.h"
 #include "editor/shell/settings/key_file.h"
 #include "editor/shell/settings/prop_common_files.h"
 #include "editor/shell/settings/prop_common_page.h"
@@ -21,8 +22,7 @@ namespace {
 
 constexpr int kPage = 8;
 constexpr int kKeys = 1114, kShift = 1076, kCtrl = 1115, kAlt = 1080, kAssigned = 1273;
-constexpr int kCategories = 1113, kCommands = 1112, kBoundKeys = 1129, kAssign = 1274, kRelease = 1016;
-constexpr int kImport = 1171, kExport = 1173;
+constexpr int kBoundKeys = 1129, kAssign = 1274, kRelease = 1016;
 
 // The modifier prefixes in the order they are written, with their combination bits.
 struct Modifier {
@@ -45,12 +45,6 @@ int SelectedIndex(HWND page, int id, UINT message) { return static_cast<int>(Sen
 KeyAssignRecord* SelectedKey(HWND page, CPropCommon& sheet) {
   const int key = SelectedIndex(page, kKeys, LB_GETCURSEL);
   return key >= 0 && key < sheet.m_nKeyNameArrNum ? &sheet.m_pKeyNameArr[static_cast<size_t>(key)] : nullptr;
-}
-
-int SelectedCommand(HWND page, CPropCommon& sheet) {
-  const int category = SelectedIndex(page, kCategories, CB_GETCURSEL);
-  const int index = SelectedIndex(page, kCommands, LB_GETCURSEL);
-  return sheet.m_pcLookup && category >= 0 && index >= 0 ? sheet.m_pcLookup->GetCommandId(category, index) : 0;
 }
 
 void FillKeys(HWND page, CPropCommon& sheet) {
@@ -78,7 +72,7 @@ void ShowAssigned(HWND page, CPropCommon& sheet) {
 
 void FillBoundKeys(HWND page, CPropCommon& sheet) {
   SendDlgItemMessage(page, kBoundKeys, LB_RESETCONTENT, 0, 0);
-  const int command = SelectedCommand(page, sheet);
+  const int command = ChosenCommand(page, sheet.m_pcLookup);
   if (command == 0) return;
   std::vector<std::string> names;
   GetAllKeyNamesForCommand(sheet.m_nKeyNameArrNum, sheet.m_pKeyNameArr.data(), names, command);
@@ -87,12 +81,7 @@ void FillBoundKeys(HWND page, CPropCommon& sheet) {
 }
 
 void FillCommands(HWND page, CPropCommon& sheet) {
-  SendDlgItemMessage(page, kCommands, LB_RESETCONTENT, 0, 0);
-  const int category = SelectedIndex(page, kCategories, CB_GETCURSEL);
-  if (sheet.m_pcLookup && category >= 0) {
-    for (const std::string& text : sheet.m_pcLookup->CommandListTexts(category))
-      SendDlgItemMessage(page, kCommands, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
+  FillCommandNames(page, sheet.m_pcLookup);
   FillBoundKeys(page, sheet);
 }
 
@@ -153,9 +142,7 @@ void Export(HWND page, CPropCommon& sheet) {
 }
 
 void Init(HWND page, CPropCommon& sheet) {
-  for (const std::string& text : CCommandCatalog::CategoryComboTexts())
-    SendDlgItemMessage(page, kCategories, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  SendDlgItemMessage(page, kCategories, CB_SETCURSEL, 0, 0);
+  FillCategories(page);
   FillCommands(page, sheet);
   FillKeys(page, sheet);
   ShowAssigned(page, sheet);
@@ -173,10 +160,10 @@ void Command(HWND page, CPropCommon& sheet, int id, int code) {
     case kKeys:
       if (code == LBN_SELCHANGE) ShowAssigned(page, sheet);
       return;
-    case kCategories:
+    case kChooserCategories:
       if (code == CBN_SELCHANGE) FillCommands(page, sheet);
       return;
-    case kCommands:
+    case kChooserCommands:
       if (code == LBN_SELCHANGE) FillBoundKeys(page, sheet);
       return;
     case kBoundKeys:
@@ -186,10 +173,10 @@ void Command(HWND page, CPropCommon& sheet, int id, int code) {
       break;
   }
   if (code != BN_CLICKED) return;
-  if (id == kAssign) SetCommand(page, sheet, SelectedCommand(page, sheet));
+  if (id == kAssign) SetCommand(page, sheet, ChosenCommand(page, sheet.m_pcLookup));
   if (id == kRelease) SetCommand(page, sheet, 0);
-  if (id == kImport) Import(page, sheet);
-  if (id == kExport) Export(page, sheet);
+  if (id == kImportButton) Import(page, sheet);
+  if (id == kExportButton) Export(page, sheet);
 }
 
 }  // namespace
@@ -214,18 +201,12 @@ void RegisterPropCommonKeybindTemplate() {
         b.PushButton(kRelease, "解除(&R)"_sj);
       });
       b.Column([&] {
-        b.StaticText(-1, "種別(&G):"_sj);
-        b.DropDownList(kCategories).Width(24);
-        b.StaticText(-1, "機能(&F):"_sj);
-        b.ListBox(kCommands).Width(24).Lines(9);
+        DeclareCommandChooser(b, 9);
         b.StaticText(-1, "この機能が割り当てられているキー:"_sj);
         b.ListBox(kBoundKeys).Width(24).Lines(3);
       });
     });
-    b.Row([&] {
-      b.PushButton(kImport, "インポート(&I)..."_sj);
-      b.PushButton(kExport, "エクスポート(&O)..."_sj);
-    });
+    b.Row([&] { DeclareImportExport(b); });
   });
 }
 

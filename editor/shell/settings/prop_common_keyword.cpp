@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/foundation/text/show_message_box.h"
+#include "editor/shell/settings/command_chooser.h"
 #include "editor/shell/settings/input_dialog_port.h"
 #include "editor/shell/settings/keyword_file.h"
 #include "editor/shell/settings/list_view_rows.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int kPage = 11;
 constexpr int kSets = 1179, kList = 1181, kCase = 1168, kAdd = 1170, kEdit = 1177, kDelete = 1087;
 constexpr int kAddSet = 1176, kRenameSet = 1497, kDeleteSet = 1178, kCleanUp = 1498;
-constexpr int kImport = 1171, kExport = 1173, kCounts = 1496;
+constexpr int kImport = kImportButton, kExport = kExportButton, kCounts = 1496;
 constexpr int kKeywordBytes = CKeywordSetTable::kKeywordSize - 1;  // 63
 constexpr int kSetNameBytes = CKeywordSetTable::kNameSize - 1;     // 32
 constexpr const char* kCaption = "tovara";
@@ -304,8 +305,7 @@ void RegisterPropCommonKeywordTemplate() {
         b.PushButton(kEdit, "編集(&E)..."_sj);
         b.PushButton(kDelete, "削除(&X)"_sj);
         b.PushButton(kCleanUp, "整理(&U)"_sj);
-        b.PushButton(kImport, "インポート(&I)..."_sj);
-        b.PushButton(kExport, "エクスポート(&O)..."_sj);
+        DeclareImportExport(b);
       });
     });
     b.StaticText(kCounts, "").NoPrefix();
