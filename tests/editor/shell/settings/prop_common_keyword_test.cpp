@@ -1,4 +1,6 @@
 // The keyword page edits the sheet's copy of the keyword sets as the user acts.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -206,6 +208,21 @@ TEST_F(PropCommonKeywordTest, ExportSortsTheSetAndSaysSo) {
   EXPECT_STREQ(copy().GetKeyword(0, 0), "for") << "the copy is sorted too";
   ASSERT_FALSE(boxes.requests.empty());
   EXPECT_EQ(boxes.requests.back().text, "ファイルへエクスポートしました。\n\n"_sj + path);
+}
+
+TEST_F(PropCommonKeywordTest, AFailedExportSaysSoAndNotThatItExported) {
+  ScopedTempDir dir;
+  dir.Write("c.kwd", "old");
+  const std::string path = dir.File("c.kwd");
+  ::chmod(path.c_str(), 0444);
+  AnswerFileDialogWith(path);
+  MessageBoxCapture boxes(IDYES);
+  OnPage(kPage, [](HWND page) { dt::Click(page, 1173); });
+  EXPECT_EQ(dir.Read("c.kwd"), "old");
+  ASSERT_FALSE(boxes.requests.empty());
+  EXPECT_EQ(boxes.requests.back().text, "ファイルを開けませんでした。\n\n"_sj + path);
+  for (const auto& box : boxes.requests)
+    EXPECT_EQ(box.text.find("ファイルへエクスポートしました。"_sj), std::string::npos);
 }
 
 }  // namespace
