@@ -7,7 +7,9 @@
 #include "editor/shell/dialogs/diff_dialog.h"
 #include "editor/shell/dialogs/exec_command_dialog.h"
 #include "editor/shell/dialogs/file_property_dialog.h"
+#include "editor/shell/dialogs/input_dialog.h"
 #include "editor/shell/dialogs/type_list_dialog.h"
+#include "editor/shell/settings/input_dialog_port.h"
 #include "editor/view/commands/shell_dialog_port.h"
 #include "editor/view/tools/about_dialog_port.h"
 #include "editor/view/tools/compare_dialog_port.h"
@@ -76,6 +78,10 @@ void InstallShellDialogs() {
     return true;
   });
   SetAboutDialogRunner(&RunAboutDialog);
+  SetInputDialogRunner([](HWND owner, const char* caption, const char* prompt, int maxBytes, char* text) {
+    CInputDialog dialog;
+    return dialog.DoModal(nullptr, owner, caption, prompt, maxBytes, text) == 1;
+  });
 }
 
 bool RunCompareDialog(HWND owner, CEditDoc& doc, CompareChoice* choice) {

@@ -6,6 +6,7 @@
 #include "editor/foundation/text/text_utils.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "platform/property_sheet.h"
+#include "platform/timer.h"
 #include "platform/win_help.h"
 
 using namespace platform;
@@ -106,6 +107,26 @@ void EnableControls(HWND page, std::initializer_list<int> ids, bool enable) {
   for (int id : ids) EnableWindow(GetDlgItem(page, id), enable ? 1 : 0);
 }
 
+namespace {
+
+// What every page does alike with a control's command and with context help.
+INT_PTR CommandOrHelp(HWND page, CPropCommon& sheet, UINT message, WPARAM wParam, LPARAM lParam,
+                      void (*command)(HWND, CPropCommon&, int, int)) {
+  switch (message) {
+    case WM_COMMAND:
+      if (command) command(page, sheet, LOWORD(wParam), HIWORD(wParam));
+      return 1;
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+      PropCommonContextHelp(page, sheet, message, wParam, lParam, nullptr);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
 INT_PTR OptionPageProc(const OptionPage& option, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     CPropCommon* sheet = PropCommonAttach(page, lParam);
@@ -125,14 +146,39 @@ INT_PTR OptionPageProc(const OptionPage& option, HWND page, UINT message, WPARAM
       if (PropCommonNotify(page, *sheet, option.index, lParam) == PSN_KILLACTIVE) option.read(page, *sheet);
       return 1;
     }
-    case WM_COMMAND:
-      if (option.command) option.command(page, *sheet, LOWORD(wParam), HIWORD(wParam));
-      return 1;
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      PropCommonContextHelp(page, *sheet, message, wParam, lParam, nullptr);
-      return 1;
     default:
+      return CommandOrHelp(page, *sheet, message, wParam, lParam, option.command);
+  }
+}
+
+namespace {
+constexpr UINT_PTR kListPageTimer = 1;
+}  // namespace
+
+INT_PTR ListPageProc(const ListPage& list, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    CPropCommon* sheet = PropCommonAttach(page, lParam);
+    if (sheet) list.init(page, *sheet);
+    if (sheet && list.tick) SetTimer(page, kListPageTimer, 300, nullptr);
+    return 1;
+  }
+  CPropCommon* sheet = PropCommonOf(page);
+  if (!sheet) return 0;
+  switch (message) {
+    case WM_NOTIFY:
+      if (!lParam || (list.notify && list.notify(page, *sheet, lParam))) return 1;
+      if (PropCommonNotify(page, *sheet, list.index, lParam) == PSN_KILLACTIVE && list.read) list.read(page, *sheet);
+      return 1;
+    case WM_TIMER:
+      if (wParam == kListPageTimer && list.tick) list.tick(page, *sheet);
+      return 1;
+    case WM_DRAWITEM:
+      if (list.draw && lParam) list.draw(page, *sheet, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return 1;
+    case WM_DESTROY:
+      if (list.tick) KillTimer(page, kListPageTimer);
       return 0;
+    default:
+      return CommandOrHelp(page, *sheet, message, wParam, lParam, list.command);
   }
 }

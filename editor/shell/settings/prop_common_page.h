@@ -91,6 +91,21 @@ struct OptionPage {
 // The page protocol for such a page.
 INT_PTR OptionPageProc(const OptionPage& option, HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A list page: it edits the sheet's copy as the user acts. init fills it at WM_INITDIALOG; read (may
+// be null) reads it at PSN_KILLACTIVE; notify (may be null) takes its controls' notifications,
+// answering true for those it took; tick (may be null) runs on a 300 ms timer (id 1, stopped at
+// WM_DESTROY); draw (may be null) draws an owner-drawn item.
+struct ListPage {
+  int index;
+  void (*init)(HWND page, CPropCommon& sheet);
+  void (*read)(HWND page, CPropCommon& sheet);
+  void (*command)(HWND page, CPropCommon& sheet, int id, int code);
+  bool (*notify)(HWND page, CPropCommon& sheet, LPARAM lParam);
+  void (*tick)(HWND page, CPropCommon& sheet);
+  void (*draw)(HWND page, CPropCommon& sheet, const DRAWITEMSTRUCT& item);
+};
+INT_PTR ListPageProc(const ListPage& list, HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The backup page's preview of the backup name's pattern for the settings: empty with backups off;
 // else the folder part ("" with a backup folder, "(ゴミ箱)/" for the wastebasket, else "./") and
 // the name part of the backup type.

@@ -15,42 +15,15 @@
 #include "platform/gui_app.h"
 #include "platform/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
-#include "tests/scoped_named_objects.h"
+#include "tests/editor/shell/settings/prop_common_page_fixture.h"
 
 namespace {
 
 namespace dt = platform::dialog_test;
 
-class PropCommonOptionsTest : public testing::Test {
+class PropCommonOptionsTest : public PropCommonPageTest {
  protected:
-  void SetUp() override {
-    platform::EnsureGuiApp();
-    CShareData::InitDefaults(*record);
-    share.Attach(record.get(), names.c_str());
-    sheets.Create(nullptr, nullptr, nullptr, nullptr);
-  }
-  void TearDown() override { dt::SetShownHook(nullptr); }
-
-  // Opens the sheet on a page, lets the user act on it, leaves it for another page (so that it
-  // reads its controls) and cancels; what the page read stays in the sheet's copy.
-  void OnPage(int pageIndex, const std::function<void(HWND page)>& user) {
-    dt::SetShownHook([&](HWND s) {
-      HWND page = dt::SheetPage(s, pageIndex);
-      ASSERT_NE(page, nullptr);
-      user(page);
-      dt::SelectPage(s, pageIndex == 0 ? 1 : 0);
-      dt::Click(s, IDCANCEL);
-    });
-    sheets.Common().CopyFromShareData();
-    sheets.Common().DoPropertySheet(pageIndex);
-    dt::SetShownHook(nullptr);
-  }
   CommonSettings& copy() { return sheets.Common().m_Common; }
-
-  const ScopedNamedObjects names{"PropCommonOptions-test"};
-  std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
-  CShareData share;
-  CSettingsSheets sheets;
 };
 
 TEST_F(PropCommonOptionsTest, ChecksShowTheirFieldAndAClickReachesIt) {

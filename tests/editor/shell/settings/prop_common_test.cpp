@@ -23,22 +23,14 @@
 #include "platform/win_help.h"
 #include "platform/window.h"
 #include "tests/editor/foundation/message_box_capture.h"
-#include "tests/scoped_named_objects.h"
+#include "tests/editor/shell/settings/prop_common_page_fixture.h"
 
 namespace {
 
 namespace dt = platform::dialog_test;
 
-class PropCommonTest : public testing::Test {
+class PropCommonTest : public CommonSheetTest {
  protected:
-  void SetUp() override {
-    platform::EnsureGuiApp();
-    CShareData::InitDefaults(*record);
-    share.Attach(record.get(), names.c_str());
-    sheets.Create(nullptr, nullptr, nullptr, nullptr);
-  }
-  void TearDown() override { dt::SetShownHook(nullptr); }
-
   // Runs the common sheet as the document does, with the test's actions as the user.
   bool Run(int start, const std::function<void(HWND)>& user) {
     dt::SetShownHook([&](HWND sheet) { user(sheet); });
@@ -46,12 +38,6 @@ class PropCommonTest : public testing::Test {
     dt::SetShownHook(nullptr);
     return ok;
   }
-  CPropCommon& sheet() { return sheets.Common(); }
-
-  const ScopedNamedObjects names{"PropCommon-test"};
-  std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
-  CShareData share;
-  CSettingsSheets sheets;
 };
 
 TEST_F(PropCommonTest, TheStartPage) {
