@@ -335,7 +335,7 @@ TEST(DialogUpDown, ArrowsKeepTheHeightOfTheirEditInAGroupBox) {
   HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kUpDownTemplate), nullptr, TreeProc, 0);
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);
-  Pump();
+  ShownDialogTest::Pump();
   const auto height = [&](int id) {
     RECT r;
     GetWindowRect(GetDlgItem(dialog, id), &r);
@@ -349,9 +349,9 @@ TEST(DialogUpDown, ArrowsKeepTheHeightOfTheirEditInAGroupBox) {
   RECT frame;
   GetWindowRect(dialog, &frame);
   MoveWindow(dialog, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top + 100, 1);
-  Pump();
+  ShownDialogTest::Pump();
   EXPECT_EQ(height(kNumber), edit);
   EXPECT_LE(height(kSpin), edit);
   DestroyWindow(dialog);
-  Pump();
+  ShownDialogTest::Pump();
 }

@@ -18,7 +18,7 @@ constexpr int kTypeList = 31110;
 
 class FakeSheets : public IDocSheets {
  public:
-  bool RunCommonSheet(int, CommonSettings*) override { return false; }
+  bool RunCommonSheet(int) override { return false; }
   bool RunTypeSheet(int page, TypeSettings* type) override {
     opened.push_back(type->nIndex);
     pages.push_back(page);

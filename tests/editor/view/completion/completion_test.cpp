@@ -293,7 +293,7 @@ TEST_F(CompletionPaneTest, ADoubleClickInsertsTheClickedCandidate) {
 // The type sheet the question's Yes opens: what it was asked for, and its answer.
 class CompletionSheets : public IDocSheets {
  public:
-  bool RunCommonSheet(int, CommonSettings*) override { return false; }
+  bool RunCommonSheet(int) override { return false; }
   bool RunTypeSheet(int page, TypeSettings* type) override {
     pages.push_back(page);
     types.push_back(type->nIndex);
