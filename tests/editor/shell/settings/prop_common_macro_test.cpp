@@ -105,7 +105,7 @@ TEST_F(PropCommonMacroTest, OnlyARowReadingOnReloads) {
 TEST_F(PropCommonMacroTest, TheFileListShowsTheMacroFolder) {
   ScopedTempDir dir;
   dir.Write("a.js", "");
-  dir.Write("マクロ.mac", "");
+  dir.Write(reinterpret_cast<const char*>(u8"マクロ.mac"), "");  // the host spells it in UTF-8
   dir.Write("caf\xC3\xA9.js", "");  // no Shift-JIS spelling
   std::snprintf(record->szMACROFOLDER, sizeof record->szMACROFOLDER, "%s", dir.path().c_str());
   std::vector<std::string> items;
