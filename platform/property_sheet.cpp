@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,9 @@ void Build(Sheet& sheet) {
     if (Sheet* s = SheetOf(hwnd)) TabChosen(*s, index);
   });
   Show(sheet, sheet.start);
+  // The start page is made before the sheet shows, when the toolkit has not sized its controls
+  // yet: fitted then, the sheet would open too small for it. Fit again once it shows.
+  QTimer::singleShot(0, tabs, [hwnd] { FitSheet(hwnd); });
 }
 
 INT_PTR SheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -199,3 +199,23 @@ TEST_F(PropertySheetTest, WithoutAScreenOrAHookTheSheetAnswersCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet opens at the size its start page asks for, not only once another tab is chosen: the
+// page's edit has its natural height and lies inside the sheet.
+TEST_F(PropertySheetTest, TheSheetOpensAtItsStartPagesSize) {
+  RECT sheetRect{}, editRect{};
+  Run(0, [&](HWND sheet) {
+    GetWindowRect(sheet, &sheetRect);
+    GetWindowRect(GetDlgItem(dt::SheetPage(sheet, 0), kEdit), &editRect);
+    dt::Click(sheet, IDCANCEL);
+  });
+  EXPECT_GE(editRect.bottom - editRect.top, 16);
+  EXPECT_GE(editRect.left, sheetRect.left);
+  EXPECT_LE(editRect.right, sheetRect.right);
+  EXPECT_GE(editRect.top, sheetRect.top);
+  EXPECT_LE(editRect.bottom, sheetRect.bottom);
+}
+
+}  // namespace
