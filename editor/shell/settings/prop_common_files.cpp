@@ -6,25 +6,25 @@
 
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/open_file_dialog.h"
+#include "editor/foundation/ui/system_utils.h"
 #include "platform/file.h"
 #include "platform/sjis_literal.h"
 
-namespace {
-
-std::optional<std::string> Choose(HWND page, CPropCommon& sheet, const char* pattern, bool save) {
-  const char* folder = sheet.m_pShareData ? sheet.m_pShareData->szIMPORTFOLDER : "";
+std::optional<std::string> ChooseSettingsFilePath(HINSTANCE instance, HWND page, SharedSettings* record,
+                                                  const char* pattern, bool save) {
+  const char* folder = record ? record->szIMPORTFOLDER : "";
   COpenFileDialog dialog;
-  dialog.Setup(sheet.m_hInstance, page, pattern, folder);
+  dialog.Setup(instance, page, pattern, folder);
   char path[kMaxPath + 1] = {};
   std::snprintf(path, sizeof path, "%s", folder);
   const bool chosen = save ? dialog.SelectSavePath(path) : dialog.SelectOpenPath(path);
   if (!chosen) return std::nullopt;
-  if (sheet.m_pShareData) {
+  if (record) {
     // The folder part keeps its trailing "/", so the next dialog starts inside it.
     const char* slash = std::strrchr(path, '/');
     const size_t length = slash ? static_cast<size_t>(slash - path) + 1 : 0;
-    char* target = sheet.m_pShareData->szIMPORTFOLDER;
-    if (length < sizeof(sheet.m_pShareData->szIMPORTFOLDER)) {
+    char* target = record->szIMPORTFOLDER;
+    if (length < sizeof(record->szIMPORTFOLDER)) {
       std::memcpy(target, path, length);
       target[length] = '\0';
     }
@@ -32,14 +32,27 @@ std::optional<std::string> Choose(HWND page, CPropCommon& sheet, const char* pat
   return std::string(path);
 }
 
-}  // namespace
+bool ChooseFileIntoField(HINSTANCE instance, HWND page, int editId, char* field, const char* pattern) {
+  const std::string start = IsAbsolutePath(field) ? std::string(field) : GetExeRelativePath(field);
+  char path[kMaxPath] = {};
+  if (start.size() < sizeof path) std::memcpy(path, start.c_str(), start.size() + 1);
+  COpenFileDialog dialog;
+  dialog.Setup(instance, page, pattern, path);
+  if (!dialog.SelectOpenPath(path)) return false;
+  const size_t length = strnlen(path, kMaxPath);
+  if (length >= static_cast<size_t>(kMaxPath)) return false;
+  std::memset(field, 0, kMaxPath);
+  std::memcpy(field, path, length);
+  SetDlgItemText(page, editId, field);
+  return true;
+}
 
 std::optional<std::string> ChooseImportFile(HWND page, CPropCommon& sheet, const char* pattern) {
-  return Choose(page, sheet, pattern, false);
+  return ChooseSettingsFilePath(sheet.m_hInstance, page, sheet.m_pShareData, pattern, false);
 }
 
 std::optional<std::string> ChooseExportFile(HWND page, CPropCommon& sheet, const char* pattern) {
-  return Choose(page, sheet, pattern, true);
+  return ChooseSettingsFilePath(sheet.m_hInstance, page, sheet.m_pShareData, pattern, true);
 }
 
 std::optional<std::string> ReadImportFile(HWND page, const std::string& path) {

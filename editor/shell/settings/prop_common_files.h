@@ -8,7 +8,16 @@
 
 #include "editor/shell/settings/prop_common.h"
 
-// The chosen path, or none after Cancel. pattern is the dialog's filter ("*.key").
+// Both settings sheets' import and export dialogs: the chosen path, or none after Cancel; the
+// dialog starts in the record's import folder, which then becomes the chosen file's folder.
+std::optional<std::string> ChooseSettingsFilePath(HINSTANCE instance, HWND page, SharedSettings* record,
+                                                  const char* pattern, bool save);
+// A path field's browse button: the open dialog starts at the field's path (an absolute one as it
+// is, another beside the executable); the chosen path replaces the field and the edit's text.
+// False after Cancel or for a path that does not fit the field.
+bool ChooseFileIntoField(HINSTANCE instance, HWND page, int editId, char* field, const char* pattern);
+
+// The list pages' forms of the above. pattern is the dialog's filter ("*.key").
 std::optional<std::string> ChooseImportFile(HWND page, CPropCommon& sheet, const char* pattern);
 std::optional<std::string> ChooseExportFile(HWND page, CPropCommon& sheet, const char* pattern);
 // The file's bytes; none after telling "ファイルを開けませんでした。\n\n%s".

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/foundation/ui/open_file_dialog.h"
 #include "editor/foundation/ui/system_utils.h"
+#include "editor/shell/settings/prop_common_files.h"
 #include "editor/shell/settings/prop_common_page.h"
 #include "platform/font_dialog.h"
 #include "platform/path.h"
@@ -51,15 +51,8 @@ void Store(HWND page, int id, char* field, const std::string& value) {
   SetDlgItemText(page, id, field);
 }
 
-// A file dialog that starts at the field's path: an absolute one as it is, another beside the
-// executable.
 void BrowseFile(HWND page, CPropCommon& sheet, int id, char* field, const char* pattern) {
-  const std::string start = IsAbsolutePath(field) ? std::string(field) : GetExeRelativePath(field);
-  COpenFileDialog dialog;
-  dialog.Setup(sheet.m_hInstance, page, pattern, start.c_str());
-  char path[kMaxPath] = {};
-  std::strncpy(path, start.c_str(), sizeof path - 1);
-  if (dialog.SelectOpenPath(path)) Store(page, id, field, path);
+  ChooseFileIntoField(sheet.m_hInstance, page, id, field, pattern);
 }
 
 void Command(HWND page, CPropCommon& sheet, int id, int code) {

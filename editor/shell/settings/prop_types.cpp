@@ -8,6 +8,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/open_file_dialog.h"
 #include "editor/foundation/ui/system_utils.h"
+#include "editor/shell/settings/prop_common_files.h"
 #include "editor/shell/settings/property_sheet_failure.h"
 #include "platform/property_sheet.h"
 #include "editor/shell/settings/type_color_page.h"
@@ -218,15 +219,5 @@ void CPropTypes::ShowPageHelp(HWND hwndDlg, int nTemplate) {
 }
 
 void CPropTypes::ChooseFileInto(HWND hwndDlg, char* field, int editId, const char* pattern) {
-  // An absolute path is used as it is; any other is taken beside the executable.
-  std::string start = IsAbsolutePath(field) ? std::string(field) : GetExeRelativePath(field);
-  char path[kMaxPath] = {};
-  if (start.size() < static_cast<size_t>(kMaxPath)) std::memcpy(path, start.c_str(), start.size() + 1);
-  COpenFileDialog dialog;
-  dialog.Setup(m_hInstance, hwndDlg, pattern, path);
-  if (!dialog.SelectOpenPath(path)) return;
-  const size_t length = strnlen(path, kMaxPath - 1);
-  std::memcpy(field, path, length);
-  field[length] = '\0';
-  SetDlgItemText(hwndDlg, editId, field);
+  ChooseFileIntoField(m_hInstance, hwndDlg, editId, field, pattern);
 }

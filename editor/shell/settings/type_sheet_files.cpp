@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "editor/foundation/settings/shared_settings.h"
-#include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/show_message_box.h"
-#include "editor/foundation/ui/open_file_dialog.h"
 #include "editor/shell/settings/color_file.h"
+#include "editor/shell/settings/prop_common_files.h"
 #include "editor/shell/settings/prop_types.h"
 #include "editor/shell/settings/regex_keyword_file.h"
 #include "editor/shell/settings/settings_file_export.h"
@@ -24,20 +23,6 @@ namespace {
 
 constexpr char kCaption[] = "tovara";
 
-// The whole file; nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const char* path) {
-  FILE* file = OpenStdioFile(path, "rb");
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
-}
-
 std::string ItemName(const ColorItem& item) { return std::string(item.szName, strnlen(item.szName, sizeof item.szName)); }
 
 // What an earlier colour file format gets told.
@@ -48,31 +33,17 @@ constexpr const char* kOldColorFileMessage =
 
 bool CPropTypes::ChooseSettingsFile(HWND hwndDlg, const char* pattern, bool save, char (&path)[kMaxPath]) {
   std::memset(path, 0, sizeof path);
-  const char* folder = m_pShareData ? m_pShareData->szIMPORTFOLDER : "";
-  std::snprintf(path, sizeof path, "%s", folder);
-  COpenFileDialog dialog;
-  dialog.Setup(m_hInstance, hwndDlg, pattern, path);
-  if (!(save ? dialog.SelectSavePath(path) : dialog.SelectOpenPath(path))) return false;
-  // Remembered before the file is opened, so that the next import or export starts there.
-  if (m_pShareData) {
-    std::string chosen;
-    SplitFolderAndFile(path, &chosen, nullptr);
-    if (chosen != "/") chosen += '/';
-    if (chosen.size() < sizeof m_pShareData->szIMPORTFOLDER) {
-      std::memcpy(m_pShareData->szIMPORTFOLDER, chosen.c_str(), chosen.size() + 1);
-    }
-  }
+  const std::optional<std::string> chosen = ChooseSettingsFilePath(m_hInstance, hwndDlg, m_pShareData, pattern, save);
+  if (!chosen || chosen->size() >= sizeof path) return false;
+  std::memcpy(path, chosen->c_str(), chosen->size());
   return true;
 }
 
 bool CPropTypes::ImportColors(HWND hwndDlg) {
   char path[kMaxPath];
   if (!ChooseSettingsFile(hwndDlg, "*.col", false, path)) return false;
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) {
-    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kCaption, "ファイルを開けませんでした。\n\n%s"_sj, path);
-    return false;
-  }
+  const std::optional<std::string> bytes = ReadImportFile(hwndDlg, path);
+  if (!bytes) return false;
   ColorItemArray current;
   std::copy(m_Types.Colors, m_Types.Colors + kColorItemCount, current.begin());
   const std::optional<ColorItemArray> read = ReadColorFile(*bytes, current);
@@ -97,11 +68,8 @@ bool CPropTypes::ExportColors(HWND hwndDlg) {
 bool CPropTypes::ImportRegexKeywords(HWND hwndDlg) {
   char path[kMaxPath];
   if (!ChooseSettingsFile(hwndDlg, "*.rkw", false, path)) return false;
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) {
-    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kCaption, "ファイルを開けませんでした。\n\n%s"_sj, path);
-    return false;
-  }
+  const std::optional<std::string> bytes = ReadImportFile(hwndDlg, path);
+  if (!bytes) return false;
   const RegexKeywordFileContents contents = ReadRegexKeywordFile(*bytes, m_Types.Colors);
   std::vector<std::pair<std::string, std::string>> rows;
   for (const RegexKeywordFileEntry& entry : contents.entries) {
