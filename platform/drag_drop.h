@@ -93,9 +93,9 @@ DragHook SetDragHook(DragHook hook);
 // list of local files), let go on the window at the client point as the toolkit delivers it; the
 // effect it took.
 struct ForeignDrag {
-  std::optional<std::string> utf8Text;
-  std::vector<DragFormat> formats;
-  std::vector<std::string> files;
+  std::optional<std::string> utf8Text{};
+  std::vector<DragFormat> formats{};
+  std::vector<std::string> files{};
   DWORD keyState = MK_LBUTTON;
 };
 DWORD DropFromOutside(HWND target, POINT point, const ForeignDrag& drag);

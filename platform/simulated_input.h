@@ -47,8 +47,8 @@ void SimulateTypedKey(HWND hwnd, int qtKey, std::string_view sjisText, unsigned 
 // the part of the text around the caret that the event replaces, in UTF-16 units relative to the
 // cursor position the window served (both 0: nothing replaced).
 struct SimulatedComposition {
-  std::string_view commit;
-  std::string_view preedit;
+  std::string_view commit{};
+  std::string_view preedit{};
   int preeditCursor = -1;
   int replaceFrom = 0;
   int replaceLength = 0;

@@ -265,7 +265,7 @@ TEST(MenuBar, MenuNamedByNumberIsTheResourceOfItsDecimalText) {
     ASSERT_NE(hwnd, nullptr);
     HMENU menu = GetMenu(hwnd);
     EXPECT_EQ(menu != nullptr, c.hasBar);
-    if (menu) EXPECT_EQ(GetMenuItemCount(menu), 1);
+    if (menu) { EXPECT_EQ(GetMenuItemCount(menu), 1); }
     DestroyWindow(hwnd);
   }
   HMENU loaded = LoadMenu(nullptr, MAKEINTRESOURCE(4711));

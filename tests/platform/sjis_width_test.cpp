@@ -76,7 +76,7 @@ TEST(SjisWidth, NarrowingInvertsWidening) {
   }
   for (unsigned code = 0x100; code <= 0xFFFF; ++code) {
     const uint16_t narrow = platform::SjisToHalfWidth(static_cast<uint16_t>(code));
-    if (narrow != code) EXPECT_LT(narrow, 0x100u) << "code " << code;
+    if (narrow != code) { EXPECT_LT(narrow, 0x100u) << "code " << code; }
   }
 }
 

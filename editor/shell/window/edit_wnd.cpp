@@ -63,10 +63,10 @@ HWND TopLevelOf(HWND hwnd) {
 
 CEditWnd::CEditWnd(CShareData& share)
     : m_share(share),
-      m_cSheets(share.GetShareData()),
       m_pFuncKeyBar(std::make_unique<CFuncKeyWnd>(*this, share.GetShareData())),
       m_pTabBar(std::make_unique<CTabWnd>(*this, MakeSharedTabWindows(share))),
       m_cMenuDrawer(share.GetShareData()),
+      m_cSheets(share.GetShareData()),
       m_cMenuBar(m_cEditDoc, share, m_cMenuDrawer),
       m_cRouter(m_cEditDoc, share, *this, m_cMenuBar.WindowList()),
       m_previewMaker(PrintPreviewViewMaker(*this)) {

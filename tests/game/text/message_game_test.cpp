@@ -34,10 +34,11 @@ class SceneWatch : public CIdleCallback {
   void OnIdle() override {
     ++frames;
     const MessageWindowState& window = EngineState.presentation.window;
-    if (frames == 2) {
-      ClearMessageLog();
-      openingOpacity = window.opacity;
-    } else if (frames == 30) {
+    if (frames == 2) ClearMessageLog();
+    // A loaded machine may give the first frame back before OPENWINDOW runs (each frame's run of
+    // statements is bounded by time), so the fade is looked at where the window first shows.
+    if (openingOpacity < 0 && window.state != 0) openingOpacity = window.opacity;
+    if (frames == 30) {
       windowState = window.state;
       speaker = FixedText(EngineState.presentation.message.speakerName);
       text = FixedText(EngineState.messageText);

@@ -262,7 +262,7 @@ TEST_P(OutlineVariedDisplayLineTest, EveryEntryTakesTheWrapManagersDisplayLine) 
       doc->m_cLayoutMgr.DocToWrapPos(column, line, &x, &y);
       ASSERT_EQ(item->m_nDisplayLine, y + 1) << c.label << " width " << width << ": " << item->m_cName.View();
     }
-    if (c.atTags) EXPECT_EQ(tags, 3 * 150);
+    if (c.atTags) { EXPECT_EQ(tags, 3 * 150); }
   }
 }
 

@@ -110,7 +110,7 @@ TEST_F(PropCommonOptionsTest, NumbersAreReadWithTheirLimits) {
     record->Common.bBackUpType2_Opt1 |= 0x40;  // automatic saving on, so that its minutes can be typed
     OnPage(row.page, [&](HWND page) {
       platform::SetDlgItemText(page, row.edit, "");
-      if (*row.typed) EXPECT_TRUE(dt::Type(page, row.edit, row.typed));
+      if (*row.typed) { EXPECT_TRUE(dt::Type(page, row.edit, row.typed)); }
     });
     EXPECT_EQ(copy().*row.field, row.stored);
   }

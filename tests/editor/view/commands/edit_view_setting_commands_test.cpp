@@ -248,7 +248,7 @@ TEST_F(FileReopenTest, ReopenAsksBeforeLosingChanges) {
     }
     EXPECT_EQ(DocBytes(), c.reloaded ? "on disk\r\n" : "edited\r\n");
     EXPECT_EQ(doc->m_bIsModified, !c.reloaded);
-    if (c.command == 30115 && c.reloaded) EXPECT_EQ(doc->m_nCharCode, 4);
+    if (c.command == 30115 && c.reloaded) { EXPECT_EQ(doc->m_nCharCode, 4); }
   }
 }
 

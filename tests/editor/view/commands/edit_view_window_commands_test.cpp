@@ -367,7 +367,7 @@ TEST_F(WindowCommandsTest, SelectFontStoresTheChosenFontAndTellsEveryWindow) {
     const bool fixed = platform::IsFixedPitchLogFont(common().lf);
     EXPECT_EQ(common().bFontIs_FIXED_PITCH, fixed ? 1 : 0);
     EXPECT_EQ(common().lf.lfPitchAndFamily, fixed ? FIXED_PITCH : VARIABLE_PITCH);
-    if (!c.bold) EXPECT_EQ(common().bFontIs_FIXED_PITCH, 1) << "our measure finds the face fixed";
+    if (!c.bold) { EXPECT_EQ(common().bFontIs_FIXED_PITCH, 1) << "our measure finds the face fixed"; }
     std::vector<HWND> heard = FontNews();
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard.back(), frames[1]) << "this window hears last";

@@ -267,7 +267,7 @@ TEST_F(FuncListTest, ScopeTreeHangsQualifiedNamesUnderTheirScopes) {
                                        {1, "second(宣言)"_sj},
                                        {1, "first"}}));
   for (const auto& item : State(kTree).tree)
-    if (item.depth == 0) EXPECT_TRUE(item.expanded) << item.text;
+    if (item.depth == 0) { EXPECT_TRUE(item.expanded) << item.text; }
   EXPECT_EQ(SelectedNode(), "f");
   EXPECT_EQ(std::string(funcList.cDialog.CopyText().GetPtr(), funcList.cDialog.CopyText().GetLength()),
             std::string(kPath) + "(1): Zed \r\n" + kPath + "(3): Alpha \r\n" + kPath + "(5): Alpha::Beta::f \r\n" +

@@ -104,7 +104,7 @@ TEST_F(LineNumberTest, RowColourFollowsTheLinesMarks) {
     EXPECT_EQ(Pixel(view->m_nViewAlignLeft, y), kPaper);
     // The bar (the wedges of deleted lines reach into its pixels too).
     const int bar = CountPixels(1, y, 3, y + view->LineHeight(), InkOf(c.code));
-    if (c.diff < CDocLine::DIFF_DELETED) EXPECT_EQ(bar, c.bar ? 2 * view->LineHeight() : 0);
+    if (c.diff < CDocLine::DIFF_DELETED) { EXPECT_EQ(bar, c.bar ? 2 * view->LineHeight() : 0); }
     // Rows are painted one at a time.
     EXPECT_EQ(Pixel(0, y - 1), kPaper);
     EXPECT_EQ(Pixel(0, y + view->LineHeight()), kPaper);

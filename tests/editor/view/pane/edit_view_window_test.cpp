@@ -150,7 +150,7 @@ TEST_F(PaneWindowTest, TypedCharactersBecomeCommands) {
     view->SetInsertMode(c.insertMode);
     platform::SendMessage(view->Window(), c.message, c.character, 0);
     EXPECT_EQ(handlers.Ids(), c.ids);
-    if (!handlers.calls.empty()) EXPECT_EQ(handlers.calls[0].call.lparam[0], c.argument);
+    if (!handlers.calls.empty()) { EXPECT_EQ(handlers.calls[0].call.lparam[0], c.argument); }
   }
 }
 
