@@ -32,13 +32,9 @@ int ModeOf(HWND dialog, int first, int old) {
   return old;
 }
 
-// A number the user typed; the old value when the text is none, so that a slip never turns a size
-// or a position into 0.
-int ReadNumber(HWND dialog, int id, int old) {
-  BOOL translated = 0;
-  const int value = static_cast<int>(GetDlgItemInt(dialog, id, &translated, 1));
-  return translated ? value : old;
-}
+// A number the user typed, signed. Text that is no number reads as 0, never as the value the
+// field showed before: what is stored is what the field says.
+int ReadNumber(HWND dialog, int id) { return static_cast<int>(GetDlgItemInt(dialog, id, nullptr, 1)); }
 
 }  // namespace
 
@@ -153,10 +149,10 @@ int CWindowSizeDialog::ReadControls() {
   m_nSaveWindowPos = ModeOf(dialog, kPosDefault, m_nSaveWindowPos);
   const LRESULT entry = SendDlgItemMessage(dialog, kShowState, CB_GETCURSEL, 0, 0);
   if (entry >= 0 && entry < static_cast<LRESULT>(std::size(kShowStates))) m_nWinSizeType = kShowStates[entry];
-  m_nWinSizeCX = ReadNumber(dialog, kWidth, m_nWinSizeCX);
-  m_nWinSizeCY = ReadNumber(dialog, kHeight, m_nWinSizeCY);
-  m_nWinPosX = ReadNumber(dialog, kX, m_nWinPosX);
-  m_nWinPosY = ReadNumber(dialog, kY, m_nWinPosY);
+  m_nWinSizeCX = ReadNumber(dialog, kWidth);
+  m_nWinSizeCY = ReadNumber(dialog, kHeight);
+  m_nWinPosX = ReadNumber(dialog, kX);
+  m_nWinPosY = ReadNumber(dialog, kY);
   return 1;
 }
 

@@ -9,7 +9,10 @@
 #include "editor/foundation/beep_capture.h"
 #include "editor/view/commands/shell_dialog_port.h"
 #include "editor/view/pane/view_fixture.h"
+#include "editor/view/tools/about_dialog_port.h"
+#include "editor/view/tools/compare_dialog_port.h"
 #include "editor/view/tools/diff_dialog_port.h"
+#include "editor/view/tools/external_command_dialog_port.h"
 #include "platform/dialog_test.h"
 #include "shown_dialog.h"
 
@@ -24,11 +27,17 @@ class ShellDialogCommandsTest : public ViewFixture {
     ViewFixture::SetUp();
     previousDiff = SetDiffDialogRunner({});
     previousRunners = SetShellDialogRunners({});
+    previousCompare = SetCompareDialogRunner({});
+    previousExternal = SetExternalCommandDialogRunner({});
+    previousAbout = SetAboutDialogRunner({});
     InstallShellDialogs();
   }
   void TearDown() override {
     SetDiffDialogRunner(previousDiff);
     SetShellDialogRunners(previousRunners);
+    SetCompareDialogRunner(previousCompare);
+    SetExternalCommandDialogRunner(previousExternal);
+    SetAboutDialogRunner(previousAbout);
     ViewFixture::TearDown();
   }
   // Runs the command with the person's actions; the template of the dialog it opened ("" for none).
@@ -44,6 +53,9 @@ class ShellDialogCommandsTest : public ViewFixture {
 
   DiffDialogRunner previousDiff;
   ShellDialogRunners previousRunners;
+  CompareDialogRunner previousCompare;
+  ExternalCommandDialogRunner previousExternal;
+  AboutDialogRunner previousAbout;
   BeepCapture beeps;
 };
 
@@ -67,6 +79,24 @@ TEST_F(ShellDialogCommandsTest, TypeListAppliesADoubleClickedType) {
 TEST_F(ShellDialogCommandsTest, PropertyFileAndDiffDialogOpenTheirDialogs) {
   EXPECT_EQ(Run(30190, [](HWND d) { dt::Click(d, IDOK); }), "152");
   EXPECT_EQ(Run(30976, [](HWND d) { dt::Click(d, IDCANCEL); }), "5115");
+  EXPECT_TRUE(beeps.beeps.empty());
+}
+
+TEST_F(ShellDialogCommandsTest, CompareExternalCommandAndAboutOpenTheirDialogs) {
+  const struct {
+    const char* name;
+    int command;
+    const char* shownTemplate;
+    int button;
+  } cases[] = {
+      {"Compare", 30950, "168", IDCANCEL},
+      {"the external command dialog", 31270, "182", IDCANCEL},
+      {"About", 31455, "115", IDOK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.command, [&](HWND d) { dt::Click(d, c.button); }), c.shownTemplate);
+  }
   EXPECT_TRUE(beeps.beeps.empty());
 }
 

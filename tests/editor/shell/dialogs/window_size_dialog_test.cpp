@@ -121,17 +121,22 @@ TEST_F(WindowSizeDialogTest, NegativeNumbersShowReadBackAndStopAtTheEnds) {
   EXPECT_EQ(v.rect.bottom, 480);
 }
 
-TEST_F(WindowSizeDialogTest, TextThatIsNoNumberKeepsTheOldValue) {
+TEST_F(WindowSizeDialogTest, TextThatIsNoNumberReadsAsZero) {
   Values v;
   v.size = 2;
-  v.rect = RECT{10, 20, 640, 480};
+  v.pos = 2;
+  v.rect = RECT{10, 20, 640, 480};  // x 10, y 20
   Run(v, [](HWND d) {
     SetDlgItemText(d, D::kWidth, "");
     ASSERT_TRUE(dt::Type(d, D::kHeight, "x"));
+    SetDlgItemText(d, D::kX, "-");
+    SetDlgItemText(d, D::kY, " 7 ");
     ASSERT_TRUE(dt::Click(d, IDOK));
   });
-  EXPECT_EQ(v.rect.right, 640);
-  EXPECT_EQ(v.rect.bottom, 480);
+  EXPECT_EQ(v.rect.right, 0) << "an empty width";
+  EXPECT_EQ(v.rect.bottom, 0) << "a height with a letter in it";
+  EXPECT_EQ(v.rect.left, 0) << "a sign alone";
+  EXPECT_EQ(v.rect.top, 7) << "blanks around a number";
 }
 
 TEST_F(WindowSizeDialogTest, CancelAfterChangesLeavesTheCallersValues) {
