@@ -124,10 +124,18 @@ TEST_F(PrinterTest, TheEightDefaultSettings) {
     EXPECT_STREQ(p.szFTF[0], "");
     EXPECT_STREQ(p.szFTF[1], "- $p -");
     EXPECT_STREQ(p.szFTF[2], "");
-    EXPECT_EQ(p.DeviceBlock.nDevIndex, 0);
-    EXPECT_EQ(p.DeviceBlock.dmFields, 0);
-    EXPECT_STREQ(p.DeviceBlock.szDeviceName, "");
+    // A field the defaults do not name keeps what the record held (zero in a new record), in
+    // setting 1 and in its seven copies.
+    EXPECT_EQ(p.bKinsokuKuto, 0x5A5A5A5A);
+    EXPECT_EQ(p.DeviceBlock.nDevIndex, 0x5A5A5A5A);
+    EXPECT_EQ(p.DeviceBlock.dmFields, 0x5A5A5A5A);
+    EXPECT_EQ(p.DeviceBlock.szDeviceName[0], 0x5A);
   }
+  auto fresh = std::make_unique<SharedSettings>();
+  CShareData::SetDefaultPrintSettings(*fresh);
+  EXPECT_EQ(fresh->PrintSettingList[7].bKinsokuKuto, 0);
+  EXPECT_EQ(fresh->PrintSettingList[7].DeviceBlock.nDevIndex, 0);
+  EXPECT_STREQ(fresh->PrintSettingList[7].DeviceBlock.szDeviceName, "");
 }
 
 TEST_F(PrinterTest, WithoutAnyDeviceTheFlagIsSetAndThePrintDialogFails) {
