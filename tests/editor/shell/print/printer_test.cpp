@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "editor/foundation/settings/share_data.h"
@@ -204,6 +207,58 @@ TEST_F(PrinterTest, APrinterWithA4OnlyAskedForB5PutsA4In) {
   EXPECT_EQ(printH, 2870);
   EXPECT_EQ(offX, 50);
   EXPECT_EQ(offY, 50);
+}
+
+// A printer whose only paper (A6 here) is not in the table: the page measures that paper, never
+// the A4 that was asked for.
+TEST_F(PrinterTest, APaperOutsideTheTableIsMeasuredAsTheDeviceGivesIt) {
+  platform::printer_test::SetDevices(std::vector<platform::printer_test::FakePrinter>{{"A6", 1050, 1480, 50, ""}});
+  PrintDeviceBlock block{};
+  ASSERT_TRUE(g_Printer().GetDefaultPrinter(&block));
+  block.dmPaperSize = 9;
+  block.dmOrientation = 2;
+  block.dmFields = (block.dmFields | kDmPaperSize | kDmOrientation) & ~(kDmPaperLength | kDmPaperWidth);
+  int paperW = 0, paperH = 0, printW = 0, printH = 0, offX = 0, offY = 0;
+  char error[kPrinterErrorSize] = {};
+  ASSERT_TRUE(g_Printer().GetPaperMetrics(&block, &paperW, &paperH, &printW, &printH, &offX, &offY, error));
+  EXPECT_EQ(block.dmPaperSize, 256);
+  EXPECT_EQ(block.dmPaperWidth, 1050);
+  EXPECT_EQ(block.dmPaperLength, 1480);
+  EXPECT_EQ(paperW, 1480);
+  EXPECT_EQ(paperH, 1050);
+  EXPECT_EQ(printW, 1380);
+  EXPECT_EQ(printH, 950);
+  EXPECT_EQ(offX, 50);
+  EXPECT_EQ(offY, 50);
+}
+
+// The copies chosen in the print dialog are what the job then begun makes; the printer setup
+// dialog leaves them.
+TEST_F(PrinterTest, TheCopiesOfThePrintDialogReachTheJob) {
+  platform::printer_test::SetPdfOnly();
+  const auto folder = std::filesystem::temp_directory_path() / ("copies-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  int answer = 3;
+  const auto previous = platform::printer_test::SetPrintDialogHook([&](HWND, platform::PrintDialogRequest& request) {
+    request.copies = answer;
+    return true;
+  });
+  PrintDeviceBlock block{};
+  PrintDialogArgs args;
+  args.Flags = PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
+  ASSERT_TRUE(g_Printer().PrintDialog(&args, &block));
+  EXPECT_EQ(args.nCopies, 3);
+  answer = 5;
+  PrintDialogArgs setup;
+  setup.Flags = PD_PRINTSETUP | PD_NONETWORKBUTTON;
+  ASSERT_TRUE(g_Printer().PrintDialog(&setup, &block));
+  char error[kPrinterErrorSize] = {};
+  std::unique_ptr<platform::PrintJob> job = g_Printer().StartPrintJob("doc", &block, (folder / "c.pdf").string(), error);
+  ASSERT_NE(job, nullptr) << error;
+  EXPECT_EQ(job->Copies(), 3);
+  EXPECT_TRUE(CPrinter::EndPrintJob(std::move(job)));
+  platform::printer_test::SetPrintDialogHook(previous);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PrinterTest, AGoneDeviceAndAJobThatCannotStartSaySo) {
