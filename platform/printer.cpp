@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -209,6 +210,7 @@ std::unique_ptr<PrintJob> PrintJob::Begin(const std::string& documentName, const
     impl->printer->setPageSize(PageSizeOf(setup));
     impl->printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   }
+  impl->printer->setCopyCount(std::max(1, setup.copies));
   impl->printer->setDocName(ToQt(documentName));
   impl->printer->setCreator(QStringLiteral("tovara"));
   if (!impl->painter.begin(impl->printer.get())) return nullptr;
@@ -216,6 +218,7 @@ std::unique_ptr<PrintJob> PrintJob::Begin(const std::string& documentName, const
 }
 
 int PrintJob::Resolution() const { return m_impl->printer->resolution(); }
+int PrintJob::Copies() const { return m_impl->printer->copyCount(); }
 QPainter& PrintJob::Painter() { return m_impl->painter; }
 bool PrintJob::NewPage() { return m_impl->printer->newPage(); }
 
@@ -260,6 +263,7 @@ bool RunPrintDialog(HWND owner, PrintDialogRequest& request) {
     accepted = dialog.exec() == QDialog::Accepted;
   } else {
     printer.setFromTo(request.fromPage, request.toPage);
+    printer.setCopyCount(std::max(1, request.copies));
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(request.minPage, request.maxPage);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

@@ -12,7 +12,7 @@
 //   corner (0 and 0 on the PDF device, which prints the whole page).
 // - A job begins (document name, setup, and for the PDF device the file), draws pages through its
 //   painter (origin at the printable area's corner, device pixels of Resolution() dots per inch),
-//   and ends. A PDF is written to a temporary file in the target's folder and renamed over the
+//   and ends; the device makes the setup's number of copies of it (the print dialog sets them). A PDF is written to a temporary file in the target's folder and renamed over the
 //   target at the end; a folder or an existing file without the user's write bit fails the begin,
 //   and so does a device that is gone.
 // - The dialogs go through a hook that tests answer (printer_test.h); without one they are the
@@ -44,6 +44,7 @@ struct PrinterSetup {
   int paperWidth = 2100;   // 0.1 mm, portrait
   int paperHeight = 2970;  // 0.1 mm, portrait
   int orientation = 1;     // 1 portrait, 2 landscape
+  int copies = 1;          // of each job begun on this setup
 };
 
 struct PageMetrics {
@@ -70,6 +71,8 @@ class PrintJob {
                                          const std::string& pdfPath);
   // Device pixels per inch of the painter.
   int Resolution() const;
+  // The copies the device makes of what is drawn.
+  int Copies() const;
   QPainter& Painter();
   // Starts the next page (the first page needs none).
   bool NewPage();

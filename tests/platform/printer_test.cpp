@@ -69,6 +69,15 @@ TEST_F(PrinterFacilityTest, AJobWritesBesideTheTargetAndRenamesAtTheEnd) {
   EXPECT_EQ(head, "%PDF");
 }
 
+TEST_F(PrinterFacilityTest, AJobMakesTheSetupsCopies) {
+  platform::PrinterSetup setup{platform::kPdfDeviceName, 2100, 2970, 1};
+  setup.copies = 3;
+  std::unique_ptr<platform::PrintJob> job = platform::PrintJob::Begin("doc", setup, (folder / "c.pdf").string());
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(job->Copies(), 3);
+  EXPECT_TRUE(job->End());
+}
+
 TEST_F(PrinterFacilityTest, NoWriteBitsNoJob) {
   platform::PrinterSetup setup{platform::kPdfDeviceName, 2100, 2970, 1};
   const std::filesystem::path locked = folder / "locked";

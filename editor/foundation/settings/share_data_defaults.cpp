@@ -329,8 +329,8 @@ void CShareData::SetDefaultCustomMenus(SharedSettings& settings) {
 }
 
 void CShareData::SetDefaultPrintSettings(SharedSettings& settings) {
+  // Only the fields below are set: a field not named keeps what the record holds.
   PrintSettings& p = settings.PrintSettingList[0];
-  p = PrintSettings{};
   std::snprintf(p.szSName, sizeof p.szSName, "印刷設定 %d"_sj, 1);
   CopyText(p.szFF, "ＭＳ 明朝"_sj);
   CopyText(p.szFFZ, "ＭＳ 明朝"_sj);
@@ -346,10 +346,18 @@ void CShareData::SetDefaultPrintSettings(SharedSettings& settings) {
   p.nOrientation = 1;
   p.nPaperSize = 9;
   p.bWrapWords = 1;
+  p.bKinsokuHead = p.bKinsokuTail = p.bKinsokuRet = 0;
+  p.bLineNumbers = 0;
   p.nHeaderOpt[0] = 1;
+  p.nHeaderOpt[1] = p.nHeaderOpt[2] = 0;
   CopyText(p.szHF[0], "$f");
+  CopyText(p.szHF[1], "");
+  CopyText(p.szHF[2], "");
   p.nFooterOpt[0] = 1;
+  p.nFooterOpt[1] = p.nFooterOpt[2] = 0;
+  CopyText(p.szFTF[0], "");
   CopyText(p.szFTF[1], "- $p -");
+  CopyText(p.szFTF[2], "");
   for (int i = 1; i < kPrintSettingSlots; ++i) {
     settings.PrintSettingList[i] = p;
     std::snprintf(settings.PrintSettingList[i].szSName, sizeof p.szSName, "印刷設定 %d"_sj, i + 1);

@@ -94,6 +94,8 @@ bool CPrinter::PrintDialog(PrintDialogArgs* pArgs, PrintDeviceBlock* pDevice) {
   request.pdfPath = pArgs->pdfPath;
   if (!platform::RunPrintDialog(pArgs->hwndOwner, request)) return false;
   m_setup = request.setup;
+  // The copies stay with the held setup, so the job begun after the dialog makes them.
+  if (!request.setupOnly) m_setup->copies = std::max(1, request.copies);
   pArgs->Flags &= ~PD_PAGENUMS;
   if (request.pageRange) pArgs->Flags |= PD_PAGENUMS;
   pArgs->nFromPage = request.fromPage;
@@ -168,7 +170,12 @@ bool CPrinter::GetPaperMetrics(PrintDeviceBlock* pDevice, int* pnPaperAllWidth, 
   }
   platform::PageMetrics metrics;
   if (!MergeDeviceSetup(pDevice, pszErrMsg, &metrics)) return false;
-  GetPaperSize(pnPaperAllWidth, pnPaperAllHeight, pDevice);
+  if (!GetPaperSize(pnPaperAllWidth, pnPaperAllHeight, pDevice)) {
+    // The device put in a paper the table does not know: the page is that paper, as the device
+    // measures it, not the one asked for nor one guessed from an earlier printable area.
+    *pnPaperAllWidth = metrics.paperWidth;
+    *pnPaperAllHeight = metrics.paperHeight;
+  }
   *pnPaperOffsetLeft = std::abs(metrics.offsetX);
   *pnPaperOffsetTop = std::abs(metrics.offsetY);
   *pnPaperWidth = std::abs(metrics.printableWidth);

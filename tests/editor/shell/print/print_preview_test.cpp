@@ -487,6 +487,13 @@ TEST_F(PrintPreviewTest, ALayoutWithoutRoomShowsItsMessageAndPrintsNothing) {
   const Page page = FromBitmap(*v->Picture());
   const PageMapping map = v->ScreenMapping();
   EXPECT_EQ(page.At(map.X(20), map.Y(-20)), 255);  // the paper is there
+  // The message stands in the frame, the only ink there (no header or footer is drawn).
+  const PrintLayout& l = v->Layout();
+  int ink = 0;
+  for (int y = map.Y(l.FrameTop()) + 1; y < map.Y(l.FrameBottom()) - 1; ++y) {
+    for (int x = map.X(l.FrameLeft()) + 1; x < map.X(l.FrameRight()) - 1; ++x) ink += page.At(x, y) < kInk ? 1 : 0;
+  }
+  EXPECT_GT(ink, 50);
   v->Print();
   EXPECT_EQ(printDialogs, 0);
   ASSERT_EQ(boxes.size(), 1u);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "editor/foundation/settings/share_data.h"
@@ -81,9 +84,58 @@ TEST_F(PrinterTest, PaperNamesAndTheDialogsOrder) {
                        26, 2, 3, 4, 6, 7, 14, 16, 17, 18, 19, 20, 21, 22, 23, 37, 38, 39, 40, 41};
   ASSERT_EQ(PaperTable().size(), std::size(order));
   for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(PaperTable()[i].code, order[i]) << i;
-  EXPECT_STREQ(PaperTable()[0].dialogName, "A4 (210 x 297 mm)");
-  EXPECT_STREQ(PaperTable()[30].dialogName, "Note;  8 1/2x11 inch");
-  EXPECT_STREQ(PaperTable()[40].dialogName, "German Legal Fanfold; 8 1/2x13 inch");
+  const char* const names[] = {"A4 (210 x 297 mm)",
+                               "A3 (297 x 420 mm)",
+                               "A4 small(210 x 297 mm)",
+                               "A5 (148 x 210 mm)",
+                               "B4 (250 x 354 mm)",
+                               "B5 (182 x 257 mm)",
+                               "Quarto(215 x 275 mm)",
+                               "DL Envelope(110 x 220 mm)",
+                               "C5 Envelope(162 x 229 mm)",
+                               "C3 Envelope(324 x 458 mm)",
+                               "C4 Envelope(229 x 324 mm)",
+                               "C6 Envelope(114 x 162 mm)",
+                               "C65 Envelope(114 x 229 mm)",
+                               "B4 Envelope(250 x 353 mm)",
+                               "B5 Envelope(176 x 250 mm)",
+                               "B6 Envelope(176 x 125 mm)",
+                               "Italy Envelope(110 x 230 mm)",
+                               "Letter; 8 1/2x11 inch",
+                               "Legal; 8 1/2x14 inch",
+                               "C sheet; 17x22 inch",
+                               "D sheet; 22x34 inch",
+                               "E sheet; 34x44 inch",
+                               "Letter Small; 8 1/2x11 inch",
+                               "Tabloid; 11x17 inch",
+                               "Ledger; 17x11 inch",
+                               "Statement; 5 1/2x8 1/2 inch",
+                               "Executive; 7 1/4x10 1/2 inch",
+                               "Folio; 8 1/2x13 inch",
+                               "10x14 inch sheet",
+                               "11x17 inch sheet",
+                               "Note;  8 1/2x11 inch",
+                               "#9 Envelope; 3 7/8x8 7/8 inch",
+                               "#10 Envelope; 4 1/8x9 1/2 inch",
+                               "#11 Envelope; 4 1/2x10 3/8 inch",
+                               "#12 Envelope; 4 3/4x11 inch",
+                               "#14 Envelope; 5x11 1/2 inch",
+                               "Monarch Envelope; 3 7/8x7 1/2 inch",
+                               "6 3/4 Envelope; 3 5/8x6 1/2 inch",
+                               "US Std Fanfold; 14 7/8x11 inch",
+                               "German Std Fanfold; 8 1/2x12 inch",
+                               "German Legal Fanfold; 8 1/2x13 inch"};
+  ASSERT_EQ(std::size(names), std::size(order));
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_STREQ(PaperTable()[i].dialogName, names[i]);
+    // The bar's name: the metric papers without the blanks around their "x", the others as listed.
+    std::string preview = names[i];
+    if (i < 17) preview.replace(preview.find(" x "), 3, "x");
+    EXPECT_EQ(PaperTable()[i].previewName, preview);
+    CPrinter::GetPaperName(order[i], name, sizeof name);
+    EXPECT_EQ(std::string(name), preview);
+  }
   // Our own codes, not the toolkit's: 12 is B4 of 250 x 354 mm.
   ASSERT_NE(FindPaper(12), nullptr);
   EXPECT_EQ(FindPaper(12)->width, 2500);
@@ -124,10 +176,18 @@ TEST_F(PrinterTest, TheEightDefaultSettings) {
     EXPECT_STREQ(p.szFTF[0], "");
     EXPECT_STREQ(p.szFTF[1], "- $p -");
     EXPECT_STREQ(p.szFTF[2], "");
-    EXPECT_EQ(p.DeviceBlock.nDevIndex, 0);
-    EXPECT_EQ(p.DeviceBlock.dmFields, 0);
-    EXPECT_STREQ(p.DeviceBlock.szDeviceName, "");
+    // A field the defaults do not name keeps what the record held (zero in a new record), in
+    // setting 1 and in its seven copies.
+    EXPECT_EQ(p.bKinsokuKuto, 0x5A5A5A5A);
+    EXPECT_EQ(p.DeviceBlock.nDevIndex, 0x5A5A5A5A);
+    EXPECT_EQ(p.DeviceBlock.dmFields, 0x5A5A5A5A);
+    EXPECT_EQ(p.DeviceBlock.szDeviceName[0], 0x5A);
   }
+  auto fresh = std::make_unique<SharedSettings>();
+  CShareData::SetDefaultPrintSettings(*fresh);
+  EXPECT_EQ(fresh->PrintSettingList[7].bKinsokuKuto, 0);
+  EXPECT_EQ(fresh->PrintSettingList[7].DeviceBlock.nDevIndex, 0);
+  EXPECT_STREQ(fresh->PrintSettingList[7].DeviceBlock.szDeviceName, "");
 }
 
 TEST_F(PrinterTest, WithoutAnyDeviceTheFlagIsSetAndThePrintDialogFails) {
@@ -196,6 +256,58 @@ TEST_F(PrinterTest, APrinterWithA4OnlyAskedForB5PutsA4In) {
   EXPECT_EQ(printH, 2870);
   EXPECT_EQ(offX, 50);
   EXPECT_EQ(offY, 50);
+}
+
+// A printer whose only paper (A6 here) is not in the table: the page measures that paper, never
+// the A4 that was asked for.
+TEST_F(PrinterTest, APaperOutsideTheTableIsMeasuredAsTheDeviceGivesIt) {
+  platform::printer_test::SetDevices(std::vector<platform::printer_test::FakePrinter>{{"A6", 1050, 1480, 50, ""}});
+  PrintDeviceBlock block{};
+  ASSERT_TRUE(g_Printer().GetDefaultPrinter(&block));
+  block.dmPaperSize = 9;
+  block.dmOrientation = 2;
+  block.dmFields = (block.dmFields | kDmPaperSize | kDmOrientation) & ~(kDmPaperLength | kDmPaperWidth);
+  int paperW = 0, paperH = 0, printW = 0, printH = 0, offX = 0, offY = 0;
+  char error[kPrinterErrorSize] = {};
+  ASSERT_TRUE(g_Printer().GetPaperMetrics(&block, &paperW, &paperH, &printW, &printH, &offX, &offY, error));
+  EXPECT_EQ(block.dmPaperSize, 256);
+  EXPECT_EQ(block.dmPaperWidth, 1050);
+  EXPECT_EQ(block.dmPaperLength, 1480);
+  EXPECT_EQ(paperW, 1480);
+  EXPECT_EQ(paperH, 1050);
+  EXPECT_EQ(printW, 1380);
+  EXPECT_EQ(printH, 950);
+  EXPECT_EQ(offX, 50);
+  EXPECT_EQ(offY, 50);
+}
+
+// The copies chosen in the print dialog are what the job then begun makes; the printer setup
+// dialog leaves them.
+TEST_F(PrinterTest, TheCopiesOfThePrintDialogReachTheJob) {
+  platform::printer_test::SetPdfOnly();
+  const auto folder = std::filesystem::temp_directory_path() / ("copies-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  int answer = 3;
+  const auto previous = platform::printer_test::SetPrintDialogHook([&](HWND, platform::PrintDialogRequest& request) {
+    request.copies = answer;
+    return true;
+  });
+  PrintDeviceBlock block{};
+  PrintDialogArgs args;
+  args.Flags = PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
+  ASSERT_TRUE(g_Printer().PrintDialog(&args, &block));
+  EXPECT_EQ(args.nCopies, 3);
+  answer = 5;
+  PrintDialogArgs setup;
+  setup.Flags = PD_PRINTSETUP | PD_NONETWORKBUTTON;
+  ASSERT_TRUE(g_Printer().PrintDialog(&setup, &block));
+  char error[kPrinterErrorSize] = {};
+  std::unique_ptr<platform::PrintJob> job = g_Printer().StartPrintJob("doc", &block, (folder / "c.pdf").string(), error);
+  ASSERT_NE(job, nullptr) << error;
+  EXPECT_EQ(job->Copies(), 3);
+  EXPECT_TRUE(CPrinter::EndPrintJob(std::move(job)));
+  platform::printer_test::SetPrintDialogHook(previous);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PrinterTest, AGoneDeviceAndAJobThatCannotStartSaySo) {
