@@ -9,13 +9,15 @@
 #include <QPointer>
 #include <QTimer>
 #include <QLabel>
-#include <QFontDatabase>
+#include <QFont>
 #include <unordered_map>
 
+#include "platform/freetype_font_engine.h"
 #include "platform/gui_app.h"
 #include "platform/gui_call.h"
 #include "platform/menu.h"
 #include "platform/simulated_input.h"
+#include "platform/sjis_literal.h"
 #include "platform/window_qt.h"
 
 namespace platform {
@@ -251,7 +253,14 @@ bool SetMenuBarCornerText(HWND hwnd, std::string_view text) {
   if (!label) {
     label = new QLabel(bar);
     label->setObjectName("vrelCornerText");
-    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The edit window's caption font: the Gothic face at 12 pixels, asked for as fixed pitch, so that
+    // the message does not depend on what the desktop's "monospace" happens to be.
+    const std::string_view family = FreeTypeFontEngine::FamilyForFaceName("ＭＳ ゴシック"_sj);
+    QFont font(QString::fromLatin1(family.data(), static_cast<qsizetype>(family.size())));
+    font.setPixelSize(12);
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::TypeWriter);
+    label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     label->setContentsMargins(0, 0, 5, 0);
     bar->setCornerWidget(label, Qt::TopRightCorner);
