@@ -50,8 +50,8 @@ void FillKeywords(HWND page, CPropCommon& sheet, int select = -1) {
   if (any) {
     const int count = table.GetKeywordCount(set);
     for (int i = 0; i < count; ++i) InsertListRow(list, i, {table.GetKeyword(set, i)}, i);
-    if (select >= count) select = count - 1;
-    if (select >= 0) SelectListRow(list, select);
+    // The same index again; after the last keyword went there is none to select.
+    if (select >= 0 && select < count) SelectListRow(list, select);
   }
   SetChecked(page, kCase, any && table.IsCaseSensitive(set));
   EnableControls(page, {kDeleteSet, kCase, kList, kAdd, kImport, kExport}, any);

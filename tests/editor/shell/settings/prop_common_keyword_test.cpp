@@ -68,6 +68,15 @@ TEST_F(PropCommonKeywordTest, EachControlShowsTheCurrentSetAndActsOnTheCopy) {
          EXPECT_EQ(dt::Query(page, 1181)->selection, 0) << "the same index selected again";
        },
        [](CKeywordSetTable& t) { EXPECT_EQ(t.GetKeywordCount(0), 1); }},
+      {"deleting the last keyword leaves no index to select again",
+       [](HWND page) {
+         dt::Select(page, 1181, 1);
+         Tick(page);
+         EXPECT_TRUE(dt::Click(page, 1087));
+         EXPECT_EQ(dt::Query(page, 1181)->items, std::vector<std::string>{"while"});
+         EXPECT_EQ(dt::Query(page, 1181)->selection, -1);
+       },
+       [](CKeywordSetTable& t) { EXPECT_STREQ(t.GetKeyword(0, 0), "while"); }},
       {"add asks for a keyword",
        [this](HWND page) {
          AnswerInputWith("do");
