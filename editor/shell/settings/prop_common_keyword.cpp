@@ -210,6 +210,8 @@ void Import(HWND page, CPropCommon& sheet) {
   if (!file) return;
   const int set = CurrentSet(sheet);
   for (const std::string& keyword : ReadKeywordFile(file->bytes).keywords) {
+    // A longer line is refused like a duplicate: cut to 63 bytes it would be another keyword.
+    if (keyword.size() > static_cast<size_t>(kKeywordBytes)) continue;
     if (Table(sheet).AddKeyword(set, keyword.c_str()) == 2) {
       ShowMessageBox(page, MB_ICONERROR, kCaption, "%s",
                      "キーワードの数が上限に達したため、いくつかのキーワードを追加できませんでした。"_sj);

@@ -187,6 +187,20 @@ TEST_F(PropCommonKeywordTest, LabelEditsUpTo63BytesReplaceTheKeyword) {
   }
 }
 
+TEST_F(PropCommonKeywordTest, AnImportSkipsDuplicatesAndKeywordsOver63BytesSilently) {
+  const std::string longest(63, 'k');
+  const std::string over = std::string(63, 'o') + "x";
+  ScopedTempDir dir;
+  dir.Write("c.kwd", "for\r\n" + over + "\r\n" + longest + "\r\ndo\r\n");
+  AnswerFileDialogWith(dir.File("c.kwd"));
+  MessageBoxCapture boxes(IDOK);
+  OnPage(kPage, [](HWND page) { dt::Click(page, 1171); });
+  ASSERT_EQ(copy().GetKeywordCount(0), 4);
+  EXPECT_STREQ(copy().GetKeyword(0, 2), longest.c_str());
+  EXPECT_STREQ(copy().GetKeyword(0, 3), "do");
+  EXPECT_TRUE(boxes.requests.empty());
+}
+
 TEST_F(PropCommonKeywordTest, AnImportStopsAtAFullTable) {
   CKeywordSetTable& t = record->KeywordSets;
   // Set 1 takes all the space set 0 does not have, so set 0 holds one block of 50.
