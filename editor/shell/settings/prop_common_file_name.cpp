@@ -89,7 +89,8 @@ void DeleteRow(HWND page) {
   const int row = SelectedListRow(List(page));
   if (row < 0) return;
   SendMessage(List(page), LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
-  Select(page, std::min(row, ListRowCount(List(page)) - 1));
+  // The row that moves up into the deleted one's place; after the last row none does.
+  Select(page, row < ListRowCount(List(page)) ? row : -1);
 }
 
 void Init(HWND page, CPropCommon& sheet) {
@@ -100,9 +101,11 @@ void Init(HWND page, CPropCommon& sheet) {
   SendDlgItemMessage(page, kFrom, EM_LIMITTEXT, kTextBytes, 0);
   SendDlgItemMessage(page, kTo, EM_LIMITTEXT, kTextBytes, 0);
   for (int i = 0; i < sheet.m_nTransformFileNameArrNum && i < kNicknameSlots; ++i) {
-    const char* from = sheet.m_szTransformFileNameFrom[i];
-    if (from[0] == '\0') continue;
-    InsertListRow(list, ListRowCount(list), {from, sheet.m_szTransformFileNameTo[i]});
+    // The record's texts may fill their fields without a NUL.
+    const std::string from(sheet.m_szTransformFileNameFrom[i], strnlen(sheet.m_szTransformFileNameFrom[i], kMaxPath));
+    const std::string to(sheet.m_szTransformFileNameTo[i], strnlen(sheet.m_szTransformFileNameTo[i], kMaxPath));
+    if (from.empty()) continue;
+    InsertListRow(list, ListRowCount(list), {from.c_str(), to.c_str()});
   }
   Select(page, ListRowCount(list) > 0 ? 0 : -1);
 }

@@ -173,7 +173,12 @@ void Command(HWND page, CPropCommon& sheet, int id, int code) {
       break;
   }
   if (code != BN_CLICKED) return;
-  if (id == kAssign) SetCommand(page, sheet, ChosenCommand(page, sheet.m_pcLookup));
+  if (id == kAssign) {
+    // With no command chosen there is nothing to assign; taking that as 0 would silently release
+    // the key.
+    const int command = ChosenCommand(page, sheet.m_pcLookup);
+    if (command != 0) SetCommand(page, sheet, command);
+  }
   if (id == kRelease) SetCommand(page, sheet, 0);
   if (id == kImportButton) Import(page, sheet);
   if (id == kExportButton) Export(page, sheet);

@@ -50,8 +50,8 @@ void FillKeywords(HWND page, CPropCommon& sheet, int select = -1) {
   if (any) {
     const int count = table.GetKeywordCount(set);
     for (int i = 0; i < count; ++i) InsertListRow(list, i, {table.GetKeyword(set, i)}, i);
-    if (select >= count) select = count - 1;
-    if (select >= 0) SelectListRow(list, select);
+    // The same index again; after the last keyword went there is none to select.
+    if (select >= 0 && select < count) SelectListRow(list, select);
   }
   SetChecked(page, kCase, any && table.IsCaseSensitive(set));
   EnableControls(page, {kDeleteSet, kCase, kList, kAdd, kImport, kExport}, any);
@@ -210,6 +210,8 @@ void Import(HWND page, CPropCommon& sheet) {
   if (!file) return;
   const int set = CurrentSet(sheet);
   for (const std::string& keyword : ReadKeywordFile(file->bytes).keywords) {
+    // A longer line is refused like a duplicate: cut to 63 bytes it would be another keyword.
+    if (keyword.size() > static_cast<size_t>(kKeywordBytes)) continue;
     if (Table(sheet).AddKeyword(set, keyword.c_str()) == 2) {
       ShowMessageBox(page, MB_ICONERROR, kCaption, "%s",
                      "キーワードの数が上限に達したため、いくつかのキーワードを追加できませんでした。"_sj);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/shell/settings/list_view_rows.h"
 #include "platform/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/shell/settings/prop_common_page_fixture.h"
@@ -89,10 +90,17 @@ TEST_F(PropCommonFileNameTest, EachControlShowsTheRowsAndIsReadBack) {
          Fields(page, "/y/", "");
          dt::Click(page, 1452);
        }, {{"/home/a/", "A:"}, {"/y/", ""}, {"/opt/c/", "C:"}}, 1},
-      {"delete the last selects the new last", [](HWND page) {
+      {"delete selects the row that takes the deleted one's place", [](HWND page) {
+         dt::Select(page, 1454, 1);
+         dt::Click(page, 1453);
+         EXPECT_EQ(dt::Query(page, 1455)->text, "/opt/c/");
+       }, {{"/home/a/", "A:"}, {"/opt/c/", "C:"}}, 1},
+      {"after the last row none takes its place: nothing selected, the edits emptied", [](HWND page) {
          dt::Select(page, 1454, 2);
          dt::Click(page, 1453);
-       }, {{"/home/a/", "A:"}, {"/srv/b/", "B:"}}, 1},
+         EXPECT_EQ(dt::Query(page, 1455)->text, "");
+         EXPECT_EQ(dt::Query(page, 1087)->text, "");
+       }, {{"/home/a/", "A:"}, {"/srv/b/", "B:"}}, -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -124,6 +132,14 @@ TEST_F(PropCommonFileNameTest, TheSixteenthNicknameIsTheLast) {
   ASSERT_EQ(boxes.requests.size(), 2u);
   EXPECT_EQ(boxes.requests[0].text, "これ以上登録できません。"_sj);
   EXPECT_EQ(boxes.requests[0].flags & 0xF0u, static_cast<UINT>(MB_ICONERROR));
+}
+
+TEST_F(PropCommonFileNameTest, ATextThatFillsItsFieldWithoutANulStaysInItsRow) {
+  std::memset(record->szNicknameFrom[0], 'a', kMaxPath);
+  std::strcpy(record->szNicknameFrom[1], "/b/");  // what a text without its end would run into
+  std::string shown;
+  OnPage(kPage, [&](HWND page) { shown = ListText(platform::GetDlgItem(page, 1454), 0, 0); });
+  EXPECT_EQ(shown, std::string(kMaxPath, 'a'));
 }
 
 }  // namespace

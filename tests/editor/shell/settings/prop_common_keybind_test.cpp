@@ -73,6 +73,13 @@ TEST_F(PropCommonKeybindTest, EachControlShowsTheCopyAndActsOnIt) {
          EXPECT_EQ(key(1).nCommands[2], command);
          EXPECT_EQ(key(1).nCommands[0], 0);
        }},
+      {"assign with no command chosen leaves the key as it was",
+       [](HWND page) {
+         dt::Select(page, 1114, 0);
+         EXPECT_EQ(dt::Query(page, 1112)->selection, -1);
+         dt::Click(page, 1274);
+       },
+       [this] { EXPECT_EQ(key(0).nCommands[0], command); }},
       {"release clears it",
        [](HWND page) {
          dt::Select(page, 1114, 0);

@@ -68,6 +68,15 @@ TEST_F(PropCommonKeywordTest, EachControlShowsTheCurrentSetAndActsOnTheCopy) {
          EXPECT_EQ(dt::Query(page, 1181)->selection, 0) << "the same index selected again";
        },
        [](CKeywordSetTable& t) { EXPECT_EQ(t.GetKeywordCount(0), 1); }},
+      {"deleting the last keyword leaves no index to select again",
+       [](HWND page) {
+         dt::Select(page, 1181, 1);
+         Tick(page);
+         EXPECT_TRUE(dt::Click(page, 1087));
+         EXPECT_EQ(dt::Query(page, 1181)->items, std::vector<std::string>{"while"});
+         EXPECT_EQ(dt::Query(page, 1181)->selection, -1);
+       },
+       [](CKeywordSetTable& t) { EXPECT_STREQ(t.GetKeyword(0, 0), "while"); }},
       {"add asks for a keyword",
        [this](HWND page) {
          AnswerInputWith("do");
@@ -176,6 +185,20 @@ TEST_F(PropCommonKeywordTest, LabelEditsUpTo63BytesReplaceTheKeyword) {
       EXPECT_EQ(boxes.requests[0].text, "キーワードの長さは63バイトまでです。"_sj);
     }
   }
+}
+
+TEST_F(PropCommonKeywordTest, AnImportSkipsDuplicatesAndKeywordsOver63BytesSilently) {
+  const std::string longest(63, 'k');
+  const std::string over = std::string(63, 'o') + "x";
+  ScopedTempDir dir;
+  dir.Write("c.kwd", "for\r\n" + over + "\r\n" + longest + "\r\ndo\r\n");
+  AnswerFileDialogWith(dir.File("c.kwd"));
+  MessageBoxCapture boxes(IDOK);
+  OnPage(kPage, [](HWND page) { dt::Click(page, 1171); });
+  ASSERT_EQ(copy().GetKeywordCount(0), 4);
+  EXPECT_STREQ(copy().GetKeyword(0, 2), longest.c_str());
+  EXPECT_STREQ(copy().GetKeyword(0, 3), "do");
+  EXPECT_TRUE(boxes.requests.empty());
 }
 
 TEST_F(PropCommonKeywordTest, AnImportStopsAtAFullTable) {
