@@ -93,16 +93,30 @@ void SelectDefaultColor(HWND page) {
   SendDlgItemMessage(page, kColor, CB_SETCURSEL, static_cast<WPARAM>(ComboEntryOfCode(kDefaultColor)), 0);
 }
 
-std::string ComboText(HWND page) {
-  const HWND combo = GetDlgItem(page, kColor);
-  const auto index = SendMessage(combo, CB_GETCURSEL, 0, 0);
-  if (index < 0) return {};
+std::string ComboEntryText(HWND combo, LRESULT index) {
   const auto length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length <= 0) return {};
   std::string text(static_cast<size_t>(length) + 1, '\0');
   SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(strnlen(text.c_str(), text.size()));
   return text;
+}
+
+std::string ComboText(HWND page) {
+  const HWND combo = GetDlgItem(page, kColor);
+  const auto index = SendMessage(combo, CB_GETCURSEL, 0, 0);
+  return index < 0 ? std::string() : ComboEntryText(combo, index);
+}
+
+// The first entry whose name is the text byte for byte; -1 for none. The combo's own search
+// ignores letter case, and two items whose names differ only in case are two colours.
+LRESULT ComboEntryNamed(HWND page, const std::string& name) {
+  const HWND combo = GetDlgItem(page, kColor);
+  const auto count = SendMessage(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    if (ComboEntryText(combo, i) == name) return i;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -290,9 +304,7 @@ void CPropTypes::ShowRegexRow(HWND hwndDlg) {
   }
   if (row == m_nRegexRowShown) return;
   SetDlgItemText(hwndDlg, kPattern, RowText(hwndDlg, row, 0).c_str());
-  const std::string color = RowText(hwndDlg, row, 1);
-  const auto entry =
-      SendDlgItemMessage(hwndDlg, kColor, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(color.c_str()));
+  const auto entry = ComboEntryNamed(hwndDlg, RowText(hwndDlg, row, 1));
   if (entry >= 0) SendDlgItemMessage(hwndDlg, kColor, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
   m_nRegexRowShown = row;
 }

@@ -147,6 +147,24 @@ TEST_F(TypeSheetTest, APageNeverShownNeitherFillsNorReads) {
   EXPECT_EQ(type.nChangeCounter, counter);
 }
 
+TEST_F(TypeSheetTest, EachRunOffersTheTypesTextColoursFirstToTheChooser) {
+  for (const COLORREF custom : Sheet().m_dwCustColors) EXPECT_EQ(custom, 0xFFFFFFu) << "white until a run";
+  TypeSettings& type = record->TypeList[1];
+  type.Colors[0].colText = 0x102030;
+  type.Colors[0].colBack = 0x405060;
+  Run(0, [&](HWND) {
+    EXPECT_EQ(Sheet().m_dwCustColors[0], 0x102030u);
+    EXPECT_EQ(Sheet().m_dwCustColors[1], 0x405060u);
+    EXPECT_EQ(Sheet().m_dwCustColors[2], 0xFFFFFFu);
+    Sheet().m_dwCustColors[5] = 0x0A0A0A;  // as the chooser leaves a colour the user made
+  });
+  type.Colors[0].colText = 0x708090;
+  Run(0, [&](HWND) {
+    EXPECT_EQ(Sheet().m_dwCustColors[0], 0x708090u);
+    EXPECT_EQ(Sheet().m_dwCustColors[5], 0x0A0A0Au) << "the others outlive the run";
+  });
+}
+
 TEST_F(TypeSheetTest, HelpShowsThePagesTopic) {
   std::vector<platform::WinHelpRequest> asked;
   auto previous = platform::SetWinHelpHook([&](const platform::WinHelpRequest& r) {
@@ -170,6 +188,7 @@ TEST_F(TypeSheetTest, ASheetThatCannotRunSaysSoAndChangesNothing) {
   ASSERT_EQ(boxes.requests.size(), 1u);
   EXPECT_EQ(boxes.requests[0].caption, "作者に教えて欲しいエラー"_sj);
   EXPECT_EQ(boxes.requests[0].owner, nullptr);
+  EXPECT_EQ(boxes.requests[0].flags & (MB_ICONINFORMATION | MB_TOPMOST), MB_ICONINFORMATION | MB_TOPMOST);
   const std::string head = "CPropTypes::DoPropertySheet()内でエラーが出ました。\npsh.nStartPage=[3]\n::PropertySheet()失敗。\n\n"_sj;
   EXPECT_EQ(boxes.requests[0].text.substr(0, head.size()), head);
   EXPECT_GT(boxes.requests[0].text.size(), head.size() + 1) << "the reason follows";

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/foundation/settings/keyword_set_table.h"
+#include "editor/foundation/settings/share_data.h"
+#include "editor/shell/dialogs/keyword_set_dialog.h"
 #include "platform/color_dialog.h"
 #include "platform/mem_dc.h"
 #include "platform/sjis_literal.h"
 #include "platform/sys_color.h"
+#include "scoped_named_objects.h"
 #include "type_page_fixture.h"
 
 namespace {
@@ -266,6 +271,36 @@ TEST_F(ColorPageTest, CompactKeywordSetsMovesTheChoicesAndTheirColours) {
   EXPECT_EQ(Item(16).colText, 0x00BB00u);
   Leave();
   EXPECT_EQ(sheet->m_Types.nKeywordSelect[1], 5) << "the later choices reach the copy on leaving";
+}
+
+TEST_F(ColorPageTest, TheKeywordSetButtonStartsFromTheComboAndClosesTheGaps) {
+  // The set dialog lists the sets of the process's record.
+  const ScopedNamedObjects names{"ColorPageKeywordSets"};
+  CShareData share;
+  share.Attach(record.get(), names.c_str());
+  record->KeywordSets.Reset();
+  for (const char* name : {"C", "SQL", "Java"}) ASSERT_TRUE(record->KeywordSets.AddSet(name, true));
+  std::fill(std::begin(sheet->m_Types.nKeywordSelect), std::end(sheet->m_Types.nKeywordSelect), -1);
+  Item(17).colText = 0x0000CC;  // KW3
+  OpenPage();
+  ASSERT_TRUE(dt::Select(page, kKeywordSet1, 2));  // "SQL", set 1, not yet read
+  int firstShown = -2;
+  dt::SetShownHook([&](HWND d) {
+    firstShown = dt::Query(d, CKeywordSetDialog::kFirstList).value().selection;
+    EXPECT_TRUE(dt::Select(d, CKeywordSetDialog::kFirstList, 0));      // KW1: none
+    EXPECT_TRUE(dt::Select(d, CKeywordSetDialog::kFirstList + 2, 3));  // KW3: "Java"
+    EXPECT_TRUE(dt::Click(d, IDOK));
+  });
+  const bool clicked = dt::Click(page, kKeywordSets);
+  dt::SetShownHook(nullptr);
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(firstShown, 2) << "the dialog starts from the set the combo shows";
+  EXPECT_EQ(std::vector<int>(sheet->m_nSet, sheet->m_nSet + 3), (std::vector<int>{2, -1, -1}));
+  EXPECT_EQ(State(kKeywordSet1).selection, 3) << "the combo shows the first choice after the gaps closed";
+  EXPECT_EQ(Item(15).colText, 0x0000CCu) << "KW3's colour travels with its set";
+  Leave();
+  EXPECT_EQ(sheet->m_Types.nKeywordSelect[0], 2);
+  EXPECT_EQ(sheet->m_Types.nKeywordSelect[2], -1);
 }
 
 }  // namespace

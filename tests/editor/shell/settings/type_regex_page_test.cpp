@@ -103,12 +103,16 @@ TEST_F(RegexPageTest, AddInsertAndReplaceWriteTheCopyAtOnce) {
   EXPECT_EQ(t.nChangeCounter, counter + 3);
 }
 
+// The bits of a message box's icon.
+constexpr UINT kIconBits = 0xF0;
+
 struct RefusalCase {
   const char* name;
   std::string pattern;
   int button;
   bool selectFirst;
   std::string message;
+  bool topmost = false;
 };
 
 const RefusalCase kRefusals[] = {
@@ -116,7 +120,7 @@ const RefusalCase kRefusals[] = {
     {"Duplicate", "/a/k", kAdd, true, "同じキーワードで登録済みです。"_sj},
     {"DuplicateOfAnotherRowOnReplace", "/b/k", kReplace, true, "同じキーワードで登録済みです。"_sj},
     {"NotEnclosed", "/abc/", kAdd, true,
-     "正規表現キーワードを / と /k で囲ってください。\nキーワードに / がある場合は m# と #k で囲ってください。"_sj},
+     "正規表現キーワードを / と /k で囲ってください。\nキーワードに / がある場合は m# と #k で囲ってください。"_sj, true},
     {"EmptyPatternSaysNothing", "", kAdd, true, ""},
 };
 
@@ -143,6 +147,8 @@ TEST_P(RegexRefusalTable, LeavesTheListAndTheCopy) {
     EXPECT_EQ(boxes.requests[0].text, c.message);
     EXPECT_EQ(boxes.requests[0].caption, "tovara");
     EXPECT_EQ(boxes.requests[0].owner, page);
+    EXPECT_EQ(boxes.requests[0].flags & kIconBits, MB_ICONERROR);
+    EXPECT_EQ((boxes.requests[0].flags & MB_TOPMOST) != 0, c.topmost);
   }
   EXPECT_EQ(Patterns(), (std::vector<std::string>{"/a/k", "/b/k"}));
   EXPECT_EQ(std::memcmp(before.get(), &sheet->m_Types, sizeof(TypeSettings)), 0);
@@ -189,6 +195,36 @@ TEST_F(RegexPageTest, AHundredRowsRefuseAddAndInsertButReplace) {
   EXPECT_STREQ(sheet->m_Types.RegexKeywords[5].szPattern, "/new/k");
   EXPECT_EQ(sheet->m_Types.RegexKeywords[5].nColorCode, 30);
   EXPECT_STREQ(sheet->m_Types.RegexKeywords[99].szPattern, "/k99/k");
+}
+
+TEST_F(RegexPageTest, AShownRowSelectsTheColourOfExactlyItsName) {
+  // Two colours whose names differ only in letter case are two colours.
+  std::strcpy(sheet->m_Types.Colors[30].szName, "Mark");
+  std::strcpy(sheet->m_Types.Colors[31].szName, "MARK");
+  SetEntry(0, "/a/k", 29);
+  SetEntry(1, "/b/k", 31);
+  OpenPage();
+  ASSERT_TRUE(dt::Select(page, kList, 1));
+  EXPECT_EQ(Text(kPattern), "/b/k");
+  EXPECT_EQ(State(kColor).selection, 30) << "the entry of colour 31";
+  // Replacing the row by what is shown keeps its colour.
+  MessageBoxCapture boxes;
+  ASSERT_TRUE(dt::Click(page, kReplace));
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(sheet->m_Types.RegexKeywords[1].nColorCode, 31);
+}
+
+TEST_F(RegexPageTest, AStoredColourCodeOutsideTheItemsNamesNoColour) {
+  // A settings file can hold any number there; the row must not read past the colour items.
+  SetEntry(0, "/a/k", kColorItemCount);
+  SetEntry(1, "/b/k", -1);
+  OpenPage();
+  EXPECT_EQ(State(kList).rows[0][1], "");
+  EXPECT_EQ(State(kList).rows[1][1], "");
+  Leave();
+  EXPECT_STREQ(sheet->m_Types.RegexKeywords[1].szPattern, "/b/k");
+  EXPECT_EQ(sheet->m_Types.RegexKeywords[0].nColorCode, 29);
+  EXPECT_EQ(sheet->m_Types.RegexKeywords[1].nColorCode, 29);
 }
 
 TEST_F(RegexPageTest, AColourNameOfNoItemIsStoredAsTheFirstKeywordColour) {
