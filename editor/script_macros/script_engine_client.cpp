@@ -30,7 +30,8 @@ constexpr size_t kMaxBoxText = 1023;
 // script declares (var, function, let, const, class), assigns or the language has is found first,
 // and a method is found at the speed of any global. The spellings are the methods' own names and
 // the other ASCII cases of them that the source holds (script_names.h). Editor has them too, and
-// answers any other spelling of a method through a proxy behind them.
+// answers any other spelling of a method through a proxy behind them; what is no method's name is
+// an ordinary object's (toString...), so that the engine can name Editor in its own messages.
 constexpr char16_t kEditorMaker[] = uR"((function (bridge, spellings, global) {
   var call = bridge.Call;
   var lookup = bridge.Lookup;
@@ -40,12 +41,11 @@ constexpr char16_t kEditorMaker[] = uR"((function (bridge, spellings, global) {
   }
   var names = Object.create(Object.getPrototypeOf(global));
   var editor = Object.create(new Proxy({}, {
-    get: function (target, name) {
-      if (typeof name !== 'string') return undefined;
-      var index = lookup(name);
-      return index < 0 ? undefined : method(index);
+    get: function (target, name, receiver) {
+      var index = typeof name === 'string' ? lookup(name) : -1;
+      return index < 0 ? Reflect.get(target, name, receiver) : method(index);
     },
-    has: function (target, name) { return typeof name === 'string' && lookup(name) >= 0; }
+    has: function (target, name) { return (typeof name === 'string' && lookup(name) >= 0) || Reflect.has(target, name); }
   }));
   for (var i = 0; i + 1 < spellings.length; i += 2) {
     names[spellings[i]] = method(spellings[i + 1]);

@@ -138,6 +138,9 @@ TEST_F(ScriptMacroTest, ErrorsAreShownWithTheirLineTitledWithTheirName) {
       {"a thrown plain value", "function f() {\n  throw 'plain';\n}\nf();\n", "[Line 2] plain", "Error"},
       {"a failing function", "\nGetLineCount(1);\n", "[Line 2] GetLineCount の実行に失敗しました"_sj, "Error"},
       {"a thrown Japanese message", "throw new TypeError('\\u3060\\u3081');", "[Line 1] だめ"_sj, "TypeError"},
+      // Editor's other properties are an ordinary object's, so the engine can name it in its message.
+      {"a method Editor does not have", "\nEditor.NoSuch(1);\n", "[Line 2] Property 'NoSuch' of object [object Object] is not a function",
+       "TypeError"},
   };
   for (const Case& c : cases) {
     boxes.requests.clear();
