@@ -2,26 +2,54 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace huge_block {
+namespace {
+
+// nBytes rounded up to whole huge pages; 0 when that does not fit in a size_t.
+size_t RoundedToHugePages(size_t nBytes) {
+  if (nBytes > SIZE_MAX - kHugePageSize) return 0;
+  return (nBytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+}
+
+// rounded bytes (whole huge pages) aligned to a huge page and advised for them.
+void* AllocateHuge(size_t rounded) {
+  void* p = std::aligned_alloc(kHugePageSize, rounded);
+  // Only advice: refused, the block is served in small pages.
+  if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
+  return p;
+}
+
+}  // namespace
 
 void Free::operator()(std::byte* p) const { std::free(p); }
 
 Ptr Allocate(size_t nBytes) {
   void* p = nullptr;
   if (nBytes >= kHugePageSize) {
-    const size_t rounded = (nBytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
-    if (rounded < nBytes) throw std::bad_alloc();
-    p = std::aligned_alloc(kHugePageSize, rounded);
-    // Only advice: refused, the block is served in small pages.
-    if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
+    const size_t rounded = RoundedToHugePages(nBytes);
+    if (rounded == 0) throw std::bad_alloc();
+    p = AllocateHuge(rounded);
   } else {
     p = std::malloc(nBytes > 0 ? nBytes : 1);
   }
   if (!p) throw std::bad_alloc();
   return Ptr(static_cast<std::byte*>(p));
+}
+
+bool FillsHugePages(size_t nBytes) {
+  const size_t rounded = RoundedToHugePages(nBytes);
+  return nBytes > 0 && rounded > 0 && rounded - nBytes <= rounded / 8;
+}
+
+void* AllocateAligned(size_t nBytes, size_t alignment) noexcept {
+  if (nBytes == 0) nBytes = 1;
+  if (FillsHugePages(nBytes)) return AllocateHuge(RoundedToHugePages(nBytes));
+  if (nBytes > SIZE_MAX - alignment) return nullptr;
+  return std::aligned_alloc(alignment, (nBytes + alignment - 1) / alignment * alignment);
 }
 
 }  // namespace huge_block

@@ -19,4 +19,15 @@ using Ptr = std::unique_ptr<std::byte[], Free>;
 // nBytes (at least one) of uninitialised memory, aligned for any object; throws std::bad_alloc.
 Ptr Allocate(size_t nBytes);
 
+// Whether a block of nBytes fills the huge pages it would take nearly whole (at most an eighth
+// left over): then huge pages cost next to no memory beside it, while they save the faults.
+bool FillsHugePages(size_t nBytes);
+
+// For pictures and frames, which are written whole soon after they are made: nBytes (at least
+// one) of uninitialised memory aligned to alignment (a power of two, at most a huge page), aligned
+// to a huge page and advised for huge pages when FillsHugePages(nBytes). Freed with std::free;
+// null when refused. An 800x600 frame of 32-bit pixels is such a block: made in one fault instead
+// of 469, which on a fresh process costs more than writing it.
+void* AllocateAligned(size_t nBytes, size_t alignment) noexcept;
+
 }  // namespace huge_block

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/huge_block.h"
+
 namespace platform {
 
 namespace {
@@ -94,7 +96,14 @@ std::unique_ptr<Bitmap> CreateDIBSection(const BITMAPINFO* info, UINT usage) {
   bitmap->m_bitCount = h.biBitCount;
   bitmap->m_pitch = pitch;
   bitmap->m_topDown = h.biHeight < 0;
-  bitmap->m_bits.reset(static_cast<uint8_t*>(std::calloc(pitch * height, 1)));
+  const size_t bytes = static_cast<size_t>(pitch * height);
+  if (huge_block::FillsHugePages(bytes)) {
+    // A frame-sized bitmap is drawn over whole soon: in huge pages, zeroing it costs one fault.
+    bitmap->m_bits.reset(static_cast<uint8_t*>(huge_block::AllocateAligned(bytes, alignof(std::max_align_t))));
+    if (bitmap->m_bits) std::memset(bitmap->m_bits.get(), 0, bytes);
+  } else {
+    bitmap->m_bits.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+  }
   if (!bitmap->m_bits) return nullptr;
   if (h.biBitCount <= 8) {
     // The table always has room for every index the depth can hold; entries not given are black.

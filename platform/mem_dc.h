@@ -39,8 +39,9 @@ class Bitmap {
   int m_bitCount = 0;
   uint32_t m_pitch = 0;
   bool m_topDown = false;
-  // From calloc: a block that size comes zeroed from the system, so a full-screen bitmap costs no
-  // pass over its pages until something draws into them.
+  // From calloc: a block that size comes zeroed from the system, so a bitmap costs no pass over
+  // its pages until something draws into them. One that nearly fills huge pages takes them
+  // instead (huge_block.h), and is zeroed in one pass: it is drawn over whole soon anyway.
   struct FreeBits {
     void operator()(uint8_t* bits) const;
   };

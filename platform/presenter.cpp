@@ -7,9 +7,12 @@
 #include <QRegion>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/first_frame_mark.h"
+#include "platform/huge_block.h"
+#include "platform/image_limits.h"
 #include "platform/gui_app.h"
 #include "platform/window_qt.h"
 
@@ -133,6 +136,24 @@ void CopyOpaque(uint32_t* d, const uint32_t* s, size_t n) {
   for (; i < n; ++i) d[i] = s[i] | 0xFF000000u;
 }
 
+// A black picture of the frame's size over a block of our own: a full frame nearly fills huge
+// pages, and takes them (huge_block.h), so that the first presentation, which writes it whole,
+// costs a fault or two instead of hundreds.
+QImage NewFrontImage(int width, int height) {
+  const size_t bytes = size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (!ImageSizeAllowed(width, height)) return {};
+  void* block = huge_block::AllocateAligned(bytes, 64);
+  if (!block) return {};
+  QImage image(static_cast<uchar*>(block), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
+               [](void* p) { std::free(p); }, block);
+  if (image.isNull()) {
+    std::free(block);
+    return {};
+  }
+  image.fill(Qt::black);
+  return image;
+}
+
 bool ToPixels(const QImage& image, std::vector<uint32_t>* pixels, int* width, int* height) {
   if (image.isNull() || !pixels || !width || !height) return false;
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -155,7 +176,7 @@ bool CopyToFrontImage(HWND hwnd, const FrameView& frame, int x, int y, int w, in
   Presenter& presenter = Get(*window);
   QImage& front = presenter.front();
   if (front.width() != frame.width || front.height() != frame.height) {
-    front = QImage(frame.width, frame.height, QImage::Format_RGB32);
+    front = NewFrontImage(frame.width, frame.height);
     if (front.isNull()) return false;
     front.fill(Qt::black);
     window->canvas()->update();  // the picture's place and size change

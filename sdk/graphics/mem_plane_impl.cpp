@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/huge_block.h"
 #include "sdk/graphics/mem_plane.h"
 
 namespace {
@@ -81,7 +82,7 @@ int CMemPlaneImpl::AllocPixels(int width, int height) {
   } else {
     const size_t bytes = static_cast<size_t>(count) * sizeof(uint32_t);
     const size_t rounded = (bytes + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment;
-    m_block.reset(static_cast<uint32_t*>(std::aligned_alloc(kBlockAlignment, rounded)));
+    m_block.reset(static_cast<uint32_t*>(huge_block::AllocateAligned(rounded, kBlockAlignment)));
     if (!m_block) return 1;
     m_blockPixels = rounded / sizeof(uint32_t);
     m_pixels = m_block.get();

@@ -74,6 +74,43 @@ TEST(Presenter, CopiesBlocksCutToTheFrameWithAlphaOpaque) {
   DestroyWindow(hwnd);
 }
 
+// A full frame's front image lives in a block of its own (huge pages): it starts black at each
+// new size, shows each copied block, and survives being made again at another size.
+TEST(Presenter, AFullFramesFrontImageStartsBlackAtEachSize) {
+  HWND hwnd = MakeWindow(WS_CAPTION);
+  ASSERT_NE(hwnd, nullptr);
+  constexpr int kW = 800, kH = 600;
+  std::vector<uint32_t> big(static_cast<size_t>(kW) * kH);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
+  const FrameView view{big.data(), kW, kH, kW * 4};
+  const RECT block{10, 20, 40, 60};
+  const Frame small;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(CopyToFrontImage(hwnd, view, block.left, block.top, block.right - block.left, block.bottom - block.top));
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels = Front(hwnd, &w, &h);
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    size_t wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const size_t i = static_cast<size_t>(y) * kW + x;
+        const bool copied = x >= block.left && x < block.right && y >= block.top && y < block.bottom;
+        wrong += pixels[i] != (copied ? big[i] | 0xFF000000u : 0xFF000000u);
+      }
+    EXPECT_EQ(wrong, 0u);
+    ASSERT_TRUE(CopyToFrontImage(hwnd, view, 0, 0, kW, kH));
+    pixels = Front(hwnd, &w, &h);
+    wrong = 0;
+    for (size_t i = 0; i < big.size(); ++i) wrong += pixels[i] != (big[i] | 0xFF000000u);
+    EXPECT_EQ(wrong, 0u);
+    // Another size in between: the next full frame gets a new, black picture.
+    ASSERT_TRUE(CopyToFrontImage(hwnd, small.View(), 0, 0, 6, 4));
+  }
+  DestroyWindow(hwnd);
+}
+
 TEST(Presenter, RefusesWhatItCannotShow) {
   HWND hwnd = MakeWindow(WS_CAPTION);
   const Frame frame;
