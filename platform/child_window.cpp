@@ -71,6 +71,19 @@ LRESULT ChildWindow::send(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  return m_proc ? m_proc(handle(), message, wParam, lParam) : send(message, wParam, lParam);
+}
+
+LRESULT ChildOwnProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ChildWindow* child = ChildFromHandle(hwnd);
+  return child ? child->send(message, wParam, lParam) : 0;
+}
+
+void SendChildDestroy(ChildWindow& child) {
+  if (WNDPROC proc = child.proc()) proc(child.handle(), WM_DESTROY, 0, 0);
+}
+
 void ChildWindow::setText(std::string_view) {}
 
 std::string ChildWindow::text() const { return {}; }
@@ -109,6 +122,10 @@ std::vector<ChildWindow*> ChildWindowsOf(const Window& parent) {
 
 void DestroyChildWindow(HWND hwnd) {
   ChildWindow* child = ChildFromHandle(hwnd);
+  if (!child) return;
+  SendChildDestroy(*child);
+  // The procedure may have destroyed the child's window meanwhile.
+  child = ChildFromHandle(hwnd);
   if (!child) return;
   std::unique_ptr<ChildWindow> owned;
   {

@@ -49,6 +49,17 @@
 //   the access key of the letter after it ("&&" is a plain "&"). F1 sends WM_HELP with a HELPINFO
 //   for the focused control (X11 has no "?" in the title bar); a right click on a control other
 //   than an edit sends WM_CONTEXTMENU (an edit shows its own menu).
+// - A control's procedure may be replaced (SetWindowLongPtr with GWLP_WNDPROC, which returns the
+//   one replaced; GetWindowLongPtr gives the current one). The control's own procedure is what it
+//   does with messages itself; the replacement passes on what it does not keep through
+//   CallWindowProc. Every message sent to the control (SendMessage, SendDlgItemMessage) goes
+//   through the replacement, and so do, for a list box, the left and right buttons' presses,
+//   releases and double clicks (WM_LBUTTONDOWN ... WM_RBUTTONDBLCLK, the MK_ state in wParam, the
+//   point in the list's client coordinates, where LB_GETITEMRECT places the items), sent at once as
+//   the user acts. The list does what it does with a click (selection and its LBN_SELCHANGE, focus,
+//   LBN_DBLCLK) only when the message reaches its own procedure; a button message made up by the
+//   program does nothing there. When the dialog or the control is destroyed, a control whose
+//   procedure was replaced hears WM_DESTROY (after the dialog's own) while its handle still works.
 // - Text is Shift-JIS at this interface. An edit holds at most its limit in Shift-JIS bytes
 //   (32,767 unless EM_LIMITTEXT or CB_LIMITTEXT sets another; a line break of a multi-line edit
 //   counts as CR LF): typed or pasted text is cut at the limit on a whole character, and a
@@ -123,7 +134,8 @@ constexpr UINT LB_GETTEXTLEN = 0x018A;
 constexpr UINT LB_GETCOUNT = 0x018B;
 constexpr UINT LB_SELECTSTRING = 0x018C;
 constexpr UINT LB_FINDSTRING = 0x018F;
-// The item's rectangle in the list box's client area (lParam a RECT*); LB_ERR for no item.
+// The item's rectangle in the list box's client area (lParam a RECT*); LB_ERR for no item. A list
+// box's client area (GetClientRect, its clicks, its owner-drawn items) lies inside its frame.
 constexpr UINT LB_GETITEMRECT = 0x0198;
 constexpr UINT LB_GETITEMDATA = 0x0199;
 constexpr UINT LB_SETITEMDATA = 0x019A;
@@ -382,10 +394,18 @@ struct NMLVDISPINFO {
 // rectangle in the list's client coordinates, itemData the item's LB_SETITEMDATA value. What the
 // procedure draws inside rcItem is what the item shows. LB_SETITEMHEIGHT (lParam, pixels) sets the
 // height of every item, LB_GETITEMHEIGHT gives it (at first the font's line height).
+// Owner-drawn push buttons (declared with OwnerDraw) show only what the procedure draws: WM_DRAWITEM
+// (wParam the id) each time the button paints, with CtlType ODT_BUTTON, itemID 0, itemState
+// ODS_SELECTED while the button is held down, ODS_FOCUS while it has the focus and ODS_DISABLED
+// while it is disabled, hDC a memory device context over a picture of the button filled with the
+// button face colour, rcItem the whole button (0, 0, width, height). InvalidateRect of the button
+// has it drawn again. It still sizes by its text (which it does not show), and clicks as any button.
 constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_DISABLED = 0x0004;
 constexpr UINT ODS_FOCUS = 0x0010;
 // The hot-key control: a key the user presses there with the modifiers held. Its value is a WORD:
 // the virtual key (platform/key_map.h) in the low byte, the HOTKEYF_ bits in the high byte (0 for
@@ -454,8 +474,8 @@ class DialogBuilder {
     // Static text whose "&" is shown as it is (a file name, a count).
     Options& NoPrefix();
     Options& Disabled();
-    // A list view whose labels the user may edit (LVM_EDITLABEL); a list box whose items the
-    // dialog's procedure draws (WM_DRAWITEM).
+    // A list view whose labels the user may edit (LVM_EDITLABEL); a list box whose items, or a
+    // push button whose face, the dialog's procedure draws (WM_DRAWITEM).
     Options& EditLabels();
     Options& OwnerDraw();
 

@@ -199,7 +199,7 @@ QWidget* MakeWidget(DialogWindow& dialog, const ControlDecl& decl, QWidget* pare
   const QString text = SjisToQString(decl.text);
   switch (decl.kind) {
     case ControlKind::kPushButton: {
-      auto* b = new QPushButton(text, parent);
+      QPushButton* b = decl.ownerDraw ? MakeOwnerDrawnButton(text, parent) : new QPushButton(text, parent);
       b->setAutoDefault(false);
       b->setDefault(decl.isDefault);
       return b;
@@ -561,6 +561,13 @@ void Control::userDropDown() {
   if (QComboBox* c = combo()) c->showPopup();
 }
 
+QWidget* Control::clientWidget() const {
+  // Inside the frame, as a list box's client area lies inside its border: where the owner draws
+  // its items and where its clicks are told.
+  if (QListWidget* l = list()) return l->viewport();
+  return widget();
+}
+
 LRESULT Control::send(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!widget()) return 0;
   switch (m_kind) {
@@ -586,6 +593,10 @@ LRESULT Control::send(UINT message, WPARAM wParam, LPARAM lParam) {
       if (message >= CB_LIMITTEXT && message <= CB_FINDSTRINGEXACT) return comboMessage(message, wParam, lParam);
       break;
     case ControlKind::kListBox:
+      if (IsListMouseMessage(message)) {
+        ListOwnMouse(*this, message);
+        return 0;
+      }
       if (message == LB_SETITEMHEIGHT || message == LB_GETITEMHEIGHT) return OwnerDrawMessage(*this, message, wParam, lParam);
       if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT) return listMessage(message, wParam, lParam);
       break;
@@ -689,7 +700,7 @@ LRESULT Control::listMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const int index = static_cast<int>(static_cast<intptr_t>(wParam));
     auto* rect = reinterpret_cast<RECT*>(lParam);
     if (!rect || index < 0 || index >= l->count()) return -1;
-    const QRect r = l->visualItemRect(l->item(index)).translated(l->viewport()->pos());
+    const QRect r = l->visualItemRect(l->item(index));
     *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     return 1;
   }
@@ -842,6 +853,7 @@ Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* p
     case ControlKind::kCheckBox:
     case ControlKind::kRadioButton:
       QObject::connect(control->button(), &QAbstractButton::clicked, widget, [control] { control->notify(BN_CLICKED); });
+      if (decl.ownerDraw) ConnectOwnerDrawnButton(*control);
       break;
     case ControlKind::kEdit: {
       QLineEdit* edit = control->lineEdit();
@@ -871,6 +883,7 @@ Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* p
       QObject::connect(control->list(), &QListWidget::itemSelectionChanged, widget, [control] { control->notify(LBN_SELCHANGE); });
       QObject::connect(control->list(), &QListWidget::itemDoubleClicked, widget, [control] { control->notify(LBN_DBLCLK); });
       if (decl.ownerDraw) MakeOwnerDrawn(*control);
+      ConnectListMouse(*control);
       break;
     case ControlKind::kListView:
       ConnectListView(*control);

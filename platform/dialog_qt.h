@@ -102,6 +102,7 @@ class Control final : public ChildWindow {
   void setText(std::string_view text) override;
   std::string text() const override;
   bool placedByLayout() const override { return true; }
+  QWidget* clientWidget() const override;
 
   UINT check() const;
   void setCheck(UINT state);
@@ -306,11 +307,25 @@ void ListViewUserCheck(Control& control, int row, bool checked);
 void AllowLabelEditing(Control& control);
 bool ListViewUserEndLabelEdit(Control& control, const std::optional<std::string>& text);
 
-// Owner-drawn list boxes (dialog_owner_draw.cpp): the delegate that has the procedure draw the
-// items, the item height messages, and an item drawn now into pixels (0x00RRGGBB by rows).
+// Owner-drawn list boxes and push buttons (dialog_owner_draw.cpp): the delegate that has the
+// procedure draw the items, the item height messages, and an item drawn now into pixels (0x00RRGGBB
+// by rows); a button whose face the procedure draws, made and then tied to its control.
 void MakeOwnerDrawn(Control& control);
 LRESULT OwnerDrawMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
 bool OwnerDrawnItemPixels(Control& control, int index, int& width, int& height, std::vector<uint32_t>& pixels);
+class QPushButton* MakeOwnerDrawnButton(const QString& text, QWidget* parent);
+void ConnectOwnerDrawnButton(Control& control);
+// A part of a widget as it shows, drawn now, in pixels 0x00RRGGBB by rows; false when nothing came.
+bool GrabPixels(QWidget& widget, const QRect& part, int& width, int& height, std::vector<uint32_t>& pixels);
+
+// A list box's mouse buttons (dialog_list_mouse.cpp). Once the program replaced the list's
+// procedure, each press, release and double click of the left and right buttons goes to that
+// procedure as the button message, at once, while the toolkit holds the event back; the toolkit's
+// own handling of the event (selection, focus) happens only if the message reaches the list's own
+// procedure, which then calls ListOwnMouse.
+void ConnectListMouse(Control& control);
+bool IsListMouseMessage(UINT message);
+void ListOwnMouse(Control& control, UINT message);
 
 // The hot-key control (dialog_hot_key.cpp).
 QWidget* MakeHotKey(QWidget* parent);

@@ -161,6 +161,16 @@ ItemImage ListItemImage(HWND dialog, int id, int index) {
   return image;
 }
 
+ItemImage ControlImage(HWND dialog, int id) {
+  ItemImage image;
+  DialogWindow* d = DialogFromHandle(dialog);
+  Control* c = d ? d->control(id) : nullptr;
+  QWidget* widget = c ? c->widget() : nullptr;
+  if (!widget || widget->size().isEmpty()) return image;
+  if (!GrabPixels(*widget, widget->rect(), image.width, image.height, image.pixels)) return ItemImage{};
+  return image;
+}
+
 bool KeyDown(HWND dialog, int id, int virtualKey, unsigned modifiers) {
   Control* c = Reachable(dialog, id);
   if (!c) return false;

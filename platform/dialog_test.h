@@ -77,6 +77,9 @@ struct ItemImage {
   std::vector<uint32_t> pixels;
 };
 ItemImage ListItemImage(HWND dialog, int id, int index);
+// A control as it shows, drawn now (an owner-drawn button's procedure hears WM_DRAWITEM). Empty for
+// a control there is not.
+ItemImage ControlImage(HWND dialog, int id);
 
 // A property sheet (platform/property_sheet.h): the user clicks page n's tab (false when there is no
 // such page); the page made for index n (null while it never showed); the index of the page that

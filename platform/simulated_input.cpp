@@ -44,11 +44,11 @@ void Later(Window* window, F action) {
       window, [guard, action] { if (guard) action(*guard); }, Qt::QueuedConnection);
 }
 
-// What takes a window's mouse input: its canvas, or a control's own widget.
+// What takes a window's mouse input: its canvas, or the widget of a control's client area.
 QWidget* MouseTarget(HWND hwnd) {
   if (Window* window = WindowFromHandle(hwnd)) return window->canvas();
   ChildWindow* child = ChildFromHandle(hwnd);
-  return child ? child->widget() : nullptr;
+  return child && child->widget() ? child->clientWidget() : nullptr;
 }
 
 }  // namespace
@@ -92,14 +92,13 @@ void SimulateMouseButton(HWND hwnd, MouseButton button, bool down, int x, int y,
 }
 
 void SimulateMouseDoubleClick(HWND hwnd, MouseButton button, int x, int y, unsigned modifiers) {
-  Window* window = WindowFromHandle(hwnd);
-  if (!window) return;
+  QWidget* target = MouseTarget(hwnd);
+  if (!target) return;
   const Qt::MouseButton b = QtButton(button);
   HeldButtons() |= b;
   QPointF local(x, y);
-  QCoreApplication::postEvent(window->canvas(), new QMouseEvent(QEvent::MouseButtonDblClick, local,
-                                                                window->canvas()->mapToGlobal(local), b, HeldButtons(),
-                                                                QtModifiers(modifiers)));
+  QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonDblClick, local, target->mapToGlobal(local), b,
+                                                      HeldButtons(), QtModifiers(modifiers)));
 }
 
 void SimulateMouseMove(HWND hwnd, int x, int y, unsigned modifiers) {

@@ -24,7 +24,8 @@ void SimulateRestore(HWND hwnd);
 void SimulateAppActive(bool active);
 // Coordinates are canvas pixels; modifiers are SimulatedModifier bits held meanwhile. Child
 // windows of registered classes take mouse input like any window; a control (a tab strip, a
-// button) takes presses, releases and moves at its own pixels.
+// button) takes presses, releases, double clicks and moves at its own pixels, a list box at its
+// client area's (where its rows lie).
 void SimulateMouseButton(HWND hwnd, MouseButton button, bool down, int x, int y, unsigned modifiers = 0);
 // The second press of a double click, as the toolkit delivers it in place of a press; its release
 // follows with SimulateMouseButton.

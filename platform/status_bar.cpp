@@ -20,6 +20,7 @@
 #include "platform/mem_dc.h"
 #include "platform/sjis_literal.h"
 #include "platform/sys_color.h"
+#include "platform/window_image.h"
 #include "platform/window_qt.h"
 
 namespace platform {
@@ -166,8 +167,7 @@ class StatusBarControl final : public ChildWindow {
         item.rcItem = RECT{inner.left(), inner.top(), inner.left() + inner.width(), inner.top() + inner.height()};
         item.itemData = part.data;
         SendMessage(m_notify, WM_DRAWITEM, static_cast<WPARAM>(id()), reinterpret_cast<LPARAM>(&item));
-        const QImage shown(picture->Bits(), picture->Width(), picture->Height(), picture->Pitch(), QImage::Format_RGB32);
-        painter.drawImage(inner.topLeft(), shown, inner);
+        painter.drawImage(inner.topLeft(), PictureImage(*picture), inner);
         continue;
       }
       painter.setPen(m_bar->palette().color(QPalette::WindowText));
@@ -212,14 +212,8 @@ class StatusBarControl final : public ChildWindow {
 
   // A picture of the bar in the button face colour, selected into the context.
   std::unique_ptr<Bitmap> Picture(MemDC& dc) const {
-    auto picture = CreateDIBSection32(std::max(m_bar->width(), 1), kStatusBarHeight);
+    auto picture = FilledPicture(QSize(std::max(m_bar->width(), 1), kStatusBarHeight), GetSysColor(COLOR_BTNFACE));
     if (!picture) return nullptr;
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const uint32_t pixel = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
-    for (int y = 0; y < picture->Height(); ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(picture->Row(y));
-      std::fill(row, row + picture->Width(), pixel);
-    }
     dc.SelectBitmap(picture.get());
     // The bar's own font, as a control's context comes with it.
     if (!m_font) {

@@ -31,6 +31,8 @@ using HBRUSH = platform::Brush*;
 using HPEN = platform::Pen*;
 // There is one module: the instance handle is an opaque token kept for the code that passes it on.
 using HINSTANCE = void*;
+// A value of the caller's that the layer only keeps (a window property, platform/window_prop.h).
+using HANDLE = void*;
 
 struct RECT {
   LONG left = 0;

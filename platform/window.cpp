@@ -127,17 +127,6 @@ class DisabledInputFilter final : public QObject {
   }
 };
 
-WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-  WPARAM keys = 0;
-  if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
-  if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
-  if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
-  if (buttons & Qt::BackButton) keys |= MK_XBUTTON1;
-  if (buttons & Qt::ForwardButton) keys |= MK_XBUTTON2;
-  if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
-  if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
-  return keys;
-}
 
 // The side button's number in the high word of a WM_XBUTTON message; 0 for other buttons.
 WPARAM SideButton(Qt::MouseButton button) {
@@ -154,9 +143,21 @@ int WheelUnits(const QWheelEvent& event) {
   return event.pixelDelta().y() * 5 / 2;
 }
 
-LPARAM PointParam(QPoint p) { return MAKELPARAM(static_cast<unsigned>(p.x()), static_cast<unsigned>(p.y())); }
-
 }  // namespace
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM keys = 0;
+  if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+  if (buttons & Qt::BackButton) keys |= MK_XBUTTON1;
+  if (buttons & Qt::ForwardButton) keys |= MK_XBUTTON2;
+  if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+  return keys;
+}
+
+LPARAM PointParam(QPoint p) { return MAKELPARAM(static_cast<unsigned>(p.x()), static_cast<unsigned>(p.y())); }
 
 Window* WindowFromHandle(HWND hwnd) {
   if (!hwnd || !IsGuiThread()) return nullptr;
@@ -752,6 +753,9 @@ BOOL EndWindow(Window* window, bool created) {
   // The procedure may still read its children while it handles WM_DESTROY; then they go, each
   // hearing its own destruction.
   for (Window* child : window->canvas()->findChildren<Window*>(Qt::FindDirectChildrenOnly)) DestroyWindow(child);
+  for (ChildWindow* control : ChildWindowsOf(*window)) {
+    if (ChildFromHandle(control->handle())) SendChildDestroy(*control);
+  }
   ForgetChildWindowsOf(*window);
   window->send(WM_NCDESTROY, 0, 0);
   {
@@ -891,8 +895,9 @@ BOOL IsWindowEnabled(HWND hwnd) {
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   if (ChildWindow* child = ChildFromHandle(hwnd)) {
-    if (!child->widget() || !rect) return 0;
-    *rect = RECT{0, 0, child->widget()->width(), child->widget()->height()};
+    const QWidget* client = child->widget() ? child->clientWidget() : nullptr;
+    if (!client || !rect) return 0;
+    *rect = RECT{0, 0, client->width(), client->height()};
     return 1;
   }
   Window* window = WindowFromHandle(hwnd);
@@ -936,7 +941,11 @@ HWND SetFocus(HWND hwnd) {
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
-  if (ChildWindow* child = ChildFromHandle(hwnd)) return index == GWLP_ID ? child->id() : 0;
+  if (ChildWindow* child = ChildFromHandle(hwnd)) {
+    if (index == GWLP_ID) return child->id();
+    if (index == GWLP_WNDPROC) return reinterpret_cast<LONG_PTR>(child->proc() ? child->proc() : &ChildOwnProc);
+    return 0;
+  }
   Window* window = WindowFromHandle(hwnd);
   if (!window) return 0;
   if (LONG_PTR value = 0; window->extraLong(index, &value)) return value;
@@ -955,6 +964,13 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
 }
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+  if (ChildWindow* child = ChildFromHandle(hwnd)) {
+    if (index != GWLP_WNDPROC || value == 0) return 0;
+    const LONG_PTR old = GetWindowLongPtr(hwnd, index);
+    const auto proc = reinterpret_cast<WNDPROC>(value);
+    child->setProc(proc == &ChildOwnProc ? nullptr : proc);
+    return old;
+  }
   Window* window = WindowFromHandle(hwnd);
   if (!window) return 0;
   LONG_PTR old = GetWindowLongPtr(hwnd, index);
@@ -1079,7 +1095,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (ChildWindow* child = ChildFromHandle(hwnd)) return child->send(message, wParam, lParam);
+  if (ChildWindow* child = ChildFromHandle(hwnd)) return child->dispatch(message, wParam, lParam);
   Window* window = WindowFromHandle(hwnd);
   return window ? window->send(message, wParam, lParam) : 0;
 }

@@ -23,6 +23,17 @@ void FillBitmapRect(Bitmap& bitmap, const RECT& rect, COLORREF colour) {
   }
 }
 
+std::unique_ptr<Bitmap> FilledPicture(QSize size, COLORREF colour) {
+  if (size.width() <= 0 || size.height() <= 0) return nullptr;
+  auto picture = CreateDIBSection32(size.width(), size.height());
+  if (picture) FillBitmapRect(*picture, RECT{0, 0, size.width(), size.height()}, colour);
+  return picture;
+}
+
+QImage PictureImage(const Bitmap& bitmap) {
+  return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Pitch(), QImage::Format_RGB32);
+}
+
 Bitmap* WindowImage::fit(QSize size, COLORREF background) {
   if (m_attached) return m_attached;
   if (m_bitmap && m_bitmap->Width() == size.width() && m_bitmap->Height() == size.height()) return m_bitmap.get();
@@ -31,9 +42,8 @@ Bitmap* WindowImage::fit(QSize size, COLORREF background) {
     m_bitmap.reset();
     return nullptr;
   }
-  std::unique_ptr<Bitmap> fresh = CreateDIBSection32(size.width(), size.height());
+  std::unique_ptr<Bitmap> fresh = FilledPicture(size, background);
   if (!fresh) return m_bitmap.get();
-  FillBitmapRect(*fresh, RECT{0, 0, size.width(), size.height()}, background);
   if (m_bitmap) {
     const int w = std::min(m_bitmap->Width(), fresh->Width());
     const int h = std::min(m_bitmap->Height(), fresh->Height());
@@ -62,8 +72,7 @@ void WindowImage::paint(QPainter& painter, const QRegion& region) const {
     // every frame is what this spares. The toolkit takes RGB32 for 0xffRRGGBB and copies the
     // fourth byte onto the surface as it stands, so the drawn parts are made opaque there after:
     // black under them changes no colour and leaves alpha 255 behind.
-    const QImage view(m_attached->Bits(), m_attached->Width(), m_attached->Height(), m_attached->Pitch(),
-                      QImage::Format_RGB32);
+    const QImage view = PictureImage(*m_attached);
     const QRegion drawn = region & QRect(0, 0, m_attached->Width(), m_attached->Height());
     for (const QRect& part : drawn) painter.drawImage(part.topLeft(), view, part);
     painter.save();

@@ -2,6 +2,7 @@
 // contexts (platform/window_dc.h is the interface).
 #pragma once
 
+#include <QImage>
 #include <QRegion>
 #include <QSize>
 #include <memory>
@@ -41,5 +42,11 @@ class WindowImage {
 
 // Fills a rectangle of a 32-bit bitmap with a colour, within its bounds.
 void FillBitmapRect(Bitmap& bitmap, const RECT& rect, COLORREF colour);
+
+// What an owner-drawn control's owner draws into: a 32-bit bitmap of the size filled with a colour
+// (null for a size without pixels), and the toolkit's image over its pixels (no copy: it lives as
+// long as the bitmap, and its fourth bytes are no alpha).
+std::unique_ptr<Bitmap> FilledPicture(QSize size, COLORREF colour);
+QImage PictureImage(const Bitmap& bitmap);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ class QMenu;
 class QPainter;
 
 namespace platform {
+
+// A window's properties (SetProp): values under names, kept with the window and gone with it.
+using WindowProperties = std::map<std::string, HANDLE, std::less<>>;
 
 class Canvas;
 class ChildWindow;
@@ -108,6 +112,7 @@ class Window : public QMainWindow {
   HCURSOR classCursor() const { return m_classCursor; }
   // What answers the input method's queries (platform/ime_query.h); borrowed, null for none.
   ImeQueryProvider* imeProvider() const { return m_imeProvider; }
+  WindowProperties& properties() { return m_properties; }
   void setImeProvider(ImeQueryProvider* provider) { m_imeProvider = provider; }
   // The window this one is a child window of (its widget lies on that window's canvas), or null.
   Window* embeddingWindow() const;
@@ -184,6 +189,7 @@ class Window : public QMainWindow {
   ImeQueryProvider* m_imeProvider = nullptr;
   std::vector<uint8_t> m_extraBytes;
   std::unique_ptr<WindowImage> m_image;
+  WindowProperties m_properties;
 };
 
 // The client area. Mouse input here becomes mouse messages; painting sends WM_PAINT.
@@ -266,12 +272,32 @@ class ChildWindow {
   virtual std::string text() const;
   // Whether a layout places the widget: MoveWindow then leaves it where it is.
   virtual bool placedByLayout() const { return false; }
+  // The widget that shows the child's client area (GetClientRect, mouse coordinates): by default the
+  // widget itself; a list box's the part inside its frame where the rows lie.
+  virtual QWidget* clientWidget() const { return widget(); }
+
+  // The procedure the program put in place of the child's own (SetWindowLongPtr, GWLP_WNDPROC),
+  // or null while the child's own one (ChildOwnProc, which is send) serves.
+  WNDPROC proc() const { return m_proc; }
+  void setProc(WNDPROC proc) { m_proc = proc; }
+  // A message sent to the handle: through the replaced procedure when there is one.
+  LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  WindowProperties& properties() { return m_properties; }
 
  private:
   Window& m_parent;
   QPointer<QWidget> m_widget;
   int m_id;
+  WNDPROC m_proc = nullptr;
+  WindowProperties m_properties;
 };
+
+// A child's own procedure, the one a replacement passes messages on to (CallWindowProc): what the
+// child does with them itself (ChildWindow::send).
+LRESULT ChildOwnProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// DestroyWindow of a window, or of the child itself: the children whose procedure was replaced hear
+// WM_DESTROY while their handles still work.
+void SendChildDestroy(ChildWindow& child);
 
 // Takes the child in; it lives until DestroyWindow of its handle or of its parent.
 HWND AddChildWindow(std::unique_ptr<ChildWindow> child);
@@ -330,6 +356,10 @@ QCursor QtCursor(HCURSOR cursor);
 // The keyboard came to a canvas or left it: WM_SETFOCUS or WM_KILLFOCUS to its window, except
 // while a pop-up menu has the keyboard for a moment.
 void CanvasFocusChanged(Canvas& canvas, bool gained, Qt::FocusReason reason);
+// The MK_ bits of a mouse message for the buttons held and the modifiers, and a point as its
+// lParam (x in the low word, y in the high word, each a signed 16-bit value).
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+LPARAM PointParam(QPoint p);
 // The window that the mouse's input last went to: SetCursor shapes the cursor over it.
 void NoteMouseWindow(Window& window);
 // The top-level window of a handle: the window itself, or a child's parent; null for neither.

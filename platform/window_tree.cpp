@@ -8,7 +8,7 @@ namespace {
 // The widget that shows a handle's client area, or null.
 QWidget* ClientWidget(HWND hwnd) {
   if (Window* window = WindowFromHandle(hwnd)) return window->canvas();
-  if (ChildWindow* child = ChildFromHandle(hwnd)) return child->widget();
+  if (ChildWindow* child = ChildFromHandle(hwnd)) return child->widget() ? child->clientWidget() : nullptr;
   return nullptr;
 }
 

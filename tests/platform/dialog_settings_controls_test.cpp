@@ -1,5 +1,5 @@
-// The control kinds the settings pages need: list-view label editing, owner-drawn list boxes and the
-// hot-key control.
+// The control kinds the settings pages need: list-view label editing, owner-drawn list boxes and
+// push buttons, and the hot-key control.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include "platform/dc_draw.h"
 #include "platform/dialog.h"
 #include "platform/dialog_test.h"
+#include "platform/simulated_input.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
 
@@ -22,6 +23,7 @@ constexpr int kWords = 101;     // list view, labels editable
 constexpr int kPlain = 102;     // list view, labels not editable
 constexpr int kButtons = 103;   // owner-drawn list box
 constexpr int kHotKeyId = 1286;
+constexpr int kFace = 104;      // owner-drawn push button
 
 struct EndEdit {
   int row;
@@ -30,8 +32,14 @@ struct EndEdit {
 std::vector<EndEdit> ends;
 std::vector<DRAWITEMSTRUCT> draws;
 std::vector<int> changes;  // EN_CHANGE ids
+std::vector<int> clicks;   // BN_CLICKED ids
 LRESULT labelAnswer = 1;
 bool rebuildOnEnd = false;
+
+void ShownDialogPump() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
 
 void AddRow(HWND dialog, int id, int row, const char* text) {
   LVITEM item;
@@ -83,6 +91,7 @@ INT_PTR Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
       if (HIWORD(wParam) == EN_CHANGE) changes.push_back(LOWORD(wParam));
+      if (HIWORD(wParam) == BN_CLICKED) clicks.push_back(LOWORD(wParam));
       return 0;
     default:
       return 0;
@@ -95,6 +104,7 @@ void Template(DialogBuilder& b) {
   b.ListView(kPlain).Lines(3);
   b.ListBox(kButtons).OwnerDraw().Lines(4);
   b.HotKey(kHotKeyId);
+  b.PushButton(kFace, "face").OwnerDraw();
   b.PushButton(IDOK, "OK").Default();
 }
 
@@ -105,6 +115,7 @@ class SettingsControlsTest : public testing::Test {
     ends.clear();
     draws.clear();
     changes.clear();
+    clicks.clear();
     labelAnswer = 1;
     rebuildOnEnd = false;
     dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kTemplate), nullptr, Proc, 0);
@@ -185,6 +196,81 @@ TEST_F(SettingsControlsTest, AnOwnerDrawnItemIsWhatTheProcedureDrawsAtItsHeight)
   EXPECT_TRUE(draws.back().itemState & ODS_SELECTED);
   EXPECT_EQ(selected.pixels.front(), 0x654020u);
   EXPECT_EQ(dt::ListItemImage(dialog, kButtons, 7).pixels.size(), 0u);
+}
+
+TEST_F(SettingsControlsTest, AnItemIsDrawnWhereTheListSaysItLies) {
+  draws.clear();
+  ASSERT_GT(dt::ListItemImage(dialog, kButtons, 2).width, 0);
+  ASSERT_FALSE(draws.empty());
+  RECT told{};
+  ASSERT_NE(SendDlgItemMessage(dialog, kButtons, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&told)), LB_ERR);
+  const RECT drawn = draws.back().rcItem;
+  EXPECT_EQ(told.left, 0) << "the client area starts inside the frame";
+  EXPECT_EQ(drawn.left, told.left);
+  EXPECT_EQ(drawn.top, told.top);
+  EXPECT_EQ(drawn.right, told.right);
+  EXPECT_EQ(drawn.bottom, told.bottom);
+  RECT client{};
+  GetClientRect(GetDlgItem(dialog, kButtons), &client);
+  EXPECT_LE(told.right, client.right) << "the rows fit the client area";
+}
+
+// What the procedure was last asked to draw of the button, once it shows again.
+DRAWITEMSTRUCT ButtonDrawn(HWND dialog) {
+  draws.clear();
+  const dt::ItemImage image = dt::ControlImage(dialog, kFace);
+  EXPECT_GT(image.width, 0);
+  for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
+    if (it->CtlID == static_cast<UINT>(kFace)) return *it;
+  }
+  ADD_FAILURE() << "the button was not drawn";
+  return {};
+}
+
+TEST_F(SettingsControlsTest, AnOwnerDrawnButtonShowsWhatTheProcedureDraws) {
+  const HWND button = GetDlgItem(dialog, kFace);
+  draws.clear();
+  const dt::ItemImage image = dt::ControlImage(dialog, kFace);
+  ASSERT_FALSE(draws.empty());
+  const DRAWITEMSTRUCT& d = draws.back();
+  EXPECT_EQ(d.CtlType, ODT_BUTTON);
+  EXPECT_EQ(d.CtlID, static_cast<UINT>(kFace));
+  EXPECT_EQ(d.itemID, 0u);
+  EXPECT_EQ(d.itemAction, ODA_DRAWENTIRE);
+  EXPECT_EQ(d.itemState, 0u);
+  EXPECT_EQ(d.hwndItem, button);
+  RECT client{};
+  GetClientRect(button, &client);
+  EXPECT_EQ(d.rcItem.left, 0);
+  EXPECT_EQ(d.rcItem.top, 0);
+  EXPECT_EQ(d.rcItem.right, client.right);
+  EXPECT_EQ(d.rcItem.bottom, client.bottom);
+  ASSERT_EQ(image.width, client.right);
+  ASSERT_EQ(image.height, client.bottom);
+  for (uint32_t pixel : image.pixels) ASSERT_EQ(pixel, 0x008020u) << "all of it, and nothing of the toolkit's own face";
+}
+
+TEST_F(SettingsControlsTest, AnOwnerDrawnButtonIsDrawnPressedFocusedOrDisabledAsItStands) {
+  const HWND button = GetDlgItem(dialog, kFace);
+  RECT client{};
+  GetClientRect(button, &client);
+  const int x = client.right / 2, y = client.bottom / 2;
+  SimulateMouseButton(button, MouseButton::Left, true, x, y);
+  ShownDialogPump();
+  EXPECT_EQ(ButtonDrawn(dialog).itemState & ODS_SELECTED, ODS_SELECTED) << "held down";
+  EXPECT_EQ(dt::ControlImage(dialog, kFace).pixels.front(), 0x004020u);
+  SimulateMouseButton(button, MouseButton::Left, false, x, y);
+  ShownDialogPump();
+  EXPECT_EQ(ButtonDrawn(dialog).itemState & ODS_SELECTED, 0u) << "let go";
+  EXPECT_EQ(clicks, std::vector<int>{kFace}) << "it still clicks";
+
+  SetFocus(button);
+  ASSERT_EQ(dt::FocusedControl(dialog), kFace);
+  EXPECT_EQ(ButtonDrawn(dialog).itemState, ODS_FOCUS);
+  SetFocus(GetDlgItem(dialog, IDOK));
+  EXPECT_EQ(ButtonDrawn(dialog).itemState, 0u);
+  EnableWindow(button, 0);
+  EXPECT_EQ(ButtonDrawn(dialog).itemState, ODS_DISABLED);
 }
 
 TEST_F(SettingsControlsTest, TheHotKeyIsTheKeyPressedWithItsModifiers) {

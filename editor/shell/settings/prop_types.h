@@ -68,9 +68,15 @@ class CPropTypes {
   // point of the list's client area (lParam as the message carries it). The list's own handling
   // (selection, focus) follows in the caller.
   void ColorListMouse(HWND hwndDlg, UINT uMsg, LPARAM lParam);
+  // The procedure the page puts on its colour list: the three clicks above, then whatever the
+  // list's own procedure does; at WM_DESTROY it takes the custom colours' property off the list.
+  static LRESULT ColorListSubclassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   // One item of the colour list: its check mark, name (bold drawn twice, underline as two lines)
   // and its text and background swatches at the right.
   static void DrawColorListItem(const DRAWITEMSTRUCT& item);
+  // The colour buttons 1056 and 1060: a raised frame (sunken while pressed, the contents a pixel
+  // right and down), the colour in a rounded rectangle unless disabled, and the focus frame.
+  static void DrawColorButton(const DRAWITEMSTRUCT& item, COLORREF color);
 
   INT_PTR DispatchRegexPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
   void SetRegexData(HWND hwndDlg);

@@ -19,6 +19,8 @@
 #include "platform/sys_color.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
+#include "platform/window_prop.h"
+#include "platform/window_tree.h"
 
 using namespace platform;
 using namespace color_page;
@@ -81,23 +83,43 @@ bool ChooseItemColor(HWND owner, COLORREF* color, COLORREF* customColors) {
   return ChooseColorDialog(owner, color, customColors);
 }
 
+// The list's procedure before the page replaced it. One colour page lives at a time.
+WNDPROC s_pOldColorListProc = nullptr;
+constexpr char kCustomColorsProp[] = "ptrCustomColors";
+
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
 }
 
-// A swatch: filled, outlined, its corners cut by a pixel.
-void Swatch(HDC dc, int left, int top, int right, int bottom, COLORREF fill) {
+// A rounded rectangle filled with a colour and outlined in the button shadow colour. Corners of 3
+// by 3 pixels lose their corner pixel; corners of 5 by 5 are cut along a two-pixel diagonal, the
+// outline stepping in by one pixel on each side of it.
+enum class Corners { k3x3, k5x5 };
+void Swatch(HDC dc, int left, int top, int right, int bottom, COLORREF fill, Corners corners = Corners::k3x3) {
+  const int cut = corners == Corners::k5x5 ? 2 : 1;
   Brush brush = CreateSolidBrush(fill);
-  const RECT inside{left + 1, top + 1, right - 1, bottom - 1};
+  const RECT inside{left + 1, top + cut, right - 1, bottom - cut};
   FillRect(dc, &inside, &brush);
+  if (corners == Corners::k5x5) {
+    const RECT topRow{left + 2, top + 1, right - 2, top + 2};
+    const RECT bottomRow{left + 2, bottom - 2, right - 2, bottom - 1};
+    FillRect(dc, &topRow, &brush);
+    FillRect(dc, &bottomRow, &brush);
+  }
   std::optional<Pen> pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
   if (!pen) return;
   const HPEN previous = SelectObject(dc, &*pen);
-  Line(dc, left + 1, top, right - 1, top);
-  Line(dc, left + 1, bottom - 1, right - 1, bottom - 1);
-  Line(dc, left, top + 1, left, bottom - 1);
-  Line(dc, right - 1, top + 1, right - 1, bottom - 1);
+  Line(dc, left + cut, top, right - cut, top);
+  Line(dc, left + cut, bottom - 1, right - cut, bottom - 1);
+  Line(dc, left, top + cut, left, bottom - cut);
+  Line(dc, right - 1, top + cut, right - 1, bottom - cut);
+  if (corners == Corners::k5x5) {
+    for (const POINT p : {POINT{left + 1, top + 1}, POINT{right - 2, top + 1}, POINT{left + 1, bottom - 2},
+                          POINT{right - 2, bottom - 2}}) {
+      Line(dc, p.x, p.y, p.x + 1, p.y);
+    }
+  }
   SelectObject(dc, previous);
 }
 
@@ -111,6 +133,19 @@ const Font* ListFont() {
     return CreateFontIndirect(&lf);
   }();
   return font ? &*font : nullptr;
+}
+
+void Frame(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
+  std::optional<Pen> light = CreatePen(PS_SOLID, 1, topLeft);
+  std::optional<Pen> dark = CreatePen(PS_SOLID, 1, bottomRight);
+  if (!light || !dark) return;
+  const HPEN previous = SelectObject(dc, &*light);
+  Line(dc, r.left, r.bottom - 1, r.left, r.top);
+  Line(dc, r.left, r.top, r.right - 1, r.top);
+  SelectObject(dc, &*dark);
+  Line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1);
+  Line(dc, r.right - 1, r.bottom - 1, r.left - 1, r.bottom - 1);
+  SelectObject(dc, previous);
 }
 
 // A dotted frame that inverts what lies under it.
@@ -174,6 +209,35 @@ void CPropTypes::DrawColorListItem(const DRAWITEMSTRUCT& item) {
   Swatch(dc, r.right - 27, r.top + 2, r.right - 15, r.bottom - 2, color->colText);
 }
 
+void CPropTypes::DrawColorButton(const DRAWITEMSTRUCT& item, COLORREF color) {
+  const HDC dc = item.hDC;
+  if (!dc) return;
+  const RECT& r = item.rcItem;
+  Brush face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  FillRect(dc, &r, &face);
+  const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF darkShadow = GetSysColor(COLOR_3DDKSHADOW);
+  const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  if (pressed) {
+    // Sunken: the raised frame's colours the other way round.
+    Frame(dc, r, shadow, highlight);
+    Frame(dc, inner, darkShadow, GetSysColor(COLOR_BTNFACE));
+  } else {
+    Frame(dc, r, highlight, darkShadow);
+    Frame(dc, inner, GetSysColor(COLOR_BTNFACE), shadow);
+  }
+  // Pressed, what the button shows moves a pixel right and down, as if pushed in.
+  const int shift = pressed ? 1 : 0;
+  if (!(item.itemState & ODS_DISABLED)) {
+    Swatch(dc, r.left + 4 + shift, r.top + 4 + shift, r.right - 4 + shift, r.bottom - 4 + shift, color, Corners::k5x5);
+  }
+  if (item.itemState & ODS_FOCUS) {
+    FocusFrame(dc, RECT{r.left + 1 + shift, r.top + 1 + shift, r.right - 2 + shift, r.bottom - 2 + shift});
+  }
+}
+
 void RegisterTypeColorPageTemplate() {
   RegisterDialogTemplate(CPropTypes::kColorTemplate, [](DialogBuilder& b) {
     b.Caption("カラー"_sj);
@@ -190,12 +254,12 @@ void RegisterTypeColorPageTemplate() {
         b.CheckBox(kBold, "太字"_sj);
         b.CheckBox(kUnderline, "下線"_sj);
         b.Row([&] {
-          b.PushButton(kTextColor, "文字色"_sj);
+          b.PushButton(kTextColor, "文字色"_sj).OwnerDraw();
           b.PushButton(kAllText, "全部同じ"_sj);
         });
         b.Row([&] {
           b.StaticText(kBackLabel, "背景色"_sj);
-          b.PushButton(kBackColor, "背景色"_sj);
+          b.PushButton(kBackColor, "背景色"_sj).OwnerDraw();
           b.PushButton(kAllBack, "全部同じ"_sj);
         });
         b.Row([&] {
@@ -267,6 +331,11 @@ INT_PTR CPropTypes::DispatchColorPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LP
       m_hwndColorList = GetDlgItem(hwndDlg, kColorList);
       // Room for the check mark and the swatches.
       SendMessage(m_hwndColorList, LB_SETITEMHEIGHT, 0, kColorItemHeight);
+      // The list's own procedure hears the clicks on the check area and the swatches first; the
+      // custom colours go with the list, which opens the chooser itself.
+      SetProp(m_hwndColorList, kCustomColorsProp, m_dwCustColors);
+      s_pOldColorListProc = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtr(m_hwndColorList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CPropTypes::ColorListSubclassProc)));
       SetColorData(hwndDlg);
       return 1;
     case WM_DESTROY:
@@ -274,9 +343,21 @@ INT_PTR CPropTypes::DispatchColorPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LP
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (!item || static_cast<int>(item->CtlID) != kColorList) return 0;
-      DrawColorListItem(*item);
-      return 1;
+      if (!item) return 0;
+      const ColorItem& current = m_Types.Colors[m_nCurrentColorType];
+      switch (static_cast<int>(item->CtlID)) {
+        case kColorList:
+          DrawColorListItem(*item);
+          return 1;
+        case kTextColor:
+          DrawColorButton(*item, current.colText);
+          return 1;
+        case kBackColor:
+          DrawColorButton(*item, current.colBack);
+          return 1;
+        default:
+          return 0;
+      }
     }
     case WM_COMMAND:
       if (LOWORD(wParam) == kColorList && HIWORD(wParam) == LBN_SELCHANGE) {
@@ -496,6 +577,27 @@ void CPropTypes::CompactKeywordSets(HWND hwndDlg) {
   Redraw(hwndDlg, kColorList);
 }
 
+LRESULT CPropTypes::ColorListSubclassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC own = s_pOldColorListProc;
+  switch (uMsg) {
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: {
+      const HWND page = GetParent(hwnd);
+      if (auto* sheet = reinterpret_cast<CPropTypes*>(GetWindowLongPtr(page, DWLP_USER))) {
+        sheet->ColorListMouse(page, uMsg, lParam);
+      }
+      break;
+    }
+    case WM_DESTROY:
+      RemoveProp(hwnd, kCustomColorsProp);
+      break;
+    default:
+      break;
+  }
+  return CallWindowProc(own, hwnd, uMsg, wParam, lParam);
+}
+
 void CPropTypes::ColorListMouse(HWND hwndDlg, UINT uMsg, LPARAM lParam) {
   const HWND list = GetDlgItem(hwndDlg, kColorList);
   const int x = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
@@ -504,14 +606,15 @@ void CPropTypes::ColorListMouse(HWND hwndDlg, UINT uMsg, LPARAM lParam) {
   const int index = ItemAtPoint(list, x, y, &r);
   if (index < 0 || index >= kColorItemCount) return;
   ColorItem& item = m_Types.Colors[index];
+  auto* customColors = static_cast<COLORREF*>(GetProp(list, kCustomColorsProp));
   switch (uMsg) {
     case WM_LBUTTONUP:
       if (x >= 2 && x <= 16 && index != kTextItem) {
         item.bShow = item.bShow ? 0 : 1;
       } else if (x >= r.right - 27 && x <= r.right - 15) {
-        if (ChooseItemColor(list, &item.colText, m_dwCustColors)) Redraw(hwndDlg, kTextColor);
+        if (ChooseItemColor(list, &item.colText, customColors)) Redraw(hwndDlg, kTextColor);
       } else if (x >= r.right - 13 && x <= r.right - 1 && index != kUnderlineItem) {
-        if (ChooseItemColor(list, &item.colBack, m_dwCustColors)) Redraw(hwndDlg, kBackColor);
+        if (ChooseItemColor(list, &item.colBack, customColors)) Redraw(hwndDlg, kBackColor);
       }
       break;
     case WM_LBUTTONDBLCLK:
@@ -522,7 +625,7 @@ void CPropTypes::ColorListMouse(HWND hwndDlg, UINT uMsg, LPARAM lParam) {
       break;
     case WM_RBUTTONDOWN:
       SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-      SelectColorItem(hwndDlg);
+      SendMessage(hwndDlg, WM_COMMAND, MAKEWPARAM(kColorList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
       if (index >= kFirstBoldItem) {
         item.bUnderline = item.bUnderline ? 0 : 1;
         Check(hwndDlg, kUnderline, item.bUnderline != 0);

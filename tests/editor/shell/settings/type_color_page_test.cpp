@@ -14,6 +14,8 @@
 #include "editor/shell/dialogs/keyword_set_dialog.h"
 #include "platform/color_dialog.h"
 #include "platform/mem_dc.h"
+#include "platform/simulated_input.h"
+#include "platform/window_prop.h"
 #include "platform/sjis_literal.h"
 #include "platform/sys_color.h"
 #include "scoped_named_objects.h"
@@ -307,27 +309,39 @@ TEST_F(ColorPageTest, TheKeywordSetButtonStartsFromTheComboAndClosesTheGaps) {
 
 namespace {
 
-// An item drawn into a picture of its own: the name box, the check mark and the swatches where
-// they belong.
-struct DrawnItem {
-  explicit DrawnItem(const ColorItem& color, UINT itemId, UINT state = 0) {
-    bitmap = platform::CreateDIBSection32(kWidth, kHeight);
+// A picture of its own that an owner-drawn list item or button is drawn into, read by pixel.
+class DrawnPicture {
+ public:
+  COLORREF At(int x, int y) { return platform::GetPixel(&dc, x, y); }
+
+ protected:
+  DrawnPicture(int width, int height, UINT type, UINT state) {
+    bitmap = platform::CreateDIBSection32(width, height);
     dc.SelectBitmap(bitmap.get());
-    DRAWITEMSTRUCT item;
-    item.CtlType = ODT_LISTBOX;
-    item.itemID = itemId;
+    item.CtlType = type;
     item.itemAction = ODA_DRAWENTIRE;
     item.itemState = state;
     item.hDC = &dc;
-    item.rcItem = RECT{0, 0, kWidth, kHeight};
+    item.rcItem = RECT{0, 0, width, height};
+  }
+  DRAWITEMSTRUCT item;
+
+ private:
+  std::unique_ptr<platform::Bitmap> bitmap;
+  platform::MemDC dc;
+};
+
+// An item drawn into a picture of its own: the name box, the check mark and the swatches where
+// they belong.
+struct DrawnItem : DrawnPicture {
+  explicit DrawnItem(const ColorItem& color, UINT itemId, UINT state = 0)
+      : DrawnPicture(kWidth, kHeight, ODT_LISTBOX, state) {
+    item.itemID = itemId;
     item.itemData = reinterpret_cast<uintptr_t>(&color);
     CPropTypes::DrawColorListItem(item);
   }
-  COLORREF At(int x, int y) { return platform::GetPixel(&dc, x, y); }
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 18;
-  std::unique_ptr<platform::Bitmap> bitmap;
-  platform::MemDC dc;
 };
 
 ColorItem Sample(bool show) {
@@ -386,6 +400,7 @@ class ColorChooserTest : public ColorPageTest {
     previous = platform::SetColorChooserHook(
         [this](const platform::ColorChooserRequest& request, COLORREF& chosen, platform::CustomColors& custom) {
           asked.push_back(request.color);
+          owners.push_back(request.owner);
           customSeen = custom;
           if (!answer) return false;
           chosen = *answer;
@@ -398,6 +413,7 @@ class ColorChooserTest : public ColorPageTest {
   }
   platform::ColorChooserHook previous;
   std::vector<COLORREF> asked;
+  std::vector<HWND> owners;
   platform::CustomColors customSeen{};
   std::optional<COLORREF> answer;
 };
@@ -425,6 +441,283 @@ TEST_F(ColorChooserTest, ColourButtonsAndSwatchesChooseTheItemsColours) {
   Item(2).colBack = 0x030303;
   Mouse(WM_LBUTTONUP, 2, 7, true);
   EXPECT_EQ(Item(2).colBack, 0x030303u) << "the cursor-line underline has no background";
+}
+
+}  // namespace
+
+namespace {
+
+// The user's own clicks on the colour list, as the toolkit delivers them: a press and a release, a
+// double click, a right press, at x (from the item's left edge, or from its right edge) in the
+// middle of an item's height.
+class ColorListClickTest : public ColorChooserTest {
+ public:
+  HWND List() { return platform::GetDlgItem(page, kColorList); }
+  POINT At(int index, int x, bool fromRight) {
+    const RECT r = ItemRect(index);
+    EXPECT_GT(r.bottom, r.top) << "item " << index << " has a rectangle";
+    return POINT{fromRight ? r.right - x : r.left + x, (r.top + r.bottom) / 2};
+  }
+  // A press and a release; twice, the second press the toolkit's double click.
+  void Click(platform::MouseButton button, int index, int x, bool fromRight, bool twice = false) {
+    const POINT p = At(index, x, fromRight);
+    platform::SimulateMouseButton(List(), button, true, p.x, p.y);
+    platform::SimulateMouseButton(List(), button, false, p.x, p.y);
+    if (twice) {
+      platform::SimulateMouseDoubleClick(List(), button, p.x, p.y);
+      platform::SimulateMouseButton(List(), button, false, p.x, p.y);
+    }
+    Pump();
+  }
+  void LeftClick(int index, int x, bool fromRight = false) { Click(platform::MouseButton::Left, index, x, fromRight); }
+  void DoubleClick(int index, int x) { Click(platform::MouseButton::Left, index, x, false, true); }
+  void RightClick(int index, int x) { Click(platform::MouseButton::Right, index, x, false); }
+  // A pixel of an item as the list shows it, as a COLORREF.
+  COLORREF ItemPixel(int index, int x, bool fromRight) {
+    const dt::ItemImage image = dt::ListItemImage(page, kColorList, index);
+    EXPECT_GT(image.width, x);
+    if (image.width <= x) return 0xFFFFFFFF;
+    const int px = fromRight ? image.width - x : x;
+    const uint32_t rgb = image.pixels[static_cast<size_t>(image.height / 2 * image.width + px)];
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+};
+
+TEST_F(ColorListClickTest, TheCheckAreaTogglesShowingExceptForTheText) {
+  Item(0).bShow = 1;
+  Item(4).bShow = 1;
+  OpenPage();
+  const int32_t counter = sheet->m_Types.nChangeCounter;
+  LeftClick(0, 8);
+  EXPECT_EQ(Item(0).bShow, 1) << "the text always shows";
+  LeftClick(4, 8);
+  EXPECT_EQ(Item(4).bShow, 0);
+  EXPECT_EQ(State(kColorList).selection, 4) << "the list's own handling selected the item";
+  EXPECT_EQ(sheet->m_nCurrentColorType, 4);
+  EXPECT_TRUE(Checked(kShow)) << "box 1212 is left as it was";
+  EXPECT_EQ(sheet->m_Types.nChangeCounter, counter) << "and so is the change counter";
+  LeftClick(4, 16);
+  EXPECT_EQ(Item(4).bShow, 1) << "x 16 is still the check area";
+  LeftClick(4, 17);
+  EXPECT_EQ(Item(4).bShow, 1) << "x 17 is beyond it";
+  EXPECT_TRUE(asked.empty()) << "no chooser from the check area or the name";
+}
+
+TEST_F(ColorListClickTest, ADoubleClickBoldsFromTheFourthItemOnly) {
+  Item(1).bBold = 0;
+  Item(5).bBold = 0;
+  OpenPage();
+  DoubleClick(1, 40);
+  EXPECT_EQ(State(kColorList).selection, 1);
+  EXPECT_TRUE(Enabled(kBold)) << "the ruler's bold box is enabled";
+  EXPECT_EQ(Item(1).bBold, 0) << "yet its double click does not bold it";
+  DoubleClick(5, 40);
+  EXPECT_EQ(Item(5).bBold, 1) << "once for one double click";
+  EXPECT_TRUE(Checked(kBold));
+}
+
+TEST_F(ColorListClickTest, ARightClickSelectsAndUnderlinesFromTheFourthItemOn) {
+  Item(2).bUnderline = 0;
+  Item(9).bUnderline = 0;
+  OpenPage();
+  RightClick(2, 40);
+  EXPECT_EQ(State(kColorList).selection, 2);
+  EXPECT_EQ(sheet->m_nCurrentColorType, 2);
+  EXPECT_FALSE(Enabled(kUnderline)) << "the page heard the selection change";
+  EXPECT_EQ(Item(2).bUnderline, 0);
+  RightClick(9, 40);
+  EXPECT_EQ(State(kColorList).selection, 9);
+  EXPECT_EQ(sheet->m_nCurrentColorType, 9);
+  EXPECT_EQ(Item(9).bUnderline, 1);
+  EXPECT_TRUE(Checked(kUnderline));
+  EXPECT_TRUE(Enabled(kUnderline));
+}
+
+TEST_F(ColorListClickTest, TheSwatchesOpenTheChooserOnTheirColour) {
+  Item(6).colText = 0x010203;
+  Item(6).colBack = 0x040506;
+  Item(2).colBack = 0x070809;
+  sheet->m_dwCustColors[5] = 0x0A0B0C;
+  OpenPage();
+  answer = 0x00AA5511;
+  LeftClick(6, 21, true);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], 0x010203u) << "the text swatch starts at the text colour";
+  EXPECT_EQ(owners[0], List()) << "the list opens it";
+  EXPECT_EQ(customSeen[5], 0x0A0B0Cu) << "with the custom colours the list carries";
+  EXPECT_EQ(Item(6).colText, 0x00AA5511u);
+  EXPECT_EQ(ItemPixel(6, 21, true), 0x00AA5511u) << "the item shows the new colour";
+
+  answer = 0x00225533;
+  LeftClick(6, 7, true);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], 0x040506u);
+  EXPECT_EQ(Item(6).colBack, 0x00225533u);
+  EXPECT_EQ(ItemPixel(6, 7, true), 0x00225533u);
+
+  LeftClick(2, 7, true);
+  EXPECT_EQ(asked.size(), 2u) << "the cursor-line underline has no background swatch";
+  EXPECT_EQ(Item(2).colBack, 0x070809u);
+  answer.reset();
+  LeftClick(6, 21, true);
+  EXPECT_EQ(Item(6).colText, 0x00AA5511u) << "a cancelled chooser changes nothing";
+}
+
+// A second replacement over the page's, to see what the list holds when it is destroyed.
+COLORREF* customAtDestroy = nullptr;
+COLORREF* customAfterDestroy = nullptr;
+WNDPROC pageListProc = nullptr;
+LRESULT WatchingListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_DESTROY) return platform::CallWindowProc(pageListProc, hwnd, message, wParam, lParam);
+  customAtDestroy = static_cast<COLORREF*>(platform::GetProp(hwnd, "ptrCustomColors"));
+  const LRESULT result = platform::CallWindowProc(pageListProc, hwnd, message, wParam, lParam);
+  customAfterDestroy = static_cast<COLORREF*>(platform::GetProp(hwnd, "ptrCustomColors"));
+  return result;
+}
+
+TEST_F(ColorListClickTest, TheCustomColoursHangOnTheListUntilItIsDestroyed) {
+  OpenPage();
+  const HWND list = List();
+  EXPECT_EQ(platform::GetProp(list, "ptrCustomColors"), sheet->m_dwCustColors);
+  pageListProc = reinterpret_cast<WNDPROC>(
+      platform::SetWindowLongPtr(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchingListProc)));
+  ASSERT_NE(pageListProc, nullptr);
+  customAtDestroy = customAfterDestroy = nullptr;
+  Close();
+  EXPECT_EQ(customAtDestroy, sheet->m_dwCustColors);
+  EXPECT_EQ(customAfterDestroy, nullptr) << "the page's procedure took it off";
+}
+
+// The colour buttons as drawn for a button of 60 by 24 pixels.
+struct DrawnButton : DrawnPicture {
+  DrawnButton(COLORREF color, UINT state) : DrawnPicture(kWidth, kHeight, ODT_BUTTON, state) {
+    item.CtlID = kTextColor;
+    CPropTypes::DrawColorButton(item, color);
+  }
+  static constexpr int kWidth = 60;
+  static constexpr int kHeight = 24;
+};
+
+struct ButtonPixel {
+  int x, y;  // negative: from the right or bottom edge (-1 the last)
+  COLORREF (*expected)(COLORREF color);
+  const char* what;
+};
+struct ButtonCase {
+  const char* name;
+  UINT state;
+  std::vector<ButtonPixel> pixels;
+};
+
+COLORREF Face(COLORREF) { return platform::GetSysColor(COLOR_BTNFACE); }
+COLORREF Highlight(COLORREF) { return platform::GetSysColor(COLOR_BTNHIGHLIGHT); }
+COLORREF Shadow(COLORREF) { return platform::GetSysColor(COLOR_BTNSHADOW); }
+COLORREF DarkShadow(COLORREF) { return platform::GetSysColor(COLOR_3DDKSHADOW); }
+COLORREF InvertedFace(COLORREF) { return platform::GetSysColor(COLOR_BTNFACE) ^ 0xFFFFFF; }
+COLORREF Colour(COLORREF color) { return color; }
+
+const ButtonCase kButtonCases[] = {
+    {"Normal",
+     0,
+     {{0, 0, Highlight, "top left"},
+      {30, 0, Highlight, "top edge"},
+      {0, 12, Highlight, "left edge"},
+      {-1, 12, DarkShadow, "right edge"},
+      {30, -1, DarkShadow, "bottom edge"},
+      {-1, -1, DarkShadow, "bottom right"},
+      {-2, 12, Shadow, "inner right"},
+      {30, -2, Shadow, "inner bottom"},
+      {1, 1, Face, "inside the frame, no focus"},
+      {4, 4, Face, "the rounded corner is cut"},
+      {5, 5, Shadow, "corner step of the outline"},
+      {6, 4, Shadow, "outline top"},
+      {4, 6, Shadow, "outline left"},
+      {-5, 12, Shadow, "outline right"},
+      {30, -5, Shadow, "outline bottom"},
+      {5, 6, Colour, "inside the outline"},
+      {30, 12, Colour, "the middle"},
+      {3, 12, Face, "between frame and swatch"}}},
+    {"Pressed",
+     ODS_SELECTED,
+     {{0, 0, Shadow, "top left sunken"},
+      {30, 0, Shadow, "top edge"},
+      {1, 12, DarkShadow, "inner left"},
+      {-1, -1, Highlight, "bottom right"},
+      {-2, 12, Face, "no inner shadow at the right"},
+      {5, 5, Face, "the swatch moved right and down"},
+      {6, 6, Shadow, "its corner step"},
+      {7, 5, Shadow, "its top"},
+      {-4, 12, Shadow, "its right"},
+      {30, 12, Colour, "the middle"}}},
+    {"Disabled",
+     ODS_DISABLED,
+     {{0, 0, Highlight, "frame"},
+      {6, 4, Face, "no outline"},
+      {30, 12, Face, "no colour"}}},
+    {"Focused",
+     ODS_FOCUS,
+     {{1, 1, InvertedFace, "focus frame's first dot"},
+      {2, 1, Face, "dotted"},
+      {3, 1, InvertedFace, "next dot"},
+      {1, 3, InvertedFace, "left side"},
+      {-3, 3, InvertedFace, "right side, 2 inside the right edge"},
+      {1, -3, InvertedFace, "bottom, 2 inside the bottom edge"},
+      {-2, 5, Shadow, "the inner shadow untouched"},
+      {30, 12, Colour, "the colour"}}},
+    {"PressedAndFocused",
+     ODS_SELECTED | ODS_FOCUS,
+     {{2, 2, InvertedFace, "the focus frame moved with the contents"},
+      {1, 3, DarkShadow, "the sunken frame"},
+      {30, 12, Colour, "the colour"}}},
+};
+
+class ColorButtonDrawing : public testing::TestWithParam<ButtonCase> {};
+
+TEST_P(ColorButtonDrawing, PixelsFollowTheButtonsGeometry) {
+  // The frame's colours must differ for the pixels to tell them apart.
+  const COLORREF colours[] = {Face(0), Highlight(0), Shadow(0), DarkShadow(0), InvertedFace(0)};
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    for (size_t j = i + 1; j < std::size(colours); ++j) ASSERT_NE(colours[i], colours[j]) << i << " " << j;
+  }
+  const COLORREF color = 0x3366CC;
+  DrawnButton drawn(color, GetParam().state);
+  for (const ButtonPixel& p : GetParam().pixels) {
+    const int x = p.x < 0 ? DrawnButton::kWidth + p.x : p.x;
+    const int y = p.y < 0 ? DrawnButton::kHeight + p.y : p.y;
+    EXPECT_EQ(drawn.At(x, y), p.expected(color)) << p.what << " at " << x << "," << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ColorButtonDrawing, testing::ValuesIn(kButtonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The middle of a colour button as the page shows it.
+COLORREF ButtonMiddle(HWND page, int id) {
+  const dt::ItemImage image = dt::ControlImage(page, id);
+  EXPECT_GT(image.width, 0) << id;
+  if (image.width == 0) return 0xFFFFFFFF;
+  const uint32_t rgb = image.pixels[static_cast<size_t>(image.height / 2 * image.width + image.width / 2)];
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+TEST_F(ColorChooserTest, TheColourButtonsShowTheCurrentItemsColours) {
+  Item(0).colText = 0x000011;
+  Item(0).colBack = 0x002200;
+  Item(7).colText = 0x330000;
+  Item(7).colBack = 0x444444;
+  OpenPage();
+  EXPECT_EQ(ButtonMiddle(page, kTextColor), 0x000011u);
+  EXPECT_EQ(ButtonMiddle(page, kBackColor), 0x002200u);
+  ASSERT_TRUE(dt::Select(page, kColorList, 7));
+  EXPECT_EQ(ButtonMiddle(page, kTextColor), 0x330000u);
+  EXPECT_EQ(ButtonMiddle(page, kBackColor), 0x444444u);
+  answer = 0x0055AA;
+  ASSERT_TRUE(dt::Click(page, kBackColor));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(owners.back(), page) << "the page opens it";
+  EXPECT_EQ(ButtonMiddle(page, kBackColor), 0x0055AAu) << "a choice shows";
+  ASSERT_TRUE(dt::Select(page, kColorList, 2));
+  EXPECT_EQ(ButtonMiddle(page, kBackColor), platform::GetSysColor(COLOR_BTNFACE)) << "disabled for the underline item";
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ class TypePageFixture : public testing::Test {
     return platform::SendMessage(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
   }
   void Leave() { Notify(PSN_KILLACTIVE); }
+  // Lets the toolkit deliver what was posted to it (real input) and runs what it queued.
+  static void Pump() {
+    MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
+  }
 
   // What the user leaves in an edit: its text replaced by typing.
   bool Retype(int id, const std::string& text) {
