@@ -48,9 +48,9 @@ class OwnerDrawDelegate final : public QStyledItemDelegate {
   int height() const { return m_height; }
   void setHeight(int height) { m_height = std::max(height, 1); }
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return QSize(option.rect.width(), m_height);
-  }
+  // No width of its own: a list of one column gives every row the viewport's width, so a row never
+  // reaches under the vertical scroll bar and the list never scrolls sideways.
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(0, m_height); }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     auto* control = dynamic_cast<Control*>(ChildFromHandle(m_self));

@@ -215,6 +215,25 @@ TEST_F(SettingsControlsTest, AnItemIsDrawnWhereTheListSaysItLies) {
   EXPECT_LE(told.right, client.right) << "the rows fit the client area";
 }
 
+TEST_F(SettingsControlsTest, RowsKeepClearOfTheScrollBarOnceTheListOutgrowsItsLines) {
+  // Four lines tall: twenty rows bring the vertical scroll bar, which narrows the client area.
+  for (int i = 0; i < 20; ++i) SendDlgItemMessage(dialog, kButtons, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("y"));
+  const HWND list = GetDlgItem(dialog, kButtons);
+  for (int row : {0, 12, 22}) {
+    SCOPED_TRACE(row);
+    draws.clear();
+    ASSERT_GT(dt::ListItemImage(dialog, kButtons, row).width, 0);
+    RECT client{};
+    GetClientRect(list, &client);
+    RECT told{};
+    ASSERT_NE(SendDlgItemMessage(dialog, kButtons, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&told)), LB_ERR);
+    EXPECT_EQ(told.left, 0);
+    EXPECT_EQ(told.right, client.right) << "a row is as wide as the client area, no wider";
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.back().rcItem.right, client.right) << "what the owner draws ends where the client area ends";
+  }
+}
+
 // What the procedure was last asked to draw of the button, once it shows again.
 DRAWITEMSTRUCT ButtonDrawn(HWND dialog) {
   draws.clear();
