@@ -1013,7 +1013,9 @@ std::string GetWindowText(HWND hwnd) {
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
   if (ChildWindow* child = ChildFromHandle(hwnd)) {
     if (!child->widget()) return 0;
+    // A list's items are painted by its viewport, which a repaint of the frame around it leaves be.
     child->widget()->update();
+    if (QWidget* client = child->clientWidget(); client != child->widget()) client->update();
     return 1;
   }
   Window* window = WindowFromHandle(hwnd);
@@ -1035,6 +1037,7 @@ BOOL UpdateWindow(HWND hwnd) {
   if (ChildWindow* child = ChildFromHandle(hwnd)) {
     if (!child->widget()) return 0;
     child->widget()->repaint();
+    if (QWidget* client = child->clientWidget(); client != child->widget()) client->repaint();
     return 1;
   }
   Window* window = WindowFromHandle(hwnd);

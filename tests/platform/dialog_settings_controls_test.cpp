@@ -234,6 +234,15 @@ TEST_F(SettingsControlsTest, RowsKeepClearOfTheScrollBarOnceTheListOutgrowsItsLi
   }
 }
 
+TEST_F(SettingsControlsTest, AnInvalidatedListDrawsItsItemsAgain) {
+  const HWND list = GetDlgItem(dialog, kButtons);
+  for (int i = 0; i < 5; ++i) ShownDialogPump();
+  draws.clear();
+  ASSERT_TRUE(InvalidateRect(list, nullptr, 1));
+  for (int i = 0; i < 5 && draws.empty(); ++i) ShownDialogPump();
+  EXPECT_FALSE(draws.empty()) << "an item changed by the program shows at once, not at the next selection";
+}
+
 // What the procedure was last asked to draw of the button, once it shows again.
 DRAWITEMSTRUCT ButtonDrawn(HWND dialog) {
   draws.clear();
