@@ -177,8 +177,7 @@ bool CopyToFrontImage(HWND hwnd, const FrameView& frame, int x, int y, int w, in
   QImage& front = presenter.front();
   if (front.width() != frame.width || front.height() != frame.height) {
     front = NewFrontImage(frame.width, frame.height);
-    if (front.isNull()) return false;
-    front.fill(Qt::black);
+    if (front.isNull()) return false;  // made black
     window->canvas()->update();  // the picture's place and size change
   }
   presenter.SyncMenuBar();
