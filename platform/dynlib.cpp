@@ -37,6 +37,15 @@ std::unique_ptr<DynLib> DynLib::OpenInstalled(std::string_view fileName) {
   return handle ? std::unique_ptr<DynLib>(new DynLib(handle)) : nullptr;
 }
 
+std::unique_ptr<DynLib> DynLib::OpenBesideExecutable(std::string_view fileName) {
+  if (fileName.empty() || fileName.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) return nullptr;
+  std::string exe;
+  if (!ExactModuleFileName(exe)) return nullptr;
+  const size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return nullptr;
+  return Open(exe.substr(0, slash + 1).append(fileName), PathMode::kExact);
+}
+
 DynLib::~DynLib() { dlclose(m_handle); }
 
 void* DynLib::Symbol(const char* name) const { return dlsym(m_handle, name); }

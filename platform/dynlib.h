@@ -20,6 +20,9 @@ class DynLib {
   // linker looks for on the system's library search path. Null for a name holding "/", or when the
   // library is not installed or does not load.
   static std::unique_ptr<DynLib> OpenInstalled(std::string_view fileName);
+  // Loads a library of the program's own that lies beside its executable, by its file name. Null
+  // for a name holding "/", or when it is not there or does not load.
+  static std::unique_ptr<DynLib> OpenBesideExecutable(std::string_view fileName);
   ~DynLib();
   DynLib(const DynLib&) = delete;
   DynLib& operator=(const DynLib&) = delete;

@@ -1,133 +1,107 @@
 #include "editor/script_macros/script_engine_client.h"
 
-#include <QJSEngine>
-#include <QStringList>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "editor/foundation/text/show_message_box.h"
-#include "editor/script_macros/editor_dispatch.h"
+#include "editor/script_macros/script_command_runner.h"
+#include "editor/script_macros/script_methods.h"
+#include "editor/script_macros/script_module_abi.h"
 #include "editor/script_macros/script_names.h"
 #include "editor/script_macros/script_text.h"
+#include "editor/view/macros/macro_function.h"
 #include "editor/view/pane/edit_view.h"
+#include "platform/dynlib.h"
 #include "platform/quit_signal.h"
 #include "platform/sjis.h"
+#include "platform/sjis_literal.h"
+
+const char* const kScriptEngineMissing = "指名のスクリプトエンジンが見つかりません"_sj;
 
 namespace {
 
+constexpr char kModuleFile[] = "tovara_script.so";
 constexpr size_t kMaxBoxText = 1023;
+constexpr int kMaxArgs = 4;
 
-// Makes the object "Editor" and the editor's global names. A method takes at most four
-// arguments; an argument left out is undefined, which the dispatch counts as not given (reading
-// "arguments" would cost the engine some microseconds a call).
-//
-// The global names lie on an object put between the global object and its prototype: a name the
-// script declares (var, function, let, const, class), assigns or the language has is found first,
-// and a method is found at the speed of any global. The spellings are the methods' own names and
-// the other ASCII cases of them that the source holds (script_names.h). Editor has them too, and
-// answers any other spelling of a method through a proxy behind them; what is no method's name is
-// an ordinary object's (toString...), so that the engine can name Editor in its own messages.
-constexpr char16_t kEditorMaker[] = uR"((function (bridge, spellings, global) {
-  var call = bridge.Call;
-  var lookup = bridge.Lookup;
-  var made = [];
-  function method(index) {
-    return made[index] || (made[index] = function (a, b, c, d) { return call(index, a, b, c, d); });
-  }
-  var names = Object.create(Object.getPrototypeOf(global));
-  var editor = Object.create(new Proxy({}, {
-    get: function (target, name, receiver) {
-      var index = typeof name === 'string' ? lookup(name) : -1;
-      return index < 0 ? Reflect.get(target, name, receiver) : method(index);
-    },
-    has: function (target, name) { return (typeof name === 'string' && lookup(name) >= 0) || Reflect.has(target, name); }
-  }));
-  for (var i = 0; i + 1 < spellings.length; i += 2) {
-    names[spellings[i]] = method(spellings[i + 1]);
-    editor[spellings[i]] = method(spellings[i + 1]);
-  }
-  Object.setPrototypeOf(global, names);
-  return editor;
-}))";
-
-// The names the engine knows the two sources by: a line is the script's only in a frame of its own.
-const QString kScriptFile = QStringLiteral("tovara-macro");
-const QString kEditorFile = QStringLiteral("tovara-editor");
-
-QString ToQString(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+// The engine's entry, null when the module is missing. Loaded once and never unloaded: the
+// toolkit's engine registers itself with the toolkit, which outlives any one run.
+TovaraRunScriptFn EngineEntry() {
+  static const TovaraRunScriptFn entry = []() -> TovaraRunScriptFn {
+    static const std::unique_ptr<platform::DynLib> module = platform::DynLib::OpenBesideExecutable(kModuleFile);
+    return module ? reinterpret_cast<TovaraRunScriptFn>(module->Symbol(kScriptModuleEntry)) : nullptr;
+  }();
+  return entry;
 }
 
-std::string ToSjis(const QString& text) {
-  return Utf16ToSjis({reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())});
-}
-
-// Watches for a quit signal while the script runs and interrupts the engine when one comes.
-class QuitWatch {
- public:
-  explicit QuitWatch(QJSEngine& engine) : m_engine(engine), m_start(platform::QuitSignalCount()) {
-    m_thread = std::thread([this] { Watch(); });
-  }
-  ~QuitWatch() {
-    {
-      std::lock_guard lock(m_mutex);
-      m_done = true;
-    }
-    m_wake.notify_one();
-    m_thread.join();
-  }
-  QuitWatch(const QuitWatch&) = delete;
-  QuitWatch& operator=(const QuitWatch&) = delete;
-
-  bool Fired() const { return m_fired.load(); }
-
- private:
-  void Watch() {
-    std::unique_lock lock(m_mutex);
-    while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
-      if (platform::QuitSignalCount() != m_start) {
-        m_fired.store(true);
-        m_engine.setInterrupted(true);
-        return;
-      }
-    }
-  }
-
-  QJSEngine& m_engine;
-  const unsigned m_start;
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  bool m_done = false;
-  std::atomic<bool> m_fired{false};
-  std::thread m_thread;
+struct HostContext {
+  CEditView* pane;
+  std::u16string answer;  // the text of the last call's result
 };
 
-// The line of the innermost frame of the script's own source in the engine's stack trace (frames
-// read "function:line:column:file"); 0 when none is the script's.
-int ScriptLine(const QStringList& trace) {
-  for (const QString& frame : trace) {
-    if (frame.section(QLatin1Char(':'), 3).endsWith(kScriptFile)) return frame.section(QLatin1Char(':'), 1, 1).toInt();
-  }
-  return 0;
+std::string Sjis(const TovaraScriptValue& value) { return Utf16ToSjis({value.text, value.length}); }
+
+// A command's argument as text; what has no text form (an object, undefined) is "".
+std::string CommandText(const TovaraScriptValue& value) {
+  return value.type == kScriptOther ? std::string() : Sjis(value);
 }
 
-void ReportThrown(CEditView* pane, const QJSValue& thrown, const QStringList& trace) {
-  QString name = QStringLiteral("Error");
-  QString message = thrown.toString();
-  if (thrown.isError()) {
-    name = thrown.property(QStringLiteral("name")).toString();
-    message = thrown.property(QStringLiteral("message")).toString();
+// A function's argument: a whole number within 32 bits as a number, a string as its text; the
+// rest as a text that no function reads as a number.
+MacroValue FunctionArgument(const TovaraScriptValue& value) {
+  switch (value.type) {
+    case kScriptNumber:
+      if (std::isfinite(value.number) && value.number >= INT32_MIN && value.number <= INT32_MAX)
+        return MacroValue(static_cast<int32_t>(std::lround(value.number)));
+      return MacroValue(Sjis(value));
+    case kScriptBool:
+      return MacroValue(value.number != 0 ? 1 : 0);
+    case kScriptString:
+      return MacroValue(Sjis(value));
+    default:
+      return MacroValue("");
   }
-  // The line is the script's innermost one: an error the editor's methods throw arises in the
-  // object's own source, and a thrown plain value carries no line at all.
-  const int line = ScriptLine(trace);
-  const QString text = line > 0 ? QStringLiteral("[Line %1] %2").arg(line).arg(message) : message;
-  ReportScriptError(pane, ToSjis(text), ToSjis(name));
+}
+
+int32_t Lookup(void*, const char16_t* name, size_t length) { return FindScriptMethod({name, length}); }
+
+void Call(void* context, int32_t index, const TovaraScriptValue* args, int32_t argc, TovaraScriptResult* result) {
+  HostContext& host = *static_cast<HostContext*>(context);
+  *result = {kScriptResultNone, 0, nullptr, 0};
+  const std::span<const ScriptMethod> methods = ScriptMethods();
+  if (index < 0 || static_cast<size_t>(index) >= methods.size()) return;
+  const ScriptMethod& method = methods[static_cast<size_t>(index)];
+  const int count = std::clamp(argc, 0, kMaxArgs);
+  if (!method.function) {
+    std::string texts[kMaxArgs];
+    const char* pointers[kMaxArgs] = {};
+    for (int i = 0; i < count; ++i) {
+      texts[i] = CommandText(args[i]);
+      pointers[i] = texts[i].c_str();
+    }
+    ScriptCommandRunnerNow()(host.pane, method.id, pointers, count);
+    return;
+  }
+  std::vector<MacroValue> values;
+  for (int i = 0; i < count; ++i) values.push_back(FunctionArgument(args[i]));
+  MacroValue answer;
+  if (!EvaluateMacroFunction(host.pane, method.id, values, &answer)) {
+    host.answer.assign(method.name, method.name + std::char_traits<char>::length(method.name));
+    host.answer += u" の実行に失敗しました";
+    *result = {kScriptResultError, 0, host.answer.data(), host.answer.size()};
+  } else if (answer.IsText()) {
+    host.answer = SjisToUtf16(answer.ToText());
+    *result = {kScriptResultText, 0, host.answer.data(), host.answer.size()};
+  } else {
+    *result = {kScriptResultNumber, answer.ToInt().value_or(0), nullptr, 0};
+  }
+}
+
+void Report(void* context, const char16_t* message, size_t messageLength, const char16_t* name, size_t nameLength) {
+  ReportScriptError(static_cast<HostContext*>(context)->pane, Utf16ToSjis({message, messageLength}),
+                    Utf16ToSjis({name, nameLength}));
 }
 
 }  // namespace
@@ -139,34 +113,26 @@ void ReportScriptError(CEditView* pane, std::string_view message, std::string_vi
 }
 
 bool CScriptEngineClient::Run(std::u16string_view source) {
-  QJSEngine engine;
-  CEditorDispatch dispatch(engine, m_pane);
-  QJSEngine::setObjectOwnership(&dispatch, QJSEngine::CppOwnership);
-  QJSValue global = engine.globalObject();
-  const QJSValue maker = engine.evaluate(ToQString(kEditorMaker), kEditorFile);
-  const std::vector<MethodSpelling> spellings = MethodSpellings(source);
-  QJSValue pairs = engine.newArray(static_cast<uint>(spellings.size() * 2));
-  for (size_t i = 0; i < spellings.size(); ++i) {
-    pairs.setProperty(static_cast<quint32>(2 * i), ToQString(spellings[i].spelling));
-    pairs.setProperty(static_cast<quint32>(2 * i + 1), spellings[i].method);
-  }
-  global.setProperty(QStringLiteral("Editor"), maker.call({engine.newQObject(&dispatch), pairs, global}));
-
-  const QString program = ToQString(source);
-  QStringList trace;
-  QJSValue result;
-  bool interrupted = false;
-  {
-    QuitWatch watch(engine);
-    result = engine.evaluate(program, kScriptFile, 1, &trace);
-    interrupted = watch.Fired();
-  }
-  if (interrupted) return false;
-  // Whatever was thrown, an error object or a plain value, leaves a stack trace; a script whose
-  // last value is an error object merely ends with it.
-  if (!trace.isEmpty()) {
-    ReportThrown(m_pane, result, trace);
+  const TovaraRunScriptFn run = EngineEntry();
+  if (!run) {
+    ReportScriptError(m_pane, kScriptEngineMissing, "WSH");
     return false;
   }
-  return true;
+  const std::vector<MethodSpelling> spellings = MethodSpellings(source);
+  std::vector<TovaraScriptSpelling> table;
+  table.reserve(spellings.size());
+  for (const MethodSpelling& s : spellings) table.push_back({s.spelling.data(), s.spelling.size(), s.method});
+  HostContext context{m_pane, {}};
+  const TovaraScriptHost host{kScriptModuleVersion,
+                              &context,
+                              static_cast<int32_t>(ScriptMethods().size()),
+                              table.data(),
+                              table.size(),
+                              &Lookup,
+                              &Call,
+                              &Report,
+                              &platform::QuitSignalCount};
+  const int32_t ended = run(&host, source.data(), source.size());
+  if (ended < 0) ReportScriptError(m_pane, kScriptEngineMissing, "WSH");
+  return ended == 1;
 }

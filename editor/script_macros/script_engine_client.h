@@ -1,6 +1,9 @@
-// One run of a JavaScript macro: a fresh engine that sees only the object "Editor" (editor_dispatch.h),
+// One run of a JavaScript macro: a fresh engine that sees only the object "Editor" (script_methods.h),
 // whose methods are also global names (names the script declares come first), and the language's
 // built-ins; its errors are told in a box.
+//
+// The engine lives in a module of its own (script_module_abi.h), loaded beside the executable when
+// the first script runs and kept from then on; without it a script says that its engine is missing.
 //
 // A script that never ends holds the window, as any macro would; a quit signal (SIGINT, SIGTERM)
 // interrupts it from a watching thread, and the window's normal close, with its question about
@@ -16,8 +19,8 @@ class CScriptEngineClient {
  public:
   explicit CScriptEngineClient(CEditView* pane) : m_pane(pane) {}
 
-  // Runs the whole source; false when the script ended on an error (told in a box) or was
-  // interrupted.
+  // Runs the whole source; false when the script ended on an error (told in a box), was
+  // interrupted, or found no engine (told too).
   bool Run(std::u16string_view source);
 
  private:
@@ -27,3 +30,6 @@ class CScriptEngineClient {
 // Tells a failure of a script run in a box owned by the pane's window: the message, titled with
 // the error's name ("WSH" for the host's own failures).
 void ReportScriptError(CEditView* pane, std::string_view message, std::string_view source);
+
+// What a script whose engine cannot be found is told.
+extern const char* const kScriptEngineMissing;

@@ -6,7 +6,6 @@
 #include "editor/script_macros/script_text.h"
 #include "editor/view/pane/edit_view.h"
 #include "platform/file.h"
-#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ bool CScriptMacroManager::LoadFile(HINSTANCE, const char* pszPath) {
 
 void CScriptMacroManager::Execute(CEditView* pcEditView) {
   if (m_engineName != kJavaScript) {
-    ReportScriptError(pcEditView, "指名のスクリプトエンジンが見つかりません"_sj, "WSH");
+    ReportScriptError(pcEditView, kScriptEngineMissing, "WSH");
     return;
   }
   CScriptEngineClient client(pcEditView);

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "editor/script_macros/editor_dispatch.h"
+#include "editor/script_macros/script_methods.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ bool IsAsciiWord(std::u16string_view word) {
 std::vector<MethodSpelling> MethodSpellings(std::u16string_view source) {
   std::vector<MethodSpelling> spellings;
   std::set<std::u16string> seen;
-  for (const CEditorDispatch::Method& m : CEditorDispatch::Methods()) {
+  for (const ScriptMethod& m : ScriptMethods()) {
     std::u16string name;
     for (const char* p = m.name; *p; ++p) name += static_cast<char16_t>(static_cast<unsigned char>(*p));
-    if (seen.insert(name).second) spellings.push_back({name, CEditorDispatch::FindMethod(name)});
+    if (seen.insert(name).second) spellings.push_back({name, FindScriptMethod(name)});
   }
   // Words of the source, a word being a run of identifier characters (any non-ASCII one and the
   // escape's backslash among them, so that no part of a longer identifier counts). Words in strings
@@ -40,7 +40,7 @@ std::vector<MethodSpelling> MethodSpellings(std::u16string_view source) {
     while (i < source.size() && IsWordUnit(source[i])) ++i;
     const std::u16string_view word = source.substr(start, i - start);
     if (!IsAsciiWord(word) || seen.count(std::u16string(word))) continue;
-    const int method = CEditorDispatch::FindMethod(word);
+    const int method = FindScriptMethod(word);
     if (method < 0) continue;
     seen.insert(std::u16string(word));
     spellings.push_back({std::u16string(word), method});

@@ -10,7 +10,7 @@
 
 struct MethodSpelling {
   std::u16string spelling;
-  int method;  // the position in CEditorDispatch::Methods()
+  int method;  // the position in ScriptMethods()
 };
 
 std::vector<MethodSpelling> MethodSpellings(std::u16string_view source);

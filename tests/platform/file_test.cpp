@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -332,6 +333,21 @@ TEST(InstalledLibrary, FoundByTheDynamicLinkerByItsFileNameOnly) {
   EXPECT_EQ(platform::DynLib::OpenInstalled("/lib/x86_64-linux-gnu/libm.so.6"), nullptr);  // a path is not a name
   EXPECT_EQ(platform::DynLib::OpenInstalled(std::string_view("libm.so.6\0x", 11)), nullptr);
   EXPECT_EQ(platform::DynLib::OpenInstalled(""), nullptr);
+}
+
+TEST(LibraryBesideExecutable, FoundInTheExecutablesFolderByItsFileNameOnly) {
+  std::string exe;
+  ASSERT_TRUE(platform::ExactModuleFileName(exe));
+  const std::filesystem::path folder = std::filesystem::path(exe).parent_path();
+  std::string beside;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".so") beside = entry.path().filename().string();
+  if (beside.empty()) GTEST_SKIP() << "no library beside " << exe;
+  EXPECT_NE(platform::DynLib::OpenBesideExecutable(beside), nullptr);
+  EXPECT_EQ(platform::DynLib::OpenBesideExecutable("libm.so.6"), nullptr);  // not from the system path
+  EXPECT_EQ(platform::DynLib::OpenBesideExecutable("./" + beside), nullptr);  // a path is not a name
+  EXPECT_EQ(platform::DynLib::OpenBesideExecutable(beside + std::string("\0x", 2)), nullptr);
+  EXPECT_EQ(platform::DynLib::OpenBesideExecutable(""), nullptr);
 }
 
 }  // namespace

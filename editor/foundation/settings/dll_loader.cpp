@@ -44,12 +44,7 @@ std::unique_ptr<platform::DynLib> OpenModule(const char* moduleName) {
       if (std::strcmp(m.moduleName, moduleName) != 0) continue;
       if (!m.file) return nullptr;
       if (m.where == Where::kInstalled) return platform::DynLib::OpenInstalled(m.file);
-      std::string exe;
-      if (!platform::ExactModuleFileName(exe)) return nullptr;
-      const size_t slash = exe.rfind('/');
-      if (slash == std::string::npos) return nullptr;
-      file = exe.substr(0, slash + 1) + m.file;
-      break;
+      return platform::DynLib::OpenBesideExecutable(m.file);
     }
   }
   if (file.empty()) return nullptr;
