@@ -8,6 +8,17 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   set(VREL_X86 ON)
 endif()
 
+# Relative relocations packed into a compact table: the loader reads a few kilobytes instead of
+# hundreds, which shows in every start of the executable (a fresh page costs a fault to read). Run,
+# not only linked, since an older C library refuses such a program at start.
+include(CheckCXXSourceRuns)
+set(CMAKE_REQUIRED_LINK_OPTIONS -Wl,-z,pack-relative-relocs)
+check_cxx_source_runs("int main() { return 0; }" VREL_PACK_RELATIVE_RELOCS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(VREL_PACK_RELATIVE_RELOCS)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 if(VREL_SANITIZE)
   set(VREL_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${VREL_SAN_FLAGS})
