@@ -1,6 +1,7 @@
 #include "platform/gui_app.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QPointingDevice>
@@ -58,6 +59,12 @@ QApplication* MakeApp() {
   // first use) outlives the application, which deletes the devices.
   QPointingDevice::primaryPointingDevice();
   QInputDevice::primaryKeyboard();
+  // Menus are Japanese: in the proportional Gothic face (as on the system the program comes from)
+  // they are drawn by one face, where the desktop's Latin face would have every title look for a
+  // fallback face first, which costs the first frame a font search and a second font file.
+  const QFont menuFont(QStringLiteral("IPAPGothic"));
+  QApplication::setFont(menuFont, "QMenuBar");
+  QApplication::setFont(menuFont, "QMenu");
   return app;
 }
 

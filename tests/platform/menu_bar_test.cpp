@@ -1,9 +1,12 @@
 // Menus of the menu facility shown as a window's menu bar.
 #include <QAction>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <vector>
 
 #include "platform/gui_app.h"
@@ -23,15 +26,19 @@ LRESULT CommandProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-TEST(MenuBar, ItemsShowTheirLabelsIconsAndStatesAndPostTheirCommand) {
+// A window of CommandProc that takes menu bars; null when it cannot be made.
+HWND MakeMenuWindow() {
   EnsureGuiApp();
   UseMenuBars();
   WNDCLASSEX wc;
   wc.lpfnWndProc = CommandProc;
   wc.lpszClassName = "MenuBarTestClass";
   RegisterClassEx(&wc);
-  HWND hwnd =
-      CreateWindowEx(0, "MenuBarTestClass", "menus", WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowEx(0, "MenuBarTestClass", "menus", WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(MenuBar, ItemsShowTheirLabelsIconsAndStatesAndPostTheirCommand) {
+  HWND hwnd = MakeMenuWindow();
   ASSERT_NE(hwnd, nullptr);
   HMENU bar = CreateMenu();
   HMENU file = CreatePopupMenu();
@@ -62,6 +69,33 @@ TEST(MenuBar, ItemsShowTheirLabelsIconsAndStatesAndPostTheirCommand) {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   EXPECT_EQ(lastCommand, 30101u);
+
+  SetMenu(hwnd, nullptr);
+  DestroyWindow(hwnd);
+  DestroyMenu(bar);
+  SetMenuBackend({});
+}
+
+// Menu titles are Japanese: the face menus are drawn in holds their characters itself, so no title
+// sends the toolkit looking for a fallback face.
+TEST(MenuBar, JapaneseTitlesAreDrawnInTheJapaneseGothicFace) {
+  HWND hwnd = MakeMenuWindow();
+  ASSERT_NE(hwnd, nullptr);
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 30101, "新規作成"_sj);
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(file), "ファイル(&F)"_sj);
+  ASSERT_TRUE(SetMenu(hwnd, bar));
+
+  QMenuBar* qbar = hwnd->menuBar();
+  ASSERT_EQ(qbar->actions().size(), 1);
+  QMenu* qfile = qbar->actions()[0]->menu();
+  ASSERT_NE(qfile, nullptr);
+  for (const QWidget* widget : {static_cast<const QWidget*>(qbar), static_cast<const QWidget*>(qfile)}) {
+    EXPECT_EQ(QFontInfo(widget->font()).family(), "IPAPGothic");
+    const QFontMetrics metrics(widget->font());
+    for (const char32_t c : std::u32string_view(U"ファイル新規作成")) EXPECT_TRUE(metrics.inFontUcs4(c)) << static_cast<uint32_t>(c);
+  }
 
   SetMenu(hwnd, nullptr);
   DestroyWindow(hwnd);
