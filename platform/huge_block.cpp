@@ -9,12 +9,6 @@
 namespace huge_block {
 namespace {
 
-// nBytes rounded up to whole huge pages; 0 when that does not fit in a size_t.
-size_t RoundedToHugePages(size_t nBytes) {
-  if (nBytes > SIZE_MAX - kHugePageSize) return 0;
-  return (nBytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
-}
-
 // rounded bytes (whole huge pages) aligned to a huge page and advised for them.
 void* AllocateHuge(size_t rounded) {
   void* p = std::aligned_alloc(kHugePageSize, rounded);
@@ -38,11 +32,6 @@ Ptr Allocate(size_t nBytes) {
   }
   if (!p) throw std::bad_alloc();
   return Ptr(static_cast<std::byte*>(p));
-}
-
-bool FillsHugePages(size_t nBytes) {
-  const size_t rounded = RoundedToHugePages(nBytes);
-  return nBytes > 0 && rounded > 0 && rounded - nBytes <= rounded / 8;
 }
 
 void* AllocateAligned(size_t nBytes, size_t alignment) noexcept {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace huge_block {
@@ -19,9 +20,18 @@ using Ptr = std::unique_ptr<std::byte[], Free>;
 // nBytes (at least one) of uninitialised memory, aligned for any object; throws std::bad_alloc.
 Ptr Allocate(size_t nBytes);
 
+// nBytes rounded up to whole huge pages; 0 when that does not fit in a size_t.
+constexpr size_t RoundedToHugePages(size_t nBytes) {
+  if (nBytes > SIZE_MAX - kHugePageSize) return 0;
+  return (nBytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+}
+
 // Whether a block of nBytes fills the huge pages it would take nearly whole (at most an eighth
 // left over): then huge pages cost next to no memory beside it, while they save the faults.
-bool FillsHugePages(size_t nBytes);
+constexpr bool FillsHugePages(size_t nBytes) {
+  const size_t rounded = RoundedToHugePages(nBytes);
+  return nBytes > 0 && rounded > 0 && rounded - nBytes <= rounded / 8;
+}
 
 // For pictures and frames, which are written whole soon after they are made: nBytes (at least
 // one) of uninitialised memory aligned to alignment (a power of two, at most a huge page), aligned

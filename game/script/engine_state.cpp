@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "game/script/engine_memory.h"
 #include "game/script/script_tokens.h"
 
-EngineStateRecord EngineState = {};
-EngineStateRecord EngineStateSnapshot = {};
+EngineStateRecord& EngineState = EngineMemory().live;
+EngineStateRecord& EngineStateSnapshot = EngineMemory().snapshot;
 
 void SanitizeInterpreterState(EngineStateRecord& state) {
   state.messageText[kMessageTextBytes - 1] = '\0';

@@ -189,8 +189,9 @@ struct EngineStateRecord {
 };
 
 // The live state and the copy a save writes.
-extern EngineStateRecord EngineState;
-extern EngineStateRecord EngineStateSnapshot;
+// Both lie in the engine's memory block (engine_memory.h).
+extern EngineStateRecord& EngineState;
+extern EngineStateRecord& EngineStateSnapshot;
 
 // Terminates every text of the interpreter's part of a block read from a save and cuts every
 // collision link that does not name an entry, so that nothing read from a file leads outside it.

@@ -1,8 +1,9 @@
 #include "game/script/read_flag_table.h"
 
+#include "game/script/engine_memory.h"
 #include "sdk/framework/file_buffer.h"
 
-std::array<uint8_t, kReadFlagCount> ReadFlagTable = {};
+std::array<uint8_t, kReadFlagCount>& ReadFlagTable = EngineMemory().readFlags;
 
 namespace {
 bool HasFlag(int32_t line) { return line >= 1 && static_cast<size_t>(line) < kReadFlagCount; }

@@ -9,7 +9,8 @@
 constexpr size_t kReadFlagCount = 200000;
 constexpr const char* kReadFlagFile = "meridiane.mfl";
 
-extern std::array<uint8_t, kReadFlagCount> ReadFlagTable;
+// In the engine's memory block (engine_memory.h).
+extern std::array<uint8_t, kReadFlagCount>& ReadFlagTable;
 
 // Lines outside 1..199,999 have no flag: they read as unread and marking them does nothing.
 bool IsLineRead(int32_t line);

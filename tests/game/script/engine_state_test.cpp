@@ -2,13 +2,17 @@
 #include "game/script/engine_state.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <type_traits>
 
 #include "tests/game/fixtures/script_harness.h"
+#include "game/script/engine_memory.h"
+#include "game/script/read_flag_table.h"
 #include "game/script/script_loader.h"
+#include "platform/huge_block.h"
 
 namespace {
 
@@ -36,6 +40,20 @@ std::unique_ptr<EngineStateRecord> SnapshotAfter(const std::string& script, int 
   auto copy = std::make_unique<EngineStateRecord>();
   std::memcpy(copy.get(), &EngineStateSnapshot, sizeof EngineStateSnapshot);
   return copy;
+}
+
+// The state, its save copy and the read flags are written whole at every start: they lie in one
+// block aligned to a huge page, which they nearly fill, so that the block can take one.
+TEST(EngineState, TheBlocksWrittenAtStartShareOneHugePage) {
+  const auto base = reinterpret_cast<uintptr_t>(&EngineState);
+  EXPECT_EQ(base % huge_block::kHugePageSize, 0u);
+  const auto inside = [base](const void* p, size_t n) {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    return a >= base && a + n <= base + huge_block::kHugePageSize;
+  };
+  EXPECT_TRUE(inside(&EngineStateSnapshot, sizeof EngineStateSnapshot));
+  EXPECT_TRUE(inside(ReadFlagTable.data(), ReadFlagTable.size()));
+  EXPECT_TRUE(huge_block::FillsHugePages(sizeof(EngineMemoryBlock)));
 }
 
 TEST(EngineState, SnapshotIsByteForByteTheSameAcrossRuns) {
