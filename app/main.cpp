@@ -11,9 +11,11 @@
 #include "platform/bench_bare_window.h"
 #include "platform/font_config_preload.h"
 #include "platform/gui_app.h"
+#include "platform/menu.h"
 #include "platform/quit_signal.h"
 #include "platform/ready_pipe.h"
 #include "platform/sdl_preload.h"
+#include "sdk/framework/editor_process_factory.h"
 
 namespace {
 
@@ -51,8 +53,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   platform::InstallQuitSignals();
-  PrepareEditor();
-  if (editor) return RunEditor(argc, argv);
+  if (editor) {
+    PrepareEditor();
+    return RunEditor(argc, argv);
+  }
+  // The game opens the editor only in debug mode, and only once its script is known: the editor's
+  // resources, dialogs and factory are prepared then, not before the game's first frame. The game's
+  // own window takes its menu bar at once.
+  platform::UseMenuBars();
+  SetEditorProcessCreator([](HINSTANCE instance, const char* commandLine) {
+    PrepareEditor();  // installs the editor's own creator in place of this one
+    return CEditorProcessFactory().Create(instance, commandLine);
+  });
   static char commandLine[] = "";
   return WinMain(&moduleToken, nullptr, commandLine, 1);
 }

@@ -10,7 +10,8 @@ EditorProcessCreator& Creator() {
 }  // namespace
 
 std::unique_ptr<CProcessBase> CEditorProcessFactory::Create(HINSTANCE instance, const char* commandLine) const {
-  const EditorProcessCreator& creator = Creator();
+  // A copy: a creator may install another while it runs (the editor prepares itself on first use).
+  const EditorProcessCreator creator = Creator();
   return creator ? creator(instance, commandLine) : nullptr;
 }
 

@@ -159,4 +159,23 @@ TEST_F(EditorLaunchTest, WithoutAnEditorOrOnFailureTheGameGoesOn) {
   EXPECT_FALSE(LaunchEditor(CEditorProcessFactory(), nullptr, "start.txt", 1));
 }
 
+// The game's editor prepares itself on first use: its first creator installs the editor's own
+// and hands the request on, reading its own state afterwards.
+TEST(EditorProcessFactory, ACreatorMayInstallItsSuccessorWhileItRuns) {
+  std::vector<std::string> log;
+  const std::string note = "prepared once, the first request goes on to the editor's own creator";
+  SetEditorProcessCreator([&log, note](HINSTANCE instance, const char* commandLine) {
+    SetEditorProcessCreator([&log](HINSTANCE, const char* line) -> std::unique_ptr<CProcessBase> {
+      log.push_back(line);
+      return std::make_unique<FakeEditor>(&log);
+    });
+    log.push_back(note);
+    return CEditorProcessFactory().Create(instance, commandLine);
+  });
+  EXPECT_NE(CEditorProcessFactory().Create(nullptr, "first"), nullptr);
+  EXPECT_NE(CEditorProcessFactory().Create(nullptr, "second"), nullptr);
+  SetEditorProcessCreator(nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{note, "first", "deleted", "second", "deleted"}));
+}
+
 }  // namespace
