@@ -1,5 +1,9 @@
 // Menus of the menu facility shown as a window's menu bar.
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
+#include <QToolButton>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
@@ -95,6 +99,41 @@ TEST(MenuBar, JapaneseTitlesAreDrawnInTheJapaneseGothicFace) {
     EXPECT_EQ(QFontInfo(widget->font()).family(), "IPAPGothic");
     const QFontMetrics metrics(widget->font());
     for (const char32_t c : std::u32string_view(U"ファイル新規作成")) EXPECT_TRUE(metrics.inFontUcs4(c)) << static_cast<uint32_t>(c);
+  }
+
+  SetMenu(hwnd, nullptr);
+  DestroyWindow(hwnd);
+  DestroyMenu(bar);
+  SetMenuBackend({});
+}
+
+// A bar too narrow for its titles offers the rest behind a button with two chevrons, drawn by the
+// program rather than read from the toolkit's image files.
+TEST(MenuBar, ABarTooNarrowForItsTitlesShowsItsChevrons) {
+  HWND hwnd = MakeMenuWindow();
+  ASSERT_NE(hwnd, nullptr);
+  HMENU bar = CreateMenu();
+  for (const char* title : {"ファイル(&F)"_sj, "編集(&E)"_sj, "変換(&C)"_sj, "検索(&S)"_sj, "ツール(&T)"_sj}) {
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 30101, "新規作成"_sj);
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(popup), title);
+  }
+  ASSERT_TRUE(SetMenu(hwnd, bar));
+  QMenuBar* qbar = hwnd->menuBar();
+  qbar->resize(80, qbar->sizeHint().height());
+  hwnd->show();
+  QApplication::processEvents();
+
+  const auto* more = qbar->findChild<QToolButton*>();
+  ASSERT_NE(more, nullptr);
+  EXPECT_TRUE(more->isVisible());
+  for (const QStyle::StandardPixmap which :
+       {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    const QImage chevrons = qbar->style()->standardIcon(which).pixmap(16, 16).toImage();
+    int drawn = 0;
+    for (int y = 0; y < chevrons.height(); ++y)
+      for (int x = 0; x < chevrons.width(); ++x) drawn += qAlpha(chevrons.pixel(x, y)) > 128;
+    EXPECT_GT(drawn, 10) << which;
   }
 
   SetMenu(hwnd, nullptr);
