@@ -1,6 +1,6 @@
 #include "platform/sjis.h"
 
-#include <vector>
+#include <array>
 
 #include "platform/cp932_decode_table.h"
 #include "platform/cp932_encode_table.h"
@@ -8,44 +8,36 @@
 namespace platform {
 namespace {
 
-// Both directions are flat tables of 65,536 entries from glibc's CP932 converter, built once;
-// afterwards a conversion is a look-up and never touches iconv or the locale.
+// Both directions are flat tables of 65,536 entries from glibc's CP932 converter, built while
+// compiling: they lie in the program's read-only data, shared by every process that runs it, and a
+// conversion touches only the pages of the codes it looks up (built at run time, the two tables
+// cost each start 256 KB written whole). A conversion never touches iconv or the locale.
 //
-// The encode direction is iconv's own UTF-32 to CP932 conversion, not the decode table read
-// backwards: text from Linux tools writes U+301C, U+2212, U+2016, U+00A5 and U+2014 for characters
-// whose CP932 codes decode to other code points, and the IBM extension characters go to their IBM
-// rows, as every other CP932 encoder does.
+// The decode pairs are iconv's CP932 to UTF-32 conversion of every code, generated once and checked
+// in. The encode direction is iconv's own UTF-32 to CP932 conversion over the BMP, not the decode
+// table read backwards: text from Linux tools writes U+301C, U+2212, U+2016, U+00A5 and U+2014 for
+// characters whose CP932 codes decode to other code points, and the IBM extension characters go to
+// their IBM rows, as every other CP932 encoder does. The compile-time literal encodes with the same
+// pairs, so both encoders always agree.
 struct Tables {
-  std::vector<uint16_t> toUnicode;    // indexed by the code, 0xFFFD where none
-  std::vector<uint16_t> fromUnicode;  // indexed by the BMP code point, 0 where none
-
-  Tables() : toUnicode(0x10000, 0xFFFD), fromUnicode(0x10000, 0) {
-    for (unsigned c = 0; c < 0x80; ++c) {
-      toUnicode[c] = static_cast<uint16_t>(c);
-      fromUnicode[c] = static_cast<uint16_t>(c);
-    }
-    BuildDecode();
-    BuildEncode();
-  }
-
-  // iconv's CP932 to UTF-32 conversion of every code, generated once and checked in: asking the
-  // converter for each of its eleven thousand codes at start-up cost milliseconds (and the
-  // loading of two converter modules) before its first frame.
-  void BuildDecode() {
-    for (const Cp932DecodePair& pair : kCp932DecodeTable) toUnicode[pair.code] = pair.codePoint;
-  }
-
-  // The pairs are iconv's UTF-32 to CP932 conversion over the BMP, generated once and checked in
-  // (the compile-time literal encodes with the same pairs), so both encoders always agree.
-  void BuildEncode() {
-    for (const Cp932Pair& pair : kCp932EncodeTable) fromUnicode[pair.codePoint] = pair.code;
-  }
+  std::array<uint16_t, 0x10000> toUnicode;    // indexed by the code, 0xFFFD where none
+  std::array<uint16_t, 0x10000> fromUnicode;  // indexed by the BMP code point, 0 where none
 };
 
-const Tables& GetTables() {
-  static const Tables tables;
+constexpr Tables MakeTables() {
+  Tables tables{};
+  for (unsigned c = 0; c < 0x10000; ++c) {
+    tables.toUnicode[c] = c < 0x80 ? static_cast<uint16_t>(c) : uint16_t{0xFFFD};
+    tables.fromUnicode[c] = c < 0x80 ? static_cast<uint16_t>(c) : uint16_t{0};
+  }
+  for (const Cp932DecodePair& pair : kCp932DecodeTable) tables.toUnicode[pair.code] = pair.codePoint;
+  for (const Cp932Pair& pair : kCp932EncodeTable) tables.fromUnicode[pair.codePoint] = pair.code;
   return tables;
 }
+
+constexpr Tables kTables = MakeTables();
+
+const Tables& GetTables() { return kTables; }
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
