@@ -22,6 +22,10 @@ const char* const kScriptEngineMissing = "指名のスクリプトエンジン�
 
 namespace {
 
+// The language is known but its engine cannot be made: the module is missing, does not load, or is
+// of another version.
+constexpr const char* kScriptEngineNotCreated = "指名のスクリプトエンジンが作成できません"_sj;
+
 constexpr char kModuleFile[] = "tovara_script.so";
 constexpr size_t kMaxBoxText = 1023;
 constexpr int kMaxArgs = 4;
@@ -115,7 +119,7 @@ void ReportScriptError(CEditView* pane, std::string_view message, std::string_vi
 bool CScriptEngineClient::Run(std::u16string_view source) {
   const TovaraRunScriptFn run = EngineEntry();
   if (!run) {
-    ReportScriptError(m_pane, kScriptEngineMissing, "WSH");
+    ReportScriptError(m_pane, kScriptEngineNotCreated, "WSH");
     return false;
   }
   const std::vector<MethodSpelling> spellings = MethodSpellings(source);
@@ -133,6 +137,6 @@ bool CScriptEngineClient::Run(std::u16string_view source) {
                               &Report,
                               &platform::QuitSignalCount};
   const int32_t ended = run(&host, source.data(), source.size());
-  if (ended < 0) ReportScriptError(m_pane, kScriptEngineMissing, "WSH");
+  if (ended < 0) ReportScriptError(m_pane, kScriptEngineNotCreated, "WSH");
   return ended == 1;
 }

@@ -3,7 +3,8 @@
 // built-ins; its errors are told in a box.
 //
 // The engine lives in a module of its own (script_module_abi.h), loaded beside the executable when
-// the first script runs and kept from then on; without it a script says that its engine is missing.
+// the first script runs and kept from then on; without it a script says that its engine cannot be
+// made.
 //
 // A script that never ends holds the window, as any macro would; a quit signal (SIGINT, SIGTERM)
 // interrupts it from a watching thread, and the window's normal close, with its question about
@@ -20,7 +21,7 @@ class CScriptEngineClient {
   explicit CScriptEngineClient(CEditView* pane) : m_pane(pane) {}
 
   // Runs the whole source; false when the script ended on an error (told in a box), was
-  // interrupted, or found no engine (told too).
+  // interrupted, or its engine could not be made (told too).
   bool Run(std::u16string_view source);
 
  private:
@@ -31,5 +32,5 @@ class CScriptEngineClient {
 // the error's name ("WSH" for the host's own failures).
 void ReportScriptError(CEditView* pane, std::string_view message, std::string_view source);
 
-// What a script whose engine cannot be found is told.
+// What a script in a language that has no engine here is told.
 extern const char* const kScriptEngineMissing;

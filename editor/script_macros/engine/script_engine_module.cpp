@@ -161,12 +161,13 @@ bool Run(const TovaraScriptHost& host, std::u16string_view source) {
 extern "C" TOVARA_EXPORT int32_t TovaraRunScript(const TovaraScriptHost* host, const char16_t* source,
                                                  size_t length) {
   if (!host || host->version != kScriptModuleVersion) return -1;
-  // Nothing may unwind into the editor: a failure of the engine itself ends the run as an error.
+  // Nothing may unwind into the editor: a failure of the engine itself ends the run as a failed one.
   try {
     return Run(*host, {source, length}) ? 1 : 0;
   } catch (...) {
-    static constexpr char16_t kFailed[] = u"the script engine failed";
-    host->report(host->context, kFailed, std::size(kFailed) - 1, u"WSH", 3);
+    static constexpr char16_t kFailed[] = u"実行に失敗しました";
+    static constexpr char16_t kHost[] = u"WSH";
+    host->report(host->context, kFailed, std::size(kFailed) - 1, kHost, std::size(kHost) - 1);
     return 0;
   }
 }

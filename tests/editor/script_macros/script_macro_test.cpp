@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/message_box_capture.h"
 #include "editor/script_macros/script_command_runner.h"
+#include "editor/script_macros/script_macro_fixture.h"
 #include "editor/script_macros/script_macro_mgr.h"
 #include "editor/view/macros/key_macro_mgr.h"
 #include "editor/view/macros/macro_manager_factory.h"
@@ -30,26 +30,7 @@ void RecordCommand(CEditView*, int id, const char* const* args, int nArgs) {
   g_commands.push_back(call);
 }
 
-class ScriptMacroTest : public ViewFixture {
- protected:
-  // Runs a script (ASCII here, Shift-JIS in its file) on the pane.
-  void Run(const std::string& utf8, const char* extension = "js") {
-    const std::string name = std::string("macro.") + extension;
-    dir.Write(name, platform::Utf8ToSjis(utf8));
-    std::unique_ptr<CMacroManagerBase> engine = CreateScriptMacroManager(extension);
-    ASSERT_NE(engine, nullptr);
-    ASSERT_TRUE(engine->LoadFile(nullptr, dir.File(name).c_str()));
-    engine->Execute(view.get());
-  }
-  std::string BoxTexts() const {
-    std::string texts;
-    for (const platform::MessageBoxRequest& r : boxes.requests) texts += r.caption + ": " + r.text + "\n";
-    return texts;
-  }
-
-  ScopedTempDir dir;
-  MessageBoxCapture boxes;
-};
+class ScriptMacroTest : public ScriptMacroFixture {};
 
 TEST_F(ScriptMacroTest, EditorsMethodsAreFoundWithOrWithoutEditorAndInAnyCase) {
   for (const char* script : {"Editor.InsText(\"abc\")", "InsText(\"abc\")", "insText(\"abc\")", "Editor.INSTEXT('abc')",
