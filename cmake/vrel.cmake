@@ -56,6 +56,23 @@ if(VREL_SANITIZE)
   list(APPEND VREL_TEST_OPTIONS -fno-sanitize=all)
 endif()
 
+# vrel_module(NAME SOURCES ... LINK ...): a module the program loads at run time from beside its
+# executable: built into the executable's folder and copied beside the test and benchmark
+# programs, which load it the same way. Only the entries it marks for export are seen.
+function(vrel_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VREL_COMMON_OPTIONS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                                           LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
+  add_custom_command(TARGET ${name} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/tests ${PROJECT_BINARY_DIR}/bench
+                     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${PROJECT_BINARY_DIR}/tests/
+                     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${PROJECT_BINARY_DIR}/bench/)
+endfunction()
+
 # vrel_test_headers(TARGET): the headers every test file includes, parsed once per program.
 function(vrel_test_headers name)
   target_precompile_headers(${name} PRIVATE

@@ -1,24 +1,19 @@
-// Printers through the toolkit's print support: QPrinterInfo lists the print system's printers,
-// QPrinter draws the jobs (a printer, or a PDF file), QPageSetupDialog and QPrintDialog are the
-// dialogs.
+// Printers: the contract of printer.h (test devices, the dialog hook, Shift-JIS names, the PDF's
+// temporary file and its rename) over the toolkit's print support, which the printers' module
+// holds and which is loaded on the first use of a printer (printer_module.h).
 #include "platform/printer.h"
 
-#include <QPageLayout>
-#include <QPageSetupDialog>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dynlib.h"
 #include "platform/gui_app.h"
 #include "platform/path.h"
+#include "platform/printer_module.h"
 #include "platform/printer_test.h"
 #include "platform/sjis.h"
 #include "platform/window_qt.h"
@@ -49,23 +44,26 @@ const printer_test::FakePrinter* FindFake(const std::string& device) {
   return nullptr;
 }
 
+// The toolkit's print support, loaded once on first use and kept; null when the module is
+// missing, when every printer of the print system is missing with it (the PDF device too).
+const printer_module::Functions* Module() {
+  static const printer_module::Functions* const functions = []() -> const printer_module::Functions* {
+    EnsureGuiApp();
+    static const std::unique_ptr<DynLib> library = DynLib::OpenBesideExecutable(printer_module::kFile);
+    const auto entry =
+        library ? reinterpret_cast<printer_module::Entry>(library->Symbol(printer_module::kEntry)) : nullptr;
+    const printer_module::Functions* f = entry ? entry() : nullptr;
+    return f && f->version == printer_module::kVersion ? f : nullptr;
+  }();
+  return functions;
+}
+
 std::vector<std::string> SystemPrinterNames() {
   std::vector<std::string> names;
-  if (PdfOnly()) return names;
-  EnsureGuiApp();
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(Utf8ToSjis(name.toStdString()));
+  if (PdfOnly() || !Module()) return names;
+  for (const std::string& name : Module()->printerNames()) names.push_back(Utf8ToSjis(name));
   return names;
 }
-
-QString ToQt(const std::string& sjis) { return QString::fromStdString(SjisToUtf8(sjis)); }
-
-// The paper of a setup as the toolkit names it: a standard size when one has these dimensions.
-QPageSize PageSizeOf(const PrinterSetup& setup) {
-  return QPageSize(QSizeF(setup.paperWidth / 10.0, setup.paperHeight / 10.0), QPageSize::Millimeter, QString(),
-                   QPageSize::FuzzyMatch);
-}
-
-int Tenths(qreal millimetres) { return static_cast<int>(millimetres * 10.0 + 0.5); }
 
 // The folder and the file a PDF is written to must carry the user's write bit (the check holds for
 // root too, who would otherwise overwrite anything).
@@ -92,10 +90,9 @@ std::vector<std::string> PrinterDeviceNames() {
 
 std::string DefaultPrinterDevice() {
   if (FakeDevices()) return FakeDevices()->empty() ? std::string() : FakeDevices()->front().name;
-  if (!PdfOnly()) {
-    EnsureGuiApp();
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull()) return Utf8ToSjis(info.printerName().toStdString());
+  if (!PdfOnly() && Module()) {
+    const std::string name = Module()->defaultPrinter();
+    if (!name.empty()) return Utf8ToSjis(name);
   }
   return kPdfDeviceName;
 }
@@ -119,32 +116,10 @@ bool QueryPageMetrics(PrinterSetup& setup, PageMetrics* metrics) {
     m.printableWidth = m.paperWidth;
     m.printableHeight = m.paperHeight;
   } else {
-    if (FakeDevices()) return false;
-    EnsureGuiApp();
-    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQt(setup.device));
-    if (info.isNull() || setup.device == kPdfDeviceName) return false;
-    QPrinter printer(info, QPrinter::HighResolution);
-    QPageSize wanted = PageSizeOf(setup);
-    bool supported = false;
-    for (const QPageSize& size : info.supportedPageSizes()) supported = supported || size.isEquivalentTo(wanted);
-    if (!supported && !info.supportedPageSizes().isEmpty()) {
-      // The driver's own paper, as a driver that refuses a size puts its default in.
-      wanted = info.defaultPageSize().isValid() ? info.defaultPageSize() : info.supportedPageSizes().front();
-    }
-    printer.setPageSize(wanted);
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const QSizeF portrait = wanted.size(QPageSize::Millimeter);
-    setup.paperWidth = Tenths(portrait.width());
-    setup.paperHeight = Tenths(portrait.height());
-    const QPageLayout layout = printer.pageLayout();
-    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
-    m.paperWidth = Tenths(full.width());
-    m.paperHeight = Tenths(full.height());
-    m.printableWidth = Tenths(paint.width());
-    m.printableHeight = Tenths(paint.height());
-    m.offsetX = Tenths(paint.left());
-    m.offsetY = Tenths(paint.top());
+    if (FakeDevices() || setup.device == kPdfDeviceName || !Module()) return false;
+    PrinterSetup fitted = setup;
+    if (!Module()->pageMetrics(SjisToUtf8(setup.device), fitted, m)) return false;
+    setup = fitted;
   }
   if (metrics) *metrics = m;
   return true;
@@ -153,12 +128,11 @@ bool QueryPageMetrics(PrinterSetup& setup, PageMetrics* metrics) {
 // ---- Jobs --------------------------------------------------------------------------------------
 
 struct PrintJob::Impl {
-  std::unique_ptr<QPrinter> printer;
-  QPainter painter;
+  printer_module::Job* job = nullptr;
   std::string temporary;  // host path of the PDF being written, empty for a printer
   std::string target;     // host path it is renamed to
   ~Impl() {
-    if (painter.isActive()) painter.end();
+    if (job) Module()->destroy(job);
     if (!temporary.empty()) ::unlink(temporary.c_str());
   }
 };
@@ -168,13 +142,15 @@ PrintJob::~PrintJob() = default;
 
 std::unique_ptr<PrintJob> PrintJob::Begin(const std::string& documentName, const PrinterSetup& setup,
                                           const std::string& pdfPath) {
-  if (!IsGuiThread()) return nullptr;
-  EnsureGuiApp();
+  if (!IsGuiThread() || !Module()) return nullptr;
   auto impl = std::make_unique<Impl>();
-  const bool landscape = setup.orientation == 2;
   const printer_test::FakePrinter* fake = FindFake(setup.device);
   const bool pdf = fake || IsPdfDevice(setup.device);
   if (FakeDevices() && !fake) return nullptr;
+  printer_module::JobSpec spec;
+  spec.landscape = setup.orientation == 2;
+  spec.copies = setup.copies;
+  spec.documentName = SjisToUtf8(documentName);
   if (pdf) {
     const std::string path = fake ? fake->outputFile : pdfPath;
     std::string host;
@@ -189,42 +165,34 @@ std::unique_ptr<PrintJob> PrintJob::Begin(const std::string& documentName, const
     ::close(fd);
     impl->temporary = pattern;
     impl->target = host;
-    impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    impl->printer->setOutputFormat(QPrinter::PdfFormat);
-    impl->printer->setOutputFileName(QString::fromStdString(pattern));
+    spec.pdfFile = pattern;
     if (fake) {
-      impl->printer->setPageSize(PageSizeOf({fake->name, fake->paperWidth, fake->paperHeight, 1}));
-      impl->printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-      const qreal margin = fake->margin / 10.0;
-      impl->printer->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+      spec.paperWidth = fake->paperWidth;
+      spec.paperHeight = fake->paperHeight;
+      spec.margin = fake->margin;
     } else {
-      impl->printer->setFullPage(true);
-      impl->printer->setPageSize(PageSizeOf(setup));
-      impl->printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-      impl->printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+      spec.fullPage = true;
+      spec.paperWidth = setup.paperWidth;
+      spec.paperHeight = setup.paperHeight;
     }
   } else {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQt(setup.device));
-    if (info.isNull()) return nullptr;
-    impl->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    impl->printer->setPageSize(PageSizeOf(setup));
-    impl->printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    spec.printer = SjisToUtf8(setup.device);
+    spec.paperWidth = setup.paperWidth;
+    spec.paperHeight = setup.paperHeight;
   }
-  impl->printer->setCopyCount(std::max(1, setup.copies));
-  impl->printer->setDocName(ToQt(documentName));
-  impl->printer->setCreator(QStringLiteral("tovara"));
-  if (!impl->painter.begin(impl->printer.get())) return nullptr;
+  impl->job = Module()->begin(spec);
+  if (!impl->job) return nullptr;
   return std::unique_ptr<PrintJob>(new PrintJob(std::move(impl)));
 }
 
-int PrintJob::Resolution() const { return m_impl->printer->resolution(); }
-int PrintJob::Copies() const { return m_impl->printer->copyCount(); }
-QPainter& PrintJob::Painter() { return m_impl->painter; }
-bool PrintJob::NewPage() { return m_impl->printer->newPage(); }
+int PrintJob::Resolution() const { return Module()->resolution(m_impl->job); }
+int PrintJob::Copies() const { return Module()->copies(m_impl->job); }
+QPainter& PrintJob::Painter() { return Module()->painter(m_impl->job); }
+bool PrintJob::NewPage() { return Module()->newPage(m_impl->job); }
 
 bool PrintJob::End() {
-  if (!m_impl->painter.isActive()) return false;
-  const bool ended = m_impl->painter.end();
+  if (!Module()->painting(m_impl->job)) return false;
+  const bool ended = Module()->end(m_impl->job);
   if (m_impl->temporary.empty()) return ended;
   bool ok = ended;
   if (ok) {
@@ -244,49 +212,15 @@ bool PrintJob::End() {
 
 bool RunPrintDialog(HWND owner, PrintDialogRequest& request) {
   if (DialogHook()) return DialogHook()(owner, request);
-  if (!IsGuiThread() || !HasScreen()) return false;
+  if (!IsGuiThread() || !HasScreen() || !Module()) return false;
   const bool pdf = IsPdfDevice(request.setup.device);
-  QPrinter printer(QPrinter::HighResolution);
-  if (!pdf) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQt(request.setup.device));
-    if (!info.isNull()) printer.setPrinterName(info.printerName());
-  } else {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(SjisToUtf8(request.pdfPath)));
-  }
-  printer.setPageSize(PageSizeOf(request.setup));
-  printer.setPageOrientation(request.setup.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-  Window* parent = WindowFromHandle(owner);
-  bool accepted = false;
-  if (request.setupOnly) {
-    QPageSetupDialog dialog(&printer, parent);
-    accepted = dialog.exec() == QDialog::Accepted;
-  } else {
-    printer.setFromTo(request.fromPage, request.toPage);
-    printer.setCopyCount(std::max(1, request.copies));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(request.minPage, request.maxPage);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    accepted = dialog.exec() == QDialog::Accepted;
-    if (accepted) {
-      request.pageRange = printer.printRange() == QPrinter::PageRange;
-      request.fromPage = printer.fromPage();
-      request.toPage = printer.toPage();
-      request.copies = printer.copyCount();
-    }
-  }
-  if (!accepted) return false;
-  if (printer.outputFormat() == QPrinter::PdfFormat) {
-    request.setup.device = kPdfDeviceName;
-    request.pdfPath = Utf8ToSjis(printer.outputFileName().toStdString());
-  } else {
-    request.setup.device = Utf8ToSjis(printer.printerName().toStdString());
-  }
-  const QSizeF size = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
-  request.setup.paperWidth = Tenths(size.width());
-  request.setup.paperHeight = Tenths(size.height());
-  request.setup.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+  PrintDialogRequest shown = request;
+  shown.setup.device = SjisToUtf8(request.setup.device);
+  shown.pdfPath = SjisToUtf8(request.pdfPath);
+  if (!Module()->runDialog(WindowFromHandle(owner), pdf, shown)) return false;
+  shown.setup.device = Utf8ToSjis(shown.setup.device);
+  shown.pdfPath = Utf8ToSjis(shown.pdfPath);
+  request = std::move(shown);
   return true;
 }
 
