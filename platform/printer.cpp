@@ -44,8 +44,8 @@ const printer_test::FakePrinter* FindFake(const std::string& device) {
   return nullptr;
 }
 
-// The toolkit's print support, loaded once on first use and kept; null when the module is
-// missing, when every printer of the print system is missing with it (the PDF device too).
+// The toolkit's print support, loaded once on first use and kept; null when the module is missing
+// or of another version: then the print system's printers are not there and no job begins.
 const printer_module::Functions* Module() {
   static const printer_module::Functions* const functions = []() -> const printer_module::Functions* {
     EnsureGuiApp();
