@@ -30,8 +30,8 @@ constexpr char kModuleFile[] = "tovara_script.so";
 constexpr size_t kMaxBoxText = 1023;
 constexpr int kMaxArgs = 4;
 
-// The engine's entry, null when the module is missing. Loaded once and never unloaded: the
-// toolkit's engine registers itself with the toolkit, which outlives any one run.
+// The engine's entry, null when the module is missing. Looked for once, on the first run, and kept
+// until the process ends: the engine's libraries load once, whatever the number of scripts.
 TovaraRunScriptFn EngineEntry() {
   static const TovaraRunScriptFn entry = []() -> TovaraRunScriptFn {
     static const std::unique_ptr<platform::DynLib> module = platform::DynLib::OpenBesideExecutable(kModuleFile);
