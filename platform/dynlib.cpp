@@ -1,6 +1,8 @@
 #include "platform/dynlib.h"
 
 #include <dlfcn.h>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/path.h"
@@ -44,6 +46,15 @@ std::unique_ptr<DynLib> DynLib::OpenBesideExecutable(std::string_view fileName) 
   const size_t slash = exe.rfind('/');
   if (slash == std::string::npos) return nullptr;
   return Open(exe.substr(0, slash + 1).append(fileName), PathMode::kExact);
+}
+
+void* DynLib::KeptSymbolBesideExecutable(std::string_view fileName, const char* name) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<DynLib>, std::less<>> kept;
+  std::lock_guard lock(mutex);
+  auto it = kept.find(fileName);
+  if (it == kept.end()) it = kept.emplace(std::string(fileName), OpenBesideExecutable(fileName)).first;
+  return it->second ? it->second->Symbol(name) : nullptr;
 }
 
 DynLib::~DynLib() { dlclose(m_handle); }

@@ -30,6 +30,12 @@ class DynLib {
   // The address of an exported symbol, null when the library has none of that name.
   void* Symbol(const char* name) const;
 
+  // A symbol of a library of the program's own beside the executable (OpenBesideExecutable),
+  // the library loaded on the first call that names it and kept until the process ends, so that
+  // what it hands out stays valid. Null when the library or the symbol is not there; a library
+  // that did not load is not looked for again. Any thread.
+  static void* KeptSymbolBesideExecutable(std::string_view fileName, const char* name);
+
  private:
   explicit DynLib(void* handle) : m_handle(handle) {}
   void* m_handle;

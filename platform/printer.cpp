@@ -49,9 +49,8 @@ const printer_test::FakePrinter* FindFake(const std::string& device) {
 const printer_module::Functions* Module() {
   static const printer_module::Functions* const functions = []() -> const printer_module::Functions* {
     EnsureGuiApp();
-    static const std::unique_ptr<DynLib> library = DynLib::OpenBesideExecutable(printer_module::kFile);
-    const auto entry =
-        library ? reinterpret_cast<printer_module::Entry>(library->Symbol(printer_module::kEntry)) : nullptr;
+    const auto entry = reinterpret_cast<printer_module::Entry>(
+        DynLib::KeptSymbolBesideExecutable(printer_module::kFile, printer_module::kEntry));
     const printer_module::Functions* f = entry ? entry() : nullptr;
     return f && f->version == printer_module::kVersion ? f : nullptr;
   }();

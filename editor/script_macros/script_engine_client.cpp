@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "editor/foundation/text/show_message_box.h"
@@ -33,10 +32,8 @@ constexpr int kMaxArgs = 4;
 // The engine's entry, null when the module is missing. Looked for once, on the first run, and kept
 // until the process ends: the engine's libraries load once, whatever the number of scripts.
 TovaraRunScriptFn EngineEntry() {
-  static const TovaraRunScriptFn entry = []() -> TovaraRunScriptFn {
-    static const std::unique_ptr<platform::DynLib> module = platform::DynLib::OpenBesideExecutable(kModuleFile);
-    return module ? reinterpret_cast<TovaraRunScriptFn>(module->Symbol(kScriptModuleEntry)) : nullptr;
-  }();
+  static const auto entry = reinterpret_cast<TovaraRunScriptFn>(
+      platform::DynLib::KeptSymbolBesideExecutable(kModuleFile, kScriptModuleEntry));
   return entry;
 }
 

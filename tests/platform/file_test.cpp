@@ -350,4 +350,16 @@ TEST(LibraryBesideExecutable, FoundInTheExecutablesFolderByItsFileNameOnly) {
   EXPECT_EQ(platform::DynLib::OpenBesideExecutable(""), nullptr);
 }
 
+TEST(LibraryBesideExecutable, AKeptSymbolStaysWhatItWas) {
+  std::string exe;
+  ASSERT_TRUE(platform::ExactModuleFileName(exe));
+  const char kPrinters[] = "vrel_printer.so";
+  if (!std::filesystem::exists(std::filesystem::path(exe).parent_path() / kPrinters)) GTEST_SKIP() << "no " << kPrinters;
+  void* const entry = platform::DynLib::KeptSymbolBesideExecutable(kPrinters, "VrelPrinterModule");
+  EXPECT_NE(entry, nullptr);
+  EXPECT_EQ(platform::DynLib::KeptSymbolBesideExecutable(kPrinters, "VrelPrinterModule"), entry);
+  EXPECT_EQ(platform::DynLib::KeptSymbolBesideExecutable(kPrinters, "NoSuchSymbolHere"), nullptr);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(platform::DynLib::KeptSymbolBesideExecutable("no_such_library.so", "x"), nullptr);
+}
+
 }  // namespace

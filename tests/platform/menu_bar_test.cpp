@@ -41,10 +41,29 @@ HWND MakeMenuWindow() {
   return CreateWindowEx(0, "MenuBarTestClass", "menus", WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
 }
 
+// A menu window and its bar, which go with the menu backend when the test ends, however it ends.
+struct MenuWindow {
+  MenuWindow() : hwnd(MakeMenuWindow()), bar(CreateMenu()) {}
+  ~MenuWindow() {
+    if (hwnd) {
+      SetMenu(hwnd, nullptr);
+      DestroyWindow(hwnd);
+    }
+    DestroyMenu(bar);
+    SetMenuBackend({});
+  }
+  MenuWindow(const MenuWindow&) = delete;
+  MenuWindow& operator=(const MenuWindow&) = delete;
+
+  HWND hwnd;
+  HMENU bar;
+};
+
 TEST(MenuBar, ItemsShowTheirLabelsIconsAndStatesAndPostTheirCommand) {
-  HWND hwnd = MakeMenuWindow();
+  MenuWindow window;
+  const HWND hwnd = window.hwnd;
+  const HMENU bar = window.bar;
   ASSERT_NE(hwnd, nullptr);
-  HMENU bar = CreateMenu();
   HMENU file = CreatePopupMenu();
   AppendMenu(file, MF_STRING | MF_OWNERDRAW, 30101, "&New\tCtrl+N");
   MenuIcon icon;
@@ -73,19 +92,15 @@ TEST(MenuBar, ItemsShowTheirLabelsIconsAndStatesAndPostTheirCommand) {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   EXPECT_EQ(lastCommand, 30101u);
-
-  SetMenu(hwnd, nullptr);
-  DestroyWindow(hwnd);
-  DestroyMenu(bar);
-  SetMenuBackend({});
 }
 
 // Menu titles are Japanese: the face menus are drawn in holds their characters itself, so no title
 // sends the toolkit looking for a fallback face.
 TEST(MenuBar, JapaneseTitlesAreDrawnInTheJapaneseGothicFace) {
-  HWND hwnd = MakeMenuWindow();
+  MenuWindow window;
+  const HWND hwnd = window.hwnd;
+  const HMENU bar = window.bar;
   ASSERT_NE(hwnd, nullptr);
-  HMENU bar = CreateMenu();
   HMENU file = CreatePopupMenu();
   AppendMenu(file, MF_STRING, 30101, "新規作成"_sj);
   AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(file), "ファイル(&F)"_sj);
@@ -100,19 +115,15 @@ TEST(MenuBar, JapaneseTitlesAreDrawnInTheJapaneseGothicFace) {
     const QFontMetrics metrics(widget->font());
     for (const char32_t c : std::u32string_view(U"ファイル新規作成")) EXPECT_TRUE(metrics.inFontUcs4(c)) << static_cast<uint32_t>(c);
   }
-
-  SetMenu(hwnd, nullptr);
-  DestroyWindow(hwnd);
-  DestroyMenu(bar);
-  SetMenuBackend({});
 }
 
 // A bar too narrow for its titles offers the rest behind a button with two chevrons, drawn by the
 // program rather than read from the toolkit's image files.
 TEST(MenuBar, ABarTooNarrowForItsTitlesShowsItsChevrons) {
-  HWND hwnd = MakeMenuWindow();
+  MenuWindow window;
+  const HWND hwnd = window.hwnd;
+  const HMENU bar = window.bar;
   ASSERT_NE(hwnd, nullptr);
-  HMENU bar = CreateMenu();
   for (const char* title : {"ファイル(&F)"_sj, "編集(&E)"_sj, "変換(&C)"_sj, "検索(&S)"_sj, "ツール(&T)"_sj}) {
     HMENU popup = CreatePopupMenu();
     AppendMenu(popup, MF_STRING, 30101, "新規作成"_sj);
@@ -135,11 +146,6 @@ TEST(MenuBar, ABarTooNarrowForItsTitlesShowsItsChevrons) {
       for (int x = 0; x < chevrons.width(); ++x) drawn += qAlpha(chevrons.pixel(x, y)) > 128;
     EXPECT_GT(drawn, 10) << which;
   }
-
-  SetMenu(hwnd, nullptr);
-  DestroyWindow(hwnd);
-  DestroyMenu(bar);
-  SetMenuBackend({});
 }
 
 std::vector<MSG> commands;

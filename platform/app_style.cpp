@@ -1,0 +1,54 @@
+#include "platform/app_style.h"
+
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <QProxyStyle>
+
+namespace platform {
+namespace {
+
+// Two chevrons pointing the way a menu bar's hidden items lie (right, or down), drawn only when a
+// bar too narrow for its titles shows them.
+class ChevronIcon final : public QIconEngine {
+ public:
+  explicit ChevronIcon(bool down) : m_down(down) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(mode == QIcon::Disabled ? QColor(0xA0, 0xA0, 0xA0) : QColor(0x40, 0x40, 0x40), 1.5));
+    painter->translate(rect.topLeft());
+    painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+    if (m_down) {
+      painter->translate(16, 0);
+      painter->rotate(90);
+    }
+    for (const qreal x : {4.0, 9.0}) painter->drawPolyline(QPolygonF({{x, 4.0}, {x + 3.5, 8.0}, {x, 12.0}}));
+    painter->restore();
+  }
+  QIconEngine* clone() const override { return new ChevronIcon(m_down); }
+
+ private:
+  bool m_down;
+};
+
+// The toolkit's own style but for the chevrons of a menu bar too narrow for its titles. The style
+// reads that icon from an image file as every menu bar is made, and the first image file read
+// loads every image plug-in there is: a few milliseconds and some memory of each program's first
+// window, for an icon that a window as wide as its menu never shows.
+class MenuBarStyle final : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton) return QIcon(new ChevronIcon(false));
+    if (which == SP_ToolBarVerticalExtensionButton) return QIcon(new ChevronIcon(true));
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+};
+
+}  // namespace
+
+QStyle* MakeAppStyle() { return new MenuBarStyle; }
+
+}  // namespace platform
