@@ -14,7 +14,6 @@
 #include "platform/menu.h"
 #include "platform/quit_signal.h"
 #include "platform/ready_pipe.h"
-#include "platform/sdl_preload.h"
 #include "sdk/framework/editor_process_factory.h"
 
 namespace {
@@ -41,8 +40,7 @@ int main(int argc, char** argv) {
   // Before any thread runs: it changes the environment.
   platform::AdoptReadyPipe();
   const bool editor = IsEditorCommandLine(argc, argv);
-  // Their loading runs beside the toolkit's start.
-  if (!editor) platform::StartOpeningSdl();
+  // Its reading runs beside the toolkit's start.
   platform::StartLoadingFontConfig();
   // Owned here, so that the toolkit is torn down before the exit handlers run.
   platform::GuiApp gui;

@@ -12,6 +12,7 @@
 #include "sdk/framework/file_buffer.h"
 #include "game/system/seen_lists.h"
 #include "platform/message_box.h"
+#include "platform/sdl_preload.h"
 #include "platform/sjis_literal.h"
 #include "sdk/framework/single_instance_checker.h"
 #include "sdk/framework/win_main_args.h"
@@ -76,6 +77,11 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showC
   RegisterGameMenu();
   CSingleInstanceChecker checker;
   if (!checker.IsValid()) return 0;
+  // SDL (the sound card and the joysticks, some thirty libraries) loads beside the window's
+  // creation, and is there when the sound starts. Not sooner: while a library loads, a thread that
+  // is being made waits for the whole load, and the threads above (the pictures decoded ahead, the
+  // instance listener) would wait with the start behind them.
+  platform::StartOpeningSdl();
   {
     CScriptAppShell shell;
     shell.Run();
