@@ -52,7 +52,7 @@ class Mixer {
 
   bool OpenCard() {
     const Sdl* sdl = SdlLibrary();
-    if (!sdl || sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!sdl || !SdlAudioReady()) return false;
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(kMixRate);
     want.format = AUDIO_S16SYS;
@@ -62,10 +62,7 @@ class Mixer {
     want.userdata = this;
     SDL_AudioSpec have{};
     card = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (card == 0) {
-      sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
-    }
+    if (card == 0) return false;
     sdl->SDL_PauseAudioDevice(card, 0);
     return true;
   }
@@ -75,7 +72,6 @@ class Mixer {
     const Sdl* sdl = SdlLibrary();  // there since the card opened
     sdl->SDL_CloseAudioDevice(card);
     card = 0;
-    sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   HRESULT CallHook(AudioCall::Kind kind, uint32_t id, int64_t value) {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <future>
 #include <mutex>
+#include <system_error>
 
 #include "platform/sdl_preload.h"
 
@@ -13,17 +14,18 @@ namespace {
 // interface.
 constexpr const char* kSdl = "libSDL2-2.0.so.0";
 
-struct Loaded {
+struct Library {
   Sdl functions;
   bool complete = false;
-  bool joysticks = false;
+  bool audio = false;
 };
 
 // The handle stays open for the life of the process: the sound card and the joysticks may be in use
 // until exit. A system library found by its soname on the library search path, which DynLib
-// deliberately never searches.
-Loaded Load() {
-  Loaded loaded;
+// deliberately never searches. The audio subsystem starts here too and stays: it is what the sound
+// card is opened from, and starting or stopping a subsystem is not safe beside another thread's.
+Library LoadLibrary() {
+  Library loaded;
   void* const library = dlopen(kSdl, RTLD_NOW | RTLD_LOCAL);
   bool complete = library != nullptr;
 #define VREL_SDL_RESOLVE(name)                                                                            \
@@ -38,31 +40,78 @@ Loaded Load() {
   sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Without an SDL window there is no focus that SDL could follow.
   sdl.SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  loaded.joysticks = sdl.SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  loaded.audio = sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   return loaded;
 }
 
-// The one opening: on a helper thread once started, else on the first caller's thread. The last
-// holder of an opening on the helper waits for it, so the process never ends in the middle of one.
-std::shared_future<Loaded> Opening(std::launch how) {
-  static std::mutex mutex;
-  static std::shared_future<Loaded> opening;
-  std::lock_guard lock(mutex);
-  if (!opening.valid()) opening = std::async(how, &Load).share();
-  return opening;
-}
+// The opening in two steps, published as each is done: the library with its audio subsystem (what
+// the sound card waits for), then the joystick subsystem, whose start (a search of the input
+// devices) the sound card need not wait for. Both on one thread, one after the other: the helper
+// once started, else the first caller's.
+class Opening {
+ public:
+  static Opening& Get() {
+    static Opening opening;
+    return opening;
+  }
 
-const Loaded& Libraries() {
-  static const Loaded& loaded = Opening(std::launch::deferred).get();
-  return loaded;
-}
+  void Start(bool helper) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_started) return;
+      m_started = true;
+      if (helper) {
+        try {
+          m_helper = std::async(std::launch::async, [this] { Run(); });
+          return;
+        } catch (const std::system_error&) {
+          // No thread to spare: opened here instead.
+        }
+      }
+    }
+    Run();
+  }
+
+  const Library& Functions() {
+    Start(false);
+    return m_libraryDone.get();
+  }
+
+  bool Joysticks() {
+    Start(false);
+    return m_joysticksDone.get();
+  }
+
+ private:
+  Opening() = default;
+
+  void Run() {
+    const Library library = LoadLibrary();
+    m_library.set_value(library);
+    m_joysticks.set_value(library.complete && library.functions.SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0);
+  }
+
+  std::mutex m_mutex;
+  bool m_started = false;
+  std::promise<Library> m_library;
+  std::promise<bool> m_joysticks;
+  std::shared_future<Library> m_libraryDone = m_library.get_future().share();
+  std::shared_future<bool> m_joysticksDone = m_joysticks.get_future().share();
+  // Last, so that it goes first: the process never ends in the middle of an opening.
+  std::future<void> m_helper;
+};
 
 }  // namespace
 
-void StartOpeningSdl() { Opening(std::launch::async); }
+void StartOpeningSdl() { Opening::Get().Start(true); }
 
-const Sdl* SdlLibrary() { return Libraries().complete ? &Libraries().functions : nullptr; }
+const Sdl* SdlLibrary() {
+  const Library& library = Opening::Get().Functions();
+  return library.complete ? &library.functions : nullptr;
+}
 
-bool SdlJoysticksReady() { return Libraries().joysticks; }
+bool SdlAudioReady() { return Opening::Get().Functions().audio; }
+
+bool SdlJoysticksReady() { return Opening::Get().Joysticks(); }
 
 }  // namespace platform

@@ -158,8 +158,7 @@ bool InsertMenu(HMENU menu, UINT position, UINT flags, uintptr_t item, const cha
 bool SetMenuItemIcon(HMENU menu, int position, const platform::MenuIcon& icon) {
   std::lock_guard guard(platform::registryLock);
   if (!platform::IsLive(menu) || position < 0 || position >= static_cast<int>(menu->items.size())) return false;
-  menu->items[position].hasIcon = true;
-  menu->items[position].icon = icon;
+  menu->items[position].icon = std::make_shared<const platform::MenuIcon>(icon);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,8 +54,9 @@ struct MenuItemInfo {
   UINT id = 0;  // the command, or 0
   std::string text;
   HMENU submenu = nullptr;
-  bool hasIcon = false;
-  MenuIcon icon;
+  // Null for an item without one. Shared, since a menu's items are copied out whole and most have
+  // none: an icon inline made every item of every menu over a kilobyte.
+  std::shared_ptr<const MenuIcon> icon;
   // Names the item for its whole life, whatever is inserted before it; never 0, never reused.
   uint64_t key = 0;
 };

@@ -143,7 +143,7 @@ void Fill(QWidget* target, HMENU menu, Window& window, int depth, bool bar) {
     } else {
       action = new QAction(target);
       Apply(*action, item);
-      if ((item.flags & MF_OWNERDRAW) && item.hasIcon) action->setIcon(IconOf(item.icon));
+      if ((item.flags & MF_OWNERDRAW) && item.icon) action->setIcon(IconOf(*item.icon));
       if (bar) {
         HWND hwnd = &window;
         QObject::connect(action, &QAction::triggered, action, [hwnd, action] {

@@ -35,8 +35,8 @@ TEST(Menu, ItemsSubMenusAndRefusals) {
   icon.pixels[0] = 0x123456;
   EXPECT_TRUE(SetMenuItemIcon(sub, 1, icon));
   ASSERT_TRUE(GetMenuItemInfoAt(sub, 1, info));
-  EXPECT_TRUE(info.hasIcon);
-  EXPECT_EQ(info.icon.pixels[0], 0x123456u);
+  ASSERT_NE(info.icon, nullptr);
+  EXPECT_EQ(info.icon->pixels[0], 0x123456u);
   ASSERT_TRUE(GetMenuItemInfoAt(bar, 0, info));
   EXPECT_EQ(info.submenu, sub);
   // Destroying the bar frees its sub-menus; stale handles are refused.

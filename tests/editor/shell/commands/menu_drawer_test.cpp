@@ -76,10 +76,10 @@ TEST_F(MenuDrawerTest, ItemsCarryTextKeyAndIcon) {
   ASSERT_TRUE(GetMenuItemInfoAt(menu, 0, info));
   EXPECT_EQ(info.text, "&Copy\tF8");
   EXPECT_TRUE(info.flags & MF_OWNERDRAW);
-  EXPECT_TRUE(info.hasIcon);
+  EXPECT_NE(info.icon, nullptr);
   ASSERT_TRUE(GetMenuItemInfoAt(menu, 2, info));
   EXPECT_TRUE(info.flags & MF_GRAYED);
-  EXPECT_TRUE(info.hasIcon);
+  EXPECT_NE(info.icon, nullptr);
 
   // Without menu icons nothing is owner-drawn, and favourites carry a star instead.
   record->Common.bMenuIcon = 0;
@@ -87,7 +87,7 @@ TEST_F(MenuDrawerTest, ItemsCarryTextKeyAndIcon) {
   drawer->MyAppendMenu(plain, MF_STRING, 30601, "Cut");
   ASSERT_TRUE(GetMenuItemInfoAt(plain, 0, info));
   EXPECT_FALSE(info.flags & MF_OWNERDRAW);
-  EXPECT_FALSE(info.hasIcon);
+  EXPECT_EQ(info.icon, nullptr);
   DestroyMenu(plain);
   DestroyMenu(menu);
 
@@ -173,7 +173,7 @@ TEST_F(MenuDrawerTest, RecentFilesPopupThroughTheDrawer) {
   EXPECT_EQ(info.id, 11000u);
   EXPECT_EQ(info.text, "&0 /p/a.txt");
   EXPECT_EQ(drawer->GetItemIcon(11000), 268);  // the favourites icon
-  EXPECT_TRUE(info.hasIcon);
+  EXPECT_NE(info.icon, nullptr);
   DestroyMenu(popup);
 }
 
