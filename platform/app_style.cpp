@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QIconEngine>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -34,21 +35,33 @@ class ChevronIcon final : public QIconEngine {
   bool m_down;
 };
 
-// The toolkit's own style but for the chevrons of a menu bar too narrow for its titles. The style
-// reads that icon from an image file as every menu bar is made, and the first image file read
-// loads every image plug-in there is: a few milliseconds and some memory of each program's first
-// window, for an icon that a window as wide as its menu never shows.
-class MenuBarStyle final : public QProxyStyle {
+// The toolkit's own style but for two things its windows pay for at their first showing.
+class AppStyle final : public QProxyStyle {
  public:
+  // The chevrons of a menu bar too narrow for its titles. The style reads that icon from an image
+  // file as every menu bar is made, and the first image file read loads every image plug-in there
+  // is: a few milliseconds and some memory of each program's first window, for an icon that a
+  // window as wide as its menu never shows.
   QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
     if (which == SP_ToolBarHorizontalExtensionButton) return QIcon(new ChevronIcon(false));
     if (which == SP_ToolBarVerticalExtensionButton) return QIcon(new ChevronIcon(true));
     return QProxyStyle::standardIcon(which, option, widget);
   }
+
+  // A window's client area (the central widget of its main window) takes its place at once. The
+  // toolkit would move it through an animation of no length each time the window is laid out,
+  // whose first use on a thread registers a per-thread timer with the dynamic loader: a wait on its
+  // lock while a library loads beside the first showing of the window (SDL does).
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Widget_Animation_Duration && widget && qobject_cast<const QMainWindow*>(widget->parentWidget()))
+      return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
 };
 
 }  // namespace
 
-QStyle* MakeAppStyle() { return new MenuBarStyle; }
+QStyle* MakeAppStyle() { return new AppStyle; }
 
 }  // namespace platform

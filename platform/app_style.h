@@ -1,5 +1,6 @@
 // The style of the program's widgets: the toolkit's own, but for the chevrons of a menu bar too
-// narrow for its titles, which it draws instead of reading them from an image file.
+// narrow for its titles, which it draws instead of reading them from an image file, and for a
+// window's client area, which takes its place without an animation.
 #pragma once
 
 class QStyle;
