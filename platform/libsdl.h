@@ -2,8 +2,8 @@
 // it would bring some thirty-five libraries of its own (sound servers, display servers and the
 // codecs they use) into every start of the program, and their loading would stand before the first
 // frame. It is opened on first use instead, or earlier on a helper thread (sdl_preload.h), with its
-// joystick subsystem started as the joystick facility needs it: no signal handlers of SDL's own,
-// events read in the background.
+// audio and joystick subsystems started as the sound card and the joystick facility need them: no
+// signal handlers of SDL's own, events read in the background.
 #pragma once
 
 #include <SDL.h>
@@ -29,7 +29,6 @@
   X(SDL_NumJoysticks)                \
   X(SDL_OpenAudioDevice)             \
   X(SDL_PauseAudioDevice)            \
-  X(SDL_QuitSubSystem)               \
   X(SDL_SetHint)
 
 namespace platform {
@@ -45,7 +44,12 @@ struct Sdl {
 // joystick.
 const Sdl* SdlLibrary();
 
-// Whether the joystick subsystem started; false without the library.
+// Whether the audio subsystem started with the library (it stays for the process); false without
+// the library. The sound card is opened from it.
+bool SdlAudioReady();
+
+// Whether the joystick subsystem started; false without the library. It starts after the library
+// and the audio subsystem, and this waits for it.
 bool SdlJoysticksReady();
 
 }  // namespace platform
