@@ -121,6 +121,11 @@ void MemDC::SetClipRect(const RECT* rect) {
   if (rect) m_clip = *rect;
 }
 
+bool MemDC::GetClipRect(RECT* rect) const {
+  if (m_hasClip && rect) *rect = m_clip;
+  return m_hasClip;
+}
+
 RECT MemDC::GetOutputRect() const {
   if (!m_bitmap) return RECT{};
   const RECT all{0, 0, m_bitmap->Width(), m_bitmap->Height()};

@@ -100,6 +100,10 @@ class MemDC {
 
   // Clip rectangle in context coordinates; null removes it.
   void SetClipRect(const RECT* rect);
+  // The clip rectangle set, into rect; false, rect untouched, when none is. A context without a
+  // clip follows whatever bitmap is selected next, so whoever clips for a while puts back exactly
+  // this, not the output rectangle of the moment.
+  bool GetClipRect(RECT* rect) const;
   // Where output may land: the bitmap's rectangle, cut by the clip rectangle (empty without a
   // bitmap).
   RECT GetOutputRect() const;

@@ -125,6 +125,28 @@ TEST(MemDC, PixelOperationsStayInsideTheBitmapAndTheClip) {
   EXPECT_EQ(s.Word(2, 2), 0x00FFFFFFu);  // GDI order turned into 0x00RRGGBB, alpha 0
 }
 
+// The clip reads back as set, and only while set: without one, output follows the bitmap selected,
+// also a larger one selected later; with one, output stays inside it.
+TEST(MemDC, TheClipReadsBackAndWithoutOneOutputFollowsTheBitmap) {
+  const auto edges = [](const RECT& r) { return std::vector<LONG>{r.left, r.top, r.right, r.bottom}; };
+  Section small(4, 4, 32), large(8, 6, 32);
+  RECT read{7, 7, 7, 7};
+  EXPECT_FALSE(small.dc.GetClipRect(&read));
+  EXPECT_EQ(edges(read), std::vector<LONG>({7, 7, 7, 7}));
+  const RECT clip{1, 2, 3, 4};
+  small.dc.SetClipRect(&clip);
+  ASSERT_TRUE(small.dc.GetClipRect(&read));
+  EXPECT_EQ(edges(read), edges(clip));
+  EXPECT_TRUE(small.dc.GetClipRect(nullptr));
+  small.dc.SelectBitmap(large.bitmap.get());
+  EXPECT_EQ(edges(small.dc.GetOutputRect()), edges(clip));
+
+  small.dc.SetClipRect(nullptr);
+  EXPECT_FALSE(small.dc.GetClipRect(&read));
+  EXPECT_EQ(edges(small.dc.GetOutputRect()), std::vector<LONG>({0, 0, 8, 6}));
+  EXPECT_EQ(platform::SetPixel(&small.dc, 7, 5, 0xFFFFFF), 0xFFFFFFu);
+}
+
 TEST(MemDC, BitBltClipsAndConvertsBetweenDepths) {
   Section src(4, 4, 32), dst(3, 3, 24);
   for (int y = 0; y < 4; ++y)

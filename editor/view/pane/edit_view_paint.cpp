@@ -92,21 +92,25 @@ class MarkPen {
   int m_oldRop = 0;
 };
 
-// Limits output to rect (within what was allowed before) while alive.
+// Limits output to rect (within what was allowed before) while alive, then gives the context back
+// its own clip: a context that had none must not keep the bitmap's rectangle as one, or the larger
+// image a growing pane selects would be painted only as far as the old one reached.
 class ClipScope {
  public:
-  ClipScope(HDC hdc, const RECT& rect) : m_hdc(hdc), m_saved(hdc->GetOutputRect()) {
+  ClipScope(HDC hdc, const RECT& rect) : m_hdc(hdc), m_hadClip(hdc->GetClipRect(&m_saved)) {
+    const RECT allowed = hdc->GetOutputRect();
     RECT clip;
-    if (!IntersectRect(&clip, &m_saved, &rect)) clip = RECT{0, 0, 0, 0};
+    if (!IntersectRect(&clip, &allowed, &rect)) clip = RECT{0, 0, 0, 0};
     hdc->SetClipRect(&clip);
   }
-  ~ClipScope() { m_hdc->SetClipRect(&m_saved); }
+  ~ClipScope() { m_hdc->SetClipRect(m_hadClip ? &m_saved : nullptr); }
   ClipScope(const ClipScope&) = delete;
   ClipScope& operator=(const ClipScope&) = delete;
 
  private:
   HDC m_hdc;
-  RECT m_saved;
+  RECT m_saved{};
+  bool m_hadClip;
 };
 
 }  // namespace

@@ -382,6 +382,27 @@ TEST_F(PaintViewTest, PaintStaysInsideItsRectangle) {
   EXPECT_EQ(Hex(Ink(1, 1)), Hex(TextOf(kTXT)));
 }
 
+// A pane that grows takes a new image: the part the old one lacked is painted like the rest, ruler
+// and text alike, whatever the pane's own paints clipped to before.
+TEST_F(PaintViewTest, AGrownPanePaintsAllOfItsNewImage) {
+  SetText(std::string(kWrap, 'a') + "\r\nb\tc\r\n" + std::string(3, 'd'));
+  Repaint();
+  const std::vector<COLORREF> whole = Pixels(*view);
+  const int fullWidth = view->m_nClientWidth, fullHeight = view->m_nClientHeight;
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"width grows", 150, fullHeight}, {"height grows", fullWidth, Y(1) + 3}, {"both grow", 150, Y(1) + 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->SetClientSize(c.width, c.height);
+    view->SetClientSize(fullWidth, fullHeight);
+    EXPECT_TRUE(Pixels(*view) == whole);
+  }
+}
+
 TEST_F(PaintViewTest, ScrolledLinesStartWhereTheirDocumentLineStarts) {
   SetText(std::string(28, 'z') + " 123456 z\r\nx");
   view->m_nViewTopLine = 1;

@@ -125,6 +125,21 @@ TEST_F(PaneWindowTest, ARepaintBeforeTheWindowsPaintIsLeftToThatPaint) {
   EXPECT_EQ(pixel(x, y), painted) << "a repaint after the window's paint draws at once";
 }
 
+// The edit window, dragged larger, moves its pane to the new size: the window's paint that follows
+// draws the pane's new image all over, ruler and text, as it stood before the pane was smaller.
+TEST_F(PaneWindowTest, AWindowGrownBackShowsThePaneAsBefore) {
+  SetText("first line\r\nsecond\r\n" + std::string(200, 'x'));
+  Pump();
+  const std::vector<uint32_t> before = Snapshot();
+  platform::MoveWindow(view->Window(), 0, 0, 300, 200, 1);
+  Pump();
+  platform::MoveWindow(view->Window(), 0, 0, kWidth, kHeight, 1);
+  Pump();
+  ASSERT_EQ(view->GetViewImage()->Width(), kWidth);
+  EXPECT_FALSE(platform::WindowImageOwesPaint(view->Window(), nullptr));
+  EXPECT_TRUE(Snapshot() == before);
+}
+
 // ---- Messages -----------------------------------------------------------------------------------
 
 // Typed characters become commands; in insert mode an input-method character is left to the

@@ -59,15 +59,6 @@ class PaneFrameFixture : public ViewFixture {
     platform::FillRect(view->GetViewDC(), &all, &brush);
   }
   COLORREF Pixel(int x, int y) const { return platform::GetPixel(view->GetViewDC(), x, y); }
-  std::vector<uint32_t> Snapshot() const {
-    const platform::Bitmap* image = view->GetViewImage();
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < image->Height(); ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(image->Row(y));
-      pixels.insert(pixels.end(), row, row + image->Width());
-    }
-    return pixels;
-  }
   // Pixels of a colour in [x0, x1) x [y0, y1).
   int CountPixels(int x0, int y0, int x1, int y1, COLORREF colour) const {
     int n = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +92,17 @@ class ViewFixture : public testing::Test {
   void Relayout() {
     doc->m_cLayoutMgr.SetWrapSettings(true, nullptr, type());
     view->RepaintAll();
+  }
+
+  // The pane's image as it stands, row by row, for comparing two paints.
+  std::vector<uint32_t> Snapshot() const {
+    const platform::Bitmap* image = view->GetViewImage();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < image->Height(); ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(image->Row(y));
+      pixels.insert(pixels.end(), row, row + image->Width());
+    }
+    return pixels;
   }
 
   CommonSettings& common() { return record->Common; }
