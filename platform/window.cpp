@@ -822,6 +822,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
       break;
   }
   if (quiet) window->setAttribute(Qt::WA_ShowWithoutActivating, wasQuiet);
+  // The showing commands that are not quiet or minimising make the window the active one: callers
+  // show a dialog and expect its first control to have the keyboard. The toolkit leaves that to the
+  // window manager, and without one (or with one that keeps the focus where it was) typing would
+  // go on into the window behind.
+  const bool activates = command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED ||
+                         command == SW_RESTORE || command == SW_SHOWDEFAULT;
+  if (activates) window->activateWindow();
   return wasVisible;
 }
 

@@ -227,10 +227,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 
-// Returns whether the window was visible before. SW_SHOWNOACTIVATE, SW_SHOWNA and
-// SW_SHOWMINNOACTIVE show the window without making it the active one (as far as the window
-// manager follows the request); SW_SHOWDEFAULT shows it as SW_SHOW does, SW_FORCEMINIMIZE
-// minimises it.
+// Returns whether the window was visible before. SW_SHOW, SW_SHOWNORMAL, SW_SHOWMAXIMIZED,
+// SW_RESTORE and SW_SHOWDEFAULT make a top-level window the active one; SW_SHOWNOACTIVATE, SW_SHOWNA
+// and SW_SHOWMINNOACTIVE show it without that (as far as the window manager follows the request);
+// SW_SHOWDEFAULT shows it as SW_SHOW does, SW_FORCEMINIMIZE minimises it.
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/foreground_window.h"
 #include "platform/gui_app.h"
 #include "platform/monitor.h"
@@ -172,6 +173,44 @@ TEST_F(WindowStateTest, ActivationIsToldWithTheWindowThatTakesIt) {
   };
   EXPECT_EQ(activations(a), std::vector<std::string>{"0,0,b"});
   EXPECT_EQ(activations(b), std::vector<std::string>{"1,0,null"});
+}
+
+// A window shown by a command that activates takes the keyboard from the window that had it (a
+// dialog shown over its owner, whose first control is to be typed into); a quiet showing leaves it.
+// On an X11 display without a window manager (QT_QPA_PLATFORM=xcb under Xvfb) nothing but the
+// program activates a window, which is where the activation is seen to come from the command; the
+// offscreen platform activates every window it shows, quiet or not, so there only the activating
+// commands are checked.
+TEST_F(WindowStateTest, ShowingCommandsThatActivateTakeTheActivation) {
+  const bool activatesEveryShownWindow = QGuiApplication::platformName() == "offscreen";
+  struct Case {
+    const char* name;
+    int command;
+    bool activates;
+  };
+  const Case cases[] = {
+      {"SW_SHOW", SW_SHOW, true},
+      {"SW_SHOWNORMAL", SW_SHOWNORMAL, true},
+      {"SW_SHOWMAXIMIZED", SW_SHOWMAXIMIZED, true},
+      {"SW_RESTORE", SW_RESTORE, true},
+      {"SW_SHOWDEFAULT", SW_SHOWDEFAULT, true},
+      {"SW_SHOWNOACTIVATE", SW_SHOWNOACTIVATE, false},
+      {"SW_SHOWNA", SW_SHOWNA, false},
+  };
+  HWND owner = Make("owner");
+  ShowWindow(owner, SW_SHOW);
+  for (const Case& c : cases) {
+    if (!c.activates && activatesEveryShownWindow) continue;
+    SetForegroundWindow(owner);
+    PumpFor(std::chrono::milliseconds(20));
+    if (GetActiveWindow() != owner) GTEST_SKIP() << "this platform does not activate windows";
+    HWND shown = Make(c.name);
+    ShowWindow(shown, c.command);
+    PumpFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(GetActiveWindow(), c.activates ? shown : owner) << c.name;
+    DestroyWindow(shown);
+  }
+  DestroyWindow(owner);
 }
 
 TEST_F(WindowStateTest, ShowStatesTheWindowGoesInto) {
