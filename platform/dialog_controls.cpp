@@ -394,6 +394,9 @@ void Control::setText(std::string_view text) {
       lineEdit()->setText(q);
       m_acceptedText = lineEdit()->text();
       m_settingText = false;
+      // A combo box that has the focus shows new text selected, so that typing replaces it (a
+      // search dialog opened again over a new word).
+      if (combo()->hasFocus()) lineEdit()->selectAll();
       return;
     }
     case ControlKind::kDropDownList: {

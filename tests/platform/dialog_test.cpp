@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@ namespace dt = platform::dialog_test;
 
 constexpr int kEveryKind = 9001;
 constexpr int kNoDefault = 9002;
+constexpr int kComboFirst = 9003;
 constexpr int kName = 101;
 constexpr int kMemo = 102;
 constexpr int kOptions = 110;
@@ -71,6 +76,13 @@ void EveryKind(DialogBuilder& b) {
     b.PushButton(IDCANCEL, "キャンセル"_sj);
     b.PushButton(kHelp, "ヘルプ(&H)"_sj);
   });
+}
+
+// A search dialog's shape: the text to look for first.
+void ComboFirst(DialogBuilder& b) {
+  b.Caption("combo first");
+  b.ComboBox(kWord).Width(16);
+  b.PushButton(IDOK, "OK").Default();
 }
 
 void NoDefaultButton(DialogBuilder& b) {
@@ -145,6 +157,7 @@ class DialogTest : public testing::Test {
   static void SetUpTestSuite() {
     RegisterDialogTemplate(kEveryKind, EveryKind);
     RegisterDialogTemplate(kNoDefault, NoDefaultButton);
+    RegisterDialogTemplate(kComboFirst, ComboFirst);
   }
   void SetUp() override {
     Pump();
@@ -429,6 +442,46 @@ TEST_F(DialogTest, NotificationsComeFromTheUserOnly) {
   EXPECT_EQ(Text(dialog, kWord), "SJISx");
   EXPECT_EQ(SendDlgItemMessage(dialog, kFiles, LB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(Text(dialog, kMemo), "memo!");
+}
+
+// Typed as a person types: into whatever has the keyboard.
+void TypeIntoFocus(const QString& text) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(focus, &press);
+  }
+}
+
+// The text a dialog opens with, or is given while its box has the keyboard, shows selected: the
+// first thing typed replaces it (a search dialog opened over the word at the caret, or opened
+// again over another word).
+TEST_F(DialogTest, TextTheEditOpensWithOrIsGivenWithTheFocusIsReplacedByTyping) {
+  struct Case {
+    const char* name;
+    int templateId;
+    int id;
+    bool setWhileShown;  // else set in WM_INITDIALOG
+  };
+  const Case cases[] = {{"edit, set on opening", kEveryKind, kName, false},
+                        {"combo box, set on opening", kComboFirst, kWord, false},
+                        {"combo box, set again while shown", kComboFirst, kWord, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer = [&c](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
+      if (message != WM_INITDIALOG) return 0;
+      SetDlgItemText(hwnd, c.id, "old");
+      return 1;
+    };
+    Open(c.templateId);
+    ASSERT_EQ(dt::FocusedControl(dialog), c.id);
+    if (c.setWhileShown) SetDlgItemText(dialog, c.id, "word");
+    TypeIntoFocus(QStringLiteral("new"));
+    EXPECT_EQ(Text(dialog, c.id), "new");
+    DestroyWindow(dialog);
+    Pump();
+  }
 }
 
 TEST_F(DialogTest, TabFollowsTheDeclarations) {
