@@ -615,17 +615,19 @@ void CEditView::ReplaceAllRun(bool bWholeLine) {
     m_sSelect = SelectRange{lineFrom, columnFrom, lineTo, columnTo};
     m_bBeginBoxSelect = areaBox;
   }
-  {
-    int column = 0, line = 0;
-    Layout().DocToWrapPos(caret.x, caret.y, &column, &line);
-    PlaceCursor(column, line, false, 20);
-    m_nCaretPosX_Prev = m_nCaretPosX;
-  }
   if (dialog) {
     dialog->m_nReplaceCnt = count;
     dialog->m_bCanceled = cancelled ? 1 : 0;
   }
   m_bDrawSWITCH = drawSwitch;
+  {
+    // Placed once painting is back, so that the view follows the caret: placed while it was off,
+    // the caret would stand past the rows shown, and typing would go where nobody sees it.
+    int column = 0, line = 0;
+    Layout().DocToWrapPos(caret.x, caret.y, &column, &line);
+    PlaceCursor(column, line, m_bDrawSWITCH != 0, 20);
+    m_nCaretPosX_Prev = m_nCaretPosX;
+  }
   RepaintAll();
   if (m_pEditWnd && m_pEditWnd->Window()) platform::SetForegroundWindow(m_pEditWnd->Window());
 }

@@ -605,6 +605,25 @@ TEST_F(SearchCommandTest, ReplaceAllInsideAThreeLineSelectionThatGrows) {
   EXPECT_EQ(DocBytes(), "a\r\na\r\na\r\na\r\n");
 }
 
+// The view follows the caret to where the run ended, as after any other move: what is typed next
+// goes where the user sees the caret.
+TEST_F(SearchCommandTest, ReplaceAllLeavesTheCaretInView) {
+  const int rows = view->m_nViewRowNum;
+  ASSERT_GT(rows, 0);
+  std::string text;
+  for (int i = 0; i < rows * 3; ++i) text += "line\r\n";
+  text += "target\r\n";
+  SetText(text);
+  PlaceAt({0, 0});
+  SetKey("target");
+  SetReplacement("hit");
+  Run(kReplaceAll);
+  ASSERT_EQ(dialogs->Replace().m_nReplaceCnt, 1);
+  EXPECT_EQ(Where(), (Pos{3, rows * 3}));
+  EXPECT_LE(view->m_nViewTopLine, Where().row);
+  EXPECT_LT(Where().row, view->m_nViewTopLine + view->m_nViewRowNum);
+}
+
 TEST_F(SearchCommandTest, ReplaceAllEndsWhereAHitWouldReachPastTheArea) {
   SetText("aa aa aa");
   Select({0, 0}, {4, 0});  // "aa a"
