@@ -355,6 +355,7 @@ constexpr int VK_OEM_5 = 0xDC;       // \|
 constexpr int VK_OEM_6 = 0xDD;       // ]}
 constexpr int VK_OEM_7 = 0xDE;       // '"
 constexpr int VK_OEM_102 = 0xE2;     // the extra key beside the right Shift
+constexpr int VK_PACKET = 0xE7;      // a character typed by no key of the keyboard
 
 // Records that the editor keeps in its shared settings and its settings file: every member is 32
 // bits or a byte, so the record has one layout in every process.

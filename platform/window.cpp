@@ -448,11 +448,18 @@ void Window::moveEvent(QMoveEvent* event) {
 
 void Window::key(QKeyEvent* event, bool down) {
   const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-  const KeyCode code = LayoutKeyCode(KeyCodeFromQtKey(event->key(), keypad), event->nativeScanCode(), keypad,
-                                     CurrentKeyboardLayout());
+  KeyCode code = LayoutKeyCode(KeyCodeFromQtKey(event->key(), keypad), event->nativeScanCode(), keypad,
+                               CurrentKeyboardLayout());
   if (code.vk == 0) {
-    event->ignore();
-    return;
+    // A character that no key of the layout types (committed by an input method through key
+    // events, an on-screen keyboard, a tool that types for the user) still types: as a key of its
+    // own that stands for the character, its WM_CHAR following as any key's does.
+    if (event->text().isEmpty() || !event->text().at(0).isPrint()) {
+      event->ignore();
+      return;
+    }
+    code = KeyCode{};
+    code.vk = VK_PACKET;
   }
   // The toolkit repeats a held key as release-press pairs; a held key repeats only its key-down.
   if (!down && event->isAutoRepeat()) return;

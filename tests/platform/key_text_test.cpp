@@ -45,6 +45,15 @@ TEST(KeyTextTest, KeysTypeTheirShiftJisBytesInOrder) {
        {{WM_KEYDOWN, 'A'}, {WM_CHAR, 0x01}, {WM_KEYUP, 'A'}}},
       {"Alt+A chooses, types nothing", {{Qt::Key_A, "a", kSimAlt}}, {{WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}}},
       {"a key without text", {{Qt::Key_Left, "", 0}}, {{WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT}}},
+      // What an input method commits through key events, or a tool types for the user, comes with
+      // no key of the layout: the character still types.
+      {"a character no key types",
+       {{0x65E5, "日"_sj, 0}},
+       {{WM_KEYDOWN, VK_PACKET}, {WM_CHAR, 0x93}, {WM_CHAR, 0xFA}, {WM_KEYUP, VK_PACKET}}},
+      {"a half-width kana no key types",
+       {{Qt::Key_unknown, "ｱ"_sj, 0}},
+       {{WM_KEYDOWN, VK_PACKET}, {WM_CHAR, 0xB1}, {WM_KEYUP, VK_PACKET}}},
+      {"an unknown key without text makes no message", {{Qt::Key_unknown, "", 0}}, {}},
       {"a character comes before the keys pressed after it",
        {{Qt::Key_B, "b", 0}, {Qt::Key_Left, "", 0}, {Qt::Key_C, "c", 0}},
        {{WM_KEYDOWN, 'B'},
