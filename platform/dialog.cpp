@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPointer>
@@ -143,13 +142,7 @@ DialogWindow* MakeDialogWindow(const DialogTemplate& decl, const std::string& ke
   Control* first = dialog->firstTabStop();
   const LRESULT focusFirst = dialog->send(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->handle() : nullptr), param);
   if (!IsWindow(hwnd)) return nullptr;
-  if (focusFirst && first && first->widget()) {
-    first->widget()->setFocus(Qt::TabFocusReason);
-    // As the dialog's own Tab does: an edit given the focus shows its whole text selected, so that
-    // typing replaces what the program put there. The window is activated later, and the toolkit
-    // selects nothing for that.
-    if (QLineEdit* edit = first->lineEdit()) edit->selectAll();
-  }
+  if (focusFirst && first) first->takeDialogFocus();
   return dialog;
 }
 

@@ -354,6 +354,12 @@ QTreeWidget* Control::treeView() const {
 
 void Control::notify(WORD code) { m_dialog.notify(*this, code); }
 
+void Control::takeDialogFocus() {
+  if (!widget()) return;
+  widget()->setFocus(Qt::TabFocusReason);
+  if (QLineEdit* edit = lineEdit()) edit->selectAll();
+}
+
 void Control::setText(std::string_view text) {
   if (!widget()) return;
   const QString q = SjisToQString(text);

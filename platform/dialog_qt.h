@@ -130,6 +130,10 @@ class Control final : public ChildWindow {
   QTreeWidget* treeView() const;
 
   void notify(WORD code);
+  // Takes the focus as the dialog's own Tab gives it (its first control on opening, a property
+  // sheet's page shown): an edit shows its whole text selected, so that typing replaces what the
+  // program put there. A window not yet active selects nothing when it is activated later.
+  void takeDialogFocus();
 
  private:
   LRESULT comboMessage(UINT message, WPARAM wParam, LPARAM lParam);

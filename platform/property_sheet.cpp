@@ -79,7 +79,7 @@ void Show(Sheet& sheet, int index) {
     sheet.hosts[i]->layout()->addWidget(made);
     made->show();
     FitSheet(sheet.hwnd);
-    if (Control* first = made->firstTabStop(); first && first->widget()) first->widget()->setFocus(Qt::TabFocusReason);
+    if (Control* first = made->firstTabStop()) first->takeDialogFocus();
   }
   sheet.current = index;
   EnableWindow(GetDlgItem(sheet.hwnd, IDHELP), (sheet.pages[i].dwFlags & PSP_HASHELP) != 0);

@@ -458,8 +458,7 @@ void Window::key(QKeyEvent* event, bool down) {
       event->ignore();
       return;
     }
-    code = KeyCode{};
-    code.vk = VK_PACKET;
+    code = KeyCode{.vk = VK_PACKET};
   }
   // The toolkit repeats a held key as release-press pairs; a held key repeats only its key-down.
   if (!down && event->isAutoRepeat()) return;
