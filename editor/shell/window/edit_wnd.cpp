@@ -639,7 +639,14 @@ LRESULT CEditWnd::CopyLineToExchange(WPARAM line) {
 // ---- Closing ---------------------------------------------------------------------------------
 
 bool CEditWnd::OnClose() {
-  if (!m_cEditDoc.QueryClose()) return false;
+  // The question's message loop runs other requests to close (one logout sends the window its own
+  // quit and the resident's close of every window): asked again, the user would answer twice, and
+  // the inner answer could close the window under the outer question.
+  if (m_bAskingToClose) return false;
+  m_bAskingToClose = true;
+  const bool agreed = m_cEditDoc.QueryClose();
+  m_bAskingToClose = false;
+  if (!agreed) return false;
   const std::vector<EditWindowEntry> list = m_share.GetEditWindowList(false);
   if (list.size() > 1) {
     size_t next = 0;

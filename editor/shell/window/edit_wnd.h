@@ -107,7 +107,8 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   void ReplaceWindowIcon(HICON hIcon, WPARAM which);
 
   // ---- Closing and files -------------------------------------------------------------------
-  // Whether the window may close (the document agrees); the next listed window is activated.
+  // Whether the window may close (the document agrees); the next listed window is activated. A
+  // request made while another one's question is open is refused: that question decides.
   bool OnClose();
   // Dropped files, in the drop's order.
   void OnDropFiles(const std::vector<std::string>& files);
@@ -283,6 +284,8 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   std::unique_ptr<IEditPrintPreview> m_pPrintPreview;
   // A close request that came while a print job ran: carried out once the job ends.
   bool m_bClosePending = false;
+  // The save question of a close is open: a request that comes meanwhile is refused, not asked.
+  bool m_bAskingToClose = false;
   HWND m_hwndSearchBox = nullptr;
   std::string m_captionMessage;
   std::string m_tipText;

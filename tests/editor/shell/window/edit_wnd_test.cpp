@@ -259,6 +259,53 @@ TEST_F(EditWndTest, AddedTextGoesAtTheEndWithTheCaretAfterIt) {
   EXPECT_EQ(caret.x, 2);
 }
 
+// A close request that comes while the save question is open (the resident's close of every window
+// beside the window's own quit signal, both from one logout) is not asked again: the one question
+// decides, and the window is still whole when it is answered.
+TEST_F(EditWndTest, ACloseRequestDuringTheSaveQuestionIsNotAskedAgain) {
+  struct Case {
+    const char* name;
+    UINT first, second;  // the request being answered, and the one that comes meanwhile
+    int answer;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"quit signal, then the resident's request; kept", WM_CLOSE, MYWM_CLOSE, IDCANCEL, false},
+      {"quit signal, then the resident's request; saved", WM_CLOSE, MYWM_CLOSE, IDYES, true},
+      {"resident's request, then the quit signal; discarded", MYWM_CLOSE, WM_CLOSE, IDNO, true},
+      {"session end, then the close button; discarded", WM_QUERYENDSESSION, WM_CLOSE, IDNO, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = File("asked-once.txt", "kept\r\n");
+    CEditWnd* w = Make(path.c_str());
+    ASSERT_NE(w, nullptr);
+    const HWND hwnd = w->Window();
+    w->Document().SetModified(true, false);
+    int asked = 0;
+    LRESULT secondResult = -1;
+    bool wholeAfterSecond = false;
+    const platform::MessageBoxHook before = platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
+      if (++asked == 1) {
+        // What the question's own message loop would dispatch meanwhile.
+        secondResult = platform::SendMessage(hwnd, c.second, 0, 0);
+        wholeAfterSecond = platform::IsWindow(hwnd) != 0 && w->Window() == hwnd;
+      }
+      return c.answer;
+    });
+    platform::SendMessage(hwnd, c.first, 0, 0);
+    Pump();
+    platform::SetMessageBoxHook(before);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(secondResult, 0) << "the second request is refused while the first is answered";
+    EXPECT_TRUE(wholeAfterSecond);
+    EXPECT_EQ(platform::IsWindow(hwnd) != 0, !c.closed);
+    if (!c.closed) w->Document().SetModified(false, false);
+    windows.clear();
+    Pump();
+  }
+}
+
 TEST_F(EditWndTest, EveryCloseRequestAsksTheDocumentAndAnswersItsWay) {
   struct Case {
     const char* name;
