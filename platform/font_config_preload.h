@@ -12,4 +12,9 @@ namespace platform {
 // Call once, early in main. Returns at once; the process waits for the helper at exit.
 void StartLoadingFontConfig();
 
+// Waits until the helper has read the configuration; returns at once when none was started. Our
+// own first use of the font library waits here instead of reading the configuration a second time
+// beside the helper. Any thread, after StartLoadingFontConfig has returned.
+void WaitForFontConfig();
+
 }  // namespace platform

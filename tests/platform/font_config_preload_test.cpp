@@ -16,6 +16,8 @@ namespace {
 TEST(FontConfigPreload, TheToolkitAndTheFontLibraryShareOneConfiguration) {
   platform::StartLoadingFontConfig();
   platform::StartLoadingFontConfig();
+  platform::WaitForFontConfig();
+  platform::WaitForFontConfig();
   platform::EnsureGuiApp();
   const QStringList families = QFontDatabase::families();
   EXPECT_FALSE(families.isEmpty());
