@@ -13,6 +13,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/font_config_preload.h"
 #include "platform/sjis_literal.h"
 
 namespace platform {
@@ -126,7 +127,7 @@ struct FreeTypeFontEngine::Impl {
   std::shared_ptr<Library> library = std::make_shared<Library>();
   // The process's current configuration, which the toolkit's font database reads too: a
   // configuration of our own would read every configuration file and font cache a second time.
-  FcConfig* config = FcConfigReference(nullptr);
+  FcConfig* config = (WaitForFontConfig(), FcConfigReference(nullptr));
   std::map<std::string, ResolvedFace, std::less<>> resolved;             // by family
   std::map<std::pair<std::string, int>, std::weak_ptr<FaceFile>> files;  // by file and index
 
@@ -199,6 +200,32 @@ std::string_view FreeTypeFontEngine::FamilyForFaceName(std::string_view faceName
 
 ResolvedFace FreeTypeFontEngine::Resolve(std::string_view faceName) {
   return m_impl->Resolve(FamilyForFaceName(faceName));
+}
+
+std::optional<FaceLineMetrics> FreeTypeFontEngine::LineMetrics(std::string_view faceName) {
+  if (!m_impl->library->handle) return std::nullopt;
+  const ResolvedFace resolved = Resolve(faceName);
+  if (resolved.file.empty()) return std::nullopt;
+  const std::shared_ptr<FaceFile> file = m_impl->Open(resolved);
+  if (!file) return std::nullopt;
+  const FT_Face face = file->face;
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  if (!hhea || face->units_per_EM == 0) return std::nullopt;
+  FaceLineMetrics m;
+  m.unitsPerEm = face->units_per_EM;
+  m.ascender = hhea->Ascender;
+  m.descender = hhea->Descender;
+  m.lineGap = hhea->Line_Gap;
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+    m.hasOs2 = true;
+    m.useTypoMetrics = (os2->fsSelection & (1u << 7)) != 0;
+    m.typoAscender = os2->sTypoAscender;
+    m.typoDescender = os2->sTypoDescender;
+    m.typoLineGap = os2->sTypoLineGap;
+    m.winAscent = os2->usWinAscent;
+    m.winDescent = os2->usWinDescent;
+  }
+  return m;
 }
 
 std::unique_ptr<FontFace> FreeTypeFontEngine::OpenFace(const FaceRequest& request) {

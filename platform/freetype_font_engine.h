@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,17 @@ struct ResolvedFace {
   std::string file;    // empty when no font file was found at all
   int index = 0;       // face inside a collection file
   std::string family;  // UTF-8, as the file names itself
+};
+
+// What a face's font file says of its lines, in font units: its horizontal header and its OS/2
+// table, read without rendering a glyph.
+struct FaceLineMetrics {
+  int unitsPerEm = 0;
+  int ascender = 0, descender = 0, lineGap = 0;  // the horizontal header's (descender below zero)
+  bool hasOs2 = false;
+  bool useTypoMetrics = false;  // the OS/2 table asks for its typographic values to be used
+  int typoAscender = 0, typoDescender = 0, typoLineGap = 0;
+  int winAscent = 0, winDescent = 0;  // both counted from the baseline outwards
 };
 
 class FreeTypeFontEngine final : public FontEngine {
@@ -32,6 +44,9 @@ class FreeTypeFontEngine final : public FontEngine {
   // itself; an empty or unknown name gets the Gothic one (a vertical mark in front is passed over).
   static std::string_view FamilyForFaceName(std::string_view faceName);
   ResolvedFace Resolve(std::string_view faceName);
+  // The line metrics of the file that stands for the face name; empty when there is none, or when
+  // it is not a font with those tables.
+  std::optional<FaceLineMetrics> LineMetrics(std::string_view faceName);
 
  private:
   struct Impl;

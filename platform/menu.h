@@ -134,6 +134,14 @@ bool SetMenuBarCornerText(HWND hwnd, std::string_view text);
 // Redraws the bar from its menu (needed only for items added after the menu went on the window).
 bool DrawMenuBar(HWND hwnd);
 
+// The window's menu bar stands empty, at its height (MenuBarHeight, platform/presenter.h), until
+// ShowMenuBarItems: laying its titles out loads the menu face, which a window's first frame need
+// not wait for. The menu goes on changing meanwhile (SetMenu, CheckMenuItem ...), and the bar shows
+// it as it then stands. A simulated menu command or opening (platform/simulated_input.h) shows the
+// items first. False for a handle that is not a live window with a menu bar. GUI thread.
+bool HoldMenuBarItems(HWND hwnd);
+bool ShowMenuBarItems(HWND hwnd);
+
 // For the layer that shows menus: told of every changed item (its state, id or text), on the thread
 // that changed it. One observer; an empty function removes it.
 using MenuItemObserver = std::function<void(const MenuItemInfo& item)>;

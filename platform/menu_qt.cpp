@@ -16,6 +16,7 @@
 #include "platform/gui_app.h"
 #include "platform/gui_call.h"
 #include "platform/menu.h"
+#include "platform/presenter.h"
 #include "platform/simulated_input.h"
 #include "platform/sjis_literal.h"
 #include "platform/window_qt.h"
@@ -183,11 +184,32 @@ void Clear(QMenuBar& bar) {
   std::erase_if(Shown(), [](const auto& entry) { return entry.second.isNull(); });
 }
 
+// The bar's items, its popups polished as the bar was (their face set) without laying anything out.
+void FillBar(QMenuBar& bar, HMENU menu, Window& window) {
+  Fill(&bar, menu, window, 0, true);
+  for (QMenu* popup : bar.findChildren<QMenu*>()) popup->ensurePolished();
+}
+
+// A bar that holds its items back (HoldMenuBarItems) until they are shown.
+constexpr const char* kHeldProperty = "vrelMenuItemsHeld";
+
+bool ItemsHeld(const QMenuBar& bar) { return bar.property(kHeldProperty).toBool(); }
+
 void Attach(Window& window, HMENU menu) {
   QMenuBar* bar = window.menuBar();  // made when the window has none
   Clear(*bar);
-  if (menu) Fill(bar, menu, window, 0, true);
+  // Shown before it is filled: showing polishes the bar, and a bar polished with its titles lays
+  // them out at once (loading the menu face), before the window itself shows.
   bar->setVisible(menu != nullptr);
+  if (menu && !ItemsHeld(*bar)) FillBar(*bar, menu, window);
+}
+
+// The items of a bar that held them back, from the menu as it stands now.
+void ShowHeldItems(Window& window) {
+  QMenuBar* bar = BarOf(window);
+  if (!bar || !ItemsHeld(*bar)) return;
+  bar->setProperty(kHeldProperty, false);
+  if (window.menu()) FillBar(*bar, window.menu(), window);
 }
 
 void ShowChange(const MenuItemInfo& item) {
@@ -204,6 +226,7 @@ void ShowChange(const MenuItemInfo& item) {
 
 // The action of the command id on the window's bar, or null.
 QAction* FindAction(Window& window, UINT id) {
+  ShowHeldItems(window);
   QMenuBar* bar = BarOf(window);
   if (!bar) return nullptr;
   for (QAction* action : bar->findChildren<QAction*>()) {
@@ -245,6 +268,24 @@ bool DrawMenuBar(HWND hwnd) {
   return true;
 }
 
+bool HoldMenuBarItems(HWND hwnd) {
+  Window* window = WindowFromHandle(hwnd);
+  QMenuBar* bar = window && IsGuiThread() ? BarOf(*window) : nullptr;
+  if (!bar) return false;
+  bar->setProperty(kHeldProperty, true);
+  // The height the titles will take, so that nothing moves when they come.
+  bar->setFixedHeight(MenuBarHeight());
+  Clear(*bar);
+  return true;
+}
+
+bool ShowMenuBarItems(HWND hwnd) {
+  Window* window = WindowFromHandle(hwnd);
+  if (!window || !IsGuiThread() || !BarOf(*window)) return false;
+  ShowHeldItems(*window);
+  return true;
+}
+
 bool SetMenuBarCornerText(HWND hwnd, std::string_view text) {
   Window* window = WindowFromHandle(hwnd);
   if (!window) return false;
@@ -280,6 +321,7 @@ void SimulateMenuCommand(HWND hwnd, UINT id) {
 
 void SimulateMenuOpen(HWND hwnd, int barIndex) {
   Window* window = WindowFromHandle(hwnd);
+  if (window) ShowHeldItems(*window);
   QMenuBar* bar = window ? BarOf(*window) : nullptr;
   if (!bar || barIndex < 0 || barIndex >= bar->actions().size()) return;
   QPointer<QMenu> menu = bar->actions()[barIndex]->menu();

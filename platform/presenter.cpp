@@ -1,7 +1,6 @@
 #include "platform/presenter.h"
 
 #include <QImage>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -13,6 +12,7 @@
 #include "platform/first_frame_mark.h"
 #include "platform/huge_block.h"
 #include "platform/image_limits.h"
+#include "platform/menu.h"
 #include "platform/gui_app.h"
 #include "platform/window_qt.h"
 
@@ -37,6 +37,17 @@ class Presenter final : public QObject {
   Window& window() const { return m_window; }
   QImage& front() { return m_front; }
   bool menuRevealed = false;
+  // The bar's items wait for the first frame (ShowMenuBarAfterFirstFrame).
+  bool menuItemsHeld = false;
+
+  // Shows the bar's items once the current paint or presentation is over: the bar lays itself out
+  // anew.
+  void ShowHeldMenuItems() {
+    if (!menuItemsHeld) return;
+    menuItemsHeld = false;
+    HWND hwnd = &m_window;
+    QTimer::singleShot(0, this, [hwnd] { ShowMenuBarItems(hwnd); });
+  }
   FrontImageCopies counts;
 
   // The canvas rectangle that shows the picture block (x, y, w, h), rounded outwards, with a
@@ -175,6 +186,8 @@ bool CopyToFrontImage(HWND hwnd, const FrameView& frame, int x, int y, int w, in
     return false;
   Presenter& presenter = Get(*window);
   QImage& front = presenter.front();
+  // A second frame before any was painted: the window is not being painted (minimised).
+  if (!front.isNull()) presenter.ShowHeldMenuItems();
   if (front.width() != frame.width || front.height() != frame.height) {
     front = NewFrontImage(frame.width, frame.height);
     if (front.isNull()) return false;  // made black
@@ -220,6 +233,7 @@ bool PaintFrontImage(HWND hwnd) {
     painter->drawImage(target, front);
   }
   MarkFirstFramePainted();
+  presenter->ShowHeldMenuItems();
   return true;
 }
 
@@ -232,14 +246,11 @@ bool GetPictureRect(HWND hwnd, RECT* rect) {
   return true;
 }
 
-int MenuBarHeight() {
-  static const int height = [] {
-    EnsureGuiApp();
-    QMenuBar bar;
-    bar.addMenu(QStringLiteral("M"));
-    return bar.sizeHint().height();
-  }();
-  return height;
+bool ShowMenuBarAfterFirstFrame(HWND hwnd) {
+  Window* window = WindowFromHandle(hwnd);
+  if (!window || !HoldMenuBarItems(hwnd)) return false;
+  Get(*window).menuItemsHeld = true;
+  return true;
 }
 
 bool RevealMenuBar(HWND hwnd, bool reveal) {

@@ -36,8 +36,13 @@ bool PaintFrontImage(HWND hwnd);
 // Where the picture lies on the client area; false before anything was copied.
 bool GetPictureRect(HWND hwnd, RECT* rect);
 
-// The height of a one-line menu bar.
+// The height of a one-line menu bar, told without loading the menu face.
 int MenuBarHeight();
+// The window's menu bar stands empty at that height until the first frame presented in the window
+// has been painted, and shows its items right after (platform/menu.h, HoldMenuBarItems): its titles
+// need the menu face, which the first frame does not. A window that is not painted (minimised)
+// shows them at its second presented frame. False when the window has no menu bar.
+bool ShowMenuBarAfterFirstFrame(HWND hwnd);
 // In full screen the window's menu bar shows over the top of the picture only while revealed; in
 // a window it always shows. False when the window has no menu bar.
 bool RevealMenuBar(HWND hwnd, bool reveal);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/presenter.h"
 #include "platform/sjis_literal.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/full_screen.h"
@@ -89,6 +90,9 @@ int CWindow::Create(const CWindowOption& option, HWND parent) {
     return 1;
   }
   m_hwnd = hwnd;
+  // The window shows the frames the display presents; its menu's titles wait for the first of
+  // them, which the loading of their face would otherwise hold up.
+  platform::ShowMenuBarAfterFirstFrame(hwnd);
 
   if (option.width != 0 && option.height != 0) {
     // Centred; the halves round toward minus infinity when the window is larger than the screen.

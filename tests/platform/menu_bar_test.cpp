@@ -15,6 +15,7 @@
 
 #include "platform/gui_app.h"
 #include "platform/menu.h"
+#include "platform/presenter.h"
 #include "platform/simulated_input.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
@@ -146,6 +147,82 @@ TEST(MenuBar, ABarTooNarrowForItsTitlesShowsItsChevrons) {
       for (int x = 0; x < chevrons.width(); ++x) drawn += qAlpha(chevrons.pixel(x, y)) > 128;
     EXPECT_GT(drawn, 10) << which;
   }
+}
+
+// The height the bar is given before its titles are laid out is the height a bar of Japanese
+// titles takes in the menu face.
+TEST(MenuBar, TheMenuBarHeightIsThatOfABarOfJapaneseTitles) {
+  MenuWindow window;
+  const HWND hwnd = window.hwnd;
+  const HMENU bar = window.bar;
+  ASSERT_NE(hwnd, nullptr);
+  for (const char* title : {"ロード(&L)"_sj, "設定(&C)"_sj, "終了(&X)"_sj}) {
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 30101, "NO DATA");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(popup), title);
+  }
+  ASSERT_TRUE(SetMenu(hwnd, bar));
+  hwnd->show();
+  QApplication::processEvents();
+  QMenuBar* qbar = hwnd->menuBar();
+  ASSERT_EQ(QFontInfo(qbar->font()).family(), "IPAPGothic");
+  EXPECT_EQ(MenuBarHeight(), qbar->sizeHint().height());
+  EXPECT_EQ(MenuBarHeight(), qbar->height());
+}
+
+// A bar that holds its items stands empty at the bar's height; the menu changes meanwhile, and the
+// bar shows it as it then stands, also when a simulated command needs the items.
+TEST(MenuBar, HeldItemsShowTheMenuAsItStandsWhenShown) {
+  MenuWindow window;
+  const HWND hwnd = window.hwnd;
+  const HMENU bar = window.bar;
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_FALSE(HoldMenuBarItems(hwnd)) << "a window without a bar";
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 30101, "&New");
+  AppendMenu(file, MF_STRING, 30102, "&Open");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(file), "&File");
+  ASSERT_TRUE(SetMenu(hwnd, bar));
+  QMenuBar* qbar = hwnd->menuBar();
+
+  ASSERT_TRUE(HoldMenuBarItems(hwnd));
+  EXPECT_TRUE(qbar->actions().isEmpty());
+  EXPECT_EQ(qbar->minimumHeight(), MenuBarHeight());
+  EXPECT_EQ(qbar->maximumHeight(), MenuBarHeight());
+  hwnd->show();
+  QApplication::processEvents();
+  EXPECT_EQ(qbar->height(), MenuBarHeight());
+  // Changed while held, also redrawn and put on the window again: still empty.
+  CheckMenuItem(file, 30102, MF_CHECKED);
+  ModifyMenu(file, 30101, MF_STRING, 30101, "&New file");
+  AppendMenu(bar, MF_STRING, 30200, "&Quit");
+  ASSERT_TRUE(DrawMenuBar(hwnd));
+  ASSERT_TRUE(SetMenu(hwnd, bar));
+  EXPECT_TRUE(qbar->actions().isEmpty());
+
+  ASSERT_TRUE(ShowMenuBarItems(hwnd));
+  ASSERT_EQ(qbar->actions().size(), 2);
+  QMenu* qfile = qbar->actions()[0]->menu();
+  ASSERT_NE(qfile, nullptr);
+  ASSERT_EQ(qfile->actions().size(), 2);
+  EXPECT_EQ(qfile->actions()[0]->text(), "&New file");
+  EXPECT_TRUE(qfile->actions()[1]->isChecked());
+  EXPECT_EQ(qbar->actions()[1]->text(), "&Quit");
+  EXPECT_EQ(qbar->height(), MenuBarHeight()) << "nothing moves when the titles come";
+  // Shown once: a redraw fills the bar at once again.
+  ASSERT_TRUE(DrawMenuBar(hwnd));
+  EXPECT_EQ(qbar->actions().size(), 2);
+
+  // Held again, a simulated command finds its item: the items are shown first.
+  ASSERT_TRUE(HoldMenuBarItems(hwnd));
+  EXPECT_TRUE(qbar->actions().isEmpty());
+  lastCommand = 0;
+  SimulateMenuCommand(hwnd, 30101);
+  QApplication::processEvents();
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(lastCommand, 30101u);
+  EXPECT_EQ(qbar->actions().size(), 2);
 }
 
 std::vector<MSG> commands;

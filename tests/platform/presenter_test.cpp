@@ -1,5 +1,7 @@
 #include "platform/presenter.h"
 
+#include <QApplication>
+#include <QMenuBar>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui_app.h"
+#include "platform/menu.h"
 #include "platform/window.h"
+#include "platform/window_qt.h"
 
 namespace {
 
@@ -139,6 +144,56 @@ LRESULT PaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// A window's menu items come right after the first frame presented in it has been painted, or at
+// its second presented frame when it is not painted; until then its bar stands empty.
+TEST(Presenter, AWindowsMenuItemsComeAfterItsFirstPaintedFrame) {
+  EnsureGuiApp();
+  UseMenuBars();
+  const struct {
+    const char* name;
+    bool painted;
+  } cases[] = {{"painted", true}, {"never painted", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    static const bool registered = [] {
+      WNDCLASSEX wc;
+      wc.lpfnWndProc = PaintingProc;
+      wc.lpszClassName = "PresenterMenuTestClass";
+      return RegisterClassEx(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    const HWND hwnd = CreateWindowEx(0, "PresenterMenuTestClass", "", WS_CAPTION, 0, 0, 6, 4, nullptr, nullptr,
+                                     nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_FALSE(ShowMenuBarAfterFirstFrame(hwnd)) << "no bar yet";
+    const HMENU menu = CreateMenu();
+    const HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 30101, "&New");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<uintptr_t>(popup), "&File");
+    ASSERT_TRUE(SetMenu(hwnd, menu));
+    ASSERT_TRUE(ShowMenuBarAfterFirstFrame(hwnd));
+    QMenuBar* bar = hwnd->menuBar();
+    EXPECT_TRUE(bar->actions().isEmpty());
+    const Frame frame;
+    ASSERT_TRUE(CopyToFrontImage(hwnd, frame.View(), 0, 0, 6, 4));
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->actions().isEmpty()) << "presented, not yet painted";
+    if (c.painted) {
+      std::vector<uint32_t> pixels;
+      int w = 0, h = 0;
+      ASSERT_TRUE(CaptureClientArea(hwnd, &pixels, &w, &h));
+    } else {
+      ASSERT_TRUE(CopyToFrontImage(hwnd, frame.View(), 0, 0, 6, 4));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(bar->actions().size(), 1);
+    SetMenu(hwnd, nullptr);
+    DestroyWindow(hwnd);
+    DestroyMenu(menu);
+  }
+  SetMenuBackend({});
 }
 
 // The start-up benchmark learns when the first frame shows from one byte on the descriptor the
