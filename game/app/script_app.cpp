@@ -71,7 +71,6 @@ void CScriptApp::MainLoop() {
   int16_t previousWheel = m_mouse.GetWheel();
   InitTextBoxes();
   InitLayers();
-  InitSound();
   LoadPromptImage();
   InitBacklog();
   InitButtons();
@@ -89,7 +88,14 @@ void CScriptApp::MainLoop() {
   SetScriptRunning(true);
 
   // The frame loop.
+  bool soundReady = false;
   while (m_app && m_app->PumpMessages() && !QuitRequest && !platform::QuitSignalled()) {
+    // The sound device is made once the window has shown, before anything of the first frame: it
+    // opens SDL, whose loading runs on a helper beside the start, and would wait for it earlier.
+    if (!soundReady) {
+      soundReady = true;
+      InitSound();
+    }
     // The game stands still while the player is in the menu bar: auto mode would turn pages under
     // an open menu, and a save item would save a later state than the one on the screen.
     if (platform::IsMenuOpen(GetAppWindowHandle())) {
