@@ -141,6 +141,9 @@ bool DrawMenuBar(HWND hwnd);
 // items first. False for a handle that is not a live window with a menu bar. GUI thread.
 bool HoldMenuBarItems(HWND hwnd);
 bool ShowMenuBarItems(HWND hwnd);
+// Every window made from the class from now on starts with its bar's items held, so that they are
+// not laid out to be taken away again. False for a class that is not registered.
+bool HoldMenuBarItemsOfClass(std::string_view className);
 
 // For the layer that shows menus: told of every changed item (its state, id or text), on the thread
 // that changed it. One observer; an empty function removes it.

@@ -195,8 +195,19 @@ constexpr const char* kHeldProperty = "vrelMenuItemsHeld";
 
 bool ItemsHeld(const QMenuBar& bar) { return bar.property(kHeldProperty).toBool(); }
 
+// Holds the bar's items back, at the height the titles will take, so that nothing moves when they
+// come.
+void HoldItems(QMenuBar& bar) {
+  bar.setProperty(kHeldProperty, true);
+  bar.setFixedHeight(MenuBarHeight());
+}
+
 void Attach(Window& window, HMENU menu) {
   QMenuBar* bar = window.menuBar();  // made when the window has none
+  if (window.property(kHoldMenuItemsProperty).toBool()) {
+    window.setProperty(kHoldMenuItemsProperty, QVariant());
+    HoldItems(*bar);
+  }
   Clear(*bar);
   // Shown before it is filled: showing polishes the bar, and a bar polished with its titles lays
   // them out at once (loading the menu face), before the window itself shows.
@@ -272,9 +283,7 @@ bool HoldMenuBarItems(HWND hwnd) {
   Window* window = WindowFromHandle(hwnd);
   QMenuBar* bar = window && IsGuiThread() ? BarOf(*window) : nullptr;
   if (!bar) return false;
-  bar->setProperty(kHeldProperty, true);
-  // The height the titles will take, so that nothing moves when they come.
-  bar->setFixedHeight(MenuBarHeight());
+  HoldItems(*bar);
   Clear(*bar);
   return true;
 }

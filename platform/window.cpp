@@ -730,6 +730,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     menu = LoadMenuResource(info.menuName);
     window->setClassMenu(menu);
   }
+  if (info.menuItemsHeld) window->setProperty(kHoldMenuItemsProperty, true);
   if (menu) AttachMenu(*window, menu);
   if (!SendCreateMessages(*window, create)) return nullptr;
   if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) window->moveTo(QPoint(x, y));

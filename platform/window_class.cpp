@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/sys_color.h"
+#include "platform/menu.h"
 #include "platform/window_qt.h"
 
 namespace platform {
@@ -89,6 +90,14 @@ ATOM RegisterClassEx(const WNDCLASSEX* windowClass) {
 COLORREF ClassBackground(const WindowClassInfo& info) {
   if (!info.backgroundBrush) return info.background;
   return GetSysColor(static_cast<int>(reinterpret_cast<intptr_t>(info.backgroundBrush)) - 1);
+}
+
+bool HoldMenuBarItemsOfClass(std::string_view name) {
+  std::lock_guard lock(registryMutex);
+  auto it = Classes().find(name);
+  if (it == Classes().end()) return false;
+  it->second.menuItemsHeld = true;
+  return true;
 }
 
 bool FindWindowClass(std::string_view name, WindowClassInfo* info) {

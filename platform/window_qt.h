@@ -399,6 +399,9 @@ struct MenuBackend {
   std::function<void(Window& window, HMENU menu)> attach;
 };
 void SetMenuBackend(MenuBackend backend);
+// The property of a window whose class holds its menu bar's items back: the bar it is given first
+// starts held (platform/menu.h, HoldMenuBarItems).
+inline constexpr const char* kHoldMenuItemsProperty = "vrelHoldMenuItems";
 // The property of a menu action that holds its command id.
 inline constexpr const char* kMenuIdProperty = "vrelMenuId";
 // A pop-up QMenu of the menu's items as the bar shows them, whose actions post nothing when chosen
@@ -415,6 +418,7 @@ struct WindowClassInfo {
   int windowExtra = 0;
   HCURSOR cursor = nullptr;
   HBRUSH backgroundBrush = nullptr;
+  bool menuItemsHeld = false;  // its windows' menu bars start with their items held back
 };
 // The colour a class background stands for: the system colour of its brush, else its colour.
 COLORREF ClassBackground(const WindowClassInfo& info);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/menu.h"
 #include "platform/presenter.h"
 #include "platform/sjis_literal.h"
 #include "sdk/framework/error_log.h"
@@ -70,6 +71,8 @@ int CWindow::Create(const CWindowOption& option, HWND parent) {
       ErrorLog::Out("CWindow::CreateでRegisterClassEx失敗"_sj);
       return 1;
     }
+    // Its menu's titles wait for the window's first frame (below): not laid out to be taken away.
+    platform::HoldMenuBarItemsOfClass(option.className);
   }
 
   int screenWidth = 0, screenHeight = 0;

@@ -391,6 +391,32 @@ TEST_F(ResourceBar, TheClassMenuGoesWithTheWindow) {
   EXPECT_EQ(GetMenuItemCount(menu), -1);
 }
 
+// A class that holds its windows' items back gives each new window an empty bar at the bar's
+// height; the window made before it changed keeps its items.
+TEST_F(ResourceBar, AWindowOfAClassThatHoldsItsItemsStartsWithAnEmptyBar) {
+  EXPECT_FALSE(HoldMenuBarItemsOfClass("NoSuchClass"));
+  static const bool registered = [] {
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "HeldResourceBarClass";
+    wc.lpszMenuName = "TEST_BAR";
+    return RegisterClassEx(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  ASSERT_TRUE(HoldMenuBarItemsOfClass("HeldResourceBarClass"));
+  const HWND held = CreateWindowEx(0, "HeldResourceBarClass", "held", WS_CAPTION | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                   nullptr, nullptr, nullptr);
+  ASSERT_NE(held, nullptr);
+  QMenuBar* bar = qobject_cast<QMenuBar*>(held->menuWidget());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->actions().isEmpty());
+  EXPECT_EQ(bar->height(), MenuBarHeight());
+  ASSERT_TRUE(ShowMenuBarItems(held));
+  EXPECT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(qobject_cast<QMenuBar*>(hwnd->menuWidget())->actions().size(), 2) << "made before";
+  DestroyWindow(held);
+}
+
 }  // namespace
 
 // A class or a LoadMenu may name its menu by number, as resources named by id are: the number is
