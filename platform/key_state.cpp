@@ -11,10 +11,17 @@
 namespace platform {
 namespace {
 
+// A modifier held, and whether its press came from the keyboard (a native key code) rather than
+// from simulated input.
+struct Modifier {
+  bool down = false;
+  bool fromKeyboard = false;
+};
+
 struct Held {
-  bool shift = false;
-  bool control = false;
-  bool alt = false;
+  Modifier shift;
+  Modifier control;
+  Modifier alt;
 };
 
 Held& TheHeld() {
@@ -32,11 +39,12 @@ class KeyWatcher final : public QObject {
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
-        const bool down = event->type() == QEvent::KeyPress;
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-          case Qt::Key_Shift: TheHeld().shift = down; break;
-          case Qt::Key_Control: TheHeld().control = down; break;
-          case Qt::Key_Alt: TheHeld().alt = down; break;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Modifier now{event->type() == QEvent::KeyPress, key->nativeScanCode() != 0};
+        switch (key->key()) {
+          case Qt::Key_Shift: TheHeld().shift = now; break;
+          case Qt::Key_Control: TheHeld().control = now; break;
+          case Qt::Key_Alt: TheHeld().alt = now; break;
           default: break;
         }
         break;
@@ -64,16 +72,24 @@ Q_COREAPP_STARTUP_FUNCTION(InstallKeyWatcher)
 SHORT GetKeyState(int virtualKey) {
   if (!IsGuiThread()) return 0;
   // Without a screen there is no keyboard to ask: what it answers is left over from earlier events.
-  const Qt::KeyboardModifiers desktop = HasScreen() ? QGuiApplication::queryKeyboardModifiers() : Qt::NoModifier;
+  const bool screen = HasScreen();
+  const Qt::KeyboardModifiers desktop = screen ? QGuiApplication::queryKeyboardModifiers() : Qt::NoModifier;
+  // A key pressed on the keyboard may be released where the program never hears it: a shortcut
+  // that opens a modal dialog has its release sent to the window the dialog has just blocked, and
+  // the toolkit drops it. Where the desktop tells the state, it decides for such a press; a
+  // simulated press lasts until its simulated release.
+  const auto down = [&](const Modifier& held, Qt::KeyboardModifier mask) {
+    return (held.down && !(held.fromKeyboard && screen)) || (desktop & mask) != 0;
+  };
   const Held& held = TheHeld();
-  bool down = false;
+  bool isDown = false;
   switch (virtualKey) {
-    case VK_SHIFT: down = held.shift || (desktop & Qt::ShiftModifier); break;
-    case VK_CONTROL: down = held.control || (desktop & Qt::ControlModifier); break;
-    case VK_MENU: down = held.alt || (desktop & Qt::AltModifier); break;
+    case VK_SHIFT: isDown = down(held.shift, Qt::ShiftModifier); break;
+    case VK_CONTROL: isDown = down(held.control, Qt::ControlModifier); break;
+    case VK_MENU: isDown = down(held.alt, Qt::AltModifier); break;
     default: break;
   }
-  return down ? static_cast<SHORT>(0x8000) : 0;
+  return isDown ? static_cast<SHORT>(0x8000) : 0;
 }
 
 }  // namespace platform

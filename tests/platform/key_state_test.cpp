@@ -1,5 +1,7 @@
 #include "platform/key_state.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <Qt>
 #include <gtest/gtest.h>
 #include <thread>
@@ -7,6 +9,7 @@
 #include "platform/gui_app.h"
 #include "platform/simulated_input.h"
 #include "platform/window.h"
+#include "platform/window_qt.h"
 
 namespace {
 
@@ -76,6 +79,22 @@ TEST_F(KeyStateTest, EachModifierIsHeldFromItsPressToItsRelease) {
     EXPECT_FALSE(Held(c.vk));
   }
   EXPECT_EQ(GetKeyState('A'), 0);
+}
+
+// A shortcut that opens a modal dialog has its release sent to the window the dialog has just
+// blocked, where the toolkit drops it: a press from the keyboard whose release never came. Where
+// the desktop tells the state (under X), it decides, and the key is not held; on the offscreen
+// platform nothing can tell, and the press counts until its release.
+TEST_F(KeyStateTest, AKeyboardPressWhoseReleaseNeverCameIsReleasedWhereTheDesktopTells) {
+  Window* window = WindowFromHandle(hwnd);
+  ASSERT_NE(window, nullptr);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, 37, 0xffe3, 0);
+  QCoreApplication::sendEvent(window, &press);
+  EXPECT_EQ(Held(VK_CONTROL), !HasScreen());
+  // A simulated press (no key code) lasts until its simulated release, with or without a desktop.
+  SimulateKey(hwnd, Qt::Key_Control, true);
+  Pump();
+  EXPECT_TRUE(Held(VK_CONTROL));
 }
 
 TEST_F(KeyStateTest, LosingTheUsersAttentionReleasesEveryKey) {
