@@ -121,13 +121,19 @@ std::string FcString(FcPattern* pattern, const char* object) {
   return reinterpret_cast<const char*>(value);
 }
 
+// The configuration the helper reads ahead (waited for, not read a second time beside it).
+FcConfig* SharedConfig() {
+  WaitForFontConfig();
+  return FcConfigReference(nullptr);
+}
+
 }  // namespace
 
 struct FreeTypeFontEngine::Impl {
   std::shared_ptr<Library> library = std::make_shared<Library>();
   // The process's current configuration, which the toolkit's font database reads too: a
   // configuration of our own would read every configuration file and font cache a second time.
-  FcConfig* config = (WaitForFontConfig(), FcConfigReference(nullptr));
+  FcConfig* config = SharedConfig();
   std::map<std::string, ResolvedFace, std::less<>> resolved;             // by family
   std::map<std::pair<std::string, int>, std::weak_ptr<FaceFile>> files;  // by file and index
 
