@@ -18,12 +18,7 @@ void MarkLineRead(int32_t line) {
 void ClearReadFlags() { ReadFlagTable.fill(0); }
 
 void LoadReadFlags(const std::string& path) {
-  ClearReadFlags();
-  CFileBuffer file;
-  if (file.Read(path) == 0 && file.GetSize() == kReadFlagCount) {
-    if (file.ReadBytes(ReadFlagTable.data(), kReadFlagCount) != 0) ClearReadFlags();
-  }
-  file.Close();
+  if (!ReadFileExactly(path, ReadFlagTable)) ClearReadFlags();
 }
 
 int WriteReadFlags(const std::string& path) {

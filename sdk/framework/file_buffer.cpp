@@ -334,3 +334,20 @@ int CFileBuffer::WriteLines(const std::string& name, const std::vector<std::stri
 int CFileBuffer::WriteVector(const std::string& name, const std::vector<unsigned char>& data) {
   return Write(name, data.empty() ? nullptr : data.data(), static_cast<uint32_t>(data.size()));
 }
+
+bool ReadFileExactly(const std::string& name, std::span<unsigned char> destination) {
+  if (!name.empty() && !name.starts_with('!')) {
+    platform::ReadOnlyFile file;
+    platform::FileStamp stamp;
+    if (file.Open(CanonicalizePath(name)) && file.Stamp(stamp) && stamp.size == destination.size() &&
+        file.ReadAt(0, destination) && file.Close()) {
+      // Scrambled, the file holds fewer bytes of data than it is long.
+      return !HasScrambleMagic(destination);
+    }
+  }
+  // Anything else takes the buffer's way, and finds what it would find: a file of another size, a
+  // lent block, an archive entry, the search folders.
+  CFileBuffer file;
+  return file.Read(name) == kReadOk && file.GetSize() == destination.size() &&
+         file.ReadBytes(destination.data(), static_cast<unsigned>(destination.size())) == 0;
+}

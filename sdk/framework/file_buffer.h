@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,3 +140,9 @@ class CFileBuffer : public IFile {
   bool m_fromArchive = false;
   bool m_memory = false;
 };
+
+// Reads a file as CFileBuffer::Read does and puts its data into destination when it holds exactly
+// destination.size() bytes: true then; otherwise false, with destination's content undefined. A
+// plain file of that size goes straight into place: for a large record of a fixed size, read whole
+// at start-up, whose buffer would cost fresh memory that is written once and given back.
+bool ReadFileExactly(const std::string& name, std::span<unsigned char> destination);

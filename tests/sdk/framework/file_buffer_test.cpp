@@ -82,6 +82,39 @@ TEST_F(FileBufferTest, ScrambleSaveAndReadBack) {
   EXPECT_EQ(empty.GetSize(), 6u);
 }
 
+// A file read straight into place is what the buffer would read, and only when it holds exactly
+// the destination's bytes: plain or scrambled, in a file or a lent block.
+TEST_F(FileBufferTest, AFileOfExactlyTheSizeIsReadIntoPlace) {
+  const std::vector<unsigned char> six = Bytes("sixsix");
+  m_folder.Write("plain.bin", "sixsix");
+  m_folder.Write("short.bin", "sixsi");
+  m_folder.Write("long.bin", "sixsix!");
+  m_folder.Write("scrambled.bin", ScrambledFile(six));
+  m_folder.Write("scrambled_short.bin", ScrambledFile(Bytes("si")));
+  std::string text = "sixsix";
+  CMemoryFile block(std::span(reinterpret_cast<unsigned char*>(text.data()), text.size()));
+  struct Case {
+    std::string name;
+    bool read;
+  };
+  const Case cases[] = {
+      {"plain.bin", true},
+      {"short.bin", false},
+      {"long.bin", false},
+      {"scrambled.bin", true},
+      {"scrambled_short.bin", false},  // six bytes long, two of them data
+      {"missing.bin", false},
+      {"", false},
+      {block.Name(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> into(six.size(), 0);
+    EXPECT_EQ(ReadFileExactly(c.name, into), c.read);
+    if (c.read) EXPECT_EQ(into, six);
+  }
+}
+
 TEST_F(FileBufferTest, LentMemoryBlocksAreReadUnderTheirName) {
   std::string text = "line1\r\nline2";
   CMemoryFile block(std::span(reinterpret_cast<unsigned char*>(text.data()), text.size()));
