@@ -1,6 +1,6 @@
-// A script's text as the start-up reads it before the window exists, for the pictures it names
-// before its first wait. Every name found must be a quoted text of the script, listed once, and no
-// more than the limit.
+// A script's text as the start-up reads it before the window exists, for the pictures and the
+// music it names before its first wait. Every name found must be a quoted text of the script, each
+// picture listed once, and no more pictures than the limit.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -19,5 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::find(names.begin() + static_cast<std::ptrdiff_t>(i) + 1, names.end(), names[i]) != names.end())
       std::abort();
   }
+  const std::string music = MusicBeforeFirstWait(text);
+  if (!music.empty() && text.find('"' + music + '"') == std::string_view::npos) std::abort();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "game/script/script_commands.h"
 #include "game/script/script_executor.h"
 #include "game/script/script_loader.h"
+#include "game/sound/music_decode_ahead.h"
 #include "game/sound/sound_channels.h"
 #include "game/stage/image_cache.h"
 #include "game/stage/layer_module.h"
@@ -121,8 +122,9 @@ void CScriptApp::MainLoop() {
     OnFrame(kFrameNormal);
     if (!NoPresent) {
       m_display.Refresh(nullptr, true);
-      // The pictures decoded ahead were those of the first frame: what it did not take goes.
+      // What was decoded ahead was for the first frame: what it did not take goes.
       StopDecodingAhead();
+      StopDecodingMusicAhead();
     }
     NoPresent = false;
     m_timer.WaitFrame();
@@ -130,6 +132,7 @@ void CScriptApp::MainLoop() {
 
   // Exit.
   StopDecodingAhead();
+  StopDecodingMusicAhead();
   m_systemMenu.reset();
   m_toolTip.reset();
   SaveReadFlags();

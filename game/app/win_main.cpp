@@ -7,6 +7,7 @@
 #include "game/app/run_state.h"
 #include "game/app/script_app_shell.h"
 #include "game/script/script_first_pictures.h"
+#include "game/sound/music_decode_ahead.h"
 #include "game/stage/picture_decode_ahead.h"
 #include "game/system/system_menu.h"
 #include "sdk/framework/file_buffer.h"
@@ -27,24 +28,36 @@ const std::string kPictureHeader = std::string("MERIDIANE CGモードファイ�
 // The script's pictures decoded ahead at most: a title screen with its buttons.
 constexpr size_t kScriptPicturesAhead = 16;
 
-// What the modules load before the first frame, in the order they ask for it, then the pictures
-// the script names before it first waits. Read before the window exists, so that their decodes
-// run beside its creation.
-std::vector<std::string> PicturesOfTheFirstFrame() {
-  std::vector<std::string> names{Config.nextPromptFile};
-  for (std::string& name : CSystemMenu::PictureNames()) names.push_back(std::move(name));
-  names.emplace_back(Config.tipsFile);
+// What the first frame loads, named ahead of it: the pictures the modules load, in the order they
+// ask for them, then the pictures the script names before it first waits; and the music it starts.
+struct FirstFrameFiles {
+  std::vector<std::string> pictures;
+  std::string music;
+};
+
+// Read before the window exists, so that the decodes run beside its creation.
+FirstFrameFiles FilesOfTheFirstFrame() {
+  FirstFrameFiles files;
+  files.pictures.push_back(Config.nextPromptFile);
+  for (std::string& name : CSystemMenu::PictureNames()) files.pictures.push_back(std::move(name));
+  files.pictures.emplace_back(Config.tipsFile);
   CFileBuffer script;
   if (script.Read(Config.script) == 0) {
     const std::string_view text(reinterpret_cast<const char*>(script.GetData()), script.GetSize());
-    for (std::string& name : PicturesBeforeFirstWait(text, kScriptPicturesAhead)) names.push_back(std::move(name));
+    for (std::string& name : PicturesBeforeFirstWait(text, kScriptPicturesAhead))
+      files.pictures.push_back(std::move(name));
+    // Music that is switched off is never opened.
+    if (Config.bgm.on) files.music = MusicBeforeFirstWait(text);
   }
-  return names;
+  return files;
 }
 
 // Whatever way WinMain leaves, no helper outlives it.
 struct DecodeAheadStop {
-  ~DecodeAheadStop() { StopDecodingAhead(); }
+  ~DecodeAheadStop() {
+    StopDecodingAhead();
+    StopDecodingMusicAhead();
+  }
 };
 
 void WriteBack() {
@@ -70,7 +83,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showC
   if (!ExchangeSeenLists(kSeenListsRead)) return 0;
   if (!ExchangeConfig("vrel.xml", kConfigRead)) return 0;
   const DecodeAheadStop decodeAheadStop;
-  StartDecodingAhead(PicturesOfTheFirstFrame());
+  FirstFrameFiles firstFrame = FilesOfTheFirstFrame();
+  StartDecodingAhead(firstFrame.pictures);
+  StartDecodingMusicAhead(std::move(firstFrame.music));
   ResetRunState(true);
   SetWinMainArgs(instance, previous, commandLine, showCommand);
   SetMoviePlayerFactory(&MakeAviMoviePlayer);

@@ -36,17 +36,23 @@ bool Waits(std::string_view statement) {
   return std::find(kWaitingStatements.begin(), kWaitingStatements.end(), word) != kWaitingStatements.end();
 }
 
-// Adds the quoted picture names of the line's statements (':' parts one from the next) up to the
-// first that waits; false when one waits. A '#' outside quotes starts a comment. Double-byte
-// characters are stepped over whole, as the lexer reads them.
-bool AddQuotedPictures(std::string_view line, std::vector<std::string>& names, size_t limit) {
+// Which quoted name of a statement to list: the statement's first word in capitals, and the name.
+using NameFilter = bool (*)(std::string_view word, std::string_view name);
+
+// Adds the quoted names the filter takes of the line's statements (':' parts one from the next) up
+// to the first that waits; false when one waits. A '#' outside quotes starts a comment.
+// Double-byte characters are stepped over whole, as the lexer reads them.
+bool AddQuotedNames(std::string_view line, NameFilter filter, std::vector<std::string>& names, size_t limit) {
   if (Waits(line)) return false;
+  std::string word = FirstWord(line);
   size_t i = 0;
   while (i < line.size() && names.size() < limit) {
     const char c = line[i];
     if (c == '#') return true;
     if (c == ':') {
-      if (Waits(line.substr(i + 1))) return false;
+      const std::string_view next = line.substr(i + 1);
+      if (Waits(next)) return false;
+      word = FirstWord(next.substr(std::min(next.find_first_not_of(" \t\r"), next.size())));
       ++i;
       continue;
     }
@@ -56,17 +62,15 @@ bool AddQuotedPictures(std::string_view line, std::vector<std::string>& names, s
     }
     size_t end = i + 1;
     while (end < line.size() && line[end] != '"') end += CharacterWidth(line, end);
-    if (end >= line.size()) return true;  // unclosed: the statement is an error, not a picture
+    if (end >= line.size()) return true;  // unclosed: the statement is an error, not a name
     const std::string name(line.substr(i + 1, end - i - 1));
-    if (DecodableAhead(name) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    if (filter(word, name) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     i = end + 1;
   }
   return true;
 }
 
-}  // namespace
-
-std::vector<std::string> PicturesBeforeFirstWait(std::string_view scriptText, size_t limit) {
+std::vector<std::string> QuotedNamesBeforeFirstWait(std::string_view scriptText, NameFilter filter, size_t limit) {
   std::vector<std::string> names;
   bool inMacro = false;
   while (!scriptText.empty() && names.size() < limit) {
@@ -86,7 +90,20 @@ std::vector<std::string> PicturesBeforeFirstWait(std::string_view scriptText, si
       inMacro = true;
       continue;
     }
-    if (!AddQuotedPictures(line, names, limit)) break;
+    if (!AddQuotedNames(line, filter, names, limit)) break;
   }
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> PicturesBeforeFirstWait(std::string_view scriptText, size_t limit) {
+  return QuotedNamesBeforeFirstWait(
+      scriptText, [](std::string_view, std::string_view name) { return DecodableAhead(name); }, limit);
+}
+
+std::string MusicBeforeFirstWait(std::string_view scriptText) {
+  std::vector<std::string> names = QuotedNamesBeforeFirstWait(
+      scriptText, [](std::string_view word, std::string_view name) { return word == "BGM" && !name.empty(); }, 1);
+  return names.empty() ? std::string() : std::move(names.front());
 }

@@ -10,6 +10,7 @@
 #include "game/app/frame_scale.h"
 #include "game/script/message_log.h"
 #include "game/script/saturate.h"
+#include "game/sound/music_decode_ahead.h"
 #include "platform/sjis_literal.h"
 #include "sdk/framework/window_application.h"
 #include "sdk/sound/ogg_reader.h"
@@ -138,7 +139,11 @@ uint8_t PlayBgm(const char* name, int32_t /*unused*/, uint8_t loop) {
   StreamChannel& channel = bgmChannels[static_cast<size_t>(CurrentBgm)];
   Record(CurrentBgm).active = 0;
   channel.Renew();
-  if (!channel.reader->Open(name)) return 0;
+  if (std::shared_ptr<COggReader> ahead = TakeMusicDecodedAhead(name)) {
+    channel.reader = std::move(ahead);
+  } else if (!channel.reader->Open(name)) {
+    return 0;
+  }
   if (!channel.buffer->Open(soundDevice->Holder(), channel.reader)) return 0;
   channel.buffer->SetVolume(VolumeToAttenuation(Config.bgm.volume));
   channel.reader->SetLoopCount(loop ? -1 : 0);

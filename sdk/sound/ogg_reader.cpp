@@ -5,6 +5,7 @@
 COggReader::~COggReader() { Close(); }
 
 void COggReader::Close() {
+  DropAhead();
   if (m_open) ov_clear(&m_vorbis);  // closes (frees) the memory file too
   m_open = false;
   m_memory.Clear();
@@ -42,10 +43,36 @@ bool COggReader::OpenDecoder() {
   return true;
 }
 
+bool COggReader::DecodeAhead(uint32_t bytes) {
+  if (!Seek(0)) return false;
+  std::vector<char> ahead(bytes);
+  uint32_t produced = 0;
+  Read(ahead.data(), bytes, &produced);
+  ahead.resize(produced);
+  m_ahead = std::move(ahead);
+  m_aheadRead = 0;
+  m_eof = 0;
+  return true;
+}
+
+void COggReader::DropAhead() {
+  m_ahead = {};
+  m_aheadRead = 0;
+}
+
 uint8_t COggReader::Read(void* dst, uint32_t bytes, uint32_t* produced) {
   if (!m_open) return 0;
   char* out = static_cast<char*>(dst);
   uint32_t left = bytes;
+  if (!m_ahead.empty()) {
+    const uint32_t n = std::min(left, static_cast<uint32_t>(m_ahead.size()) - m_aheadRead);
+    std::copy_n(m_ahead.data() + m_aheadRead, n, out);
+    m_aheadRead += n;
+    out += n;
+    left -= n;
+    // Read past them, the decoder goes on from their end and a seek to the start must decode.
+    if (left > 0) DropAhead();
+  }
   while (left > 0) {
     int section = 0;
     const long got = ov_read(&m_vorbis, out, static_cast<int>(std::min<uint32_t>(left, INT32_MAX)), 0, 2, 1, &section);
@@ -61,9 +88,19 @@ uint8_t COggReader::Read(void* dst, uint32_t bytes, uint32_t* produced) {
 }
 
 uint8_t COggReader::Seek(uint32_t frame) {
+  if (m_open && frame == 0 && !m_ahead.empty()) {
+    m_aheadRead = 0;
+    m_eof = 0;
+    return 1;
+  }
+  DropAhead();
   if (!m_open || ov_pcm_seek(&m_vorbis, frame) != 0) return 0;
   m_eof = 0;
   return 1;
 }
 
-uint32_t COggReader::Tell() { return m_open ? static_cast<uint32_t>(ov_pcm_tell(&m_vorbis)) : 0; }
+uint32_t COggReader::Tell() {
+  if (!m_open) return 0;
+  if (!m_ahead.empty()) return m_aheadRead / m_format.nBlockAlign;
+  return static_cast<uint32_t>(ov_pcm_tell(&m_vorbis));
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <vorbis/vorbisfile.h>
 
 #include "sdk/sound/ogg_memory_file.h"
@@ -31,8 +32,17 @@ class COggReader : public CPcmStreamSource {
   // False when already open, or the file cannot be read, is no Ogg Vorbis stream or cannot seek.
   bool Open(const char* name);
 
+  // Decodes the stream's first bytes now, as a seek to its start and a read would, and keeps them:
+  // a later seek to the start and reads serve them without decoding them again. For a reader
+  // opened on a helper thread before it is played, so that the first blocks a streaming buffer
+  // asks for are ready. What the reader gives is the same either way; it stands at the stream's
+  // start afterwards. False when it is not open or the seek fails.
+  bool DecodeAhead(uint32_t bytes);
+
  private:
   bool OpenDecoder();
+  // The bytes kept from DecodeAhead are given up: the decoder is to move away from their end.
+  void DropAhead();
 
   COggMemoryFile m_memory;
   OggVorbis_File m_vorbis{};  // stays at this address while open
@@ -41,4 +51,8 @@ class COggReader : public CPcmStreamSource {
   uint32_t m_length = 0;
   int32_t m_loopCount = 0;
   uint8_t m_eof = 0;
+  // The stream's first bytes decoded ahead, while the decoder stands at their end, and how many
+  // of them have been read since the last seek to the start.
+  std::vector<char> m_ahead;
+  uint32_t m_aheadRead = 0;
 };

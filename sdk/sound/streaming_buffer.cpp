@@ -33,12 +33,18 @@ std::array<uint32_t, CStreamingBuffer::kBlocks> CStreamingBuffer::NotificationOf
   return offsets;
 }
 
+uint32_t CStreamingBuffer::PrefillBytes(const StreamFormat& format) {
+  const uint32_t block = BlockBytes(format);
+  if (format.nBlockAlign == 0 || block == 0 || uint64_t{block} * kBlocks > kMaxBufferBytes) return 0;
+  return block * (kBlocks - 1);
+}
+
 uint8_t CStreamingBuffer::Open(const std::unique_ptr<AudioDevice>& device, std::shared_ptr<CPcmStreamSource> source) {
   if (!device || !source || m_buffer) return 0;
   StreamFormat format{};
   source->GetFormat(&format);
+  if (PrefillBytes(format) == 0) return 0;
   const uint32_t block = BlockBytes(format);
-  if (format.nBlockAlign == 0 || block == 0 || uint64_t{block} * kBlocks > kMaxBufferBytes) return 0;
   const uint32_t size = block * kBlocks;
   WAVEFORMATEX wave{};
   std::memcpy(&wave, &format, sizeof format);

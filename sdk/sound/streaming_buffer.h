@@ -49,6 +49,9 @@ class CStreamingBuffer : public CStreamingBufferBase {
   // The bytes of one block (3/16 s raised to whole frames) and where each block's end is signalled.
   static uint32_t BlockBytes(const StreamFormat& format);
   static std::array<uint32_t, kBlocks> NotificationOffsets(uint32_t block);
+  // The bytes Play fills before the sound starts (every block but the last); 0 for a format no
+  // buffer is made for.
+  static uint32_t PrefillBytes(const StreamFormat& format);
   // For tests: notifications the refill thread has finished handling.
   uint32_t WakesHandled() const { return m_wakes.load(); }
 

@@ -66,4 +66,26 @@ TEST(ScriptFirstPicturesTest, ListsThePicturesBeforeTheFirstWait) {
   }
 }
 
+TEST(ScriptFirstPicturesTest, NamesTheMusicOfTheFirstBgmBeforeTheFirstWait) {
+  struct MusicCase {
+    const char* name;
+    std::string script;
+    std::string music;
+  };
+  const MusicCase cases[] = {
+      {"the title screen's music", kTitle, "bgm\\title.ogg"},
+      {"the first of two", "BGM \"a.ogg\"\nBGM \"b.ogg\"\nWAIT 1\n", "a.ogg"},
+      {"after the first wait is too late", "PICTURE 0, \"a.png\"\nWAIT 1\nBGM \"a.ogg\"\n", ""},
+      {"after a colon, whatever its case", "BLACKIN 8:  bgm \"a.ogg\"\n", "a.ogg"},
+      {"a voice or an effect is no music", "VOICE \"v.ogg\"\nSE 1, \"s.wav\": BGM \"m.ogg\"\n", "m.ogg"},
+      {"a macro's music plays only where it is called", "MACRO M\nBGM \"a.ogg\"\nENDMACRO\nWAIT 1\n", ""},
+      {"an empty name", "BGM \"\"\nBGM \"a.ogg\"\n", "a.ogg"},
+      {"none", "PICTURE 0, \"a.png\"\n", ""},
+  };
+  for (const MusicCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MusicBeforeFirstWait(c.script), c.music);
+  }
+}
+
 }  // namespace

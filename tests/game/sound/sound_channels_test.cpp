@@ -5,11 +5,14 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/script/message_log.h"
 #include "game/script/script_commands.h"
+#include "game/sound/music_decode_ahead.h"
 #include "platform/clock.h"
 #include "platform/sjis_literal.h"
 #include "tests/game/fixtures/script_harness.h"
@@ -85,6 +88,56 @@ TEST_F(SoundChannels, CrossFadeAt60And30FramesASecond) {
     FadeOutBgm();
     for (int i = 0; i < 60; ++i) UpdateSound();
   }
+}
+
+// The track named ahead comes to its channel already open with its first blocks decoded, and
+// sounds as the track the channel opens itself; a track not named ahead is opened as before.
+TEST_F(SoundChannels, MusicDecodedAheadSoundsAsTheTrackOpenedWhenPlayed) {
+  const auto heard = [](const char* namedAhead) {
+    ReleaseSound();
+    std::memset(&EngineState, 0, sizeof EngineState);
+    EXPECT_EQ(InitSound(), 1);
+    if (namedAhead) StartDecodingMusicAhead(namedAhead);
+    const COggReader* own = BgmReader(1);
+    EXPECT_EQ(PlayBgm("a.ogg", 0, 1), 1);
+    EXPECT_EQ(CurrentBgm, 1);
+    const bool taken = BgmReader(1) != own;
+    // Within the blocks filled before the sound starts: the refill thread has no say in it yet.
+    std::vector<int16_t> out(2 * 44100 * 2);
+    platform::RenderAudio(out);
+    StopDecodingMusicAhead();
+    return std::pair(taken, out);
+  };
+  const auto [openedByTheChannel, opened] = heard(nullptr);
+  const auto [takenAhead, decodedAhead] = heard("a.ogg");
+  const auto [otherTaken, other] = heard("b.ogg");
+  EXPECT_FALSE(openedByTheChannel);
+  EXPECT_TRUE(takenAhead);
+  EXPECT_FALSE(otherTaken);
+  ASSERT_TRUE(std::any_of(opened.begin(), opened.end(), [](int16_t v) { return v != 0; }));
+  EXPECT_TRUE(decodedAhead == opened);
+  EXPECT_TRUE(other == opened);
+  EXPECT_TRUE(BgmReader(1)->IsOpen());
+}
+
+TEST(MusicDecodedAhead, IsHandedOverOnceAndOnlyWhenItCouldBeRead) {
+  SoundFolder folder;
+  StartDecodingMusicAhead("a.ogg");
+  EXPECT_EQ(TakeMusicDecodedAhead("b.ogg"), nullptr);
+  const std::shared_ptr<COggReader> reader = TakeMusicDecodedAhead("a.ogg");
+  ASSERT_NE(reader, nullptr);
+  EXPECT_TRUE(reader->IsOpen());
+  EXPECT_EQ(reader->Tell(), 0u);
+  EXPECT_EQ(TakeMusicDecodedAhead("a.ogg"), nullptr) << "once";
+  for (const char* unreadable : {"missing.ogg", "s.wav"}) {
+    StartDecodingMusicAhead(unreadable);
+    EXPECT_EQ(TakeMusicDecodedAhead(unreadable), nullptr) << unreadable;
+  }
+  StartDecodingMusicAhead("a.ogg");
+  StopDecodingMusicAhead();
+  EXPECT_EQ(TakeMusicDecodedAhead("a.ogg"), nullptr) << "dropped when stopped";
+  StartDecodingMusicAhead("");
+  EXPECT_EQ(TakeMusicDecodedAhead(""), nullptr);
 }
 
 TEST_F(SoundChannels, StopBgmTakes50FramesAndTheSameNameStartsAgain) {

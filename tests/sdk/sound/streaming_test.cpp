@@ -264,6 +264,63 @@ TEST(OggReader, DecodesAToneAndSeeks) {
   EXPECT_EQ(r.Tell(), 0u);
 }
 
+// A reader that decoded the stream's start ahead gives what one that did not gives, step by step:
+// reads within and past the bytes decoded ahead, seeks to the start and elsewhere, the end.
+TEST(OggReader, DecodingAheadChangesNothingThatIsRead) {
+  SoundFiles files;
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(sound_writer::MakeOggVorbis(files.Tone(), SoundFiles::kRate, 1, 0.4f, bytes));
+  const std::string path = files.Bytes("tone.ogg", bytes);
+  constexpr uint32_t kStream = SoundFiles::kFrames * 2;  // bytes
+  struct Step {
+    bool seek;
+    uint32_t value;  // a frame to seek to, or bytes to read
+  };
+  struct Case {
+    const char* name;
+    uint32_t ahead;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"reads within what was decoded ahead, then past it", 4000,
+       {{true, 0}, {false, 1000}, {false, 3000}, {false, 3000}, {false, 5000}, {false, 10}}},
+      {"a seek to the start serves it again", 4000,
+       {{false, 2500}, {true, 0}, {false, 6000}, {true, 0}, {false, kStream + 100}}},
+      {"a seek elsewhere decodes", 4000, {{false, 100}, {true, 1000}, {false, 2000}, {true, 0}, {false, 500}}},
+      {"a seek elsewhere before any read", 4000, {{true, 2000}, {false, 4000}}},
+      {"more asked ahead than the stream holds", kStream + 5000,
+       {{true, 0}, {false, kStream}, {false, 10}, {true, 0}, {false, kStream + 5000}}},
+      {"read exactly to its end, then from the start again", kStream,
+       {{false, kStream}, {true, 0}, {false, 100}, {false, kStream}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COggReader plain, ahead;
+    ASSERT_TRUE(plain.Open(path.c_str()));
+    ASSERT_TRUE(ahead.Open(path.c_str()));
+    ASSERT_TRUE(ahead.DecodeAhead(c.ahead));
+    EXPECT_EQ(ahead.Tell(), 0u);
+    EXPECT_EQ(ahead.IsEOF(), 0);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Step& step = c.steps[i];
+      if (step.seek) {
+        ASSERT_EQ(ahead.Seek(step.value), plain.Seek(step.value));
+      } else {
+        std::vector<char> want(step.value, 'x'), got(step.value, 'x');
+        uint32_t wantProduced = 1, gotProduced = 2;
+        ASSERT_EQ(ahead.Read(got.data(), step.value, &gotProduced), plain.Read(want.data(), step.value, &wantProduced));
+        ASSERT_EQ(gotProduced, wantProduced);
+        ASSERT_TRUE(got == want);
+      }
+      ASSERT_EQ(ahead.Tell(), plain.Tell());
+      ASSERT_EQ(ahead.IsEOF(), plain.IsEOF());
+    }
+  }
+  COggReader closed;
+  EXPECT_FALSE(closed.DecodeAhead(100));
+}
+
 TEST(OggReader, RefusesWhatIsNotOggVorbis) {
   SoundFiles files;
   COggReader r;
