@@ -206,8 +206,15 @@ bool CopyToFrontImage(HWND hwnd, const FrameView& frame, int x, int y, int w, in
   }
   ++presenter.counts.copies;
   presenter.counts.pixels += static_cast<uint64_t>((x1 - x0) * (y1 - y0));
-  window->canvas()->update(presenter.CanvasBlock(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                                                 static_cast<int>(y1 - y0)));
+  const QRect block = presenter.CanvasBlock(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                           static_cast<int>(y1 - y0));
+  // Shown now, as a copy to the window's device shows it: a paint left to the next pump would wait
+  // out the rest of the frame's time first. Inside a paint, the paint after it shows the block.
+  if (window->canvas()->activePainter()) {
+    window->canvas()->update(block);
+  } else {
+    window->canvas()->repaint(block);
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui_app.h"
@@ -194,6 +195,50 @@ TEST(Presenter, AWindowsMenuItemsComeAfterItsFirstPaintedFrame) {
     DestroyMenu(menu);
   }
   SetMenuBackend({});
+}
+
+int paints = 0;
+bool presentWhilePainting = false;
+
+LRESULT CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    ++paints;
+    if (std::exchange(presentWhilePainting, false)) {
+      const Frame frame;
+      EXPECT_TRUE(CopyToFrontImage(hwnd, frame.View(), 0, 0, 2, 2));
+    }
+    PaintFrontImage(hwnd);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// A presented block shows at once, as a copy to the window's device would, not at the next pump:
+// the game's loop waits out the rest of the frame's time before it pumps again. Presented inside a
+// paint, it starts no paint within that paint.
+TEST(Presenter, APresentedBlockIsPaintedAtOnce) {
+  EnsureGuiApp();
+  static const bool registered = [] {
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = CountingProc;
+    wc.lpszClassName = "PresenterCountingTestClass";
+    return RegisterClassEx(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  const HWND hwnd = CreateWindowEx(0, "PresenterCountingTestClass", "", WS_CAPTION | WS_VISIBLE, 0, 0, 6, 4, nullptr,
+                                   nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  QApplication::processEvents();
+  const Frame frame;
+  ASSERT_TRUE(CopyToFrontImage(hwnd, frame.View(), 0, 0, 6, 4));
+  QApplication::processEvents();
+  paints = 0;
+  ASSERT_TRUE(CopyToFrontImage(hwnd, frame.View(), 1, 1, 2, 2));
+  EXPECT_EQ(paints, 1) << "painted before any pump";
+  presentWhilePainting = true;
+  ASSERT_TRUE(CopyToFrontImage(hwnd, frame.View(), 0, 0, 6, 4));
+  EXPECT_EQ(paints, 2) << "one paint, the block presented inside it not painted within it";
+  DestroyWindow(hwnd);
 }
 
 // The start-up benchmark learns when the first frame shows from one byte on the descriptor the
