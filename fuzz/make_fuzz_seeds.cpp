@@ -26,6 +26,7 @@
 #include "platform/sjis.h"
 #include "platform/sjis_literal.h"
 #include "scoped_temp_dir.h"
+#include "sfnt_font_bytes.h"
 #include "sdk/framework/archive_writer.h"
 #include "sdk/framework/lzss_encoder.h"
 #include "sdk/framework/scramble.h"
@@ -516,6 +517,18 @@ void EditorSettingsFiles() {
   Put("editor_regex_keyword_file", "entries", WriteRegexKeywordFile(rows) + "RxKey[1]=RK1,/no/k\r\nRxKey[abc]=RK3,/yes/k\n");
 }
 
+// A face index byte, then a font: a single font, a collection's second face, a font without OS/2.
+void FontFiles() {
+  const sfnt_font_bytes::Face plain;
+  sfnt_font_bytes::Face typo;
+  typo.fsSelection = 0x80;
+  sfnt_font_bytes::Face noOs2;
+  noOs2.os2Version.reset();
+  Put("sfnt_line_metrics", "font", Cat({{0}, sfnt_font_bytes::Font(plain)}));
+  Put("sfnt_line_metrics", "collection", Cat({{1}, sfnt_font_bytes::Collection({plain, typo})}));
+  Put("sfnt_line_metrics", "no_os2", Cat({{0}, sfnt_font_bytes::Font(noOs2)}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds <corpus folder>\n");
@@ -545,5 +558,6 @@ int main(int argc, char** argv) {
   EditorTagJumpLines();
   EditorKeywordDictionaries();
   EditorSettingsFiles();
+  FontFiles();
   return 0;
 }

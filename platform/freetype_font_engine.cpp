@@ -212,6 +212,17 @@ std::optional<FaceLineMetrics> FreeTypeFontEngine::LineMetrics(std::string_view 
   if (!m_impl->library->handle) return std::nullopt;
   const ResolvedFace resolved = Resolve(faceName);
   if (resolved.file.empty()) return std::nullopt;
+  // Straight from the tables where the file has them: opening the face would read much of the
+  // file. A named instance of a variable font (an index above 16 bits) takes the face's way.
+  if (resolved.index >= 0 && resolved.index <= 0xFFFF) {
+    if (std::optional<FaceLineMetrics> m = ReadSfntLineMetrics(resolved.file, static_cast<uint32_t>(resolved.index)))
+      return m;
+  }
+  return RendererLineMetrics(resolved);
+}
+
+std::optional<FaceLineMetrics> FreeTypeFontEngine::RendererLineMetrics(const ResolvedFace& resolved) {
+  if (!m_impl->library->handle) return std::nullopt;
   const std::shared_ptr<FaceFile> file = m_impl->Open(resolved);
   if (!file) return std::nullopt;
   const FT_Face face = file->face;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/font.h"
+#include "platform/sfnt_line_metrics.h"
 
 namespace platform {
 
@@ -15,17 +16,6 @@ struct ResolvedFace {
   std::string file;    // empty when no font file was found at all
   int index = 0;       // face inside a collection file
   std::string family;  // UTF-8, as the file names itself
-};
-
-// What a face's font file says of its lines, in font units: its horizontal header and its OS/2
-// table, read without rendering a glyph.
-struct FaceLineMetrics {
-  int unitsPerEm = 0;
-  int ascender = 0, descender = 0, lineGap = 0;  // the horizontal header's (descender below zero)
-  bool hasOs2 = false;
-  bool useTypoMetrics = false;  // the OS/2 table asks for its typographic values to be used
-  int typoAscender = 0, typoDescender = 0, typoLineGap = 0;
-  int winAscent = 0, winDescent = 0;  // both counted from the baseline outwards
 };
 
 class FreeTypeFontEngine final : public FontEngine {
@@ -47,6 +37,9 @@ class FreeTypeFontEngine final : public FontEngine {
   // The line metrics of the file that stands for the face name; empty when there is none, or when
   // it is not a font with those tables.
   std::optional<FaceLineMetrics> LineMetrics(std::string_view faceName);
+  // The same for a file, as the renderer reads them when it opens the face (which the line
+  // metrics do only for a file whose tables cannot be read straight).
+  std::optional<FaceLineMetrics> RendererLineMetrics(const ResolvedFace& face);
 
  private:
   struct Impl;
