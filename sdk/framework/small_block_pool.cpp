@@ -42,11 +42,19 @@ constinit uint64_t lastSerial = 0;
 
 }  // namespace
 
-struct SmallBlockPool::ThreadEnd {
-  bool armed = false;
-  ~ThreadEnd() { EndThread(); }
-};
-thread_local SmallBlockPool::ThreadEnd SmallBlockPool::t_end;
+// A thread's end is heard through a key of the threads library. A thread_local object with a
+// destructor would be registered through the C++ runtime at the thread's first allocation, and
+// that registration takes the dynamic loader's lock: a new thread's first allocation would wait
+// for the whole of any library another thread is loading. Without a key (none left) a thread's
+// list stays with it when it ends.
+pthread_key_t SmallBlockPool::ThreadEndKey() noexcept {
+  static const pthread_key_t key = [] {
+    pthread_key_t made{};
+    if (pthread_key_create(&made, [](void*) { EndThread(); }) != 0) made = PTHREAD_KEYS_MAX;
+    return made;
+  }();
+  return key;
+}
 
 SmallBlockPool& GlobalSmallBlockPool() { return global.pool; }
 
@@ -137,7 +145,7 @@ void SmallBlockPool::FreeSlow(ThreadList& list, uint32_t index) noexcept {
 void SmallBlockPool::Adopt(ThreadList& list) noexcept {
   Return(list);
   list.owner = m_serial;
-  t_end.armed = true;
+  if (const pthread_key_t key = ThreadEndKey(); key != PTHREAD_KEYS_MAX) pthread_setspecific(key, &list);
 }
 
 void SmallBlockPool::PushLocked(const uint16_t* blocks, uint32_t count) noexcept {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <pthread.h>
 #include <type_traits>
 
 class SmallBlockPool {
@@ -49,13 +50,13 @@ class SmallBlockPool {
 
  private:
   struct ThreadList;
-  struct ThreadEnd;
   // The calling thread's list for the global pool, and for whichever other pool it used last
   // (tests and benchmarks make pools of their own).
   static thread_local ThreadList t_globalList;
   static thread_local ThreadList t_otherList;
-  // Gives the thread's lists back when the thread ends; armed by the thread's first list.
-  static thread_local ThreadEnd t_end;
+  // The key whose destructor gives a thread's lists back when it ends; set by the thread's first
+  // list.
+  static pthread_key_t ThreadEndKey() noexcept;
 
   // The calling thread's lists go back to their stacks, and its later frees go straight there.
   static void EndThread() noexcept;

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <future>
 #include <mutex>
 #include <new>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "env_scope.h"
 
 namespace {
 
@@ -173,6 +180,38 @@ TEST(SmallBlockPool, AThreadThatEndsGivesItsFreeBlocksBack) {
     for (void* p : held) pool->Free(p);  // they stay in this thread's list until it ends
   }).join();
   ExpectTheWholeArenaOnce(*pool);
+}
+
+// A thread's first block does not wait for a library another thread is loading. The dynamic
+// loader holds its lock for a whole load (the game loads some thirty libraries on a helper while it
+// starts), and noting that the thread's list goes back when the thread ends must not need it.
+TEST(SmallBlockPool, AThreadsFirstBlockDoesNotWaitForALibraryBeingLoaded) {
+  int begun[2], go[2];
+  ASSERT_EQ(pipe(begun), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const EnvScope begunFd("VREL_SLOW_MODULE_BEGUN_FD", std::to_string(begun[1]).c_str());
+  const EnvScope goFd("VREL_SLOW_MODULE_GO_FD", std::to_string(go[0]).c_str());
+  auto pool = NewPool();
+  std::promise<void> allocate, allocated;
+  std::future<void> allocateNow = allocate.get_future(), done = allocated.get_future();
+  // Made before the load begins: a thread that is being made waits for the loader too.
+  std::thread first([&] {
+    allocateNow.wait();
+    pool->Free(pool->Allocate(8));
+    allocated.set_value();
+  });
+  std::thread loader([] {
+    if (void* module = dlopen(VREL_SLOW_LOADING_MODULE, RTLD_NOW)) dlclose(module);
+  });
+  char byte = 0;
+  ASSERT_EQ(read(begun[0], &byte, 1), 1) << "the module's loading has begun";
+  allocate.set_value();
+  const bool inTime = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  ASSERT_EQ(write(go[1], &byte, 1), 1);
+  loader.join();
+  first.join();
+  EXPECT_TRUE(inTime) << "the first block waited for the library's loading";
+  for (int fd : {begun[0], begun[1], go[0], go[1]}) close(fd);
 }
 
 TEST(SmallBlockPool, APoolMadeWhereAnEarlierOneLayIsNotHandedTheEarlierOnesBlocks) {
