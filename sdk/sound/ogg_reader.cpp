@@ -45,10 +45,18 @@ bool COggReader::OpenDecoder() {
 
 bool COggReader::DecodeAhead(uint32_t bytes) {
   if (!Seek(0)) return false;
-  std::vector<char> ahead(bytes);
-  uint32_t produced = 0;
-  Read(ahead.data(), bytes, &produced);
-  ahead.resize(produced);
+  // A piece at a time: the bytes kept are never more than the stream holds, whatever it claims.
+  constexpr uint32_t kPiece = 64 * 1024;
+  std::vector<char> ahead;
+  while (ahead.size() < bytes) {
+    const size_t kept = ahead.size();
+    const uint32_t piece = std::min<uint32_t>(kPiece, bytes - static_cast<uint32_t>(kept));
+    ahead.resize(kept + piece);
+    uint32_t produced = 0;
+    Read(ahead.data() + kept, piece, &produced);
+    ahead.resize(kept + produced);
+    if (produced < piece) break;
+  }
   m_ahead = std::move(ahead);
   m_aheadRead = 0;
   m_eof = 0;

@@ -272,6 +272,12 @@ TEST(OggReader, DecodingAheadChangesNothingThatIsRead) {
   ASSERT_TRUE(sound_writer::MakeOggVorbis(files.Tone(), SoundFiles::kRate, 1, 0.4f, bytes));
   const std::string path = files.Bytes("tone.ogg", bytes);
   constexpr uint32_t kStream = SoundFiles::kFrames * 2;  // bytes
+  // Longer than what is decoded ahead at one go.
+  constexpr uint32_t kLongFrames = 90000;
+  ASSERT_TRUE(sound_writer::MakeOggVorbis(sound_writer::Tone(SoundFiles::kRate, 1, kLongFrames, 440, 10000),
+                                          SoundFiles::kRate, 1, 0.4f, bytes));
+  const std::string longPath = files.Bytes("long.ogg", bytes);
+  constexpr uint32_t kLong = kLongFrames * 2;
   struct Step {
     bool seek;
     uint32_t value;  // a frame to seek to, or bytes to read
@@ -280,6 +286,7 @@ TEST(OggReader, DecodingAheadChangesNothingThatIsRead) {
     const char* name;
     uint32_t ahead;
     std::vector<Step> steps;
+    const std::string* file = nullptr;  // the short tone when none
   };
   const Case cases[] = {
       {"reads within what was decoded ahead, then past it", 4000,
@@ -292,12 +299,18 @@ TEST(OggReader, DecodingAheadChangesNothingThatIsRead) {
        {{true, 0}, {false, kStream}, {false, 10}, {true, 0}, {false, kStream + 5000}}},
       {"read exactly to its end, then from the start again", kStream,
        {{false, kStream}, {true, 0}, {false, 100}, {false, kStream}}},
+      {"a long stream decoded ahead in pieces", 150000,
+       {{true, 0}, {false, 70000}, {false, 70000}, {false, 20000}, {true, 0}, {false, kLong}},
+       &longPath},
+      {"a long stream all decoded ahead", kLong + 1000, {{false, kLong - 10}, {false, 20}, {true, 0}, {false, 100}},
+       &longPath},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string& file = c.file ? *c.file : path;
     COggReader plain, ahead;
-    ASSERT_TRUE(plain.Open(path.c_str()));
-    ASSERT_TRUE(ahead.Open(path.c_str()));
+    ASSERT_TRUE(plain.Open(file.c_str()));
+    ASSERT_TRUE(ahead.Open(file.c_str()));
     ASSERT_TRUE(ahead.DecodeAhead(c.ahead));
     EXPECT_EQ(ahead.Tell(), 0u);
     EXPECT_EQ(ahead.IsEOF(), 0);
