@@ -1,6 +1,7 @@
 #include "sdk/sound/ogg_reader.h"
 
 #include <algorithm>
+#include <new>
 
 COggReader::~COggReader() { Close(); }
 
@@ -46,16 +47,23 @@ bool COggReader::OpenDecoder() {
 bool COggReader::DecodeAhead(uint32_t bytes) {
   if (!Seek(0)) return false;
   // A piece at a time: the bytes kept are never more than the stream holds, whatever it claims.
+  // The room is only reserved, never written ahead of the stream, and never moves.
   constexpr uint32_t kPiece = 64 * 1024;
   std::vector<char> ahead;
-  while (ahead.size() < bytes) {
-    const size_t kept = ahead.size();
-    const uint32_t piece = std::min<uint32_t>(kPiece, bytes - static_cast<uint32_t>(kept));
-    ahead.resize(kept + piece);
-    uint32_t produced = 0;
-    Read(ahead.data() + kept, piece, &produced);
-    ahead.resize(kept + produced);
-    if (produced < piece) break;
+  try {
+    ahead.reserve(bytes);
+    while (ahead.size() < bytes) {
+      const size_t kept = ahead.size();
+      const uint32_t piece = std::min<uint32_t>(kPiece, bytes - static_cast<uint32_t>(kept));
+      ahead.resize(kept + piece);
+      uint32_t produced = 0;
+      Read(ahead.data() + kept, piece, &produced);
+      ahead.resize(kept + produced);
+      if (produced < piece) break;
+    }
+  } catch (const std::bad_alloc&) {
+    // No room to keep them: the reader goes on from its start and decodes as it is read.
+    return Seek(0) != 0;
   }
   m_ahead = std::move(ahead);
   m_aheadRead = 0;
