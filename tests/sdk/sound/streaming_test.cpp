@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "bounded_run.h"
 #include "sdk/framework/memory_file.h"
 #include "sdk/sound/ogg_reader.h"
 #include "sdk/sound/sound_device.h"
@@ -332,6 +333,27 @@ TEST(OggReader, DecodingAheadChangesNothingThatIsRead) {
   }
   COggReader closed;
   EXPECT_FALSE(closed.DecodeAhead(100));
+}
+
+// Asked to decode far more ahead than the stream holds (a format claiming a high rate makes the
+// streaming buffer's prefill large), the reader keeps what the stream holds and touches no more.
+TEST(OggReader, DecodingAheadTakesNoMoreMemoryThanTheStreamHolds) {
+  SoundFiles files;
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(sound_writer::MakeOggVorbis(files.Tone(), SoundFiles::kRate, 1, 0.4f, bytes));
+  const std::string path = files.Bytes("tone.ogg", bytes);
+  const BoundedRun run = RunBounded([&] {
+    COggReader reader;
+    if (!reader.Open(path.c_str()) || !reader.DecodeAhead(200u << 20)) return 0;
+    std::vector<char> pcm(SoundFiles::kFrames * 2 + 10);
+    uint32_t produced = 0;
+    reader.Read(pcm.data(), static_cast<uint32_t>(pcm.size()), &produced);
+    return produced == SoundFiles::kFrames * 2 && reader.IsEOF() ? 1 : 0;
+  });
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.result, 1);
+  // 200 MB written would show; the sanitizers' shadow of the room reserved stays far below it.
+  EXPECT_LT(run.peakGrowthBytes, int64_t{64} << 20);
 }
 
 TEST(OggReader, RefusesWhatIsNotOggVorbis) {
