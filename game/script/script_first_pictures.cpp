@@ -30,9 +30,13 @@ size_t CharacterWidth(std::string_view text, size_t i) {
   return platform::IsSjisLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
 
-bool Waits(std::string_view statement) {
+// The first word of a statement that may start with blanks.
+std::string StatementWord(std::string_view statement) {
   while (!statement.empty() && IsBlank(statement.front())) statement.remove_prefix(1);
-  const std::string word = FirstWord(statement);
+  return FirstWord(statement);
+}
+
+bool IsWaiting(std::string_view word) {
   return std::find(kWaitingStatements.begin(), kWaitingStatements.end(), word) != kWaitingStatements.end();
 }
 
@@ -43,16 +47,15 @@ using NameFilter = bool (*)(std::string_view word, std::string_view name);
 // to the first that waits; false when one waits. A '#' outside quotes starts a comment.
 // Double-byte characters are stepped over whole, as the lexer reads them.
 bool AddQuotedNames(std::string_view line, NameFilter filter, std::vector<std::string>& names, size_t limit) {
-  if (Waits(line)) return false;
-  std::string word = FirstWord(line);
+  std::string word = StatementWord(line);
+  if (IsWaiting(word)) return false;
   size_t i = 0;
   while (i < line.size() && names.size() < limit) {
     const char c = line[i];
     if (c == '#') return true;
     if (c == ':') {
-      const std::string_view next = line.substr(i + 1);
-      if (Waits(next)) return false;
-      word = FirstWord(next.substr(std::min(next.find_first_not_of(" \t\r"), next.size())));
+      word = StatementWord(line.substr(i + 1));
+      if (IsWaiting(word)) return false;
       ++i;
       continue;
     }
