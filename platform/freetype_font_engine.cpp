@@ -208,9 +208,7 @@ ResolvedFace FreeTypeFontEngine::Resolve(std::string_view faceName) {
   return m_impl->Resolve(FamilyForFaceName(faceName));
 }
 
-std::optional<FaceLineMetrics> FreeTypeFontEngine::LineMetrics(std::string_view faceName) {
-  if (!m_impl->library->handle) return std::nullopt;
-  const ResolvedFace resolved = Resolve(faceName);
+std::optional<FaceLineMetrics> FreeTypeFontEngine::LineMetrics(const ResolvedFace& resolved) {
   if (resolved.file.empty()) return std::nullopt;
   // Straight from the tables where the file has them: opening the face would read much of the
   // file. A named instance of a variable font (an index above 16 bits) takes the face's way.

@@ -34,11 +34,11 @@ class FreeTypeFontEngine final : public FontEngine {
   // itself; an empty or unknown name gets the Gothic one (a vertical mark in front is passed over).
   static std::string_view FamilyForFaceName(std::string_view faceName);
   ResolvedFace Resolve(std::string_view faceName);
-  // The line metrics of the file that stands for the face name; empty when there is none, or when
-  // it is not a font with those tables.
-  std::optional<FaceLineMetrics> LineMetrics(std::string_view faceName);
-  // The same for a file, as the renderer reads them when it opens the face (which the line
-  // metrics do only for a file whose tables cannot be read straight).
+  // The line metrics of a resolved face's file, read straight from its tables; empty when it is
+  // not a font with those tables.
+  std::optional<FaceLineMetrics> LineMetrics(const ResolvedFace& face);
+  // The same as the renderer reads them when it opens the face, which LineMetrics does only for a
+  // file whose tables cannot be read straight.
   std::optional<FaceLineMetrics> RendererLineMetrics(const ResolvedFace& face);
 
  private:

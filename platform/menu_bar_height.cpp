@@ -49,8 +49,9 @@ std::optional<int> MenuLineHeight() {
   if (!screen || font.pointSizeF() <= 0) return std::nullopt;
   const std::string family = font.family().toStdString();
   FreeTypeFontEngine& engine = FreeTypeFontEngine::Instance();
-  if (engine.Resolve(family).family != family) return std::nullopt;
-  const std::optional<FaceLineMetrics> metrics = engine.LineMetrics(family);
+  const ResolvedFace face = engine.Resolve(family);
+  if (face.family != family) return std::nullopt;
+  const std::optional<FaceLineMetrics> metrics = engine.LineMetrics(face);
   if (!metrics) return std::nullopt;
   // A point size becomes whole pixels at the screen's resolution, as the toolkit rounds it.
   const double dpi = std::round(screen->logicalDotsPerInchY());
