@@ -24,9 +24,11 @@ struct Library {
 // until exit. A system library found by its soname on the library search path, which DynLib
 // deliberately never searches. The audio subsystem starts here too and stays: it is what the sound
 // card is opened from, and starting or stopping a subsystem is not safe beside another thread's.
+// Its functions are bound as they are first called: the program calls a few dozen of the thousands
+// the libraries hold, and binding them all would lengthen the load that the sound card waits for.
 Library LoadLibrary() {
   Library loaded;
-  void* const library = dlopen(kSdl, RTLD_NOW | RTLD_LOCAL);
+  void* const library = dlopen(kSdl, RTLD_LAZY | RTLD_LOCAL);
   bool complete = library != nullptr;
 #define VREL_SDL_RESOLVE(name)                                                                            \
   loaded.functions.name = library ? reinterpret_cast<decltype(&::name)>(dlsym(library, #name)) : nullptr; \
