@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_voice.h"
@@ -28,15 +32,22 @@ class Mixer {
   std::array<float, 2 * kMixPeriodFrames> acc{};
   uint32_t nextId = 1;
 
-  // Guards the handles and the sound card; never held together with the mutex above, because
-  // closing the card waits for the audio thread.
+  // Guards the handles, the sound card and the clock standing in for it; never held together with
+  // the mutex above, because closing the card waits for the audio thread.
   std::mutex deviceMutex;
   uint32_t users = 0;
   bool manual = false;
+  bool cardPending = false;  // handed out before SDL was there: the card opens when it is
   SDL_AudioDeviceID card = 0;
+  std::thread standInClock;
 
   std::mutex hookMutex;
   AudioCallHook hook;
+
+  // The stand-in clock's own stop signal; taken before the mutex above, never after it.
+  std::mutex clockMutex;
+  std::condition_variable clockWake;
+  bool clockStopping = false;
 
   // Called with mutex held.
   void MixLocked(int16_t* out, uint32_t frames) {
@@ -68,10 +79,78 @@ class Mixer {
   }
 
   void CloseCard() {
+    cardPending = false;
+    StopStandInClock();
     if (card == 0) return;
     const Sdl* sdl = SdlLibrary();  // there since the card opened
     sdl->SDL_CloseAudioDevice(card);
     card = 0;
+  }
+
+  // Called with deviceMutex held. True when the card is there or will be: while SDL is still being
+  // opened, the card is asked for once it is (outside the lock: the caller's part).
+  bool RequestCard(bool& askLater) {
+    if (SdlAudioWouldWait()) {
+      cardPending = true;
+      askLater = true;
+      return true;
+    }
+    return OpenCard();
+  }
+
+  // Run once SDL is there, on whichever thread that is.
+  static void OpenPendingCard() {
+    Mixer& m = Get();
+    std::lock_guard lock(m.deviceMutex);
+    if (!m.cardPending) return;
+    m.cardPending = false;
+    if (m.users == 0 || m.manual || m.card != 0) return;
+    if (!m.OpenCard()) m.StartStandInClock();
+  }
+
+  static void AskForCardWhenSdlIsThere() {
+    WhenSdlOpened([] { OpenPendingCard(); });
+  }
+
+  // Called with deviceMutex held.
+  void StartStandInClock() {
+    {
+      std::lock_guard lock(clockMutex);
+      clockStopping = false;
+    }
+    try {
+      standInClock = std::thread([this] { RunStandInClock(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the sounds stand still, as they would on a card that stalled.
+    }
+  }
+
+  // Called with deviceMutex held.
+  void StopStandInClock() {
+    if (!standInClock.joinable()) return;
+    {
+      std::lock_guard lock(clockMutex);
+      clockStopping = true;
+    }
+    clockWake.notify_all();
+    standInClock.join();
+  }
+
+  void RunStandInClock() {
+    using namespace std::chrono;
+    const auto period = duration_cast<steady_clock::duration>(
+        duration<double>(static_cast<double>(kMixPeriodFrames) / kMixRate));
+    std::vector<int16_t> unheard(2 * kMixPeriodFrames);
+    auto due = steady_clock::now();
+    for (;;) {
+      due += period;
+      {
+        std::unique_lock lock(clockMutex);
+        if (clockWake.wait_until(lock, due, [this] { return clockStopping; })) return;
+      }
+      std::lock_guard lock(mutex);
+      MixLocked(unheard.data(), kMixPeriodFrames);
+    }
   }
 
   HRESULT CallHook(AudioCall::Kind kind, uint32_t id, int64_t value) {
@@ -340,10 +419,14 @@ HRESULT SoundBuffer::SetNotificationPositions(std::span<const DSBPOSITIONNOTIFY>
 
 AudioDevice::AudioDevice() {
   Mixer& m = Mixer::Get();
-  std::lock_guard lock(m.deviceMutex);
-  if (m.users == 0 && !m.manual && !m.OpenCard()) return;
-  ++m.users;
-  m_open = true;
+  bool askLater = false;
+  {
+    std::lock_guard lock(m.deviceMutex);
+    if (m.users == 0 && !m.manual && !m.RequestCard(askLater)) return;
+    ++m.users;
+    m_open = true;
+  }
+  if (askLater) Mixer::AskForCardWhenSdlIsThere();
 }
 
 AudioDevice::~AudioDevice() {
@@ -425,13 +508,17 @@ HRESULT AudioDevice::Register(std::unique_ptr<Voice> voice, std::unique_ptr<Soun
 
 void SetAudioManualRender(bool on) {
   Mixer& m = Mixer::Get();
-  std::lock_guard lock(m.deviceMutex);
-  m.manual = on;
-  if (on) {
-    m.CloseCard();
-  } else if (m.users > 0 && m.card == 0) {
-    m.OpenCard();
+  bool askLater = false;
+  {
+    std::lock_guard lock(m.deviceMutex);
+    m.manual = on;
+    if (on) {
+      m.CloseCard();
+    } else if (m.users > 0 && m.card == 0 && !m.cardPending && !m.standInClock.joinable()) {
+      m.RequestCard(askLater);
+    }
   }
+  if (askLater) Mixer::AskForCardWhenSdlIsThere();
 }
 
 void RenderAudio(std::span<int16_t> out) {
@@ -450,6 +537,12 @@ bool AudioCardOpen() {
   Mixer& m = Mixer::Get();
   std::lock_guard lock(m.deviceMutex);
   return m.card != 0;
+}
+
+bool AudioClockStandingIn() {
+  Mixer& m = Mixer::Get();
+  std::lock_guard lock(m.deviceMutex);
+  return m.standInClock.joinable();
 }
 
 AudioCallHook SetAudioCallHook(AudioCallHook hook) {

@@ -5,6 +5,11 @@
 //   sound card is opened when the first AudioDevice is made and closed when the last one goes.
 //   Only the audio subsystem of the toolkit is used. In manual-render mode no card is opened and
 //   RenderAudio mixes on the caller's thread instead; tests check samples that way.
+// - While SDL's opening is put off or under way on its helper (sdl_preload.h), the first
+//   AudioDevice is open at once and the card is opened when the library is there. A card that
+//   cannot be opened then leaves the mixer rendering on a clock of its own at the card's pace,
+//   heard by nobody: the device was handed out, and what plays on it must still play through and
+//   end.
 // - A SoundBuffer holds 8- or 16-bit PCM, one or two channels, 100..100,000 Hz, 4..0x0FFFFFFF
 //   bytes; new memory holds the format's silence. Every call may come from any thread; each takes
 //   the mixer's mutex for a short time. The audio thread never allocates, decodes or waits for
@@ -157,6 +162,8 @@ void RenderAudio(std::span<int16_t> out);
 // The number of handles on the mixer and whether a sound card is open.
 uint32_t AudioDeviceUsers();
 bool AudioCardOpen();
+// Whether the mixer renders on its own clock, in place of a card that could not be opened.
+bool AudioClockStandingIn();
 
 // A call on a buffer, shown to the test hook before it runs.
 struct AudioCall {

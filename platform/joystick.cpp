@@ -37,6 +37,8 @@ uint32_t Axis(SDL_Joystick* joy, int axis) {
 
 }  // namespace
 
+bool JoysticksKnown() { return !SdlJoysticksWouldWait(); }
+
 int JoystickCount() {
   if (!Ready()) return 0;
   S().SDL_JoystickUpdate();

@@ -21,6 +21,10 @@ struct JoystickPos {
   uint32_t buttons;  // bit i: button i held (the first 32 buttons)
 };
 
+// Whether the calls below can answer without waiting for SDL's opening (sdl_preload.h), which a
+// caller that must not wait asks first. While it is false, what they would say is not known yet.
+bool JoysticksKnown();
+
 // Number of joysticks present; 0 also when the joystick subsystem cannot start.
 int JoystickCount();
 

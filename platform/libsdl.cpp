@@ -1,9 +1,11 @@
 #include "platform/libsdl.h"
 
 #include <dlfcn.h>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "platform/sdl_preload.h"
 
@@ -57,6 +59,11 @@ class Opening {
     return opening;
   }
 
+  void PutOff() {
+    std::lock_guard lock(m_mutex);
+    if (!m_started) m_putOff = true;
+  }
+
   void Start(bool helper) {
     {
       std::lock_guard lock(m_mutex);
@@ -84,17 +91,54 @@ class Opening {
     return m_joysticksDone.get();
   }
 
+  // Put off and not begun, or begun on the helper and not yet there. Never opened and not put off,
+  // a use opens it there and then, as it always did.
+  bool AudioWouldWait() {
+    std::lock_guard lock(m_mutex);
+    return m_started ? !m_libraryOpened : m_putOff;
+  }
+
+  bool JoysticksWouldWait() {
+    std::lock_guard lock(m_mutex);
+    return m_started ? !m_joysticksOpened : m_putOff;
+  }
+
+  void WhenOpened(std::function<void()> task) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_libraryOpened) {
+        m_whenOpened.push_back(std::move(task));
+        return;
+      }
+    }
+    task();
+  }
+
  private:
   Opening() = default;
 
   void Run() {
     const Library library = LoadLibrary();
     m_library.set_value(library);
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(m_mutex);
+      m_libraryOpened = true;
+      tasks.swap(m_whenOpened);
+    }
+    // Outside the lock: a task uses the library, and may ask about it.
+    for (const std::function<void()>& task : tasks) task();
     m_joysticks.set_value(library.complete && library.functions.SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0);
+    std::lock_guard lock(m_mutex);
+    m_joysticksOpened = true;
   }
 
   std::mutex m_mutex;
+  bool m_putOff = false;
   bool m_started = false;
+  bool m_libraryOpened = false;
+  bool m_joysticksOpened = false;
+  std::vector<std::function<void()>> m_whenOpened;
   std::promise<Library> m_library;
   std::promise<bool> m_joysticks;
   std::shared_future<Library> m_libraryDone = m_library.get_future().share();
@@ -104,6 +148,8 @@ class Opening {
 };
 
 }  // namespace
+
+void PutOffOpeningSdl() { Opening::Get().PutOff(); }
 
 void StartOpeningSdl() { Opening::Get().Start(true); }
 
@@ -115,5 +161,11 @@ const Sdl* SdlLibrary() {
 bool SdlAudioReady() { return Opening::Get().Functions().audio; }
 
 bool SdlJoysticksReady() { return Opening::Get().Joysticks(); }
+
+bool SdlAudioWouldWait() { return Opening::Get().AudioWouldWait(); }
+
+bool SdlJoysticksWouldWait() { return Opening::Get().JoysticksWouldWait(); }
+
+void WhenSdlOpened(std::function<void()> task) { Opening::Get().WhenOpened(std::move(task)); }
 
 }  // namespace platform

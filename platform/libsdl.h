@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 // Every function the layer calls.
 #define VREL_SDL_FUNCTIONS(X)        \
   X(SDL_CloseAudioDevice)            \
@@ -51,5 +53,15 @@ bool SdlAudioReady();
 // Whether the joystick subsystem started; false without the library. It starts after the library
 // and the audio subsystem, and this waits for it.
 bool SdlJoysticksReady();
+
+// Whether one of the three above would wait now: its opening is put off, or under way on the helper
+// (sdl_preload.h). For callers that must not wait, such as the game's frame loop.
+bool SdlAudioWouldWait();
+bool SdlJoysticksWouldWait();
+
+// Runs the task once the library and its audio subsystem are there: at once on the caller's thread
+// when they are, else on the thread that opens them, right after. A task given while the opening is
+// put off and never started never runs.
+void WhenSdlOpened(std::function<void()> task);
 
 }  // namespace platform

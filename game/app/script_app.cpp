@@ -32,6 +32,7 @@
 #include "game/text/tool_tip.h"
 #include "platform/menu.h"
 #include "platform/quit_signal.h"
+#include "platform/sdl_preload.h"
 #include "platform/window.h"
 #include "sdk/framework/game_key_input.h"
 #include "sdk/framework/win_main_args.h"
@@ -72,6 +73,7 @@ void CScriptApp::MainLoop() {
   int16_t previousWheel = m_mouse.GetWheel();
   InitTextBoxes();
   InitLayers();
+  InitSound();
   LoadPromptImage();
   InitBacklog();
   InitButtons();
@@ -89,14 +91,8 @@ void CScriptApp::MainLoop() {
   SetScriptRunning(true);
 
   // The frame loop.
-  bool soundReady = false;
+  bool sdlOpening = false;
   while (m_app && m_app->PumpMessages() && !QuitRequest && !platform::QuitSignalled()) {
-    // The sound device is made once the window has shown, before anything of the first frame: it
-    // opens SDL, whose loading runs on a helper beside the start, and would wait for it earlier.
-    if (!soundReady) {
-      soundReady = true;
-      InitSound();
-    }
     // The game stands still while the player is in the menu bar: auto mode would turn pages under
     // an open menu, and a save item would save a later state than the one on the screen.
     if (platform::IsMenuOpen(GetAppWindowHandle())) {
@@ -125,6 +121,12 @@ void CScriptApp::MainLoop() {
       // What was decoded ahead was for the first frame: what it did not take goes.
       StopDecodingAhead();
       StopDecodingMusicAhead();
+      // The first frame is out: SDL, whose opening WinMain put off, now loads beside the game. The
+      // sound card opens and the joysticks are looked for when it is there.
+      if (!sdlOpening) {
+        sdlOpening = true;
+        platform::StartOpeningSdl();
+      }
     }
     NoPresent = false;
     m_timer.WaitFrame();

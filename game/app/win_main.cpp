@@ -73,6 +73,11 @@ void WriteBack() {
 }  // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showCommand) {
+  // SDL (the sound card and the joysticks, some thirty libraries) loads once the first frame is out
+  // (the frame loop starts it): loaded beside the start, its work held up the first frame even on
+  // other cores. Until it is there, the sound card opens as soon as it comes, and the joysticks
+  // are looked for once they can be.
+  platform::PutOffOpeningSdl();
   ResetRunState(false);
   ClearSeenLists();
   // Reading appends to what a profile holds: each run of the game starts from empty ones.
@@ -92,11 +97,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showC
   RegisterGameMenu();
   CSingleInstanceChecker checker;
   if (!checker.IsValid()) return 0;
-  // SDL (the sound card and the joysticks, some thirty libraries) loads beside the window's
-  // creation, and is there when the sound starts. Not sooner: while a library loads, a thread that
-  // is being made waits for the whole load, and the threads above (the pictures decoded ahead, the
-  // instance listener) would wait with the start behind them.
-  platform::StartOpeningSdl();
   {
     CScriptAppShell shell;
     shell.Run();

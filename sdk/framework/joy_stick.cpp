@@ -75,6 +75,11 @@ int CJoyStickImpl::Poll() {
 
 int CJoyStick::GetKeyState() {
   if (m_impl) return m_impl->Poll();
+  // The joystick facility opens beside the game once its first frame is out. A joystick looked for
+  // before then would be found missing, and a missing one is never looked for again: until the
+  // facility can answer, the device reads as all off and is made at a later poll.
+  const bool choosesAJoystick = m_selector >= kJoystickFirst && m_selector <= kJoystickAny;
+  if (choosesAJoystick && !platform::JoysticksKnown()) return 0;
   int result;
   if (m_selector == kJoystickNone) {
     result = 2;

@@ -65,12 +65,14 @@ class CJoyStickImpl : public CKeyBuffer, public IJoyStick {
   int m_selector;
 };
 
-// The device that the logical keys bind to; it makes its joystick on the first poll.
+// The device that the logical keys bind to; it makes its joystick on the first poll at which the
+// joystick facility can answer without waiting (until then it reads as all off).
 class CJoyStick : public CKeyBuffer {
  public:
   CJoyStick() = default;
 
-  // The joystick's poll result; -1 when it could not be made or found at its first poll.
+  // The joystick's poll result; -1 when it could not be made or found at the poll that made it; 0
+  // while it waits for the joystick facility.
   int Update() override { return GetKeyState(); }
   int GetKeyState();
   bool IsKeyPress(int key) const override { return m_impl && m_impl->IsKeyPress(key); }

@@ -24,6 +24,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/joystick.h"
 #include "platform/quit_signal.h"
 #include "platform/sjis.h"
 #include "platform/sjis_literal.h"
@@ -33,6 +34,7 @@
 #include "tests/game/fixtures/message_box_recorder.h"
 #include "tools/demo_art/demo_palette.h"
 #include "test_paths.h"
+#include "test_util.h"
 
 namespace {
 
@@ -160,6 +162,10 @@ TEST(DemoGame, PlayedFromTheTitleToItsEnd) {
 
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(player.Finished()) << "the player stopped at: " << player.StepName();
+
+  // SDL loads once the first frame is out, not before it, and not never.
+  EXPECT_FALSE(player.captures().joysticksKnownAtFirstFrame);
+  EXPECT_TRUE(Eventually([] { return platform::JoysticksKnown(); }));
 
   // Every statement keyword reached the run loop; the words inside statements never stand there.
   const std::set<int32_t> partsOfStatements = {kTokenNumber, kTokenString, kTokenThen,     kTokenAnd,

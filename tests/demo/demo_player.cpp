@@ -15,6 +15,7 @@
 #include "game/text/text_box.h"
 #include "platform/audio_mixer.h"
 #include "platform/cursor_pos.h"
+#include "platform/joystick.h"
 #include "platform/presenter.h"
 #include "platform/simulated_input.h"
 #include "platform/sjis_literal.h"
@@ -162,7 +163,7 @@ void DemoPlayer::CollectLog() {
 }
 
 void DemoPlayer::OnIdle() {
-  ++m_frame;
+  if (++m_frame == 1) m_captures.joysticksKnownAtFirstFrame = platform::JoysticksKnown();
   std::vector<int16_t> sound(kSamplesPerFrame);
   platform::RenderAudio(sound);
   CollectLog();

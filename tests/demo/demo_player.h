@@ -29,6 +29,7 @@ class DemoPlayer : public CIdleCallback {
     uint32_t seenCell = 0;         // the first gallery cell's frame (a seen scene)
     uint32_t unseenCell = 0;       // a pixel of the third cell (the path through the wood, not seen)
     uint32_t unseenPicture = 1;    // the same pixel of the unseen-scene picture, from its file
+    bool joysticksKnownAtFirstFrame = true;  // SDL was there before the game's first frame
   };
 
   DemoPlayer(const ScopedTempDir& folder, const platform::Console& console);

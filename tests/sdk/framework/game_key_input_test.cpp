@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/joystick.h"
+#include "platform/sdl_preload.h"
+#include "test_util.h"
 
 namespace {
 
@@ -71,3 +74,25 @@ TEST(JoyStick, WithoutAJoystickEveryCodeIsOff) {
 }
 
 }  // namespace
+
+// In a process of its own (the opening of SDL happens once per process): polled while the opening
+// is put off, the joystick reads as all off; it is not given up as missing, and a poll once the
+// facility answers finds the joystick plugged in meanwhile.
+TEST(JoyStickDeathTest, PolledBeforeTheFacilityOpensItIsLookedForLater) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::PutOffOpeningSdl();
+        CJoyStick joy;
+        if (joy.Update() != 0 || joy.GetKeyBuffer() != nullptr || joy.IsKeyPress(4)) std::exit(2);
+        platform::StartOpeningSdl();
+        if (!Eventually([] { return platform::JoysticksKnown(); })) std::exit(3);
+        const int id = platform::AttachVirtualJoystick(4);
+        if (id < 0) std::exit(4);
+        platform::SetVirtualJoystick(id, 0, 0, 0b0001);
+        // The poll that makes the joystick reads it from the next one on.
+        if (joy.Update() != 0 || joy.Update() != 0 || !joy.IsKeyPress(4)) std::exit(5);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
