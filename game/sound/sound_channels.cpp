@@ -37,7 +37,11 @@ struct StreamChannel {
   }
 };
 
+// What the on-screen log shows when there is no sound card to play on.
+constexpr const char* kDeviceFailure = "DirectSound初期化失敗"_sj;
+
 std::unique_ptr<CSoundDevice> soundDevice;
+bool cardFailureTold = false;
 std::array<std::unique_ptr<CSound>, kSeChannelCount> seChannels;
 std::array<std::unique_ptr<CSound>, kSystemSoundCount> systemSounds;
 std::array<StreamChannel, 2> bgmChannels;
@@ -90,10 +94,11 @@ uint8_t InitSound() {
   }
   voiceChannel = {};
   CurrentBgm = 0;
+  cardFailureTold = false;
   soundDevice = std::make_unique<CSoundDevice>();
   if (!soundDevice->Create(GetAppWindowHandle())) {
     soundDevice.reset();
-    DebugPrintText("DirectSound初期化失敗"_sj);
+    DebugPrintText(kDeviceFailure);
     return 0;
   }
   for (StreamChannel* channel : {&bgmChannels[0], &bgmChannels[1], &voiceChannel}) {
@@ -174,6 +179,12 @@ void ResumeBgm() {
 }
 
 void UpdateSound() {
+  // The game's sound card opens once its first frame is out, after the device was made: a card that
+  // does not open is told as the device's own failure is, and the sounds go on unheard.
+  if (soundDevice && !cardFailureTold && soundDevice->CardFailed()) {
+    cardFailureTold = true;
+    DebugPrintText(kDeviceFailure);
+  }
   StreamChannel& current = bgmChannels[static_cast<size_t>(CurrentBgm)];
   if (Config.bgmDownForVoice && Config.bgm.on && voiceChannel.buffer && current.buffer && current.ReaderOpen() &&
       current.buffer->IsPlaying()) {

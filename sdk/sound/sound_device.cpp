@@ -6,3 +6,5 @@ uint8_t CSoundDevice::Create(HWND window) {
   m_device = std::move(device);
   return 1;
 }
+
+bool CSoundDevice::CardFailed() const { return m_device && platform::AudioClockStandingIn(); }

@@ -18,6 +18,10 @@ class CSoundDevice {
   // What a streaming buffer is given: it sees whether a device exists.
   const std::unique_ptr<platform::AudioDevice>& Holder() const { return m_device; }
 
+  // Whether the sound card, which may open only after the device was made, turned out not to open:
+  // the device then plays on, and nobody hears it.
+  bool CardFailed() const;
+
  private:
   std::unique_ptr<platform::AudioDevice> m_device;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
@@ -13,8 +14,11 @@
 #include "game/script/message_log.h"
 #include "game/script/script_commands.h"
 #include "game/sound/music_decode_ahead.h"
+#include "platform/audio_mixer.h"
 #include "platform/clock.h"
+#include "platform/sdl_preload.h"
 #include "platform/sjis_literal.h"
+#include "test_util.h"
 #include "tests/game/fixtures/script_harness.h"
 #include "tests/game/fixtures/sound_fixture.h"
 
@@ -332,6 +336,34 @@ TEST_F(SoundChannels, CommandsReportAMissingMusicFileOnlyForBgm) {
   EXPECT_NE(log[1].find("bgm命令にファイル名の指定がありません"_sj), std::string::npos);
   EXPECT_NE(SeChannel(2), nullptr);
   EXPECT_EQ(SeChannel(5), nullptr);
+}
+
+// In a process of its own (SDL opens once per process), as the game starts: the device is made while
+// SDL's opening is put off, and the card then cannot open (no such driver). The on-screen log tells
+// it once, as it tells a device that could not be made, and the music plays on unheard.
+TEST(SoundChannelsDeathTest, ACardThatDoesNotOpenAfterTheFirstFrameIsToldOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        std::memset(&EngineState, 0, sizeof EngineState);
+        std::memset(&MessageLog, 0, sizeof MessageLog);
+        SoundFolder folder;
+        SoundFolder::FullVolume();
+        platform::SetAudioManualRender(false);
+        platform::PutOffOpeningSdl();
+        if (InitSound() != 1 || PlayBgm("a.ogg", 0, 1) != 1) std::exit(2);
+        UpdateSound();
+        if (MessageLog.count != 0) std::exit(3);
+        platform::StartOpeningSdl();
+        if (!Eventually([] { return platform::AudioClockStandingIn(); })) std::exit(4);
+        UpdateSound();
+        UpdateSound();
+        if (MessageLog.count != 1 || std::string(MessageLog.lines[0]) != "DirectSound初期化失敗"_sj) std::exit(5);
+        if (EngineState.music[CurrentBgm].active != 1) std::exit(6);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
