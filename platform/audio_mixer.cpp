@@ -44,7 +44,8 @@ class Mixer {
   std::mutex hookMutex;
   AudioCallHook hook;
 
-  // The stand-in clock's own stop signal; taken before the mutex above, never after it.
+  // The stand-in clock's own stop signal. The clock never holds it while it mixes, so stopping
+  // the clock with deviceMutex held waits only for the period being mixed.
   std::mutex clockMutex;
   std::condition_variable clockWake;
   bool clockStopping = false;
