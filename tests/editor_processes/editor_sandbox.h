@@ -15,12 +15,15 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <system_error>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/shared_memory.h"
 #include "scoped_temp_dir.h"
 #include "test_paths.h"
 
@@ -41,6 +44,7 @@ class EditorSandbox {
   ~EditorSandbox() {
     for (pid_t pid : ProcessesOfCopy()) ::kill(pid, SIGKILL);
     for (pid_t pid : m_started) ::waitpid(pid, nullptr, WNOHANG);
+    RemoveSharedRecords();
     if (m_oldRuntime) {
       ::setenv("XDG_RUNTIME_DIR", m_oldRuntime->c_str(), 1);
     } else {
@@ -164,6 +168,21 @@ class EditorSandbox {
       if (std::chrono::steady_clock::now() >= end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+  }
+
+  // The shared records the copy's processes made are named after its runtime folder but live in
+  // the machine's shared memory, where the next creator under the same folder would remove them:
+  // there is none, so they go here, while the runtime folder is still the copy's.
+  static void RemoveSharedRecords() {
+    const std::string record = platform::SharedMemory::ObjectName("CShareData");
+    const std::string prefix = record.substr(1, record.rfind('-'));  // "vrel-<user>-<folder>-"
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix)) names.push_back("/" + name);
+    }
+    for (const std::string& name : names) ::shm_unlink(name.c_str());
   }
 
  private:
