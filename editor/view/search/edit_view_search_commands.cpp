@@ -45,6 +45,27 @@ int Compare(int line1, int column1, int line2, int column2) {
 
 int Compare(POINT a, POINT b) { return Compare(a.y, a.x, b.y, b.x); }
 
+// A document position counted from the end of the text: lines from the line count, bytes from the
+// end of its line's text. Changes in front of it leave it where it was in the text.
+struct AreaEndFromBack {
+  int lines = 0;
+  int bytes = 0;
+};
+
+int TextLength(CDocLineMgr& lines, int y) {
+  const CDocLine* line = lines.GetLine(y);
+  return line ? line->GetLengthWithoutEol() : 0;
+}
+
+AreaEndFromBack MeasureFromBack(CDocLineMgr& lines, POINT position) {
+  return AreaEndFromBack{lines.GetLineCount() - position.y, TextLength(lines, position.y) - position.x};
+}
+
+POINT PositionFromBack(CDocLineMgr& lines, AreaEndFromBack back) {
+  const int y = lines.GetLineCount() - back.lines;
+  return POINT{std::max(0, TextLength(lines, y) - back.bytes), y};
+}
+
 // The replacement given to the engine: the hit kept behind it (insert before) or in front of it
 // (insert after).
 std::string EngineReplacement(const std::string& replacement, int mode) {
@@ -544,22 +565,24 @@ void CEditView::ReplaceAllRun(bool bWholeLine) {
     POINT hitEnd{};
     if (hasArea && !areaBox) {
       hitEnd = DocPosOf(hit.nColumnTo, hit.nLineTo);
-      // A hit reaching past the area's end would change text outside the selection.
+      // A hit reaching past the area's end would change text outside the selection; an area that
+      // ends at the start of a line holds nothing of that line, not even the empty match there.
       if (Compare(hitEnd, areaEnd) > 0) break;
+      if (hit.IsEmpty() && areaEnd.x == 0 && Compare(hitEnd, areaEnd) == 0) break;
     }
     int nextLine = hit.nLineTo;
     int nextColumn = hit.nColumnTo;
     bool replaced = false;
     if (inside) {
       const int rowsBefore = Layout().GetLineCount();
+      // The text behind the area's end stays as it is, so the end keeps its distance from the end
+      // of the text. (The hit's own end is no measure: a hit at a line end also takes the line end,
+      // which the replacement puts back.)
+      const AreaEndFromBack endFromBack = hasArea && !areaBox ? MeasureFromBack(m_pcEditDoc->m_cDocLineMgr, areaEnd) : AreaEndFromBack{};
       SelectHit(hit);
       replaced = ReplaceSelectedHit(mode, paste, replacement.c_str(), regexp ? &*regexp : nullptr, bWholeLine);
       if (replaced) {
-        if (hasArea && !areaBox) {
-          const POINT caret = DocPosOf(m_nCaretPosX, m_nCaretPosY);
-          if (hitEnd.y == areaEnd.y) areaEnd.x += caret.x - hitEnd.x;
-          areaEnd.y += caret.y - hitEnd.y;
-        }
+        if (hasArea && !areaBox) areaEnd = PositionFromBack(m_pcEditDoc->m_cDocLineMgr, endFromBack);
         if (areaBox) {
           box.nBottom += Layout().GetLineCount() - rowsBefore;
           // The rest of the hit's row now follows the caret.

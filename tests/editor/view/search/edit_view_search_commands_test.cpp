@@ -636,6 +636,43 @@ TEST_F(SearchCommandTest, ReplaceAllEndsWhereAHitWouldReachPastTheArea) {
   EXPECT_EQ(Selected(), (Span{{0, 0}, {3, 0}}));
 }
 
+// Three whole lines selected, the selection ending at the start of the fourth: an empty match there
+// lies outside them, as does the rest of that line. An area ending inside a line keeps the empty
+// match at its end.
+struct LineAreaCase {
+  const char* name;
+  Pos to;
+  std::string key;
+  std::string replacement;
+  std::string after;
+  int count;
+};
+
+class ReplaceAllInLineAreaTable : public SearchCommandTest, public testing::WithParamInterface<LineAreaCase> {};
+
+TEST_P(ReplaceAllInLineAreaTable, ReplacesOnlyInTheSelectedLines) {
+  const LineAreaCase& c = GetParam();
+  const std::string text = "a\r\nb\r\nc\r\nd\r\n";
+  SetText(text);
+  Select({0, 0}, c.to);
+  SetKey(c.key, true);
+  SetReplacement(c.replacement);
+  common().bSearchSelectedArea = 1;
+  Run(kReplaceAll);
+  EXPECT_EQ(DocBytes(), c.after);
+  EXPECT_EQ(dialogs->Replace().m_nReplaceCnt, c.count);
+  EXPECT_EQ(StepCount(), 1);
+  Undo();
+  EXPECT_EQ(DocBytes(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAllInLineAreaTable,
+    testing::Values(LineAreaCase{"LineStarts", {0, 3}, "^", "> ", "> a\r\n> b\r\n> c\r\nd\r\n", 3},
+                    LineAreaCase{"LineStartsAddingLines", {0, 3}, "^", "x\\n", "x\na\r\nx\nb\r\nx\nc\r\nd\r\n", 3},
+                    LineAreaCase{"LineEndsInsideTheLastLine", {1, 2}, "$", ";", "a;\r\nb;\r\nc;\r\nd\r\n", 3}),
+    [](const testing::TestParamInfo<LineAreaCase>& info) { return std::string(info.param.name); });
+
 // A box of rows 0-1 and columns 1-3 over three rows of "aaaa": only the hits that lay inside it
 // are replaced, also when each replacement moves the rest of its row.
 struct BoxCase {
