@@ -1,5 +1,7 @@
 #include "platform/app_style.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QIconEngine>
 #include <QMainWindow>
@@ -7,6 +9,8 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -35,9 +39,28 @@ class ChevronIcon final : public QIconEngine {
   bool m_down;
 };
 
-// The toolkit's own style but for two things its windows pay for at their first showing.
+// The toolkit's own style but for two things its windows pay for at their first showing, and the
+// width of a menu item.
 class AppStyle final : public QProxyStyle {
  public:
+  // A menu is as wide as its widest text measured in whole pixels, but the style draws a text in
+  // one pixel less than that and shortens a text that does not fit to the fraction (with an
+  // ellipsis in its middle): the widest item of a menu lost its middle ("この絵を壁紙…する").
+  // Each item takes the room its text needs counted in fractions, rounded up, and that pixel.
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type != CT_MenuItem || !item || item->text.isEmpty()) return result;
+    const QString text = item->text.left(item->text.indexOf(u'\t'));
+    constexpr int kFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
+    const int whole = QFontMetrics(item->font).size(kFlags, text).width();
+    const qreal exact = QFontMetricsF(item->font).size(kFlags, text).width();
+    const int missing = static_cast<int>(std::ceil(exact)) + 1 - whole;
+    if (missing > 0) result.rwidth() += missing;
+    return result;
+  }
+
   // The chevrons of a menu bar too narrow for its titles. The style reads that icon from an image
   // file as every menu bar is made, and the first image file read loads every image plug-in there
   // is: a few milliseconds and some memory of each program's first window, for an icon that a

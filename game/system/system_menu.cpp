@@ -494,6 +494,9 @@ void CSystemMenu::WindowButtons() {
 
 bool CSystemMenu::Save(std::string_view path) {
   const bool saved = SaveSlot(path, RunningScriptApp ? RunningScriptApp->GamePicture() : nullptr);
+  // A screen of slots may be showing (the window menu saves over it): its captions and thumbnails
+  // are read again, or a new save would read "NO DATA".
+  m_shownPage = -1;
   RefreshGameMenu();
   return saved;
 }

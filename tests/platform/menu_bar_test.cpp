@@ -17,6 +17,7 @@
 #include "platform/menu.h"
 #include "platform/presenter.h"
 #include "platform/simulated_input.h"
+#include "platform/sjis.h"
 #include "platform/sjis_literal.h"
 #include "platform/window.h"
 #include "platform/window_qt.h"
@@ -455,4 +456,56 @@ TEST(MenuBar, MenuNamedByNumberIsTheResourceOfItsDecimalText) {
   EXPECT_EQ(GetMenuItemCount(loaded), 1);
   DestroyMenu(loaded);
   EXPECT_EQ(LoadMenu(nullptr, MAKEINTRESOURCE(4712)), nullptr);
+}
+
+// The item's row of a menu drawn at the given width: its first pixels, where the check column and
+// the text lie.
+QImage ItemRow(QMenu& menu, QAction* item, int width, int keep) {
+  menu.setFixedWidth(width);
+  QImage shot(menu.size(), QImage::Format_ARGB32);
+  shot.fill(Qt::white);
+  menu.render(&shot);
+  const QRect row = menu.actionGeometry(item);
+  return shot.copy(0, row.y(), keep, row.height());
+}
+
+// The toolkit sizes a menu to its widest text but may draw that text in less room, shortened with
+// an ellipsis in its middle ("この絵を壁紙…する"). Every item must read whole at the width the menu
+// takes by itself: the same as in a wider menu. The menus are some of the game's own.
+TEST(MenuBar, TheWidestItemOfAMenuIsDrawnWhole) {
+  const std::vector<std::vector<const char8_t*>> menus = {
+      {u8"この絵を壁紙に設定する(&W)", nullptr, u8"タイトル画面にもどる(&T)", nullptr, u8"バージョン情報(&V)"},
+      {u8"未読の文章もスキップする", nullptr, u8"一度見た文章は半透明で表示する", u8"一度見た文章は高速で表示する",
+       nullptr, u8"未読/既読フラグをクリアする"},
+      {u8"音量(大)", u8"音量(中)", u8"音量(小)", nullptr, u8"無し", nullptr,
+       u8"音声を再生する時にBGMの音量を下げる"},
+      {u8"最大(メモリ使用量約300M)", nullptr, u8"大(メモリ使用量約100M)", u8"中(メモリ使用量約50M)",
+       u8"小(メモリ使用量約10M)", nullptr, u8"無し(キャッシュにメモリを使用しない)"},
+  };
+  for (const auto& texts : menus) {
+    MenuWindow window;
+    ASSERT_NE(window.hwnd, nullptr);
+    HMENU popup = CreatePopupMenu();
+    UINT id = 40000;
+    for (const char8_t* text : texts) {
+      if (text) {
+        AppendMenu(popup, MF_STRING, id++, Utf8ToSjis(reinterpret_cast<const char*>(text)).c_str());
+      } else {
+        AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+      }
+    }
+    AppendMenu(window.bar, MF_POPUP, reinterpret_cast<uintptr_t>(popup), "設定(&C)"_sj);
+    ASSERT_TRUE(SetMenu(window.hwnd, window.bar));
+    QMenu* menu = window.hwnd->menuBar()->actions()[0]->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->ensurePolished();
+    const int own = menu->sizeHint().width();
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator()) continue;
+      // The menu's right border is no part of the comparison.
+      const QImage natural = ItemRow(*menu, item, own, own - 8);
+      const QImage roomy = ItemRow(*menu, item, own + 200, own - 8);
+      EXPECT_TRUE(natural == roomy) << item->text().toStdString();
+    }
+  }
 }

@@ -436,6 +436,33 @@ TEST_F(SystemMenuTest, SlotsSaveAndLoadFromTheScreens) {
   EXPECT_TRUE(questions.boxes().empty());
 }
 
+// A save made through the window menu while a screen of slots is showing is shown at once: the
+// slot no longer reads "NO DATA", and a slot saved over shows its new message.
+TEST_F(SystemMenuTest, ASaveFromTheWindowMenuShowsOnTheOpenScreen) {
+  Start();
+  Load("A=1\nこんにちは\n\nA=2\nさようなら\n\n"_sj);
+  run.Frame(3);
+  ASSERT_TRUE(Menu().Save("savedata\\data001.sav"));
+  for (int i = 0; i < 4; ++i) run.Frame(1, MessageFixture::Click());
+  ASSERT_EQ(Var("A"), 2);
+  for (const bool loading : {false, true}) {
+    SCOPED_TRACE(loading);
+    SaveScreenOpen = !loading;
+    LoadScreenOpen = loading;
+    run.Frame(1, At(400, 590));
+    ASSERT_NE(TextBoxes[4].text.find("こんにちは"_sj), std::string::npos);
+    if (!loading) ASSERT_NE(TextBoxes[5].text.find("NO DATA"), std::string::npos);
+
+    ASSERT_TRUE(Menu().Save(loading ? "savedata\\data001.sav" : "savedata\\data002.sav"));
+    run.Frame(1, At(400, 590));
+    const TextBox& saved = TextBoxes[loading ? 4 : 5];
+    EXPECT_NE(saved.text.find("さようなら"_sj), std::string::npos) << saved.text;
+    EXPECT_EQ(saved.text.find("NO DATA"), std::string::npos);
+    EXPECT_NE(Menu().SlotThumbnail(loading ? 1 : 2), nullptr);
+    EXPECT_NE(Pixel(loading ? 444 : 110, loading ? 95 : 214), 0x666666u) << "not the empty-slot picture";
+  }
+}
+
 // A slot that cannot be replaced keeps both of its files as they were, and the player is told.
 TEST_F(SystemMenuTest, ASlotThatCannotBeWrittenKeepsItsFiles) {
   Start();
