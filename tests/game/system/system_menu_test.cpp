@@ -451,7 +451,9 @@ TEST_F(SystemMenuTest, ASaveFromTheWindowMenuShowsOnTheOpenScreen) {
     LoadScreenOpen = loading;
     run.Frame(1, At(400, 590));
     ASSERT_NE(TextBoxes[4].text.find("こんにちは"_sj), std::string::npos);
-    if (!loading) ASSERT_NE(TextBoxes[5].text.find("NO DATA"), std::string::npos);
+    if (!loading) {
+      ASSERT_NE(TextBoxes[5].text.find("NO DATA"), std::string::npos);
+    }
 
     ASSERT_TRUE(Menu().Save(loading ? "savedata\\data001.sav" : "savedata\\data002.sav"));
     run.Frame(1, At(400, 590));
