@@ -1,9 +1,10 @@
 // Inside the layer only: SDL2, which plays the sound card and reads the joysticks. Linked at start
 // it would bring some thirty-five libraries of its own (sound servers, display servers and the
 // codecs they use) into every start of the program, and their loading would stand before the first
-// frame. It is opened on first use instead, or earlier on a helper thread (sdl_preload.h), with its
-// audio and joystick subsystems started as the sound card and the joystick facility need them: no
-// signal handlers of SDL's own, events read in the background.
+// frame. It is opened on first use instead, or on a helper thread (sdl_preload.h: ahead of that use,
+// or put off until a first frame is out), with its audio and joystick subsystems started as the
+// sound card and the joystick facility need them: no signal handlers of SDL's own, events read in
+// the background.
 #pragma once
 
 #include <SDL.h>

@@ -15,7 +15,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <system_error>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -170,20 +169,10 @@ class EditorSandbox {
     }
   }
 
-  // The shared records the copy's processes made are named after its runtime folder but live in
-  // the machine's shared memory, where the next creator under the same folder would remove them:
-  // there is none, so they go here, while the runtime folder is still the copy's.
-  static void RemoveSharedRecords() {
-    const std::string record = platform::SharedMemory::ObjectName("CShareData");
-    const std::string prefix = record.substr(1, record.rfind('-'));  // "vrel-<user>-<folder>-"
-    std::error_code error;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with(prefix)) names.push_back("/" + name);
-    }
-    for (const std::string& name : names) ::shm_unlink(name.c_str());
-  }
+  // The shared record the copy's processes made is named after its runtime folder but lives in the
+  // machine's shared memory, where only the next creator under the same folder would remove it:
+  // there is none, so it goes here, while the runtime folder is still the copy's.
+  static void RemoveSharedRecords() { ::shm_unlink(platform::SharedMemory::ObjectName("CShareData").c_str()); }
 
  private:
   static bool IsZombie(const std::filesystem::path& proc) {
