@@ -8,12 +8,12 @@
 #include "editor/shell/process/editor_start.h"
 #include "editor/shell/process/launch_arguments.h"
 #include "game/app/win_main.h"
-#include "platform/bench_bare_window.h"
-#include "platform/font_config_preload.h"
-#include "platform/gui_app.h"
-#include "platform/menu.h"
-#include "platform/quit_signal.h"
-#include "platform/ready_pipe.h"
+#include "platform/window/bench_bare_window.h"
+#include "platform/draw/font_config_preload.h"
+#include "platform/window/gui_app.h"
+#include "platform/window/menu.h"
+#include "platform/core/quit_signal.h"
+#include "platform/core/ready_pipe.h"
 #include "sdk/framework/editor_process_factory.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/path.h"
+#include "platform/system/path.h"
 #include "sdk/framework/archive_writer.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/framework/lzss_decoder.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "pixman_baseline.h"
-#include "platform/gui_app.h"
-#include "platform/presenter.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/window/presenter.h"
+#include "platform/window/window.h"
 #include "sdk/framework/window_application.h"
 #include "sdk/graphics/dib_draw.h"
 #include "sdk/graphics/mem_plane.h"

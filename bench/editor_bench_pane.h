@@ -13,7 +13,7 @@
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 #include "tests/scoped_named_objects.h"
 
 class EditorBenchPane {

@@ -22,7 +22,7 @@
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 inline size_t EditorBenchTextBytes() {
   const char* mb = std::getenv("VREL_BENCH_MB");

@@ -27,7 +27,7 @@
 #include "bench/editor_bench_pane.h"
 #include "bench/editor_bench_text.h"
 #include "editor/foundation/settings/dll_loader.h"
-#include "platform/path.h"
+#include "platform/system/path.h"
 
 namespace {
 

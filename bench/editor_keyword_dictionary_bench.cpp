@@ -13,7 +13,7 @@
 #include "bench/editor_bench_text.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/view/completion/keyword_dictionary.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

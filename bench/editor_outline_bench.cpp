@@ -16,7 +16,7 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/document/outline_items.h"
 #include "editor/foundation/document/outline_parsers.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

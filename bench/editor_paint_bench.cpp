@@ -19,10 +19,10 @@
 
 #include "bench/editor_bench_pane.h"
 #include "editor/foundation/settings/dll_loader.h"
-#include "platform/dc_draw.h"
-#include "platform/dc_text.h"
-#include "platform/sjis_literal.h"
-#include "platform/text_out.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/paint/dc_text.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/draw/text_out.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/print/page_renderer.h"
-#include "platform/font_dialog.h"
-#include "platform/gui_app.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/font_dialog.h"
+#include "platform/window/gui_app.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

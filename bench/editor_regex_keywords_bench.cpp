@@ -9,7 +9,7 @@
 
 #include "editor/foundation/document/regex_highlighter.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

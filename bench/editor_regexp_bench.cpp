@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "editor/foundation/settings/regexp_dll.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

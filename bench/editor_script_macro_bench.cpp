@@ -23,7 +23,7 @@
 #include "editor/script_macros/script_macro_mgr.h"
 #include "editor/view/macros/macro_command.h"
 #include "editor/view/macros/macro_function.h"
-#include "platform/gui_app.h"
+#include "platform/window/gui_app.h"
 
 namespace {
 

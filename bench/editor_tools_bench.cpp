@@ -12,8 +12,8 @@
 #include "editor/foundation/text/program_output.h"
 #include "editor/view/tools/diff_tool.h"
 #include "editor/view/tools/external_command.h"
-#include "platform/gui_app.h"
-#include "platform/outside_program.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/outside_program.h"
 #include "tests/scoped_temp_dir.h"
 
 namespace {

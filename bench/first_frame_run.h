@@ -1,6 +1,6 @@
 // The start-up benchmarks' way of timing a program to its first frame: the program is started
 // with posix_spawn, and VREL_FIRST_FRAME_FD in its environment names the write end of a pipe to
-// which it writes one byte when its first frame shows (platform/first_frame_mark.h). Also what the
+// which it writes one byte when its first frame shows (platform/core/first_frame_mark.h). Also what the
 // benchmarks read of the process at that moment, and the median they compare.
 #pragma once
 

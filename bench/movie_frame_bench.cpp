@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/sound/movie_avi.h"
 #include "tools/make_films/film_writer.h"

@@ -18,7 +18,7 @@
 #include "game/script/script_loader.h"
 #include "game/script/script_symbol_table.h"
 #include "game/text/text_box.h"
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/mem_plane_impl.h"
 

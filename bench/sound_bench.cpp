@@ -7,7 +7,7 @@
 #include <vector>
 #include <vorbis/vorbisfile.h>
 
-#include "platform/audio_mixer.h"
+#include "platform/sound/audio_mixer.h"
 #include "sdk/framework/memory_file.h"
 #include "sdk/sound/ogg_memory_file.h"
 #include "sdk/sound/ogg_reader.h"

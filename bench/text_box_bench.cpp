@@ -8,7 +8,7 @@
 
 #include "game/app/config.h"
 #include "game/text/text_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/mem_plane.h"
 
 namespace {

@@ -2,7 +2,7 @@
 # so adding a file never needs an edit here.
 
 # Sources are UTF-8. Japanese narrow literals become Shift-JIS through the ".."_sj literal of
-# platform/sjis_literal.h, not through an execution character set, so g++ and clang build the same bytes.
+# platform/text/sjis_literal.h, not through an execution character set, so g++ and clang build the same bytes.
 set(VREL_COMMON_OPTIONS -Wall -Wextra -finput-charset=UTF-8)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   set(VREL_X86 ON)

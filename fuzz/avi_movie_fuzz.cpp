@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/audio_mixer.h"
-#include "platform/clock.h"
+#include "platform/sound/audio_mixer.h"
+#include "platform/core/clock.h"
 #include "sdk/sound/movie_avi.h"
 #include "sdk/sound/movie_avi_audio.h"
 

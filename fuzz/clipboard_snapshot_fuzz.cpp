@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
-#include "platform/clipboard_snapshot.h"
+#include "platform/input/clipboard_snapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = fuzz::Text(data, size);

@@ -17,8 +17,8 @@
 #include "editor/foundation/document/backup_name.h"
 #include "editor/foundation/settings/shared_settings.h"
 #include "fuzz_support.h"
-#include "platform/local_time.h"
-#include "platform/path.h"
+#include "platform/core/local_time.h"
+#include "platform/system/path.h"
 
 namespace {
 

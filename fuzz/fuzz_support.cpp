@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/audio_mixer.h"
-#include "platform/message_box.h"
-#include "platform/path.h"
+#include "platform/sound/audio_mixer.h"
+#include "platform/window/message_box.h"
+#include "platform/system/path.h"
 #include "sdk/framework/path_functions.h"
 #include "sdk/sound/direct_sound.h"
 

@@ -14,7 +14,7 @@
 #include "fuzz_support.h"
 #include "game/script/script_executor.h"
 #include "game/script/script_lexer.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "tests/game/fixtures/script_harness.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "game/system/seen_lists.h"
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 
 namespace {
 

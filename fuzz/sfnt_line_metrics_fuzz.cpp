@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/sfnt_line_metrics.h"
+#include "platform/draw/sfnt_line_metrics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

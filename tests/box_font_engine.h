@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/font.h"
+#include "platform/draw/font.h"
 
 class BoxFontFace final : public platform::FontFace {
  public:

@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/named_lock.h"
-#include "platform/shared_memory.h"
+#include "platform/system/named_lock.h"
+#include "platform/system/shared_memory.h"
 
 class ScopedNamedObjects {
  public:

@@ -1,7 +1,7 @@
 // Shared main of every test program: the GUI application exists before any test makes a window.
 #include <gtest/gtest.h>
 
-#include "platform/gui_app.h"
+#include "platform/window/gui_app.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -12,10 +12,10 @@
 #include "editor/script_macros/script_text.h"
 #include "editor/view/macros/macro_function.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/dynlib.h"
-#include "platform/quit_signal.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/dynlib.h"
+#include "platform/core/quit_signal.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 
 const char* const kScriptEngineMissing = "指名のスクリプトエンジンが見つかりません"_sj;
 

@@ -5,7 +5,7 @@
 #include "editor/script_macros/script_engine_client.h"
 #include "editor/script_macros/script_text.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 namespace {
 

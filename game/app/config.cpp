@@ -14,8 +14,8 @@
 #include "game/app/error_box.h"
 #include "game/text/fixed_text.h"
 #include "game/script/message_log.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/path_functions.h"
 #include "sdk/graphics/text_scan.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 constexpr int kConfigTextBytes = 256;       // texts and the images of whole screens and windows
 constexpr int kConfigButtonFileBytes = 64;  // the image of a button that also has a position

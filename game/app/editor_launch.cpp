@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "game/script/message_log.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/editor_process_factory.h"
 #include "sdk/framework/path_functions.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CEditorProcessFactory;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/frame_timer.h"
 
 InfoOverlayFigures InfoOverlayFiguresOf(const CFrameTimer& timer, int cacheHits, int cacheLookups) {

@@ -5,8 +5,8 @@
 
 #include "game/app/config.h"
 #include "game/script/message_log.h"
-#include "platform/desktop.h"
-#include "platform/sjis_literal.h"
+#include "platform/desktop/desktop.h"
+#include "platform/text/sjis_literal.h"
 
 std::string FitScreenSize(int32_t* width, int32_t* height, int32_t roomWidth, int32_t roomHeight) {
   const int32_t wasWidth = *width, wasHeight = *height;

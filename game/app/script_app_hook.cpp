@@ -16,8 +16,8 @@
 #include "game/system/system_menu.h"
 #include "game/text/cursor_prompt.h"
 #include "game/text/message_window.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/window_application.h"
 
 using namespace game_menu;

@@ -1,6 +1,6 @@
 #include "game/app/version_info.h"
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

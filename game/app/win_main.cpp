@@ -12,9 +12,9 @@
 #include "game/system/system_menu.h"
 #include "sdk/framework/file_buffer.h"
 #include "game/system/seen_lists.h"
-#include "platform/message_box.h"
-#include "platform/sdl_preload.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/message_box.h"
+#include "platform/system/sdl_preload.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/single_instance_checker.h"
 #include "sdk/framework/win_main_args.h"
 

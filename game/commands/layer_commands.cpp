@@ -19,7 +19,7 @@
 #include "game/script/script_tokens.h"
 #include "game/system/file_utils.h"
 #include "game/system/seen_lists.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/script/script_lexer.h"
 #include "game/script/script_tokens.h"
 #include "game/text/text_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/script/script_tokens.h"
 #include "game/sound/sound_channels.h"
 #include "game/system/file_utils.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

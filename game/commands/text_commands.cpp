@@ -15,8 +15,8 @@
 #include "game/script/script_lexer.h"
 #include "game/script/script_tokens.h"
 #include "game/text/text_box.h"
-#include "platform/console.h"
-#include "platform/sjis.h"
+#include "platform/system/console.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

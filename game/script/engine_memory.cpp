@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/huge_block.h"
+#include "platform/core/huge_block.h"
 
 static_assert(huge_block::FillsHugePages(sizeof(EngineMemoryBlock)), "the block no longer fills its huge pages");
 

@@ -1,7 +1,7 @@
 // The blocks the script engine writes whole each time it starts: the live state, the copy a save
 // writes, and the read flags. Written whole, 1.9 MB in small pages cost close to five hundred page
 // faults before the first frame, which on a fresh process cost more than the writing; the three
-// lie together in one block that takes a huge page (platform/huge_block.h) and costs one.
+// lie together in one block that takes a huge page (platform/core/huge_block.h) and costs one.
 #pragma once
 
 #include <array>

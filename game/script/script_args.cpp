@@ -5,7 +5,7 @@
 #include "game/script/script_eval.h"
 #include "game/script/script_lexer.h"
 #include "game/script/script_tokens.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 double ArgExpression() {
   GetToken();

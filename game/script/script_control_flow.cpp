@@ -13,7 +13,7 @@
 #include "game/script/script_lexer.h"
 #include "game/script/script_text.h"
 #include "game/script/script_tokens.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

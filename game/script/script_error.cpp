@@ -7,7 +7,7 @@
 #include "game/script/message_log.h"
 #include "game/script/script_lexer.h"
 #include "game/script/script_text.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 void ScriptError(std::string_view message) {
   const uint32_t p = ScriptLexer.readPos;  // the current character is the byte before it

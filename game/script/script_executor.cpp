@@ -9,8 +9,8 @@
 #include "game/script/script_lexer.h"
 #include "game/script/script_text.h"
 #include "game/script/script_tokens.h"
-#include "platform/clock.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/clock.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

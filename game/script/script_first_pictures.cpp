@@ -4,7 +4,7 @@
 #include <array>
 
 #include "game/stage/picture_decode_ahead.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "game/script/script_symbol_table.h"
 #include "game/script/script_text.h"
 #include "game/script/script_tokens.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 
 ScriptLexerState ScriptLexer = {};
 

@@ -14,7 +14,7 @@
 #include "game/script/script_symbol_table.h"
 #include "game/script/script_text.h"
 #include "game/text/text_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/file_buffer.h"
 
 void ResetScriptEngine() {

@@ -9,7 +9,7 @@
 #include "game/script/message_log.h"
 #include "game/script/script_error.h"
 #include "game/script/script_tokens.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/sync.h"
+#include "platform/core/sync.h"
 #include "sdk/sound/ogg_reader.h"
 #include "sdk/sound/streaming_buffer.h"
 

@@ -11,7 +11,7 @@
 #include "game/script/message_log.h"
 #include "game/script/saturate.h"
 #include "game/sound/music_decode_ahead.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/window_application.h"
 #include "sdk/sound/ogg_reader.h"
 #include "sdk/sound/sound.h"

@@ -4,7 +4,7 @@
 
 #include "game/script/script_error.h"
 #include "game/system/file_utils.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/sound/movie_avi.h"
 
 namespace {

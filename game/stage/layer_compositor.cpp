@@ -14,7 +14,7 @@
 #include "game/stage/layer_module.h"
 #include "game/stage/picture_layers.h"
 #include "game/script/saturate.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "sdk/graphics/blit_rows.h"
 #include "sdk/graphics/cos_table.h"
 #include "sdk/graphics/mem_plane_mmx.h"

@@ -11,7 +11,7 @@
 #include "game/stage/picture_layers.h"
 #include "game/system/file_utils.h"
 #include "game/script/saturate.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/clip_stretch_blt.h"
 
 void ResetTransition() {

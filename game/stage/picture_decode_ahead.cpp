@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "platform/sync.h"
+#include "platform/core/sync.h"
 #include "sdk/framework/path_functions.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/file_buffer.h"
 
 const char* const kUnreadableFileText = " を読み込めません（壊れているか、形式が違います）"_sj;

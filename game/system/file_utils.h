@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 // True when a file or a folder is found under the path (letter case of ASCII letters aside).
 bool FileExists(std::string_view path);

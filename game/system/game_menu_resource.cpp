@@ -1,7 +1,7 @@
 #include "game/system/game_menu_resource.h"
 
-#include "platform/menu.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/menu.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 namespace game_menu {
 

@@ -10,8 +10,8 @@
 #include "game/system/game_menu_resource.h"
 #include "game/app/script_app.h"
 #include "game/app/script_app_hook.h"
-#include "platform/menu.h"
-#include "platform/window.h"
+#include "platform/window/menu.h"
+#include "platform/window/window.h"
 #include "sdk/framework/window_application.h"
 
 using namespace game_menu;

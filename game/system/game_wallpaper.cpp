@@ -2,7 +2,7 @@
 
 #include "game/app/error_box.h"
 #include "game/system/file_utils.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/wallpaper.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/mem_plane_impl.h"

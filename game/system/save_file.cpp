@@ -24,9 +24,9 @@
 #include "game/script/script_tokens.h"
 #include "game/sound/sound_channels.h"
 #include "game/text/text_box.h"
-#include "platform/file.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/framework/window_application.h"
 

@@ -7,7 +7,7 @@
 
 #include "game/app/error_box.h"
 #include "game/text/fixed_text.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/path_functions.h"
 
 SeenNameList<kSeenPictures> SeenPictureList = {};

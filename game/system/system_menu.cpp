@@ -25,9 +25,9 @@
 #include "game/text/message_window.h"
 #include "game/text/text_box.h"
 #include "game/text/tool_tip.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_types.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/win_types.h"
 #include "sdk/framework/window_application.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/sound/sound_channels.h"
 #include "game/text/no_line_start.h"
 #include "game/text/text_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/mem_plane.h"
 
 BacklogState Backlog{};

@@ -9,7 +9,7 @@
 #include "game/app/run_state.h"
 #include "game/script/script_executor.h"
 #include "game/text/text_box.h"
-#include "platform/cursor.h"
+#include "platform/input/cursor.h"
 #include "sdk/framework/window_application.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 size_t SjisFitLength(std::string_view text, size_t maxBytes) {
   size_t n = 0;

@@ -16,8 +16,8 @@
 #include "game/script/script_tokens.h"
 #include "game/sound/sound_channels.h"
 #include "game/text/text_box.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "game/sound/sound_channels.h"
 #include "game/system/system_menu.h"
 #include "game/text/text_box.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/window_application.h"
 #include "sdk/graphics/mem_plane.h"
 

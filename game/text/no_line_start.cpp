@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 const char* const kNoLineStartChars =
     "、。，．）〕］｝〉》」』】’”ゝゞヽヾ々？！：；ぁぃぅぇぉゃゅょゎァィゥェォャュョヮ"_sj;

@@ -9,7 +9,7 @@
 #include "game/script/script_executor.h"
 #include "game/stage/layer_module.h"
 #include "game/text/no_line_start.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/mem_plane_impl.h"
 
 std::array<TextBox, kTextBoxCount> TextBoxes;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/text_draw.h"
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/printer_module.h"
+#include "platform/print_support/printer_module.h"
 
 #define VREL_EXPORT __attribute__((visibility("default")))
 

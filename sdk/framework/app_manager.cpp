@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/sjis_literal.h"
-#include "platform/sync.h"
+#include "platform/core/clock.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/sync.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/lock_section.h"
 #include "sdk/framework/window_application.h"

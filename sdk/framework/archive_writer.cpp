@@ -7,7 +7,7 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "platform/path.h"
+#include "platform/system/path.h"
 #include "sdk/framework/lzss_encoder.h"
 #include "sdk/framework/path_functions.h"
 #include "sdk/framework/scramble.h"

@@ -3,9 +3,9 @@
 #include <map>
 #include <mutex>
 
-#include "platform/sjis_literal.h"
-#include "platform/sync.h"
-#include "platform/win_types.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/sync.h"
+#include "platform/core/win_types.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/lock_section.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/full_screen.h"
 #include "sdk/framework/window_application.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // One editor process (a resident control process or an edit window) run on the calling thread.
 class CProcessBase {

@@ -5,7 +5,7 @@
 #include <new>
 #include <span>
 
-#include "platform/file.h"
+#include "platform/system/file.h"
 #include "sdk/framework/lzss_decoder.h"
 #include "sdk/framework/memory_file.h"
 #include "sdk/framework/packed_archive.h"

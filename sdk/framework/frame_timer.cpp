@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "sdk/framework/time_period.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/input_method.h"
+#include "platform/input/input_method.h"
 #include "sdk/framework/window_application.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "platform/file.h"
-#include "platform/sjis.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis.h"
 #include "sdk/framework/path_functions.h"
 
 namespace {

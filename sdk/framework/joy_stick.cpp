@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/joystick.h"
-#include "platform/sjis_literal.h"
+#include "platform/input/joystick.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/error_log.h"
 
 namespace {

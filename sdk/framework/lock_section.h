@@ -1,7 +1,7 @@
 // The critical section that guards every shared structure of the library.
 #pragma once
 
-#include "platform/sync.h"
+#include "platform/core/sync.h"
 
 class CLockSection {
  public:

@@ -1,7 +1,7 @@
 #include "sdk/framework/mouse_input.h"
 
-#include "platform/cursor_pos.h"
-#include "platform/window.h"
+#include "platform/desktop/cursor_pos.h"
+#include "platform/window/window.h"
 #include "sdk/framework/full_screen.h"
 #include "sdk/framework/window_application.h"
 

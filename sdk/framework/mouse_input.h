@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 #include "sdk/framework/window_hook.h"
 
 class CMouseInput : public IWindowHook {

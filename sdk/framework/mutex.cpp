@@ -1,6 +1,6 @@
 #include "sdk/framework/mutex.h"
 
-#include "platform/named_lock.h"
+#include "platform/system/named_lock.h"
 
 CMutex::CMutex() = default;
 

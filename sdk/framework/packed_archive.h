@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 enum class ArchiveKind {
   kPack,    // "quibpack": 32-byte names, stored data only

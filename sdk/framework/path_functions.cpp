@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "platform/file.h"
-#include "platform/path.h"
-#include "platform/sjis.h"
+#include "platform/system/file.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

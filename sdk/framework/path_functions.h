@@ -2,7 +2,7 @@
 // resolve against.
 //
 // The canonical (absolute) form on Linux: a leading "/" followed by the levels joined with "\",
-// for example "/home\u\game\cg\a.png" (see platform/path.h). A path is taken as absolute when it
+// for example "/home\u\game\cg\a.png" (see platform/system/path.h). A path is taken as absolute when it
 // begins with "/" (a Linux absolute path), begins with "\\" (a share name) or holds a ":" (a drive
 // letter); every other path is relative to the current-directory cache, and a leading "\" does not
 // lead to the root: "\x" names x in the current directory. Every scan skips the trail byte of a

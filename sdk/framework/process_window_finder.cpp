@@ -1,6 +1,6 @@
 #include "sdk/framework/process_window_finder.h"
 
-#include "platform/instance_channel.h"
+#include "platform/system/instance_channel.h"
 #include "sdk/framework/single_instance_checker.h"
 
 int CProcessWindowFinder::Find(const char* exePath) {

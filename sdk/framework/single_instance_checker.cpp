@@ -4,11 +4,11 @@
 #include <future>
 #include <mutex>
 
-#include "platform/foreground_window.h"
-#include "platform/gui_call.h"
-#include "platform/instance_channel.h"
-#include "platform/path.h"
-#include "platform/window.h"
+#include "platform/desktop/foreground_window.h"
+#include "platform/window/gui_call.h"
+#include "platform/system/instance_channel.h"
+#include "platform/system/path.h"
+#include "platform/window/window.h"
 #include "sdk/framework/process_window_finder.h"
 #include "sdk/framework/window_application.h"
 

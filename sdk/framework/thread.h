@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/sync.h"
+#include "platform/core/sync.h"
 
 class CThread {
  public:

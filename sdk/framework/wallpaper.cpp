@@ -1,7 +1,7 @@
 #include "sdk/framework/wallpaper.h"
 
-#include "platform/desktop_wallpaper.h"
-#include "platform/path.h"
+#include "platform/desktop/desktop_wallpaper.h"
+#include "platform/system/path.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/framework/path_functions.h"
 

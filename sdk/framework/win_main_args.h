@@ -1,7 +1,7 @@
 // The arguments the program was started with, kept for the code that asks for them later.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // The instance handle: read by window creation, the single-instance check and the game.
 extern HINSTANCE AppInstanceHandle;

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <utility>
 
-#include "platform/menu.h"
-#include "platform/presenter.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/menu.h"
+#include "platform/window/presenter.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/full_screen.h"
 #include "sdk/framework/ime_switch.h"

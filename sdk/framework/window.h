@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "sdk/framework/window_hook.h"
 #include "sdk/framework/window_hook_list.h"
 #include "sdk/framework/window_option.h"

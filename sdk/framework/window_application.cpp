@@ -1,7 +1,7 @@
 #include "sdk/framework/window_application.h"
 
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "sdk/framework/app_manager.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/idle_callback.h"

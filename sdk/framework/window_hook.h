@@ -1,7 +1,7 @@
 // A watcher of the main window's messages.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class IWindowHook {
  public:

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "sdk/framework/lock_section.h"
 #include "sdk/framework/window_hook.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 struct CWindowOption {
   std::string caption;    // Shift-JIS

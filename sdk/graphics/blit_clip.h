@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // What a blit draws: the source and destination rectangles left after clipping and, for a
 // stretched blit, the stepping of the source position per destination pixel (Bresenham style:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/image_limits.h"
+#include "platform/draw/image_limits.h"
 #include "sdk/framework/little_endian.h"
 #include "sdk/framework/lzss_decoder.h"
 

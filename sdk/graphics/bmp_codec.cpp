@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/image_limits.h"
+#include "platform/draw/image_limits.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/graphics/byte_source.h"
 #include "sdk/graphics/dib_image.h"

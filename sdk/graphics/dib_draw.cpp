@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
-#include "platform/desktop.h"
-#include "platform/presenter.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/core/clock.h"
+#include "platform/desktop/desktop.h"
+#include "platform/window/presenter.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "sdk/framework/app_manager.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/full_screen.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 #include "sdk/framework/window_hook.h"
 #include "sdk/graphics/direct_draw_base.h"
 #include "sdk/graphics/draw_target.h"

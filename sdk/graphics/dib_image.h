@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "platform/dib.h"
+#include "platform/draw/dib.h"
 
 // How a block was allocated. Every kind frees with its own release; any other value (0
 // included) means the block is not owned and is only forgotten.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/image_limits.h"
+#include "platform/draw/image_limits.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/graphics/picture_loader.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/mem_dc.h"
-#include "platform/win_types.h"
+#include "platform/draw/mem_dc.h"
+#include "platform/core/win_types.h"
 
 class CDIBSection {
  public:

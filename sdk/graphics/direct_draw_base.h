@@ -3,7 +3,7 @@
 // on one thread.
 #pragma once
 
-#include "platform/display_mode.h"
+#include "platform/desktop/display_mode.h"
 
 class CDirectDrawBase {
  public:

@@ -1,7 +1,7 @@
 #include "sdk/graphics/display_bpp.h"
 
-#include "platform/clock.h"
-#include "platform/desktop.h"
+#include "platform/core/clock.h"
+#include "platform/desktop/desktop.h"
 #include "sdk/graphics/direct_draw_base.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CDrawTarget {
  public:

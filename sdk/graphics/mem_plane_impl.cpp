@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/huge_block.h"
+#include "platform/core/huge_block.h"
 #include "sdk/graphics/mem_plane.h"
 
 namespace {

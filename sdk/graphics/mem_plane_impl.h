@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/image_limits.h"
-#include "platform/mem_dc.h"
-#include "platform/win_types.h"
+#include "platform/draw/image_limits.h"
+#include "platform/draw/mem_dc.h"
+#include "platform/core/win_types.h"
 #include "sdk/graphics/blit_ops.h"
 #include "sdk/graphics/blit_rows.h"
 

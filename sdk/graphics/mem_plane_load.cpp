@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/image_limits.h"
+#include "platform/draw/image_limits.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/framework/path_functions.h"
 #include "sdk/graphics/bma_format.h"

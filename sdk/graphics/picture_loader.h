@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/dib.h"
-#include "platform/dynlib.h"
-#include "platform/mem_dc.h"
-#include "platform/picture.h"
+#include "platform/draw/dib.h"
+#include "platform/system/dynlib.h"
+#include "platform/draw/mem_dc.h"
+#include "platform/draw/picture.h"
 #include "sdk/graphics/picture_plugin.h"
 
 class CFileBuffer;

@@ -1,6 +1,6 @@
 #include "sdk/graphics/plane.h"
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/app_manager.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/file_buffer.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/direct_draw.h"
-#include "platform/mem_dc.h"
+#include "platform/desktop/direct_draw.h"
+#include "platform/draw/mem_dc.h"
 #include "sdk/graphics/draw_target.h"
 
 using platform::DirectDrawSurface;

@@ -1,7 +1,7 @@
 // Locking a plane's surface whole, shared by the plane's pixel reads and its blits.
 #pragma once
 
-#include "platform/direct_draw.h"
+#include "platform/desktop/direct_draw.h"
 
 // Locks the whole surface, asking again while it reports that it is still being drawn; a
 // surface that never finishes is given up on after a bounded number of tries.

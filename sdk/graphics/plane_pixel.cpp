@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/graphics/plane.h"
 #include "sdk/graphics/plane_lock.h"

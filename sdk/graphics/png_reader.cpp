@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/image_limits.h"
+#include "platform/draw/image_limits.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/graphics/dib_image.h"
 

@@ -3,7 +3,7 @@
 // display when it is made and leaves it when it is destroyed.
 #pragma once
 
-#include "platform/mem_dc.h"
+#include "platform/draw/mem_dc.h"
 
 class CDIBDraw;
 class CDrawTarget;

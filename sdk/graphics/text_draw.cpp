@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/graphics/text_font.h"
 #include "sdk/graphics/text_plane.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 #include "sdk/framework/ring_ptr.h"
 #include "sdk/graphics/text_draw_context.h"
 

@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/dc_text.h"
-#include "platform/font.h"
-#include "platform/sjis_literal.h"
-#include "platform/text_out.h"
+#include "platform/paint/dc_text.h"
+#include "platform/draw/font.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/draw/text_out.h"
 #include "sdk/graphics/text_lines.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_out.h"
-#include "platform/win_types.h"
+#include "platform/draw/text_out.h"
+#include "platform/core/win_types.h"
 
 namespace platform {
 class MemDC;

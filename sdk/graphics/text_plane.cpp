@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_out.h"
+#include "platform/draw/text_out.h"
 #include "sdk/graphics/text_plane_cache.h"
 #include "sdk/graphics/text_plane_kernels.h"
 

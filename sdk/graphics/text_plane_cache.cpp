@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/font.h"
+#include "platform/draw/font.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/text_font.h"
 

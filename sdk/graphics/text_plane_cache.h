@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CMemPlane;
 class CTextFont;

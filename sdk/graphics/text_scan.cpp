@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

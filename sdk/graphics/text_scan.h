@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // Skips tab, line feed, carriage return and space. True when the cursor then stands on the zero.
 bool SkipSpace(const char*& cursor);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/sound/sound_log.h"
 
 using platform::ACM_STREAMSIZEF_DESTINATION;

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/acm.h"
+#include "platform/sound/acm.h"
 #include "sdk/sound/pcm_reader.h"
 #include "sdk/sound/wave_file.h"
 

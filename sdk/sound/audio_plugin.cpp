@@ -1,6 +1,6 @@
 #include "sdk/sound/audio_plugin.h"
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/path_functions.h"
 #include "sdk/sound/sound_log.h"
 

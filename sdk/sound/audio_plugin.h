@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/dynlib.h"
+#include "platform/system/dynlib.h"
 #include "sdk/framework/lock_section.h"
 #include "sdk/framework/ring_ptr.h"
 #include "sdk/sound/pcm_reader.h"

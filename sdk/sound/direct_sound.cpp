@@ -1,6 +1,6 @@
 #include "sdk/sound/direct_sound.h"
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/com_init.h"
 #include "sdk/framework/window_application.h"
 #include "sdk/sound/sound.h"

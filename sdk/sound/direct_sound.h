@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "platform/audio_mixer.h"
+#include "platform/sound/audio_mixer.h"
 #include "sdk/framework/window_hook.h"
 
 class CSound;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/framework/path_functions.h"
 #include "sdk/sound/movie_avi_audio.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/avi_file.h"
+#include "platform/sound/avi_file.h"
 #include "sdk/framework/ring_ptr.h"
 #include "sdk/framework/timer.h"
 #include "sdk/sound/sound_base.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/acm.h"
-#include "platform/audio_mixer.h"
-#include "platform/avi_file.h"
+#include "platform/sound/acm.h"
+#include "platform/sound/audio_mixer.h"
+#include "platform/sound/avi_file.h"
 #include "sdk/framework/ring_ptr.h"
 #include "sdk/framework/thread.h"
 #include "sdk/framework/timer.h"

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <span>
 
-#include "platform/acm.h"
-#include "platform/sjis_literal.h"
+#include "platform/sound/acm.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/sound/sound_log.h"
 
 kmMp3File::kmMp3File() = default;

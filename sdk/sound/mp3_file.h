@@ -4,7 +4,7 @@
 // (the decoder finds frames by it: without it the first frame would be lost).
 #pragma once
 
-#include "platform/file.h"
+#include "platform/system/file.h"
 #include "sdk/sound/wave_file.h"
 
 using platform::MPEGLAYER3WAVEFORMAT;

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/sound/acm_reader.h"
 #include "sdk/sound/direct_show_reader.h"
 #include "sdk/sound/raw_wave_reader.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/error_log.h"
 #include "sdk/graphics/dib_draw.h"
 #include "sdk/sound/movie_avi.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/avi_file.h"
-#include "platform/avi_frame.h"
+#include "platform/sound/avi_file.h"
+#include "platform/sound/avi_frame.h"
 #include "sdk/framework/ring_ptr.h"
 #include "sdk/framework/timer.h"
 #include "sdk/graphics/mem_plane.h"

@@ -1,6 +1,6 @@
 #include "sdk/sound/raw_wave_reader.h"
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/sound/sound_log.h"
 
 uint8_t CkmRawWave::Open(const char* name) {

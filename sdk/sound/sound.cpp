@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/timer.h"
 #include "sdk/sound/direct_sound.h"
 #include "sdk/sound/sound_log.h"

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/audio_mixer.h"
+#include "platform/sound/audio_mixer.h"
 #include "sdk/framework/ring_ptr.h"
 #include "sdk/sound/pcm_reader_factory.h"
 #include "sdk/sound/sound_base.h"

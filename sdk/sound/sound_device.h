@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/audio_mixer.h"
+#include "platform/sound/audio_mixer.h"
 
 class CSoundDevice {
  public:

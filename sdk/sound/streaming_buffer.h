@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/audio_mixer.h"
-#include "platform/sync.h"
+#include "platform/sound/audio_mixer.h"
+#include "platform/core/sync.h"
 #include "sdk/framework/lock_section.h"
 #include "sdk/sound/pcm_stream_source.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/audio_format.h"
+#include "platform/sound/audio_format.h"
 
 using platform::WAVEFORMATEX;
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/system/console.h"
 #include "scoped_temp_dir.h"
 #include "sdk/framework/idle_callback.h"
 

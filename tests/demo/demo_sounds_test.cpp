@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/avi_file.h"
+#include "platform/sound/avi_file.h"
 #include "sdk/sound/ogg_reader.h"
 #include "sdk/sound/pcm_reader_factory.h"
 

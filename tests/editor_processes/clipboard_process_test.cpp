@@ -8,11 +8,11 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/clipboard_formats.h"
 #include "editor_sandbox.h"
-#include "platform/clipboard.h"
-#include "platform/clipboard_keeper.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
+#include "platform/input/clipboard.h"
+#include "platform/desktop/clipboard_keeper.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "editor/foundation/settings/share_data.h"
 #include "edit_window_waits.h"
 #include "editor_sandbox.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/named_mutex.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/system/named_mutex.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/shared_memory.h"
+#include "platform/system/shared_memory.h"
 #include "scoped_temp_dir.h"
 #include "test_paths.h"
 

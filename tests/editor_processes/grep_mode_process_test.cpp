@@ -10,9 +10,9 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor_sandbox.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "editor/shell/process/editor_launcher.h"
 #include "edit_window_waits.h"
 #include "editor_sandbox.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
 
 namespace {
 

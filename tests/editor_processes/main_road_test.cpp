@@ -10,10 +10,10 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor_sandbox.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/named_mutex.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/system/named_mutex.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/game/fixtures/game_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "editor_sandbox.h"
-#include "platform/named_mutex.h"
+#include "platform/system/named_mutex.h"
 
 namespace {
 

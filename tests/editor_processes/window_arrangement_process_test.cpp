@@ -15,10 +15,10 @@
 #include "child_copy.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor_sandbox.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/monitor.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/desktop/monitor.h"
+#include "platform/window/window.h"
 
 namespace {
 

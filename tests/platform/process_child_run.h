@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/desktop/process.h"
 #include "scoped_temp_dir.h"
 
 // The stand-in's path in this build (process_child_path.cpp).

@@ -12,7 +12,7 @@
 //   waitfile PATH      waits (10 s at most) until PATH exists
 //   pump | peek        makes the GUI application and waits for messages for ever (GetMessage, or a
 //                      PeekMessage loop); the first wait closes the ready pipe
-//   idle               what the pump does at its first wait (platform/ready_pipe.h)
+//   idle               what the pump does at its first wait (platform/core/ready_pipe.h)
 //   box                makes the GUI application and shows a message box nobody answers
 //   send ID MESSAGE    sends the message to the window of ipc id ID and waits: "sent" and the answer
 //   lock NAME          takes the named lock exclusively and keeps it: "lock acquired" or "lock held"
@@ -43,15 +43,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/message_box.h"
-#include "platform/named_event.h"
-#include "platform/named_lock.h"
-#include "platform/named_mutex.h"
-#include "platform/ready_pipe.h"
-#include "platform/shared_memory.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/window/message_box.h"
+#include "platform/system/named_event.h"
+#include "platform/system/named_lock.h"
+#include "platform/system/named_mutex.h"
+#include "platform/core/ready_pipe.h"
+#include "platform/system/shared_memory.h"
+#include "platform/window/window.h"
 
 namespace {
 

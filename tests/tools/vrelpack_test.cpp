@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "sdk/framework/current_dir_scope.h"
 #include "sdk/framework/file_buffer.h"

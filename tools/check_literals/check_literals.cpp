@@ -25,7 +25,7 @@
 namespace {
 
 constexpr std::string_view kSuffix = "_sj";
-constexpr std::string_view kInclude = "#include \"platform/sjis_literal.h\"";
+constexpr std::string_view kInclude = "#include \"platform/text/sjis_literal.h\"";
 
 struct Finding {
   int line;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/font.h"
+#include "platform/draw/font.h"
 #include "sdk/graphics/text_plane.h"
 
 namespace demo_picture {

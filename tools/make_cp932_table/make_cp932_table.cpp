@@ -1,15 +1,15 @@
-// Writes platform/cp932_encode_table.h: the code point to CP932 code pairs that the compile-time
+// Writes platform/text/cp932_encode_table.h: the code point to CP932 code pairs that the compile-time
 // Shift-JIS literal encodes with. The encoding direction is iconv's "CP932" from UTF-32, strict (no
 // transliteration), asked once for every code point of the Basic Multilingual Plane beyond ASCII; it
 // picks the codes the original platform picks (U+301C and U+FF5E both give 8160, U+00A5 gives 5C, the
 // NEC row 13 codes for Roman numerals and circled digits, FA40.. for the IBM extensions).
 //
-// With the argument "decode" it writes platform/cp932_decode_table.h instead: the other direction,
+// With the argument "decode" it writes platform/text/cp932_decode_table.h instead: the other direction,
 // iconv's "CP932" to UTF-32 of every single byte beyond ASCII and every lead and trail pair, so that
 // the program builds its decode table without loading the converter at start-up.
 //
-// Regenerate with: build/release/tools/make_cp932_table > platform/cp932_encode_table.h
-//             and: build/release/tools/make_cp932_table decode > platform/cp932_decode_table.h
+// Regenerate with: build/release/tools/make_cp932_table > platform/text/cp932_encode_table.h
+//             and: build/release/tools/make_cp932_table decode > platform/text/cp932_decode_table.h
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -109,13 +109,13 @@ int main(int argc, char** argv) {
   const std::vector<Row> rows = decode ? DecodeRows(cd) : EncodeRows(cd);
   iconv_close(cd);
   if (decode) {
-    PrintHeader("build/release/tools/make_cp932_table decode > platform/cp932_decode_table.h",
+    PrintHeader("build/release/tools/make_cp932_table decode > platform/text/cp932_decode_table.h",
                 "// CP932 codes beyond ASCII (one byte, or lead << 8 | trail) that decode to a BMP code point, in\n"
                 "// ascending order, with that code point.\n",
                 "struct Cp932DecodePair {\n  uint16_t code;\n  uint16_t codePoint;\n};",
                 "Cp932DecodePair kCp932DecodeTable", rows);
   } else {
-    PrintHeader("build/release/tools/make_cp932_table > platform/cp932_encode_table.h",
+    PrintHeader("build/release/tools/make_cp932_table > platform/text/cp932_encode_table.h",
                 "// Code points beyond ASCII that CP932 encodes, in ascending order, with their codes\n"
                 "// (one byte, or lead << 8 | trail).\n",
                 "struct Cp932Pair {\n  uint16_t codePoint;\n  uint16_t code;\n};",

@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   src << "// Made by tools/make_editor_icons: the icon strip as bitmap resource 200, the application's\n"
          "// icon as icon resource 230 and the grep icon as icon resource 240.\n"
          "#include \"editor/shell/commands/editor_icon_strip.h\"\n\n#include <mutex>\n\n#include "
-         "\"platform/bitmap_resource.h\"\n#include \"platform/window.h\"\n\n"
+         "\"platform/draw/bitmap_resource.h\"\n#include \"platform/window/window.h\"\n\n"
          "namespace {\nconst unsigned char kStrip[] = {";
   for (size_t i = 0; i < bmp.size(); ++i) src << (i % 24 == 0 ? "\n" : "") << static_cast<int>(bmp[i]) << ",";
   src << "\n};\nconst unsigned char kAppIcon[] = {";

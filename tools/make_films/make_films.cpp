@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/mem_plane_impl.h"
 #include "sdk/graphics/transition.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tools/demo_art/demo_palette.h"
 #include "tools/demo_art/picture_canvas.h"
 

@@ -20,7 +20,7 @@
 #include <tinyxml.h>
 #include <vector>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tools/demo_art/demo_picture.h"
 #include "tools/demo_art/demo_palette.h"
 #include "tools/demo_art/picture_canvas.h"

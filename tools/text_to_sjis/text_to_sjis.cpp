@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/file.h"
-#include "platform/path.h"
-#include "platform/sjis.h"
+#include "platform/system/file.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

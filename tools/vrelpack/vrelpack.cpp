@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/path.h"
-#include "platform/sjis.h"
+#include "platform/system/file.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
 #include "sdk/framework/archive_writer.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/framework/scramble.h"

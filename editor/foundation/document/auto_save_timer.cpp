@@ -1,6 +1,6 @@
 #include "editor/foundation/document/auto_save_timer.h"
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace {
 constexpr int kMaxMinutes = 35791;  // the longest period whose milliseconds fit an int

@@ -11,8 +11,8 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/text_utils.h"
-#include "platform/local_time.h"
-#include "platform/path.h"
+#include "platform/core/local_time.h"
+#include "platform/system/path.h"
 
 namespace {
 

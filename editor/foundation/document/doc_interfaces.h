@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/outside_program.h"
-#include "platform/win_types.h"
-#include "platform/window.h"
+#include "platform/desktop/outside_program.h"
+#include "platform/core/win_types.h"
+#include "platform/window/window.h"
 
 class CEditDoc;
 class CJobProgressBar;

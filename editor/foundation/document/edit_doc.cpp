@@ -14,12 +14,12 @@
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/ui/clipboard_formats.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/beep.h"
-#include "platform/clipboard.h"
-#include "platform/file_lock.h"
-#include "platform/file_type_icon.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/input/clipboard.h"
+#include "platform/system/file_lock.h"
+#include "platform/desktop/file_type_icon.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/undo_buffer.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class COpenFileDialog;
 

@@ -4,8 +4,8 @@
 
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/ui/reload_query_dialog.h"
-#include "platform/local_time.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/local_time.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 constexpr int kAutoSaveBit = 0x40;  // of "bBackUpType2_Opt1"

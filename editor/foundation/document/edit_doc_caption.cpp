@@ -13,9 +13,9 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/local_time.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/local_time.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

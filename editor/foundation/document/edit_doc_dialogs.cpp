@@ -9,8 +9,8 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/ui/open_file_dialog.h"
-#include "platform/font_dialog.h"
-#include "platform/foreground_window.h"
+#include "platform/dialog/font_dialog.h"
+#include "platform/desktop/foreground_window.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/beep.h"
-#include "platform/file_lock.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/system/file_lock.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

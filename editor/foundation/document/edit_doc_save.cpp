@@ -9,11 +9,11 @@
 #include "editor/foundation/document/save_lock.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/beep.h"
-#include "platform/file.h"
-#include "platform/file_ops.h"
-#include "platform/sjis_literal.h"
-#include "platform/trash.h"
+#include "platform/window/beep.h"
+#include "platform/system/file.h"
+#include "platform/system/file_ops.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/system/trash.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "editor/foundation/document/outline_parsers.h"
 #include "editor/foundation/document/outline_scan.h"
 #include "editor/foundation/document/preprocessor_tracker.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace outline_scan;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/foundation/text/editor_path.h"
-#include "platform/huge_block.h"
+#include "platform/core/huge_block.h"
 
 // Kinds the parsers give their entries.
 namespace outline_kind {

@@ -1,6 +1,6 @@
 #include "editor/foundation/document/save_lock.h"
 
-#include "platform/file_lock.h"
+#include "platform/system/file_lock.h"
 
 CSaveLock::CSaveLock() = default;
 CSaveLock::~CSaveLock() = default;

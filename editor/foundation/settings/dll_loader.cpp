@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/dynlib.h"
-#include "platform/path.h"
+#include "platform/system/dynlib.h"
+#include "platform/system/path.h"
 
 namespace {
 

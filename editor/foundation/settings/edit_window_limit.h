@@ -2,7 +2,7 @@
 #pragma once
 
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // The shared window list holds this many windows at most.
 inline constexpr int kEditWindowMax = kEditWindowSlots;

@@ -1,7 +1,7 @@
 #include "editor/foundation/settings/html_help_dll.h"
 
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 int CHtmlHelpDll::InitDll() {
   const ImportEntry entries[] = {{&m_HtmlHelpA, "HtmlHelpA"}, {nullptr, nullptr}};

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "editor/foundation/settings/dll_loader.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CHtmlHelpDll : public CDllLoader {
  public:

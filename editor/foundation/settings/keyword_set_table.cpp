@@ -9,7 +9,7 @@
 
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/sjis_compare.h"
-#include "platform/named_lock.h"
+#include "platform/system/named_lock.h"
 
 static_assert(std::is_trivial_v<CKeywordSetTable> && std::is_standard_layout_v<CKeywordSetTable>);
 static_assert(sizeof(CKeywordSetTable) == 961528);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/menu.h"
+#include "platform/window/menu.h"
 
 class IMenuDrawer {
  public:

@@ -4,8 +4,8 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/editor_path.h"
-#include "platform/file.h"
-#include "platform/path.h"
+#include "platform/system/file.h"
+#include "platform/system/path.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "editor/foundation/text/fixed_text.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

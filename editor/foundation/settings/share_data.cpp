@@ -1,9 +1,9 @@
 #include "editor/foundation/settings/share_data.h"
 
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/message_box.h"
-#include "platform/shared_memory.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/message_box.h"
+#include "platform/system/shared_memory.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

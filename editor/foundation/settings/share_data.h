@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/named_lock.h"
-#include "platform/win_types.h"
+#include "platform/system/named_lock.h"
+#include "platform/core/win_types.h"
 
 namespace platform {
 class SharedMemory;

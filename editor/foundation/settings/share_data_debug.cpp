@@ -8,8 +8,8 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/ipc.h"
-#include "platform/sjis.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/fixed_text.h"
 #include "editor/foundation/settings/share_data.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 
 // The build gives the product version (editor/foundation/CMakeLists.txt).
 #ifndef TOVARA_VERSION_MAJOR

@@ -20,9 +20,9 @@
 #include "editor/foundation/text/fixed_text.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/path.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/ini_profile.h"
 
 namespace {

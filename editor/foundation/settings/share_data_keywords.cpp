@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "editor/foundation/text/fixed_text.h"
 #include "editor/foundation/settings/share_data.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "editor/foundation/settings/recent_list.h"
 #include "editor/foundation/settings/share_data.h"
-#include "platform/ipc.h"
-#include "platform/named_lock.h"
+#include "platform/desktop/ipc.h"
+#include "platform/system/named_lock.h"
 
 namespace {
 

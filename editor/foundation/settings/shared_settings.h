@@ -12,7 +12,7 @@
 #include "editor/foundation/settings/comment_delimiters.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/settings/keyword_set_table.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 constexpr int32_t kSharedLayoutVersion = 65;
 

@@ -8,7 +8,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/sjis_compare.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

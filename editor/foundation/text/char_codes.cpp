@@ -2,7 +2,7 @@
 
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 const char* const kCodeLongNames[kCodeCount] = {"SJIS", "JIS", "EUC", "Unicode", "UTF-8", "UTF-7", "UniBE"};
 const char* const kCodeShortNames[kCodeCount] = {"SJIS", "JIS", "EUC", "Uni", "UTF-8", "UTF-7", "UniBE"};

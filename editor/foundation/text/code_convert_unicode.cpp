@@ -10,7 +10,7 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/sjis_walk.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/sjis_walk.h"
-#include "platform/file.h"
-#include "platform/sjis.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis.h"
 
 int DetectBom(const char* pData, int nDataLen) {
   if (!pData || nDataLen < 2) return kCodeSjis;

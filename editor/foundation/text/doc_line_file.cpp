@@ -9,8 +9,8 @@
 #include "editor/foundation/text/file_writer.h"
 #include "editor/foundation/text/job_progress.h"
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

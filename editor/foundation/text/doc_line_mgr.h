@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "editor/foundation/text/doc_line.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CJobProgressBar;
 class CMemory;

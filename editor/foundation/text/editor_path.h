@@ -1,5 +1,5 @@
 // Paths of the editor: Linux paths with "/" between levels, kept and handed to the file layer in
-// its exact mode (platform/path.h): "\" is a byte of a name, letters' case matters, and a path the
+// its exact mode (platform/system/path.h): "\" is a byte of a name, letters' case matters, and a path the
 // system cannot be given as it stands is refused, never read as another name. A path holds at most
 // kMaxPath - 1 bytes; a longer one is refused, never shortened.
 #pragma once

@@ -8,7 +8,7 @@
 #include "editor/foundation/text/code_detect.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/text_utils.h"
-#include "platform/file_lock.h"
+#include "platform/system/file_lock.h"
 
 namespace {
 

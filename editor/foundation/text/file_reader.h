@@ -10,7 +10,7 @@
 #include "editor/foundation/text/file_errors.h"
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/memory.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 // The line splitters of UTF-16 text, over 16-bit units in the file's byte order: from *pnPos (in
 // units) the line runs to the first unit 0x000D or 0x000A; *pnLineLen gets its length in units

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "editor/foundation/text/file_errors.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 class CFileWriter {
  public:

@@ -1,6 +1,6 @@
 #include "editor/foundation/text/line_end.h"
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

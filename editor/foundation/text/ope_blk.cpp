@@ -8,7 +8,7 @@
 
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

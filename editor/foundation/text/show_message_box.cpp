@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 
 int ShowMessageBox(HWND hwndOwner, UINT uType, const char* pszCaption, const char* pszFormat, ...) {
   char text[1024];

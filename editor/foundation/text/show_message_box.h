@@ -2,7 +2,7 @@
 // platform's message box (which tests answer through its hook).
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // Formats the text (cut on a whole character when it would exceed 1023 bytes) and shows it;
 // returns the button pressed.

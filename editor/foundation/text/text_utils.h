@@ -4,7 +4,7 @@
 
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/memory.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 #include <string_view>
 

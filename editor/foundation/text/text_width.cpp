@@ -1,5 +1,5 @@
 // Half width and full width. The one-byte and double-byte forms of a character come from the
-// platform's code page 932 tables (platform/sjis_width.h); the kana rules around them are here.
+// platform's code page 932 tables (platform/text/sjis_width.h); the kana rules around them are here.
 //
 // The text goes 64 bytes at a time, its character starts found from the block's masks (as in the
 // code conversions, sjis_walk.h). Widening changes most characters and takes each one's output from
@@ -17,8 +17,8 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/sjis_walk.h"
-#include "platform/sjis_literal.h"
-#include "platform/sjis_width.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/text/sjis_width.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/clipboard.h"
+#include "platform/input/clipboard.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 inline constexpr std::string_view kPrivateClipFormatName = "TOVARAClip";
 inline constexpr std::string_view kBoxClipFormatName = "MSDEVColumnSelect";
 
-// The registered numbers of the two names (platform/clipboard.h); the same in every process.
+// The registered numbers of the two names (platform/input/clipboard.h); the same in every process.
 UINT PrivateClipFormat();
 UINT BoxClipFormat();
 

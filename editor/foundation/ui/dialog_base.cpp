@@ -2,7 +2,7 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/win_help.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

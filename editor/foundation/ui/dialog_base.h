@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editor/foundation/text/editor_path.h"
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 
 struct SharedSettings;
 

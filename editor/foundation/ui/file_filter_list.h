@@ -1,5 +1,5 @@
 // The filter list of the open and save dialogs: (description, patterns) pairs turned into the
-// NUL-separated text that the dialogs take (platform/file_dialog.h).
+// NUL-separated text that the dialogs take (platform/dialog/file_dialog.h).
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "editor/foundation/ui/hourglass_cursor.h"
 
-#include "platform/cursor.h"
-#include "platform/mouse_capture.h"
+#include "platform/input/cursor.h"
+#include "platform/input/mouse_capture.h"
 
 using namespace platform;
 

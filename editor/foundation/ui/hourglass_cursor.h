@@ -3,7 +3,7 @@
 // were when it goes. Nested hourglasses put back their cursors in reverse order.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 class CHourglassCursor {
  public:

@@ -9,10 +9,10 @@
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/file_filter_list.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/beep.h"
-#include "platform/dialog.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
+#include "platform/window/beep.h"
+#include "platform/dialog/dialog.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-// The editor's open and save dialogs over the system's (platform/file_dialog.h). Two plain calls
+// The editor's open and save dialogs over the system's (platform/dialog/file_dialog.h). Two plain calls
 // ask for a path only (settings files, macros); two extended ones serve documents: the open
 // dialog adds a character-code list (with detection), the recent files and recent folders and
 // keeps the read-only check box; the save dialog adds the character-code list, a line-end
@@ -20,7 +20,7 @@
 
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/line_end.h"
-#include "platform/file_dialog.h"
+#include "platform/dialog/file_dialog.h"
 
 struct SharedSettings;
 

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/monitor.h"
-#include "platform/window.h"
+#include "platform/desktop/monitor.h"
+#include "platform/window/window.h"
 
 class CRegexpDll;
 
@@ -28,7 +28,7 @@ class CRegexpDll;
 // caller is ready for that.
 bool PumpPendingMessages(HWND hwndDlgCancel);
 
-// Lets the user choose a folder (platform/folder_dialog.h), starting at the initial folder (its
+// Lets the user choose a folder (platform/dialog/folder_dialog.h), starting at the initial folder (its
 // final "/" dropped); true and the folder's path when one was chosen. A path longer than the
 // editor's paths may be is not taken.
 bool SelectFolderDialog(HWND hwndOwner, const char* pszTitle, const char* pszInitialFolder, std::string& folder);

@@ -5,10 +5,10 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/cursor.h"
-#include "platform/dc_text.h"
-#include "platform/sys_color.h"
-#include "platform/window_dc.h"
+#include "platform/input/cursor.h"
+#include "platform/paint/dc_text.h"
+#include "platform/window/sys_color.h"
+#include "platform/window/window_dc.h"
 
 using namespace platform;
 

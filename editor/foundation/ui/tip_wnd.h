@@ -8,7 +8,7 @@
 
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/ui/wnd.h"
-#include "platform/font.h"
+#include "platform/draw/font.h"
 
 class CTipWnd : public CWnd {
  public:

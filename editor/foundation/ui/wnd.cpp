@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 
 using namespace platform;
 

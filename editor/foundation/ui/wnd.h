@@ -10,7 +10,7 @@
 // GUI thread only.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 class CWnd {
  public:

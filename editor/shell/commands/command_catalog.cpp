@@ -5,8 +5,8 @@
 
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/view/commands/command_display_names.h"
-#include "platform/sjis_literal.h"
-#include "platform/string_resource.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/string_resource.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/commands/editor_icon_strip.h"
-#include "platform/bitmap_resource.h"
-#include "platform/dib.h"
+#include "platform/draw/bitmap_resource.h"
+#include "platform/draw/dib.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/mem_dc.h"
-#include "platform/menu.h"
-#include "platform/win_types.h"
+#include "platform/draw/mem_dc.h"
+#include "platform/window/menu.h"
+#include "platform/core/win_types.h"
 
 class CIconBitmap {
  public:

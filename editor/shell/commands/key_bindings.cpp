@@ -7,8 +7,8 @@
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/view/commands/command_display_names.h"
 #include "editor/view/commands/command_table.h"
-#include "platform/sjis_literal.h"
-#include "platform/string_resource.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/string_resource.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/accelerator.h"
-#include "platform/win_types.h"
+#include "platform/input/accelerator.h"
+#include "platform/core/win_types.h"
 
 class CCommandCatalog;
 

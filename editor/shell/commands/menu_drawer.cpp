@@ -7,8 +7,8 @@
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/shell/commands/icon_commands.h"
 #include "editor/shell/commands/key_bindings.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

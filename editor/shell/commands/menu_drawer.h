@@ -9,7 +9,7 @@
 #include "editor/foundation/settings/menu_drawer_interface.h"
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/shell/commands/icon_bitmap.h"
-#include "platform/toolbar.h"
+#include "platform/dialog/toolbar.h"
 
 // The catalogue's own mark of the entry that stands for the toolbar's search box.
 constexpr uint8_t TBSTYLE_COMBOBOX = 0x40;

@@ -7,13 +7,13 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/file.h"
-#include "platform/local_time.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
-#include "platform/string_resource.h"
-#include "platform/url_opener.h"
-#include "platform/win_help.h"
+#include "platform/system/file.h"
+#include "platform/core/local_time.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/string_resource.h"
+#include "platform/desktop/url_opener.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

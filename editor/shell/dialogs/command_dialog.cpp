@@ -1,7 +1,7 @@
 #include "editor/shell/dialogs/command_dialog.h"
 
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/win_help.h"
+#include "platform/desktop/win_help.h"
 
 INT_PTR CCommandDialog::OnButtonClicked(int wID) {
   switch (wID) {

@@ -6,7 +6,7 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/shell/dialogs/edit_window_choices.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

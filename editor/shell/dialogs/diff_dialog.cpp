@@ -6,7 +6,7 @@
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/ui/open_file_dialog.h"
 #include "editor/shell/dialogs/edit_window_choices.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -1,8 +1,8 @@
 #include "editor/shell/dialogs/edit_window_choices.h"
 
-#include "platform/dialog.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // A window's file information, asked for under the exchange lock; false when the window is gone or
 // did not answer within the send limit, whose exchange area then still holds another window's

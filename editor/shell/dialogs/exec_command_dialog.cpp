@@ -5,7 +5,7 @@
 #include "editor/foundation/settings/recent_list.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/ui/open_file_dialog.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

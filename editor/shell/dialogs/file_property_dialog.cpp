@@ -7,9 +7,9 @@
 #include <mutex>
 
 #include "editor/foundation/document/edit_doc.h"
-#include "platform/file.h"
-#include "platform/local_time.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/core/local_time.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -8,11 +8,11 @@
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/view/commands/history_dialog_port.h"
-#include "platform/dialog.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
-#include "platform/tab_control.h"
-#include "platform/win_help.h"
+#include "platform/dialog/dialog.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/dialog/tab_control.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/cursor.h"
-#include "platform/cursor_pos.h"
-#include "platform/dc_draw.h"
-#include "platform/dc_text.h"
-#include "platform/dialog.h"
-#include "platform/sys_color.h"
-#include "platform/timer.h"
-#include "platform/window.h"
-#include "platform/window_dc.h"
-#include "platform/window_tree.h"
+#include "platform/input/cursor.h"
+#include "platform/desktop/cursor_pos.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/paint/dc_text.h"
+#include "platform/dialog/dialog.h"
+#include "platform/window/sys_color.h"
+#include "platform/window/timer.h"
+#include "platform/window/window.h"
+#include "platform/window/window_dc.h"
+#include "platform/window/window_tree.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/font.h"
-#include "platform/win_types.h"
+#include "platform/draw/font.h"
+#include "platform/core/win_types.h"
 
 class CHyperlinkStatic {
  public:

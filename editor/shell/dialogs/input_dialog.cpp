@@ -7,8 +7,8 @@
 
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/memory.h"
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 
 class CInputDialog {
  public:

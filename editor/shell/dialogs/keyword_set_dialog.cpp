@@ -7,8 +7,8 @@
 
 #include "editor/foundation/settings/keyword_set_table.h"
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/dialog.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

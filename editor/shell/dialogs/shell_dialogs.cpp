@@ -15,8 +15,8 @@
 #include "editor/view/tools/compare_dialog_port.h"
 #include "editor/view/tools/diff_dialog_port.h"
 #include "editor/view/tools/external_command_dialog_port.h"
-#include "platform/sjis_literal.h"
-#include "platform/string_resource.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/string_resource.h"
 
 namespace {
 

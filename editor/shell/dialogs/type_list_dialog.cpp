@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <mutex>
 
-#include "platform/dialog.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
+#include "platform/dialog/dialog.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 using dlg::Check;

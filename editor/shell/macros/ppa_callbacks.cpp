@@ -12,7 +12,7 @@
 #include "editor/view/macros/macro_command.h"
 #include "editor/view/macros/macro_function.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

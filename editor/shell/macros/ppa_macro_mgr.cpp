@@ -5,7 +5,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/macros/ppa_callbacks.h"
 #include "editor/shell/macros/ppa_dll.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 namespace {
 

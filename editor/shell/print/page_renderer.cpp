@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_dialog.h"
-#include "platform/sjis.h"
+#include "platform/dialog/font_dialog.h"
+#include "platform/text/sjis.h"
 
 int PageMapping::X(int x) const { return static_cast<int>(std::lround(x0 + x * scale)); }
 int PageMapping::Y(int y) const { return static_cast<int>(std::lround(y0 - y * scale)); }

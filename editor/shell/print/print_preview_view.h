@@ -15,8 +15,8 @@
 #include "editor/shell/print/page_renderer.h"
 #include "editor/shell/print/print_layout.h"
 #include "editor/shell/window/print_preview_port.h"
-#include "platform/dialog.h"
-#include "platform/mem_dc.h"
+#include "platform/dialog/dialog.h"
+#include "platform/draw/mem_dc.h"
 
 class CEditWnd;
 class CCancelDialog;

@@ -9,11 +9,11 @@
 #include "editor/shell/dialogs/input_dialog.h"
 #include "editor/shell/print/paper_table.h"
 #include "editor/shell/print/print_layout.h"
-#include "platform/font_dialog.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
-#include "platform/timer.h"
-#include "platform/win_help.h"
+#include "platform/dialog/font_dialog.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/timer.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

@@ -9,8 +9,8 @@
 
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/ui/dialog_base.h"
-#include "platform/timer.h"
-#include "platform/win_types.h"
+#include "platform/window/timer.h"
+#include "platform/core/win_types.h"
 
 constexpr int kPrintSettingTemplate = 174;
 constexpr UINT_PTR kPrintSettingTimer = 1467;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "editor/shell/print/paper_table.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

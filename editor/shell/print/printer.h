@@ -15,7 +15,7 @@
 #include <string>
 
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/printer.h"
+#include "platform/print_support/printer.h"
 
 // The device block's dmFields bits.
 constexpr int32_t kDmOrientation = 1;

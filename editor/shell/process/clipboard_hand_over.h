@@ -1,5 +1,5 @@
 // What an ending process does with the text it copied: hands it to the resident, which keeps it
-// on the clipboard once this process is gone (platform/clipboard_keeper.h). The process classes
+// on the clipboard once this process is gone (platform/desktop/clipboard_keeper.h). The process classes
 // call it as their process ends.
 #pragma once
 

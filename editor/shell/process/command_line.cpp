@@ -13,8 +13,8 @@
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/text_utils.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "editor/shell/commands/menu_drawer.h"
 #include "editor/shell/process/editor_launcher.h"
 #include "editor/shell/process/tray_command_text.h"
-#include "platform/accelerator.h"
-#include "platform/dialog.h"  // the hot-key control's modifier bits, as the settings store them
-#include "platform/process.h"
-#include "platform/window.h"
+#include "platform/input/accelerator.h"
+#include "platform/dialog/dialog.h"  // the hot-key control's modifier bits, as the settings store them
+#include "platform/desktop/process.h"
+#include "platform/window/window.h"
 
 // The tray's private messages and its hot key's id.
 constexpr UINT MYWM_NOTIFYICON = 0x8064;

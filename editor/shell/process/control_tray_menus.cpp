@@ -13,10 +13,10 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/open_file_dialog.h"
-#include "platform/desktop.h"
-#include "platform/foreground_window.h"
-#include "platform/popup_menu.h"
-#include "platform/sjis_literal.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/foreground_window.h"
+#include "platform/dialog/popup_menu.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

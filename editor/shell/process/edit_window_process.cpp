@@ -7,11 +7,11 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/process/clipboard_hand_over.h"
-#include "platform/beep.h"
-#include "platform/ipc.h"
-#include "platform/quit_signal.h"
-#include "platform/window.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/desktop/ipc.h"
+#include "platform/core/quit_signal.h"
+#include "platform/window/window.h"
+#include "platform/text/sjis_literal.h"
 
 CEditWindowProcess::CEditWindowProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names,
                                        const CCommandLineOptions& options, ProcessEditWindowMaker makeWindow,

@@ -12,8 +12,8 @@
 #include "editor/shell/process/editor_launcher.h"
 #include "editor/shell/process/editor_process.h"
 #include "editor/shell/process/tray_command_text.h"
-#include "platform/named_mutex.h"
-#include "platform/process.h"
+#include "platform/system/named_mutex.h"
+#include "platform/desktop/process.h"
 
 // What the process asks of its edit window.
 class IProcessEditWindow {

@@ -8,9 +8,9 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/process/tray_command_text.h"
-#include "platform/message_box.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/message_box.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

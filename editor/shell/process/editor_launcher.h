@@ -12,8 +12,8 @@
 
 #include "editor/foundation/document/doc_interfaces.h"
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/process.h"
-#include "platform/win_types.h"
+#include "platform/desktop/process.h"
+#include "platform/core/win_types.h"
 
 class CShareData;
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 EditorProcessNames EditorProcessNames::WithSuffix(std::string_view suffix) {
   EditorProcessNames names;

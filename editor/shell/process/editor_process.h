@@ -10,7 +10,7 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "sdk/framework/editor_process_factory.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // The caption of every message the processes show.
 constexpr const char* kProcessCaption = "tovara";

@@ -17,7 +17,7 @@
 #include "editor/shell/dialogs/history_dialog.h"
 #include "editor/shell/window/edit_menu_bar.h"
 #include "editor/view/pane/doc_views.h"
-#include "platform/menu.h"
+#include "platform/window/menu.h"
 
 void PrepareEditor() {
   RegisterEditMenuResource();

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 void PrepareEditor();
 

@@ -4,8 +4,8 @@
 #include "editor/shell/process/process_edit_window.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/search/grep_dialog.h"
-#include "platform/foreground_window.h"
-#include "platform/window.h"
+#include "platform/desktop/foreground_window.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/path.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/editor_process_factory.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/process/launch_arguments.h"
 #include "editor/shell/process/resident_process.h"
-#include "platform/named_event.h"
-#include "platform/named_mutex.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/named_event.h"
+#include "platform/system/named_mutex.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

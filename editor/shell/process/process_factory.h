@@ -9,7 +9,7 @@
 #include "editor/shell/process/command_line.h"
 #include "editor/shell/process/edit_window_process.h"
 #include "editor/shell/process/editor_process.h"
-#include "platform/process.h"
+#include "platform/desktop/process.h"
 
 struct EditorProcessSetup {
   EditorProcessNames names;

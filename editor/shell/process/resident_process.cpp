@@ -8,11 +8,11 @@
 #include "editor/shell/process/control_tray.h"
 #include "editor/shell/process/grep_mode.h"
 #include "editor/shell/process/launch_arguments.h"
-#include "platform/beep.h"
-#include "platform/dialog.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/window/beep.h"
+#include "platform/dialog/dialog.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

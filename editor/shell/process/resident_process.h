@@ -8,9 +8,9 @@
 #include <string>
 
 #include "editor/shell/process/editor_process.h"
-#include "platform/named_event.h"
-#include "platform/named_mutex.h"
-#include "platform/process.h"
+#include "platform/system/named_event.h"
+#include "platform/system/named_mutex.h"
+#include "platform/desktop/process.h"
 
 class CEditApp;
 class ITrayGrepDialog;

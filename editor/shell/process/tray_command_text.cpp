@@ -8,7 +8,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/process/launch_arguments.h"
 #include "editor/shell/window/window_list_menu.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

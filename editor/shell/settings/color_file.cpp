@@ -1,7 +1,7 @@
 #include "editor/shell/settings/color_file.h"
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/ini_profile.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/shell/commands/command_catalog.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

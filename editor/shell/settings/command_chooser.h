@@ -3,7 +3,7 @@
 // buttons (1171, 1173) those pages share.
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 
 class CCommandCatalog;
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/beep.h"
+#include "platform/window/beep.h"
 
 namespace {
 InputDialogRunner& Slot() {

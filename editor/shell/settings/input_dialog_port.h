@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // The dialog's run: caption, prompt, the most bytes the text may have, and the text (in: what the
 // edit starts with; out: what it holds at the end; the buffer holds maxBytes + 1). True after OK.

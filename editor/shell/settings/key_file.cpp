@@ -9,7 +9,7 @@
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/shell/settings/settings_file_lines.h"
 #include "editor/view/commands/command_table.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

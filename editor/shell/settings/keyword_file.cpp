@@ -1,7 +1,7 @@
 #include "editor/shell/settings/keyword_file.h"
 
 #include "editor/shell/settings/settings_file_lines.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 KeywordFileContents ReadKeywordFile(std::string_view bytes) {
   KeywordFileContents contents;

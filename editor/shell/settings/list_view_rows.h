@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 
 // A column cx pixels wide, or cx percent of the list's width when percent is set.
 void AddListColumn(HWND list, int column, const char* title, int cx, bool percent = false);

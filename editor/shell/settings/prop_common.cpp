@@ -9,8 +9,8 @@
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/prop_common_page.h"
 #include "editor/shell/settings/property_sheet_failure.h"
-#include "platform/property_sheet.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/property_sheet.h"
+#include "platform/text/sjis_literal.h"
 #include <mutex>
 #include <optional>
 

@@ -9,7 +9,7 @@
 
 #include "editor/foundation/settings/keyword_set_table.h"
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 
 class CCommandCatalog;
 class CIconBitmap;

@@ -5,7 +5,7 @@
 
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 // "編集": dragging and dropping text, and copying.
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 // "ファイル": sharing, time stamps, dropped files, automatic saving and what a reopened file keeps.
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

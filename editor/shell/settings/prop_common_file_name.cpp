@@ -8,7 +8,7 @@
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/shell/settings/list_view_rows.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

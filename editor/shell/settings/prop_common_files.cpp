@@ -7,8 +7,8 @@
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/open_file_dialog.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
 
 std::optional<std::string> ChooseSettingsFilePath(HINSTANCE instance, HWND page, SharedSettings* record,
                                                   const char* pattern, bool save) {

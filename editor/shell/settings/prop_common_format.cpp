@@ -2,8 +2,8 @@
 // follows the page's current choice.
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/local_time.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/local_time.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include "editor/foundation/settings/recent_list.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

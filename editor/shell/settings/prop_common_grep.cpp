@@ -1,6 +1,6 @@
 // "Grep": the grep window's closing question, live output and tag-jump keys.
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -5,9 +5,9 @@
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/prop_common_files.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/font_dialog.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/font_dialog.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

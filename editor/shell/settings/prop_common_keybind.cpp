@@ -14,7 +14,7 @@
 #include "editor/shell/settings/prop_common_files.h"
 #include "editor/shell/settings/prop_common_page.h"
 #include "editor/shell/settings/settings_file_export.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

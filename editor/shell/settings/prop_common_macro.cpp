@@ -11,9 +11,9 @@
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/list_view_rows.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/folder_listing.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/folder_listing.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -5,9 +5,9 @@
 
 #include "editor/foundation/text/text_utils.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/property_sheet.h"
-#include "platform/timer.h"
-#include "platform/win_help.h"
+#include "platform/dialog/property_sheet.h"
+#include "platform/window/timer.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <span>
 
-#include "platform/dialog.h"
-#include "platform/property_sheet.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/property_sheet.h"
 
 // The page's template number and help context (32000 + index); 0 and -1 outside 0-14.
 int PropCommonPageTemplate(int page);

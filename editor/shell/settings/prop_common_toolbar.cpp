@@ -11,10 +11,10 @@
 #include "editor/shell/commands/menu_drawer.h"
 #include "editor/shell/settings/command_chooser.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/dc_draw.h"
-#include "platform/dc_text.h"
-#include "platform/sjis_literal.h"
-#include "platform/sys_color.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/paint/dc_text.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/sys_color.h"
 
 using namespace platform;
 

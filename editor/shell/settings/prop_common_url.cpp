@@ -1,6 +1,6 @@
 // "クリッカブルURL".
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 // dialog's settings.
 #include "editor/shell/dialogs/window_size_dialog.h"
 #include "editor/shell/settings/prop_common_page.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

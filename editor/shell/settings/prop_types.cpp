@@ -10,15 +10,15 @@
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/prop_common_files.h"
 #include "editor/shell/settings/property_sheet_failure.h"
-#include "platform/property_sheet.h"
+#include "platform/dialog/property_sheet.h"
 #include "editor/shell/settings/type_color_page.h"
 #include "editor/shell/settings/type_regex_page.h"
 #include "editor/shell/settings/type_screen_page.h"
 #include "editor/shell/settings/type_support_page.h"
 #include "editor/shell/settings/typed_number.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
-#include "platform/window.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
+#include "platform/window/window.h"
 
 using namespace platform;
 

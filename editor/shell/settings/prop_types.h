@@ -11,7 +11,7 @@
 
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/text/editor_path.h"
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 
 class CKeywordSetTable;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/property_sheet.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/property_sheet.h"
+#include "platform/text/sjis_literal.h"
 
 void ReportPropertySheetFailure(const char* format, int startPage) {
   const std::string reason = platform::PropertySheetErrorText();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/shell/settings/settings_file_lines.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "editor/shell/settings/settings_file_export.h"
 
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
 
 bool ExportSettingsFile(HWND owner, const char* path, std::string_view bytes) {
   if (!path) return false;

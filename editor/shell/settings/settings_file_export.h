@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // True when the bytes are in place. A file that cannot be made (a folder without write permission,
 // a file without any write bit) gives "ファイルを開けませんでした。\n\n%s", any later failure

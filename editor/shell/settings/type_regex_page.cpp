@@ -10,8 +10,8 @@
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/settings/prop_types.h"
 #include "editor/shell/settings/regex_keyword_file.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 using namespace platform;
 using namespace regex_page;

@@ -6,8 +6,8 @@
 #include "editor/foundation/ui/dialog_base.h"
 #include "editor/shell/settings/prop_types.h"
 #include "editor/shell/settings/typed_number.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 using namespace platform;
 using namespace screen_page;

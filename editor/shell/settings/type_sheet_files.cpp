@@ -14,8 +14,8 @@
 #include "editor/shell/settings/regex_keyword_file.h"
 #include "editor/shell/settings/settings_file_export.h"
 #include "editor/shell/settings/type_regex_page.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

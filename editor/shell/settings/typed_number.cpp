@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/dialog.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // False (and *value 0) when the text is not a number.
 bool ParseTypedNumber(std::string_view text, bool isSigned, int32_t* value);

@@ -8,7 +8,7 @@
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/commands/key_bindings.h"
 #include "editor/shell/window/window_list_menu.h"
-#include "platform/win_help.h"
+#include "platform/desktop/win_help.h"
 
 namespace {
 

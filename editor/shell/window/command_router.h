@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CEditDoc;
 class CWindowListMenu;

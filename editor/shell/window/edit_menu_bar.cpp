@@ -10,8 +10,8 @@
 #include "editor/shell/commands/menu_drawer.h"
 #include "editor/shell/window/command_state.h"
 #include "editor/view/commands/wrap_toggle.h"
-#include "platform/popup_menu.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/popup_menu.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

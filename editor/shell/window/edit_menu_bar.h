@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editor/shell/window/window_list_menu.h"
-#include "platform/menu.h"
+#include "platform/window/menu.h"
 
 class CEditDoc;
 class CMenuDrawer;

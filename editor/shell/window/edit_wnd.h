@@ -28,10 +28,10 @@
 #include "editor/shell/window/print_preview_port.h"
 #include "editor/view/pane/edit_window.h"
 #include "editor/foundation/text/job_progress.h"
-#include "platform/accelerator.h"
-#include "platform/dialog.h"
-#include "platform/font.h"
-#include "platform/timer.h"
+#include "platform/input/accelerator.h"
+#include "platform/dialog/dialog.h"
+#include "platform/draw/font.h"
+#include "platform/window/timer.h"
 
 class CShareData;
 namespace platform {

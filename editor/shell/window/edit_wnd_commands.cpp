@@ -7,7 +7,7 @@
 #include "editor/shell/window/edit_wnd.h"
 #include "editor/shell/window/tab_wnd.h"
 #include "editor/shell/window/window_list_menu.h"
-#include "platform/desktop.h"
+#include "platform/desktop/desktop.h"
 
 void CEditWnd::ToggleBar(Bar bar) {
   SharedSettings* s = Settings();

@@ -2,7 +2,7 @@
 // the tab bar (CFuncKeyWnd, CTabWnd); tests may put stand-ins in their places.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class IFrameBar {
  public:

@@ -6,11 +6,11 @@
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/cursor.h"
-#include "platform/push_button.h"
-#include "platform/sjis_literal.h"
-#include "platform/sys_color.h"
-#include "platform/timer.h"
+#include "platform/input/cursor.h"
+#include "platform/dialog/push_button.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/sys_color.h"
+#include "platform/window/timer.h"
 
 namespace {
 

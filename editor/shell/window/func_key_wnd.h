@@ -11,7 +11,7 @@
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/ui/wnd.h"
 #include "editor/shell/window/frame_bar.h"
-#include "platform/timer.h"
+#include "platform/window/timer.h"
 
 class IEditWindow;
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "editor/foundation/document/doc_interfaces.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class IEditPrintPreview : public IDocPrintPreview {
  public:

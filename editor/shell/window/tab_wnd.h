@@ -12,7 +12,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/wnd.h"
 #include "editor/shell/window/frame_bar.h"
-#include "platform/mem_dc.h"
+#include "platform/draw/mem_dc.h"
 
 class IEditWindow;
 

@@ -5,7 +5,7 @@
 
 #include "editor/foundation/settings/recent_menus.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "editor/foundation/settings/menu_drawer_interface.h"
 #include "editor/foundation/settings/share_data.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 // The first id of the window items: 10000 + the window's position in the shared list.
 constexpr int kWindowListFirstId = 10000;

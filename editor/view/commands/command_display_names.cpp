@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-#include "platform/sjis_literal.h"
-#include "platform/string_resource.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/string_resource.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CEditView;
 

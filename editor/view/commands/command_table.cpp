@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editor/view/commands/command_display_names.h"
-#include "platform/string_resource.h"
+#include "platform/core/string_resource.h"
 
 const MacroFuncInfo m_MacroFuncInfoArr[] = {
     {30101, "FileNew", {0, 0, 0, 0}, 0, 0},

@@ -17,8 +17,8 @@
 #include "editor/view/pane/display_row.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/beep.h"
-#include "platform/clipboard.h"
+#include "platform/window/beep.h"
+#include "platform/input/clipboard.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "editor/view/commands/line_order.h"
 #include "editor/view/pane/display_row.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

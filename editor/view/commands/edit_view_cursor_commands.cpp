@@ -9,8 +9,8 @@
 #include "editor/view/commands/command_handler.h"
 #include "editor/view/pane/display_row.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
-#include "platform/window.h"
+#include "platform/window/beep.h"
+#include "platform/window/window.h"
 
 namespace {
 

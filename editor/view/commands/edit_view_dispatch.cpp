@@ -18,11 +18,11 @@
 #include "editor/view/macros/macro_slot_mgr.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/beep.h"
-#include "platform/clock.h"
-#include "platform/key_state.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/window/beep.h"
+#include "platform/core/clock.h"
+#include "platform/input/key_state.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "editor/view/commands/command_handler.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/beep.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/window/beep.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "editor/view/commands/command_handler.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/beep.h"
-#include "platform/sjis_literal.h"
-#include "platform/url_opener.h"
+#include "platform/window/beep.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/url_opener.h"
 
 namespace {
 

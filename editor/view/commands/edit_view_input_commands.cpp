@@ -22,9 +22,9 @@
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/display_row.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
-#include "platform/local_time.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/core/local_time.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

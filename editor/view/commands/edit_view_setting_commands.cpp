@@ -12,8 +12,8 @@
 #include "editor/view/commands/wrap_toggle.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/beep.h"
-#include "platform/font_dialog.h"
+#include "platform/window/beep.h"
+#include "platform/dialog/font_dialog.h"
 
 void CEditView::Command_SHOWBAR(IEditWindow::Bar bar) {
   if (m_pEditWnd) m_pEditWnd->ToggleBar(bar);

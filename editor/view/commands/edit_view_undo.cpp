@@ -16,7 +16,7 @@
 #include "editor/view/commands/command_handler.h"
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
+#include "platform/window/beep.h"
 
 namespace {
 

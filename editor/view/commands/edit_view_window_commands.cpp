@@ -14,9 +14,9 @@
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
 #include "editor/view/pane/splitter_wnd.h"
-#include "platform/ipc.h"
-#include "platform/monitor.h"
-#include "platform/window.h"
+#include "platform/desktop/ipc.h"
+#include "platform/desktop/monitor.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // Runs the dialog modally over the owner.
 using HistoryDialogRunner = std::function<void(HWND owner)>;

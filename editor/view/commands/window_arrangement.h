@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // Each of count windows gets four fifths of the work area's width and height. The first stands at
 // the work area's top-left and each next one a step (stepX, stepY) further; a window that would

@@ -1,7 +1,7 @@
 // Where the completion popup goes: under the word it completes, inside the work area of its screen.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // The popup's narrowest width when it shrinks to fit beside the screen's right edge.
 inline constexpr int kCompletionPopupMinWidth = 100;

@@ -9,8 +9,8 @@
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/completion/completion_placement.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/clock.h"
-#include "platform/monitor.h"
+#include "platform/core/clock.h"
+#include "platform/desktop/monitor.h"
 
 using namespace platform;
 

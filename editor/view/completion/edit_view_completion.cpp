@@ -12,10 +12,10 @@
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/completion/completion_popup.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
-#include "platform/key_state.h"
-#include "platform/sjis_literal.h"
-#include "platform/window_tree.h"
+#include "platform/window/beep.h"
+#include "platform/input/key_state.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window_tree.h"
 
 namespace {
 

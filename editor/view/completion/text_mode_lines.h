@@ -8,7 +8,7 @@
 #include <string_view>
 #include <memory>
 
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 class CTextModeLines {
  public:

@@ -14,8 +14,8 @@
 #include "editor/view/commands/command_handler.h"
 #include "editor/view/macros/macro_slot_mgr.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "editor/foundation/text/text_utils.h"
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/commands/command_table.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "editor/view/outline/jump_dialog.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/search/search_dialogs.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "editor/view/outline/jump_dialog.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/search/search_dialogs.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

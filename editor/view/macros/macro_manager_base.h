@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CEditView;
 

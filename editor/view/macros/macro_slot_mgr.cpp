@@ -8,7 +8,7 @@
 #include "editor/view/macros/key_macro_mgr.h"
 #include "editor/view/macros/macro_manager_factory.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
+#include "platform/window/beep.h"
 
 namespace {
 

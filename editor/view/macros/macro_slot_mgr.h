@@ -14,7 +14,7 @@
 
 #include "editor/foundation/document/doc_interfaces.h"
 #include "editor/view/macros/macro_manager_base.h"
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 class CEditDoc;
 class CEditView;

@@ -11,9 +11,9 @@
 #include "editor/view/outline/jump_dialog.h"
 #include "editor/view/outline/jump_target.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

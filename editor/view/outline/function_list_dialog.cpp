@@ -15,8 +15,8 @@
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

@@ -9,7 +9,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/view/outline/function_list_dialog.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

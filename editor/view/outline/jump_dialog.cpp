@@ -11,9 +11,9 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

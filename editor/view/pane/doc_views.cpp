@@ -1,7 +1,7 @@
 #include "editor/view/pane/doc_views.h"
 
 #include "editor/foundation/document/edit_doc.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 std::unique_ptr<CDocViews> CDocViews::Make(CEditDoc& doc, HINSTANCE instance, HWND parent, IEditWindow* editWindow) {
   std::unique_ptr<CDocViews> views(new CDocViews);

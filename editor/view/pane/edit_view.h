@@ -63,11 +63,11 @@
 #include "editor/view/completion/keyword_dictionary.h"
 #include "editor/view/pane/edit_window.h"
 #include "editor/view/search/isearch_steps.h"
-#include "platform/drag_drop.h"
-#include "platform/font.h"
-#include "platform/mem_dc.h"
-#include "platform/win_types.h"
-#include "platform/window.h"
+#include "platform/input/drag_drop.h"
+#include "platform/draw/font.h"
+#include "platform/draw/mem_dc.h"
+#include "platform/core/win_types.h"
+#include "platform/window/window.h"
 
 class CEditDoc;
 class CSearchDialogs;

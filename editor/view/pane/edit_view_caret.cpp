@@ -8,9 +8,9 @@
 #include "editor/view/pane/display_row.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/caret.h"
-#include "platform/ime_query.h"
-#include "platform/window.h"
+#include "platform/input/caret.h"
+#include "platform/input/ime_query.h"
+#include "platform/window/window.h"
 
 // ---- Caret ---------------------------------------------------------------------------------------
 

@@ -18,8 +18,8 @@
 #include "editor/foundation/ui/hourglass_cursor.h"
 #include "editor/view/pane/display_row.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
-#include "platform/clipboard.h"
+#include "platform/window/beep.h"
+#include "platform/input/clipboard.h"
 
 namespace {
 

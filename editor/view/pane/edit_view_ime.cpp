@@ -7,7 +7,7 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/clock.h"
-#include "platform/cursor.h"
-#include "platform/desktop.h"
-#include "platform/mouse_capture.h"
-#include "platform/url_opener.h"
+#include "platform/core/clock.h"
+#include "platform/input/cursor.h"
+#include "platform/desktop/desktop.h"
+#include "platform/input/mouse_capture.h"
+#include "platform/desktop/url_opener.h"
 
 namespace {
 

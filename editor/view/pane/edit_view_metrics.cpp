@@ -7,9 +7,9 @@
 #include "editor/view/pane/color_items.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/attached_image.h"
-#include "platform/dc_text.h"
-#include "platform/sjis_literal.h"
+#include "platform/paint/attached_image.h"
+#include "platform/paint/dc_text.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

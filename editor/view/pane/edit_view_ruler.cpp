@@ -12,8 +12,8 @@
 #include "editor/view/pane/color_items.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/pane_drawing.h"
-#include "platform/dc_draw.h"
-#include "platform/dc_text.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/paint/dc_text.h"
 
 namespace {
 

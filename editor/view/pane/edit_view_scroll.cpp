@@ -6,9 +6,9 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/dc_draw.h"
-#include "platform/scroll_bar.h"
-#include "platform/window.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/pane/display_row.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/dc_draw.h"
-#include "platform/key_state.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/input/key_state.h"
 
 namespace {
 

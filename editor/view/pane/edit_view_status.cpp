@@ -15,11 +15,11 @@
 #include "editor/foundation/ui/tip_wnd.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/desktop.h"
-#include "platform/monitor.h"
-#include "platform/popup_menu.h"
-#include "platform/sjis_literal.h"
-#include "platform/string_resource.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/monitor.h"
+#include "platform/dialog/popup_menu.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/core/string_resource.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_types.h"
-#include "platform/window.h"
+#include "platform/core/win_types.h"
+#include "platform/window/window.h"
 
 class CMemory;
 class IMenuDrawer;

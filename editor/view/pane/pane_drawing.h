@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/dc_draw.h"
-#include "platform/mem_dc.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/draw/mem_dc.h"
 
 namespace pane_drawing {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "editor/view/pane/edit_view.h"
-#include "platform/cursor.h"
-#include "platform/dc_draw.h"
-#include "platform/invert_overlay.h"
-#include "platform/mouse_capture.h"
-#include "platform/sys_color.h"
-#include "platform/window_dc.h"
-#include "platform/window_tree.h"
+#include "platform/input/cursor.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/paint/invert_overlay.h"
+#include "platform/input/mouse_capture.h"
+#include "platform/window/sys_color.h"
+#include "platform/window/window_dc.h"
+#include "platform/window/window_tree.h"
 
 using namespace platform;
 

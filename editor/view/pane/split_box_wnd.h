@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editor/foundation/ui/wnd.h"
-#include "platform/mem_dc.h"
+#include "platform/draw/mem_dc.h"
 
 class CSplitBoxWnd : public CWnd {
  public:

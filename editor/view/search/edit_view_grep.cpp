@@ -12,9 +12,9 @@
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/search/grep_dialog.h"
 #include "editor/view/search/grep_engine.h"
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/clock.h"
+#include "platform/dialog/dialog.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/beep.h"
-#include "platform/cursor.h"
-#include "platform/desktop.h"
-#include "platform/sjis_literal.h"
-#include "platform/window_tree.h"
+#include "platform/window/beep.h"
+#include "platform/input/cursor.h"
+#include "platform/desktop/desktop.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window_tree.h"
 
 namespace {
 

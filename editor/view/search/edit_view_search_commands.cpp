@@ -19,14 +19,14 @@
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
 #include "editor/view/search/search_dialogs.h"
-#include "platform/beep.h"
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/foreground_window.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
-#include "platform/window_tree.h"
+#include "platform/window/beep.h"
+#include "platform/core/clock.h"
+#include "platform/dialog/dialog.h"
+#include "platform/desktop/foreground_window.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
+#include "platform/window/window_tree.h"
 
 namespace {
 

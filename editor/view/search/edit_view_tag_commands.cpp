@@ -22,10 +22,10 @@
 #include "editor/view/search/tag_jump_files.h"
 #include "editor/view/search/tag_jump_line.h"
 #include "editor/view/search/tag_search.h"
-#include "platform/beep.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/window/beep.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "sdk/framework/editor_process_factory.h"
 
 namespace {

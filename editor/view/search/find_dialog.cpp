@@ -5,7 +5,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -11,8 +11,8 @@
 #include "editor/foundation/text/file_reader.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/view/search/grep_pattern.h"
-#include "platform/file.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "editor/view/search/grep_walker.h"
 
-#include "platform/folder_listing.h"
-#include "platform/path.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/folder_listing.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

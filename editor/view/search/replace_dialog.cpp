@@ -8,8 +8,8 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/foreground_window.h"
-#include "platform/sjis_literal.h"
+#include "platform/desktop/foreground_window.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace platform;
 

@@ -7,8 +7,8 @@
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

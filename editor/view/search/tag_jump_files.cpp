@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "editor/foundation/text/editor_path.h"
-#include "platform/folder_listing.h"
-#include "platform/path.h"
+#include "platform/system/folder_listing.h"
+#include "platform/system/path.h"
 
 bool CTagJumpFiles::IsFile(const std::string& candidate) {
   if (candidate.empty()) return false;

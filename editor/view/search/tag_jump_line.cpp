@@ -4,7 +4,7 @@
 
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

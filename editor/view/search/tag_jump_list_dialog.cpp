@@ -11,9 +11,9 @@
 #include "editor/foundation/text/sjis_compare.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/view/search/tags_file.h"
-#include "platform/sjis_literal.h"
-#include "platform/timer.h"
-#include "platform/win_help.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/timer.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

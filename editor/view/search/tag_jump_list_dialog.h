@@ -7,7 +7,7 @@
 
 #include "editor/foundation/ui/dialog_base.h"
 #include "editor/foundation/ui/tag_candidate_list.h"
-#include "platform/timer.h"
+#include "platform/window/timer.h"
 
 class CTagJumpListDialog : public CDialogBase {
  public:

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/outside_program.h"
-#include "platform/win_types.h"
+#include "platform/desktop/outside_program.h"
+#include "platform/core/win_types.h"
 
 class CEditView;
 

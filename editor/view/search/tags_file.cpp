@@ -8,8 +8,8 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/sjis_compare.h"
 #include "editor/foundation/ui/tag_candidate_list.h"
-#include "platform/file.h"
-#include "platform/path.h"
+#include "platform/system/file.h"
+#include "platform/system/path.h"
 
 namespace {
 

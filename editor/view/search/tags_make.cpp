@@ -12,10 +12,10 @@
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/ui/cancel_dialog.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/folder_listing.h"
-#include "platform/path.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/folder_listing.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/outside_program.h"
-#include "platform/win_types.h"
+#include "platform/desktop/outside_program.h"
+#include "platform/core/win_types.h"
 
 // The program that makes tags files, looked up on PATH (the name the distribution gives it; a
 // plain "ctags" may be another program).

@@ -9,9 +9,9 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/ui/system_utils.h"
-#include "platform/beep.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
+#include "platform/window/beep.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
 
 using namespace platform;
 

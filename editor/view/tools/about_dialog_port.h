@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 // Shows the dialog, modal over the owner.
 using AboutDialogRunner = std::function<void(HWND owner)>;

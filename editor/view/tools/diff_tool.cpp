@@ -12,7 +12,7 @@
 #include "editor/foundation/text/program_output.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/view/tools/diff_output_parser.h"
-#include "platform/path.h"
+#include "platform/system/path.h"
 
 namespace {
 

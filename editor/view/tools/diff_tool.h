@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/outside_program.h"
+#include "platform/desktop/outside_program.h"
 
 class CDocLineMgr;
 

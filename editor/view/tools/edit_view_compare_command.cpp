@@ -18,9 +18,9 @@
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
 #include "editor/view/tools/compare_dialog_port.h"
-#include "platform/beep.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/tools/diff_dialog_port.h"
 #include "editor/view/tools/diff_tool.h"
-#include "platform/beep.h"
-#include "platform/ipc.h"
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/desktop/ipc.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/tools/external_command.h"
-#include "platform/local_time.h"
+#include "platform/core/local_time.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "editor/view/commands/command_handler.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/beep.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
-#include "platform/foreground_window.h"
+#include "platform/window/beep.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
+#include "platform/desktop/foreground_window.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/edit_window.h"
-#include "platform/menu.h"
-#include "platform/popup_menu.h"
-#include "platform/window.h"
-#include "platform/window_tree.h"
+#include "platform/window/menu.h"
+#include "platform/dialog/popup_menu.h"
+#include "platform/window/window.h"
+#include "platform/window/window_tree.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "editor/view/tools/about_dialog_port.h"
 #include "editor/view/tools/command_fields.h"
 #include "editor/view/tools/external_command_dialog_port.h"
-#include "platform/beep.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

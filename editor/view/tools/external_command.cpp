@@ -9,7 +9,7 @@
 #include "editor/foundation/ui/cancel_dialog.h"
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/view/tools/command_output_stream.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

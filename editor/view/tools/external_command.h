@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/outside_program.h"
-#include "platform/win_types.h"
+#include "platform/desktop/outside_program.h"
+#include "platform/core/win_types.h"
 
 // Where a captured run's text goes: the output window in the editor, a recorder in tests.
 class ICommandOutput {

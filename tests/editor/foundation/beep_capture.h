@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/beep.h"
+#include "platform/window/beep.h"
 
 class BeepCapture {
  public:

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/clipboard.h"
+#include "platform/input/clipboard.h"
 
 // The plain text (up to its NUL); nothing when the clipboard holds no text.
 inline std::optional<std::string> ClipboardPlain() {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui_app.h"
-#include "platform/path.h"
-#include "platform/printer.h"
+#include "platform/window/gui_app.h"
+#include "platform/system/path.h"
+#include "platform/print_support/printer.h"
 #include "scoped_temp_dir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "editor/script_macros/script_macro_fixture.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

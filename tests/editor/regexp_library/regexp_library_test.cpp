@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/foundation/settings/regexp_library_api.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "editor/foundation/settings/regexp_library_api.h"
 #include "editor/regexp_library/regexp_engine.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace tovara_regexp {
 namespace {

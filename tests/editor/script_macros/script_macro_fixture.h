@@ -10,7 +10,7 @@
 #include "editor/foundation/message_box_capture.h"
 #include "editor/script_macros/script_macro_mgr.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scoped_temp_dir.h"
 
 class ScriptMacroFixture : public ViewFixture {

@@ -12,8 +12,8 @@
 #include "editor/view/macros/macro_manager_factory.h"
 #include "editor/view/macros/macro_slot_mgr.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

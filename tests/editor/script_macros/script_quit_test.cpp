@@ -13,8 +13,8 @@
 #include "editor/script_macros/script_macro_mgr.h"
 #include "editor/shell/window/edit_wnd_fixture.h"
 #include "editor/view/macros/macro_manager_factory.h"
-#include "platform/quit_signal.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/quit_signal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "fuzz_corpus.h"
 #include "game/script/message_log.h"
 #include "tests/game/fixtures/message_box_recorder.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

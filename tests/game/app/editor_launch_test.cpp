@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/script/message_log.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "sdk/framework/editor_process_factory.h"
 #include "sdk/framework/path_functions.h"

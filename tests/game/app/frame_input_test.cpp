@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/fixtures/message_box_recorder.h"
-#include "platform/cursor_pos.h"
-#include "platform/simulated_input.h"
+#include "platform/desktop/cursor_pos.h"
+#include "platform/window/simulated_input.h"
 #include "sdk/framework/game_key_input.h"
 #include "sdk/framework/mouse_input.h"
 #include "sdk/framework/window_application.h"

@@ -11,7 +11,7 @@
 #include "game/script/script_tokens.h"
 #include "game/system/seen_lists.h"
 #include "tests/game/fixtures/layer_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/game/fixtures/script_harness.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "game/system/seen_lists.h"
 #include "game/sound/sound_channels.h"
 #include "tests/game/fixtures/message_fixture.h"
-#include "platform/clock.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/clock.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/png_writer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/script/engine_memory.h"
 #include "game/script/read_flag_table.h"
 #include "game/script/script_loader.h"
-#include "platform/huge_block.h"
+#include "platform/core/huge_block.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/game/fixtures/script_harness.h"
 #include "game/script/script_text.h"
 #include "game/script/script_tokens.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

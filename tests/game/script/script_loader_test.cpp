@@ -16,7 +16,7 @@
 #include "tests/game/fixtures/script_harness.h"
 #include "game/script/script_lexer.h"
 #include "game/script/script_tokens.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

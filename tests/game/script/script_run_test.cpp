@@ -11,7 +11,7 @@
 #include "game/script/script_lexer.h"
 #include "game/script/script_symbol_table.h"
 #include "game/script/script_tokens.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

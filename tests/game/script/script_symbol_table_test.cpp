@@ -7,7 +7,7 @@
 #include "game/script/engine_state.h"
 #include "tests/game/fixtures/script_harness.h"
 #include "game/script/script_tokens.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "game/script/message_log.h"
 #include "game/stage/picture_layers.h"
 #include "tests/game/fixtures/layer_fixture.h"
-#include "platform/audio_mixer.h"
-#include "platform/clock.h"
-#include "platform/sjis_literal.h"
+#include "platform/sound/audio_mixer.h"
+#include "platform/core/clock.h"
+#include "platform/text/sjis_literal.h"
 #include "tools/make_films/film_writer.h"
 #include "tools/make_sounds/sound_writer.h"
 

@@ -10,8 +10,8 @@
 #include "game/script/message_log.h"
 #include "game/stage/movie_player.h"
 #include "tests/game/fixtures/layer_fixture.h"
-#include "platform/clock.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/clock.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/cos_table.h"
 #include "sdk/graphics/mem_plane_x86.h"
 

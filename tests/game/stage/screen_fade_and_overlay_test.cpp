@@ -4,8 +4,8 @@
 
 #include "game/app/info_overlay.h"
 #include "game/stage/screen_fade.h"
-#include "platform/clock.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/clock.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/framework/frame_timer.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/path.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "sdk/framework/path_functions.h"
 #include "tests/game/fixtures/time_zone_scope.h"

@@ -16,7 +16,7 @@
 #include "game/system/scene_gallery.h"
 #include "game/script/script_symbol_table.h"
 #include "tests/game/fixtures/message_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

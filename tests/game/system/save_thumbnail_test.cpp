@@ -14,7 +14,7 @@
 #include "game/stage/image_cache.h"
 #include "game/stage/layer_module.h"
 #include "game/system/save_file.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/dib_image.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/mem_plane_impl.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/game/fixtures/message_box_recorder.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "game/system/scene_gallery.h"
 #include "game/text/full_width.h"
 #include "game/text/tool_tip.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/mem_plane_impl.h"
 #include "sdk/graphics/png_writer.h"

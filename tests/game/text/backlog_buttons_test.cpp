@@ -9,8 +9,8 @@
 #include "game/stage/image_cache.h"
 #include "game/text/cursor_prompt.h"
 #include "game/text/fixed_text.h"
-#include "platform/audio_mixer.h"
-#include "platform/sjis_literal.h"
+#include "platform/sound/audio_mixer.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/png_writer.h"
 #include "tests/game/fixtures/message_fixture.h"
 

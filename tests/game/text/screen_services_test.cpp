@@ -11,7 +11,7 @@
 #include "game/commands/text_commands.h"
 #include "game/text/tool_tip.h"
 #include "tests/game/fixtures/layer_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/game/fixtures/script_harness.h"
 #include "sdk/graphics/text_font.h"
 

@@ -7,7 +7,7 @@
 
 #include "box_font_engine.h"
 #include "game/app/config.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/mem_plane_impl.h"
 #include "sdk/graphics/text_font.h"

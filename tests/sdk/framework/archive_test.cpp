@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "current_dir_scope.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "sdk/framework/archive_writer.h"
 #include "sdk/framework/file_buffer.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/path.h"
+#include "platform/system/path.h"
 #include "sdk/framework/path_functions.h"
 
 class CurrentDirScope {

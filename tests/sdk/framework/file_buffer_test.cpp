@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "current_dir_scope.h"
-#include "platform/path.h"
+#include "platform/system/path.h"
 #include "sdk/framework/memory_file.h"
 #include "sdk/framework/scramble.h"
 #include "scoped_temp_dir.h"

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace {
 

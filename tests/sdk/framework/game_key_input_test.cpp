@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/joystick.h"
-#include "platform/sdl_preload.h"
+#include "platform/input/joystick.h"
+#include "platform/system/sdl_preload.h"
 #include "test_util.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "current_dir_scope.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "sdk/framework/archive_writer.h"
 #include "sdk/framework/file_buffer.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "child_copy.h"
-#include "platform/simulated_input.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/window/simulated_input.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "sdk/framework/mutex.h"
 #include "sdk/framework/process_window_finder.h"
 #include "sdk/framework/single_instance_checker.h"

@@ -7,8 +7,8 @@
 
 #include "current_dir_scope.h"
 #include "env_scope.h"
-#include "platform/desktop_wallpaper.h"
-#include "platform/input_method.h"
+#include "platform/desktop/desktop_wallpaper.h"
+#include "platform/input/input_method.h"
 #include "scoped_temp_dir.h"
 #include "sdk/framework/archive_writer.h"
 #include "sdk/framework/ime_switch.h"

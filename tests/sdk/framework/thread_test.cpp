@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/sync.h"
+#include "platform/core/sync.h"
 
 namespace {
 

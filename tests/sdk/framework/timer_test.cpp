@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "sdk/framework/step_counter.h"
 #include "sdk/framework/time_period.h"
 #include "sdk/framework/timer.h"

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/simulated_input.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/window/simulated_input.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "sdk/framework/app_manager.h"
 #include "sdk/framework/idle_callback.h"
 

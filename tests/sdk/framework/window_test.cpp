@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "sdk/framework/full_screen.h"
 
 namespace {

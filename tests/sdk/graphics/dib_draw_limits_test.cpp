@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "display_app.h"
-#include "platform/desktop.h"
-#include "platform/presenter.h"
+#include "platform/desktop/desktop.h"
+#include "platform/window/presenter.h"
 #include "scoped_temp_dir.h"
 #include "sdk/graphics/display_bpp.h"
 #include "surface_util.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "display_app.h"
-#include "platform/desktop.h"
-#include "platform/presenter.h"
-#include "platform/window.h"
+#include "platform/desktop/desktop.h"
+#include "platform/window/presenter.h"
+#include "platform/window/window.h"
 #include "sdk/framework/app_manager.h"
 #include "sdk/graphics/display_bpp.h"
 #include "sdk/graphics/screen_listener.h"

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "platform/clock.h"
-#include "platform/display_mode.h"
+#include "platform/core/clock.h"
+#include "platform/desktop/display_mode.h"
 #include "sdk/framework/full_screen.h"
 #include "sdk/framework/window_application.h"
 #include "sdk/graphics/dib_draw.h"

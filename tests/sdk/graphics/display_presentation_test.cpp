@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "display_app.h"
-#include "platform/presenter.h"
-#include "platform/simulated_input.h"
-#include "platform/window.h"
+#include "platform/window/presenter.h"
+#include "platform/window/simulated_input.h"
+#include "platform/window/window.h"
 #include "sdk/framework/mouse_input.h"
 #include "sdk/framework/time_period.h"
 #include "sdk/framework/window_hook.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dib.h"
+#include "platform/draw/dib.h"
 #include "scoped_temp_dir.h"
 #include "sdk/graphics/dib_image.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "image_files.h"
-#include "platform/direct_draw.h"
-#include "platform/window.h"
+#include "platform/desktop/direct_draw.h"
+#include "platform/window/window.h"
 #include "scoped_temp_dir.h"
 #include "sdk/framework/app_manager.h"
 #include "sdk/graphics/direct_draw_base.h"

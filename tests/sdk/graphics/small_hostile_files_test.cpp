@@ -12,7 +12,7 @@
 #include "bounded_run.h"
 #include "fuzz_corpus.h"
 #include "image_files.h"
-#include "platform/picture.h"
+#include "platform/draw/picture.h"
 #include "sdk/framework/file_buffer.h"
 #include "sdk/graphics/dib_image.h"
 #include "sdk/graphics/dib_section.h"

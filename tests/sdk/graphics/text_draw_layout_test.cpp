@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "box_font_engine.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/text_draw.h"
 #include "text_test_util.h"
 

@@ -10,7 +10,7 @@
 
 #include "box_font_engine.h"
 #include "fuzz_corpus.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/graphics/text_draw.h"
 #include "text_test_util.h"

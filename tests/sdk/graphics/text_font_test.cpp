@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "box_font_engine.h"
-#include "platform/dc_text.h"
-#include "platform/mem_dc.h"
-#include "platform/sjis_literal.h"
-#include "platform/text_out.h"
+#include "platform/paint/dc_text.h"
+#include "platform/draw/mem_dc.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/draw/text_out.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mem_dc.h"
+#include "platform/draw/mem_dc.h"
 #include "sdk/graphics/text_font.h"
 
 namespace text_plane_reference {

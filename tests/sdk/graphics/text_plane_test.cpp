@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "box_font_engine.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "sdk/graphics/text_plane_cache.h"
 
 namespace {

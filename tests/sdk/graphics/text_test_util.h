@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/win_types.h"
+#include "platform/core/win_types.h"
 
 inline bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

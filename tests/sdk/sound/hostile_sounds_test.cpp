@@ -10,7 +10,7 @@
 
 #include "bounded_run.h"
 #include "fuzz_corpus.h"
-#include "platform/audio_mixer.h"
+#include "platform/sound/audio_mixer.h"
 #include "scoped_temp_dir.h"
 #include "sdk/sound/mmio_file.h"
 #include "sdk/sound/movie_avi.h"

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "fuzz_corpus.h"
-#include "platform/acm.h"
-#include "platform/audio_mixer.h"
-#include "platform/clock.h"
+#include "platform/sound/acm.h"
+#include "platform/sound/audio_mixer.h"
+#include "platform/core/clock.h"
 #include "scoped_temp_dir.h"
 #include "sdk/graphics/mem_plane.h"
 #include "sdk/sound/movie_avi_audio.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "g711.h"
-#include "platform/acm.h"
+#include "platform/sound/acm.h"
 #include "sdk/framework/path_functions.h"
 #include "sdk/sound/acm_reader.h"
 #include "sdk/sound/mmio_file.h"

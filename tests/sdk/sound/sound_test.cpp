@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "sdk/sound/direct_sound.h"
 #include "sound_fixtures.h"
 

@@ -9,7 +9,7 @@
 
 #include "editor/foundation/document/local_time_pin.h"
 #include "editor/foundation/settings/shared_settings.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

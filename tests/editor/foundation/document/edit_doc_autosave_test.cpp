@@ -9,9 +9,9 @@
 #include "fake_ports.h"
 #include "save_doc_fixture.h"
 #include "editor/foundation/document/local_time_pin.h"
-#include "platform/clock.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/clock.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

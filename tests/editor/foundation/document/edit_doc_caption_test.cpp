@@ -11,8 +11,8 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

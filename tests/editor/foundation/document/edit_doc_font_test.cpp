@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "doc_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/font_dialog.h"
-#include "platform/font_dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/dialog/font_dialog.h"
+#include "platform/dialog/font_dialog_test.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

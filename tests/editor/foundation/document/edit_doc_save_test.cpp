@@ -14,7 +14,7 @@
 #include "editor/foundation/document/local_time_pin.h"
 #include "editor/foundation/text/file_writer.h"
 #include "home_scope.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

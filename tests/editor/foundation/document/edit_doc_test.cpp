@@ -11,11 +11,11 @@
 #include "../message_box_capture.h"
 #include "doc_fixture.h"
 #include "editor/foundation/document/edit_doc.h"
-#include "platform/gui_app.h"
-#include "platform/icon_file.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/paint/icon_file.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "platform/local_time.h"
+#include "platform/core/local_time.h"
 
 class LocalTimePin {
  public:

@@ -4,7 +4,7 @@
 
 #include "editor/foundation/document/preprocessor_tracker.h"
 #include "outline_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace outline_kind;
 

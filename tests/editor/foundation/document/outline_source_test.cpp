@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "outline_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 using namespace outline_kind;
 

@@ -8,7 +8,7 @@
 
 #include "editor/foundation/ui/system_utils.h"
 #include "outline_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 using namespace outline_kind;

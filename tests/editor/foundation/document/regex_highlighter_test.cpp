@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

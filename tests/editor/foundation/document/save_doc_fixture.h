@@ -15,7 +15,7 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/ope_blk.h"
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 #include "scoped_temp_dir.h"
 
 class SaveDocFixture : public testing::Test {

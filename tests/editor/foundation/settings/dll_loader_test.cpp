@@ -6,7 +6,7 @@
 #include "editor/foundation/settings/html_help_dll.h"
 #include "editor/foundation/settings/regexp_dll.h"
 #include "tests/editor/foundation/message_box_capture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "editor/foundation/settings/regexp_dll.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/fixed_text.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_named_objects.h"
 #include "scoped_temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_named_objects.h"
 
 namespace {

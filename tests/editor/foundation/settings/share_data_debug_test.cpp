@@ -4,11 +4,11 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/desktop.h"
-#include "platform/foreground_window.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/window.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/foreground_window.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/window/window.h"
 #include "scoped_named_objects.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

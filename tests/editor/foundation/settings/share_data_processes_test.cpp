@@ -14,9 +14,9 @@
 
 #include "child_copy.h"
 #include "editor/foundation/settings/share_data.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/window/window.h"
 #include "scoped_named_objects.h"
 
 using namespace platform;

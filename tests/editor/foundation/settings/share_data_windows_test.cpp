@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/named_lock.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/system/named_lock.h"
+#include "platform/window/window.h"
 #include "scoped_named_objects.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "test_util.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "detect_code_reference.h"
 #include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/memory.h"
-#include "platform/path.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "test_util.h"
 

@@ -5,7 +5,7 @@
 #include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/sjis_walk.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

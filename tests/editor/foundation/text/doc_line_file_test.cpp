@@ -13,8 +13,8 @@
 #include "editor/foundation/text/file_writer.h"
 #include "editor/foundation/text/job_progress.h"
 #include "editor/foundation/text/memory.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

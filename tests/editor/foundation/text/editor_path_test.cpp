@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "test_util.h"
 

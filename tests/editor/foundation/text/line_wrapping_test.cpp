@@ -12,7 +12,7 @@
 #include "editor/foundation/text/job_progress.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/text/doc_text.h"
 #include "tests/editor/foundation/text/wrap_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/editor/foundation/message_box_capture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/outside_program.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/desktop/outside_program.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/foundation/text/memory.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/foundation/text/largest_text.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editor/foundation/text/memory.h"
-#include "platform/sjis_literal.h"
-#include "platform/sjis_width.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/text/sjis_width.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/foundation/text/largest_text.h"
 

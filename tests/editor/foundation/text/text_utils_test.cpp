@@ -7,7 +7,7 @@
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/foundation/text/sjis_compare.h"
 #include "tests/editor/foundation/message_box_capture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

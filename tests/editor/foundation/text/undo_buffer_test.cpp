@@ -7,7 +7,7 @@
 
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/ope_blk.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 
 namespace {

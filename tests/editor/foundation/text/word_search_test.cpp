@@ -14,7 +14,7 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/sjis_compare.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/text/doc_text.h"
 
 // The settings a type may give the wrapping, all off unless set.

@@ -11,7 +11,7 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/foundation/text/doc_text.h"
 #include "tests/editor/foundation/text/wrap_fixture.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
 
 // Rectangles compare and print in the failure messages (RECT lives in the global namespace).
 inline bool operator==(const RECT& a, const RECT& b) {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "test_paths.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "box_font_engine.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/hourglass_cursor.h"
-#include "platform/cursor.h"
-#include "platform/mouse_capture.h"
-#include "platform/presenter.h"
-#include "platform/simulated_input.h"
-#include "platform/sjis_literal.h"
-#include "platform/sys_color.h"
+#include "platform/input/cursor.h"
+#include "platform/input/mouse_capture.h"
+#include "platform/window/presenter.h"
+#include "platform/window/simulated_input.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/sys_color.h"
 #include "scoped_named_objects.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "editor/foundation/ui/tip_wnd.h"
 #include "editor/foundation/message_box_capture.h"
-#include "platform/mouse_capture.h"
-#include "platform/simulated_input.h"
+#include "platform/input/mouse_capture.h"
+#include "platform/window/simulated_input.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/shell/commands/editor_icon_strip.h"
-#include "platform/icon_file.h"
-#include "platform/window.h"
+#include "platform/paint/icon_file.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "editor/foundation/settings/recent_menus.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/commands/icon_commands.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_named_objects.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/window/window.h"
 
 class AnsweringWindows {
  public:

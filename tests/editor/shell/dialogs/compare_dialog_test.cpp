@@ -12,8 +12,8 @@
 #include "editor/foundation/document/doc_fixture.h"
 #include "editor/shell/dialogs/edit_window_choices.h"
 #include "editor/shell/dialogs/shell_dialogs.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "shown_dialog.h"
 
 namespace {

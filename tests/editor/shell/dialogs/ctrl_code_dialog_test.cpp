@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "shown_dialog.h"
 
 namespace {

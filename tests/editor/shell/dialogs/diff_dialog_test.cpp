@@ -10,8 +10,8 @@
 
 #include "answering_windows.h"
 #include "editor/foundation/document/doc_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "shown_dialog.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "editor/foundation/document/doc_fixture.h"
 #include "editor/foundation/settings/recent_list.h"
-#include "platform/dialog_test.h"
+#include "platform/dialog/dialog_test.h"
 #include "shown_dialog.h"
 
 namespace {

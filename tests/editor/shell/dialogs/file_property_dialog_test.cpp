@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "editor/foundation/document/doc_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/file.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/system/file.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "shown_dialog.h"
 

@@ -10,9 +10,9 @@
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/settings/recent_list.h"
 #include "editor/foundation/settings/share_data.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "scoped_named_objects.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/foundation/beep_capture.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "shown_dialog.h"
 
 namespace {

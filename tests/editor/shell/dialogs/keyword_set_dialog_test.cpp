@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/dialog_test.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/window.h"
 #include "scoped_named_objects.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "editor/foundation/beep_capture.h"
 #include "editor/shell/dialogs/history_dialog.h"
 #include "editor/view/commands/history_dialog_port.h"
-#include "platform/dialog_test.h"
+#include "platform/dialog/dialog_test.h"
 #include "tests/editor/shell/window/edit_wnd_fixture.h"
 
 namespace {

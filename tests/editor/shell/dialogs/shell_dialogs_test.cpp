@@ -13,7 +13,7 @@
 #include "editor/view/tools/compare_dialog_port.h"
 #include "editor/view/tools/diff_dialog_port.h"
 #include "editor/view/tools/external_command_dialog_port.h"
-#include "platform/dialog_test.h"
+#include "platform/dialog/dialog_test.h"
 #include "shown_dialog.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/dialog_test.h"
+#include "platform/dialog/dialog_test.h"
 
 class ShownDialog {
  public:

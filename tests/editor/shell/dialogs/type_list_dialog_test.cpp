@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/foundation/document/doc_fixture.h"
-#include "platform/dialog_test.h"
+#include "platform/dialog/dialog_test.h"
 #include "shown_dialog.h"
 
 namespace {

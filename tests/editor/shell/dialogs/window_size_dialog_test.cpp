@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

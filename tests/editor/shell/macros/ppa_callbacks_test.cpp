@@ -7,7 +7,7 @@
 #include "editor/foundation/message_box_capture.h"
 #include "editor/shell/macros/ppa_callbacks.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "editor/view/macros/macro_manager_factory.h"
 #include "editor/view/macros/macro_slot_mgr.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/dynlib.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/dynlib.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 #ifndef VREL_TEST_PPA_PLUGIN

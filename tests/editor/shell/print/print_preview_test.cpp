@@ -17,12 +17,12 @@
 #include "editor/shell/print/printer.h"
 #include "editor/shell/print/print_setting_dialog.h"
 #include "editor/shell/window/edit_wnd_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/printer_test.h"
-#include "platform/scroll_bar.h"
-#include "platform/sjis.h"
-#include "platform/sjis_literal.h"
-#include "platform/window_dc.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/print_support/printer_test.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/text/sjis.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window_dc.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "editor/foundation/settings/share_data.h"
-#include "platform/dialog_test.h"
-#include "platform/font_dialog.h"
-#include "platform/gui_app.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/dialog/font_dialog.h"
+#include "platform/window/gui_app.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/print/paper_table.h"
-#include "platform/gui_app.h"
-#include "platform/printer_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/gui_app.h"
+#include "platform/print_support/printer_test.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

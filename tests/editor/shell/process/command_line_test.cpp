@@ -10,7 +10,7 @@
 
 #include "editor/foundation/text/editor_path.h"
 #include "editor/shell/process/launch_arguments.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "tests/editor/foundation/message_box_capture.h"
 

@@ -10,7 +10,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/shell/process/tray_command_text.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/shell/process/fake_process_launcher.h"
 #include "tests/scoped_named_objects.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/desktop/process.h"
 
 class FakeProcessLauncher final : public platform::ProcessLauncher {
  public:

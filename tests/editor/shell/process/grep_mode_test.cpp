@@ -7,8 +7,8 @@
 #include "editor/foundation/text/doc_line.h"
 #include "editor/shell/process/process_edit_window.h"
 #include "editor/view/search/grep_dialog.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "tests/editor/shell/window/edit_wnd_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/shell/process/command_line.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

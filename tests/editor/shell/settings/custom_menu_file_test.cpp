@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

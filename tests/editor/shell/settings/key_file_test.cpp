@@ -9,7 +9,7 @@
 #include "editor/foundation/settings/share_data.h"
 
 #include "editor/view/commands/command_table.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "editor/shell/settings/type_screen_page.h"
-#include "platform/dialog_test.h"
+#include "platform/dialog/dialog_test.h"
 #include "sheet_buttons.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/shell/window/edit_wnd_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/shell/settings/custom_menu_file.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/shell/settings/prop_common_page_fixture.h"
 #include "tests/scoped_temp_dir.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/shell/settings/list_view_rows.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/shell/settings/prop_common_page_fixture.h"
 

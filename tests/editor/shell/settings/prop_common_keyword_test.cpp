@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/shell/settings/keyword_file.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/shell/settings/prop_common_page_fixture.h"
 #include "tests/scoped_temp_dir.h"

@@ -11,9 +11,9 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/settings/prop_common_page.h"
 #include "editor/shell/settings/settings_sheets.h"
-#include "platform/dialog_test.h"
-#include "platform/gui_app.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/gui_app.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/shell/settings/prop_common_page_fixture.h"
 

@@ -12,9 +12,9 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/settings/input_dialog_port.h"
 #include "editor/shell/settings/settings_sheets.h"
-#include "platform/dialog_test.h"
-#include "platform/gui_app.h"
-#include "platform/timer.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/gui_app.h"
+#include "platform/window/timer.h"
 #include "tests/scoped_named_objects.h"
 
 // The sheets of a document over a fresh record with the defaults.

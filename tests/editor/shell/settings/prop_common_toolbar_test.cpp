@@ -6,9 +6,9 @@
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/shell/commands/icon_bitmap.h"
 #include "editor/shell/commands/menu_drawer.h"
-#include "platform/sjis_literal.h"
-#include "platform/sys_color.h"
-#include "platform/text_out.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/sys_color.h"
+#include "platform/draw/text_out.h"
 #include "tests/editor/shell/settings/prop_common_page_fixture.h"
 
 namespace {

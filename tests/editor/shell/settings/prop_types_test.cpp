@@ -17,13 +17,13 @@
 #include "editor/shell/settings/type_regex_page.h"
 #include "editor/shell/settings/type_screen_page.h"
 #include "editor/shell/settings/type_support_page.h"
-#include "platform/dialog_test.h"
+#include "platform/dialog/dialog_test.h"
 #include "sheet_buttons.h"
-#include "platform/gui_app.h"
-#include "platform/property_sheet.h"
-#include "platform/sjis_literal.h"
-#include "platform/win_help.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/dialog/property_sheet.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/win_help.h"
+#include "platform/window/window.h"
 
 namespace {
 

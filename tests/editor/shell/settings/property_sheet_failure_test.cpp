@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_test.h"
-#include "platform/message_box.h"
-#include "platform/property_sheet.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/message_box.h"
+#include "platform/dialog/property_sheet.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

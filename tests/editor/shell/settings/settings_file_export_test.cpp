@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/message_box.h"
+#include "platform/text/sjis_literal.h"
 #include "read_only_folder.h"
 #include "scoped_temp_dir.h"
 

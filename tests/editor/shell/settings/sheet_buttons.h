@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialog_test.h"
+#include "platform/dialog/dialog_test.h"
 
 struct SheetButtons {
   static void Ok(HWND sheet) {

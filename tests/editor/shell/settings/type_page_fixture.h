@@ -10,11 +10,11 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "editor/shell/settings/prop_types.h"
-#include "platform/property_sheet.h"
-#include "platform/dialog.h"
-#include "platform/dialog_test.h"
-#include "platform/gui_app.h"
-#include "platform/window.h"
+#include "platform/dialog/property_sheet.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/gui_app.h"
+#include "platform/window/window.h"
 
 class TypePageFixture : public testing::Test {
  public:

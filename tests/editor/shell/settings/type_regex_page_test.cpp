@@ -9,7 +9,7 @@
 
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/settings/dll_loader.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "type_page_fixture.h"
 
 namespace {

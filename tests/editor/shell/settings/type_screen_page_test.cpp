@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "type_page_fixture.h"
 
 namespace {

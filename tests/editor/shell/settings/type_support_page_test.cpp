@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_help.h"
+#include "platform/desktop/win_help.h"
 #include "type_page_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "platform/gui_app.h"
+#include "platform/input/clipboard.h"
+#include "platform/window/gui_app.h"
 #include "window_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "editor/foundation/clipboard_plain.h"
 #include "editor/shell/commands/key_bindings.h"
 #include "editor/view/pane/edit_view.h"
-#include "platform/clipboard.h"
-#include "platform/dialog_test.h"
+#include "platform/input/clipboard.h"
+#include "platform/dialog/dialog_test.h"
 
 namespace {
 

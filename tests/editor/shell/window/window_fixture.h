@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "editor/foundation/text/ope_blk.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/window.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/window/window.h"
 #include "tests/editor/foundation/document/caption_fakes.h"
 #include "tests/editor/foundation/document/doc_fixture.h"
 

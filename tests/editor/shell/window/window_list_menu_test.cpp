@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/shell/commands/menu_drawer.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_named_objects.h"
 
 namespace {

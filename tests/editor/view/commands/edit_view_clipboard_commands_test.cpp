@@ -7,8 +7,8 @@
 #include "edit_fixture.h"
 #include "editor/foundation/beep_capture.h"
 #include "editor/foundation/clipboard_plain.h"
-#include "platform/clipboard.h"
-#include "platform/sjis_literal.h"
+#include "platform/input/clipboard.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "editor/foundation/beep_capture.h"
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/text/line_end.h"
-#include "platform/dialog.h"
-#include "platform/dialog_test.h"
-#include "platform/file_dialog.h"
-#include "platform/gui_app.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/dialog/file_dialog.h"
+#include "platform/window/gui_app.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

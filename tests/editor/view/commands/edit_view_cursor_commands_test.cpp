@@ -5,7 +5,7 @@
 
 #include "editor/foundation/beep_capture.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "editor/view/macros/macro_slot_mgr.h"
 #include "editor/view/macros/counting_engine.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/recording_window.h"
-#include "platform/simulated_input.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/simulated_input.h"
+#include "platform/text/sjis_literal.h"
 #include "recording_handlers.h"
 
 namespace {

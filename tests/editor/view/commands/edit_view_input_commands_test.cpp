@@ -9,8 +9,8 @@
 #include "editor/foundation/beep_capture.h"
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "platform/local_time.h"
-#include "platform/sjis_literal.h"
+#include "platform/core/local_time.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

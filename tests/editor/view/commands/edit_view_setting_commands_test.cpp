@@ -13,8 +13,8 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/view/commands/wrap_toggle.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/sjis_literal.h"
-#include "platform/url_opener.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/url_opener.h"
 #include "scoped_temp_dir.h"
 
 namespace {

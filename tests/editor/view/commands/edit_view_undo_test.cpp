@@ -14,7 +14,7 @@
 #include "editor/foundation/text/ope_blk.h"
 #include "editor/view/commands/command_table.h"
 #include "editor/view/pane/display_row.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/text/wrap_fixture.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include "editor/foundation/ui/system_utils.h"
 #include "editor/view/commands/window_arrangement.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/font.h"
-#include "platform/font_dialog.h"
-#include "platform/font_dialog_test.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/draw/font.h"
+#include "platform/dialog/font_dialog.h"
+#include "platform/dialog/font_dialog_test.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "editor/view/completion/completion_placement.h"
 #include "editor/view/completion/completion_popup.h"
 #include "editor/view/completion/keyword_dictionary.h"
-#include "platform/beep.h"
-#include "platform/dialog_test.h"
-#include "platform/message_box.h"
-#include "platform/simulated_input.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/beep.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/message_box.h"
+#include "platform/window/simulated_input.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

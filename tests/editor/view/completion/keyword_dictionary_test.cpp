@@ -9,7 +9,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/view/completion/text_mode_lines.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

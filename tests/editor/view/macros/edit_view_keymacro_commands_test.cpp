@@ -14,8 +14,8 @@
 #include "editor/view/macros/key_macro_mgr.h"
 #include "editor/view/macros/macro_slot_mgr.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "editor/foundation/text/file_writer.h"
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/macros/key_macro_mgr.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

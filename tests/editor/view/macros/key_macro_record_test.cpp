@@ -12,7 +12,7 @@
 #include "editor/view/outline/jump_dialog.h"
 #include "editor/view/pane/view_fixture.h"
 #include "editor/view/search/search_dialogs.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

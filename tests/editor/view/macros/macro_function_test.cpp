@@ -11,7 +11,7 @@
 #include "editor/view/macros/macro_function.h"
 #include "editor/view/macros/macro_slot_mgr.h"
 #include "editor/view/pane/view_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "editor/foundation/message_box_capture.h"
 #include "jump_fixture.h"
-#include "platform/dialog.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

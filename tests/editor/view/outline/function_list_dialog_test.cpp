@@ -10,11 +10,11 @@
 #include "editor/foundation/document/outline_parsers.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/view/commands/edit_fixture.h"
-#include "platform/clipboard.h"
-#include "platform/dialog_test.h"
-#include "platform/key_map.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/input/clipboard.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/core/key_map.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "editor/foundation/document/outline_parsers.h"
 #include "editor/foundation/message_box_capture.h"
 #include "jump_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 
 namespace {
 

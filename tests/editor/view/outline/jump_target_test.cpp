@@ -6,7 +6,7 @@
 
 #include "editor/foundation/beep_capture.h"
 #include "jump_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "pane_grid_fixture.h"
-#include "platform/scroll_bar.h"
-#include "platform/sjis_literal.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

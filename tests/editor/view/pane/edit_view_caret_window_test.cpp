@@ -4,10 +4,10 @@
 #include <string>
 
 #include "pane_grid_fixture.h"
-#include "platform/caret.h"
+#include "platform/input/caret.h"
 #include "platform/recording_window.h"
-#include "platform/scroll_bar.h"
-#include "platform/simulated_input.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/window/simulated_input.h"
 
 namespace {
 

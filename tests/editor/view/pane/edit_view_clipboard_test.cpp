@@ -12,9 +12,9 @@
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/ui/clipboard_formats.h"
 #include "editor/view/commands/edit_fixture.h"
-#include "platform/clipboard.h"
-#include "platform/gui_app.h"
-#include "platform/sjis_literal.h"
+#include "platform/input/clipboard.h"
+#include "platform/window/gui_app.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "editor/foundation/text/doc_line.h"
 #include "editor/foundation/ui/clipboard_formats.h"
 #include "pane_window_fixture.h"
-#include "platform/drag_drop.h"
-#include "platform/sjis_literal.h"
+#include "platform/input/drag_drop.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pane_frame_fixture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/foundation/text/wrap_line_mgr.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "view_fixture.h"
 
 namespace {

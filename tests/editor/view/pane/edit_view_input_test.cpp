@@ -10,9 +10,9 @@
 #include "editor/view/commands/command_ids.h"
 #include "editor/view/pane/edit_view.h"
 #include "input_test_util.h"
-#include "platform/cursor.h"
-#include "platform/sjis_literal.h"
-#include "platform/url_opener.h"
+#include "platform/input/cursor.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/url_opener.h"
 #include "tests/platform/recording_window.h"
 #include "view_fixture.h"
 

@@ -9,11 +9,11 @@
 #include "editor/view/commands/command_ids.h"
 #include "input_test_util.h"
 #include "pane_window_fixture.h"
-#include "platform/clock.h"
-#include "platform/cursor_pos.h"
-#include "platform/simulated_input.h"
-#include "platform/sjis_literal.h"
-#include "platform/url_opener.h"
+#include "platform/core/clock.h"
+#include "platform/desktop/cursor_pos.h"
+#include "platform/window/simulated_input.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/desktop/url_opener.h"
 
 namespace {
 

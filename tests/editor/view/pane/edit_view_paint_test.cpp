@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "paint_fixture.h"
-#include "platform/dc_draw.h"
+#include "platform/paint/dc_draw.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "editor/foundation/text/memory.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "view_fixture.h"
 
 namespace {

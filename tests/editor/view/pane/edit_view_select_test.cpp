@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "pane_grid_fixture.h"
-#include "platform/mem_dc.h"
-#include "platform/sjis_literal.h"
+#include "platform/draw/mem_dc.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/foundation/text/line_end.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "view_fixture.h"
 
 namespace {

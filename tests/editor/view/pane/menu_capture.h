@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/menu.h"
-#include "platform/popup_menu.h"
+#include "platform/window/menu.h"
+#include "platform/dialog/popup_menu.h"
 #include "scoped_temp_dir.h"
 
 struct ShownItem {

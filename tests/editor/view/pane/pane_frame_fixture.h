@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/foundation/text/doc_line.h"
-#include "platform/dc_draw.h"
+#include "platform/paint/dc_draw.h"
 #include "view_fixture.h"
 
 class PaneFrameFixture : public ViewFixture {

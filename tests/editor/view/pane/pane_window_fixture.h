@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/view/pane/edit_view.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "splitter_fixture.h"
 #include "tests/platform/recording_window.h"
 #include "view_fixture.h"

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dc_draw.h"
-#include "platform/mouse_capture.h"
-#include "platform/simulated_input.h"
-#include "platform/sys_color.h"
-#include "platform/window_grab.h"
+#include "platform/paint/dc_draw.h"
+#include "platform/input/mouse_capture.h"
+#include "platform/window/simulated_input.h"
+#include "platform/window/sys_color.h"
+#include "platform/paint/window_grab.h"
 #include "splitter_fixture.h"
 
 namespace splitter_test {

@@ -12,8 +12,8 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/view/pane/splitter_wnd.h"
-#include "platform/window.h"
-#include "platform/window_tree.h"
+#include "platform/window/window.h"
+#include "platform/window/window_tree.h"
 #include "view_fixture.h"
 
 namespace splitter_test {

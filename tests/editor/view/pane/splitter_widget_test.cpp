@@ -8,8 +8,8 @@
 
 #include "editor/view/pane/doc_views.h"
 #include "editor/view/pane/split_box_wnd.h"
-#include "platform/simulated_input.h"
-#include "platform/window_grab.h"
+#include "platform/window/simulated_input.h"
+#include "platform/paint/window_grab.h"
 #include "splitter_fixture.h"
 
 namespace splitter_test {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "editor/foundation/message_box_capture.h"
-#include "platform/cursor.h"
-#include "platform/invert_overlay.h"
-#include "platform/mem_dc.h"
-#include "platform/simulated_input.h"
-#include "platform/sys_color.h"
-#include "platform/window_grab.h"
+#include "platform/input/cursor.h"
+#include "platform/paint/invert_overlay.h"
+#include "platform/draw/mem_dc.h"
+#include "platform/window/simulated_input.h"
+#include "platform/window/sys_color.h"
+#include "platform/paint/window_grab.h"
 #include "splitter_fixture.h"
 
 namespace splitter_test {

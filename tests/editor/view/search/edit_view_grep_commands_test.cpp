@@ -8,8 +8,8 @@
 #include "editor/foundation/text/doc_line.h"
 #include "editor/view/pane/view_fixture.h"
 #include "editor/view/search/grep_dialog.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "editor/foundation/document/edit_doc.h"
 #include "grep_tree_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/window.h"
 
 namespace {
 

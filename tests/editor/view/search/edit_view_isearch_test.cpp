@@ -12,8 +12,8 @@
 #include "editor/foundation/settings/migemo_dll.h"
 #include "editor/foundation/text/fixed_text.h"
 #include "editor/view/commands/command_ids.h"
-#include "platform/cursor.h"
-#include "platform/sjis_literal.h"
+#include "platform/input/cursor.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 #include "search_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "editor/foundation/beep_capture.h"
 #include "editor/foundation/message_box_capture.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "search_fixture.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "editor/view/pane/view_fixture.h"
 #include "editor/view/search/tag_jump_list_dialog.h"
 #include "editor/view/search/tags_make_dialog.h"
-#include "platform/dialog_test.h"
-#include "platform/gui_app.h"
-#include "platform/ipc.h"
-#include "platform/sjis_literal.h"
-#include "platform/window.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/gui_app.h"
+#include "platform/desktop/ipc.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
 #include "scoped_temp_dir.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/editor_path.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_named_objects.h"
 #include "scoped_temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "editor/foundation/settings/regexp_dll.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

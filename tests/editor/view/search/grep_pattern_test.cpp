@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "editor/view/pane/view_fixture.h"
-#include "platform/path.h"
-#include "platform/sjis_literal.h"
+#include "platform/system/path.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 class GrepTreeFixture : public ViewFixture {

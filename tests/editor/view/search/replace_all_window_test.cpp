@@ -4,8 +4,8 @@
 #include <string>
 
 #include "editor/view/pane/pane_window_fixture.h"
-#include "platform/dialog_test.h"
-#include "platform/timer.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/timer.h"
 
 namespace {
 

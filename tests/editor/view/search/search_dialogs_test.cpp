@@ -4,9 +4,9 @@
 
 #include "editor/foundation/beep_capture.h"
 #include "editor/foundation/message_box_capture.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
-#include "platform/timer.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/timer.h"
 #include "search_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "editor/view/commands/edit_fixture.h"
 #include "editor/view/search/search_dialogs.h"
-#include "platform/clipboard.h"
+#include "platform/input/clipboard.h"
 
 struct Pos {
   int column;

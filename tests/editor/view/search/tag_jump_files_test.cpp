@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/foundation/text/editor_path.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 
 namespace {
 

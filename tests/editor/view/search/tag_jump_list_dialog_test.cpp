@@ -12,9 +12,9 @@
 #include "editor/foundation/settings/recent_list.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/view/search/tag_search.h"
-#include "platform/dialog_test.h"
-#include "platform/sjis_literal.h"
-#include "platform/timer.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/timer.h"
 #include "scoped_named_objects.h"
 #include "scoped_temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/foundation/ui/tag_candidate_list.h"
-#include "platform/sjis_literal.h"
+#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {

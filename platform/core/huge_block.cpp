@@ -1,0 +1,44 @@
+#include "platform/core/huge_block.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace huge_block {
+namespace {
+
+// rounded bytes (whole huge pages) aligned to a huge page and advised for them.
+void* AllocateHuge(size_t rounded) {
+  void* p = std::aligned_alloc(kHugePageSize, rounded);
+  // Only advice: refused, the block is served in small pages.
+  if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
+  return p;
+}
+
+}  // namespace
+
+void Free::operator()(std::byte* p) const { std::free(p); }
+
+Ptr Allocate(size_t nBytes) {
+  void* p = nullptr;
+  if (nBytes >= kHugePageSize) {
+    const size_t rounded = RoundedToHugePages(nBytes);
+    if (rounded == 0) throw std::bad_alloc();
+    p = AllocateHuge(rounded);
+  } else {
+    p = std::malloc(nBytes > 0 ? nBytes : 1);
+  }
+  if (!p) throw std::bad_alloc();
+  return Ptr(static_cast<std::byte*>(p));
+}
+
+void* AllocateAligned(size_t nBytes, size_t alignment) noexcept {
+  if (nBytes == 0) nBytes = 1;
+  if (FillsHugePages(nBytes)) return AllocateHuge(RoundedToHugePages(nBytes));
+  if (nBytes > SIZE_MAX - alignment) return nullptr;
+  return std::aligned_alloc(alignment, (nBytes + alignment - 1) / alignment * alignment);
+}
+
+}  // namespace huge_block

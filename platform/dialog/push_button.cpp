@@ -1,0 +1,89 @@
+// The push button: a QPushButton on the parent's canvas that tells its parent of clicks.
+#include "platform/dialog/push_button.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/draw/freetype_font_engine.h"
+#include "platform/window/window_qt.h"
+
+namespace platform {
+namespace {
+
+// A push button whose label may start at its left edge: the style draws the button, the label is
+// drawn over it in the button's font and text colour.
+class LeftLabelButton final : public QPushButton {
+ public:
+  LeftLabelButton(QWidget* parent, bool left) : QPushButton(parent), m_left(left) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!m_left) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString label = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -1, 0);
+    painter.setClipRect(inside);
+    style()->drawItemText(&painter, inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, option.palette,
+                          isEnabled(), label, QPalette::ButtonText);
+  }
+
+ private:
+  bool m_left;
+};
+
+class PushButton final : public ChildWindow {
+ public:
+  PushButton(Window& top, QPushButton* button, int id) : ChildWindow(top, button, id), m_button(button) {}
+
+  LRESULT send(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_SETFONT) return ChildWindow::send(message, wParam, lParam);
+    const auto* lf = reinterpret_cast<const LOGFONT*>(wParam);
+    if (!lf || !m_button) return 0;
+    const std::string_view face(lf->lfFaceName, strnlen(lf->lfFaceName, LF_FACESIZE));
+    QFont font(QString::fromLatin1(FreeTypeFontEngine::FamilyForFaceName(face)));
+    font.setPixelSize(std::max(1, std::abs(static_cast<int>(lf->lfHeight))));
+    m_button->setFont(font);
+    return 0;
+  }
+  void setText(std::string_view text) override {
+    m_text = std::string(text);
+    if (m_button) m_button->setText(SjisToQString(m_text));
+  }
+  std::string text() const override { return m_text; }
+
+ private:
+  QPointer<QPushButton> m_button;
+  std::string m_text;
+};
+
+}  // namespace
+
+HWND CreatePushButton(DWORD style, QRect rect, HWND parent, int id) {
+  Window* host = WindowFromHandle(parent);
+  if (!host) return nullptr;
+  auto* button = new LeftLabelButton(host->canvas(), (style & BS_LEFT) != 0);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoDefault(false);
+  button->setGeometry(rect);
+  const HWND hwnd = AddChildWindow(std::make_unique<PushButton>(*host, button, id));
+  QObject::connect(button, &QPushButton::clicked, button, [parent, hwnd, id] {
+    PostMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+  });
+  button->setVisible((style & WS_VISIBLE) != 0);
+  button->raise();
+  return hwnd;
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/core/huge_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+TEST(HugeBlock, SmallAndLargeBlocksHoldTheirBytes) {
+  struct Case {
+    const char* name;
+    size_t bytes;
+  };
+  const Case cases[] = {{"zero bytes", 0}, {"small", 40 * 1024}, {"just huge", huge_block::kHugePageSize},
+                        {"past a huge page", huge_block::kHugePageSize * 2 + 100}};
+  for (const Case& c : cases) {
+    const huge_block::Ptr block = huge_block::Allocate(c.bytes);
+    ASSERT_NE(block.get(), nullptr) << c.name;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % alignof(std::max_align_t), 0u) << c.name;
+    if (c.bytes >= huge_block::kHugePageSize) {
+      // Aligned so that its pages can be huge ones.
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % huge_block::kHugePageSize, 0u) << c.name;
+    }
+    if (c.bytes > 0) {
+      std::memset(block.get(), 0xA5, c.bytes);
+      EXPECT_EQ(block[c.bytes - 1], std::byte{0xA5}) << c.name;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr size_t kHuge = huge_block::kHugePageSize;
+
+TEST(HugeBlock, OnlyBlocksThatNearlyFillTheirHugePagesTakeThem) {
+  struct Case {
+    const char* name;
+    size_t bytes;
+    bool fills;
+  };
+  const Case cases[] = {
+      {"nothing", 0, false},
+      {"a small picture", 640 * 480 * 4, false},  // 1.2 MB in a 2 MB page wastes 0.8 MB
+      {"an 800x600 frame", 800 * 600 * 4, true},
+      {"an eighth short", kHuge - kHuge / 8, true},
+      {"just more than an eighth short", kHuge - kHuge / 8 - 1, false},
+      {"one huge page", kHuge, true},
+      {"a byte past one", kHuge + 1, false},
+      {"nearly two", 2 * kHuge - 1000, true},
+      {"too large to round", SIZE_MAX - 10, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(huge_block::FillsHugePages(c.bytes), c.fills) << c.name;
+}
+
+TEST(HugeBlock, AlignedBlocksKeepTheirAlignmentAndHoldTheirBytes) {
+  struct Case {
+    const char* name;
+    size_t bytes;
+    size_t alignment;
+  };
+  const Case cases[] = {{"zero bytes", 0, 64},
+                        {"a glyph", 100, 64},
+                        {"an odd size", 1000 * 3 + 4, 64},
+                        {"a small picture", 640 * 480 * 4, 64},
+                        {"an 800x600 frame", 800 * 600 * 4, 64},
+                        {"a frame, plain alignment", 800 * 600 * 4, alignof(std::max_align_t)},
+                        {"a byte past a huge page", kHuge + 1, 64}};
+  for (const Case& c : cases) {
+    void* block = huge_block::AllocateAligned(c.bytes, c.alignment);
+    ASSERT_NE(block, nullptr) << c.name;
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    EXPECT_EQ(address % c.alignment, 0u) << c.name;
+    // Aligned to a huge page exactly when it takes huge pages, so that its pages can be huge ones.
+    if (huge_block::FillsHugePages(c.bytes)) {
+      EXPECT_EQ(address % kHuge, 0u) << c.name;
+    }
+    if (c.bytes > 0) {
+      std::memset(block, 0xA5, c.bytes);
+      EXPECT_EQ(static_cast<unsigned char*>(block)[c.bytes - 1], 0xA5) << c.name;
+    }
+    std::free(block);
+  }
+}
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "process_child_run.h"
-
-std::string ProcessChildExecutable() { return VREL_TEST_PROCESS_CHILD; }
