@@ -14,8 +14,8 @@
 #include <string>
 
 #include "editor/foundation/document/edit_doc.h"
-#include "editor/foundation/document/outline_items.h"
-#include "editor/foundation/document/outline_parsers.h"
+#include "editor/foundation/outline/outline_items.h"
+#include "editor/foundation/outline/outline_parsers.h"
 #include "platform/text/sjis_literal.h"
 
 namespace {

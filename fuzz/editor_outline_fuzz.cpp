@@ -14,8 +14,8 @@
 #include <string>
 
 #include "editor/foundation/document/edit_doc.h"
-#include "editor/foundation/document/outline_items.h"
-#include "editor/foundation/document/outline_parsers.h"
+#include "editor/foundation/outline/outline_items.h"
+#include "editor/foundation/outline/outline_parsers.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/doc_text.h"
 #include "editor/foundation/text/sjis_char.h"

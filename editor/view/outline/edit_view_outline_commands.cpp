@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "editor/foundation/document/edit_doc.h"
-#include "editor/foundation/document/outline_parsers.h"
+#include "editor/foundation/outline/outline_parsers.h"
 #include "editor/foundation/text/sjis_compare.h"
 #include "editor/view/commands/command_handler.h"
 #include "editor/view/commands/command_ids.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/document/outline_items.h"
+#include "editor/foundation/outline/outline_items.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/ui/dialog_base.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "editor/foundation/document/outline_parsers.h"
+#include "editor/foundation/outline/outline_parsers.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/view/outline/function_list_dialog.h"

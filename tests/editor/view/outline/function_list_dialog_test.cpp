@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/foundation/clipboard_plain.h"
-#include "editor/foundation/document/outline_parsers.h"
+#include "editor/foundation/outline/outline_parsers.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/view/commands/edit_fixture.h"
 #include "platform/input/clipboard.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/document/outline_parsers.h"
+#include "editor/foundation/outline/outline_parsers.h"
 #include "editor/foundation/message_box_capture.h"
 #include "jump_fixture.h"
 #include "platform/dialog/dialog_test.h"

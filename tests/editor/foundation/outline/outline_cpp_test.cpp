@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/foundation/document/preprocessor_tracker.h"
+#include "editor/foundation/outline/preprocessor_tracker.h"
 #include "outline_fixture.h"
 #include "platform/text/sjis_literal.h"
 

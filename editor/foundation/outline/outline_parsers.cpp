@@ -1,4 +1,4 @@
-#include "editor/foundation/document/outline_parsers.h"
+#include "editor/foundation/outline/outline_parsers.h"
 
 void ParseOutlineOfType(CEditDoc& doc, int nOutlineType, COutlineItemList& list) {
   using namespace outline_type;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor/foundation/document/edit_doc.h"
-#include "editor/foundation/document/outline_items.h"
-#include "editor/foundation/document/outline_parsers.h"
-#include "editor/foundation/document/outline_scan.h"
+#include "editor/foundation/outline/outline_items.h"
+#include "editor/foundation/outline/outline_parsers.h"
+#include "editor/foundation/outline/outline_scan.h"
 #include "editor/foundation/ui/system_utils.h"
 
 using namespace outline_scan;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "doc_fixture.h"
-#include "editor/foundation/document/outline_items.h"
-#include "editor/foundation/document/outline_parsers.h"
+#include "tests/editor/foundation/document/doc_fixture.h"
+#include "editor/foundation/outline/outline_items.h"
+#include "editor/foundation/outline/outline_parsers.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "tests/editor/foundation/text/doc_text.h"
 

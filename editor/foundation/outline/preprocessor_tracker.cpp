@@ -1,8 +1,8 @@
-#include "editor/foundation/document/preprocessor_tracker.h"
+#include "editor/foundation/outline/preprocessor_tracker.h"
 
 #include <cstring>
 
-#include "editor/foundation/document/outline_parsers.h"
+#include "editor/foundation/outline/outline_parsers.h"
 
 namespace {
 

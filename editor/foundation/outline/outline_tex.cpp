@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "editor/foundation/document/edit_doc.h"
-#include "editor/foundation/document/outline_items.h"
-#include "editor/foundation/document/outline_parsers.h"
-#include "editor/foundation/document/outline_scan.h"
+#include "editor/foundation/outline/outline_items.h"
+#include "editor/foundation/outline/outline_parsers.h"
+#include "editor/foundation/outline/outline_scan.h"
 
 using namespace outline_scan;
 

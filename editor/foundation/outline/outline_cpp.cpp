@@ -10,10 +10,10 @@
 #endif
 
 #include "editor/foundation/document/edit_doc.h"
-#include "editor/foundation/document/outline_items.h"
-#include "editor/foundation/document/outline_parsers.h"
-#include "editor/foundation/document/outline_scan.h"
-#include "editor/foundation/document/preprocessor_tracker.h"
+#include "editor/foundation/outline/outline_items.h"
+#include "editor/foundation/outline/outline_parsers.h"
+#include "editor/foundation/outline/outline_scan.h"
+#include "editor/foundation/outline/preprocessor_tracker.h"
 #include "platform/text/sjis_literal.h"
 
 using namespace outline_scan;

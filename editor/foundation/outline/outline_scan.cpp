@@ -1,7 +1,7 @@
-#include "editor/foundation/document/outline_scan.h"
+#include "editor/foundation/outline/outline_scan.h"
 
 #include "editor/foundation/document/edit_doc.h"
-#include "editor/foundation/document/outline_items.h"
+#include "editor/foundation/outline/outline_items.h"
 #include "editor/foundation/text/sjis_compare.h"
 
 namespace outline_scan {

@@ -1,4 +1,4 @@
-#include "editor/foundation/document/outline_items.h"
+#include "editor/foundation/outline/outline_items.h"
 
 #include <algorithm>
 #include <bit>
