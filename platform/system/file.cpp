@@ -1,48 +1,41 @@
 #include "platform/system/file.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/file_target.h"
 #include "platform/system/path.h"
 
 namespace platform {
 namespace {
 
-// Six characters that make a new file name unique among concurrent writers of this and other
-// processes; O_EXCL settles the rare collision.
-std::string UniqueSuffix() {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::atomic<uint64_t> counter{0};
-  static const uint64_t seed = std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32);
-  uint64_t v = seed + counter.fetch_add(1) * 0x9E3779B97F4A7C15ull;
-  v ^= v >> 29;
-  v *= 0xBF58476D1CE4E5B9ull;
-  v ^= v >> 32;
-  std::string s(6, 'A');
-  for (char& c : s) {
-    c = kChars[v % (sizeof(kChars) - 1)];
-    v /= sizeof(kChars) - 1;
-  }
-  return s;
+void StampOf(const struct stat& st, FileStamp& stamp) {
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
 
-std::string ParentOf(const std::string& hostPath) {
-  size_t slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return hostPath.substr(0, slash);
+// Whether the folder's mode bits let this user make and remove names in it: the editor goes by
+// the bits even where the system lets its user through anyway (root), as PathAllows does.
+bool IsWritableFolder(const std::string& hostFolder) {
+  struct stat st;
+  return ::stat(hostFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+         ::faccessat(AT_FDCWD, hostFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-std::string BaseOf(const std::string& hostPath) {
-  size_t slash = hostPath.rfind('/');
-  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+std::string HostTempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp && *tmp == '/' ? tmp : "/tmp";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
 }
 
 bool WriteAll(int fd, const unsigned char* p, size_t n) {
@@ -98,10 +91,7 @@ bool ReadOnlyFile::Open(std::string_view programPath, PathMode mode) {
 bool ReadOnlyFile::Stamp(FileStamp& stamp) const {
   struct stat st;
   if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = static_cast<uint64_t>(st.st_size);
-  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  StampOf(st, stamp);
   return true;
 }
 
@@ -157,37 +147,53 @@ bool ReadOnlyFile::Close() {
   return ::close(fd) == 0;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string_view programPath, PathMode mode) {
-  if (programPath.empty() || !HostPathFor(programPath, mode, m_target)) return;
+AtomicFileWriter::AtomicFileWriter(std::string_view programPath, PathMode mode, Rewrite rewrite) {
+  std::string host;
+  if (programPath.empty() || !HostPathFor(programPath, mode, host)) return;
+  // Through a link the file it names is written, and the link stays; a link that points nowhere
+  // gets its file made, never a regular file in the link's place.
+  if (FollowLinks(host, m_target) != LinkResult::kOk) return;
   struct stat st;
-  bool exists = ::lstat(m_target.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode)) {
-    // Replace the file the link points at, not the link.
-    if (char* real = ::realpath(m_target.c_str(), nullptr)) {
-      m_target = real;
-      std::free(real);
-      exists = ::stat(m_target.c_str(), &st) == 0;
-    }
-  }
+  const bool exists = ::stat(m_target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return;
   // A file without any write permission is read-only for us too, even when the system would let
   // this user replace it: the player marked it so on purpose.
   if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return;
-  std::string base = BaseOf(m_target);
-  if (base.empty()) return;
-  if (base.size() > 200) base.resize(200);
-  const std::string prefix = ParentOf(m_target) + "/." + base + ".";
-  for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-    m_temporary = prefix + UniqueSuffix();
-    m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (m_fd < 0 && errno != EEXIST) break;
+  const std::string name = HostNameOf(m_target);
+  if (name.empty()) return;
+  const std::string folder = HostFolderOf(m_target);
+  RemoveDeadTemporaries(m_target);
+  const bool folderWritable = IsWritableFolder(folder);
+  if (rewrite == Rewrite::kKeepNames && exists && S_ISREG(st.st_mode) && (st.st_nlink > 1 || !folderWritable)) {
+    m_inPlaceFd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (m_inPlaceFd < 0) return;
+    // The new version waits in a file without a name, so that nothing is left if the writer dies;
+    // beside the file when the folder allows it, so that it takes room on the same disk.
+    std::string staging;
+    m_fd = CreateWriterTemporary(folderWritable ? folder : HostTempFolder(), name, &staging, 0600);
+    if (m_fd >= 0) {
+      ::unlink(staging.c_str());
+    } else {
+      ::close(m_inPlaceFd);
+      m_inPlaceFd = -1;
+    }
+    return;
   }
+  // A new file gets 0666 less the umask; the new version of an existing one is nobody else's until
+  // it has that file's owner and mode.
+  m_fd = CreateWriterTemporary(folder, name, &m_temporary, exists ? 0600 : 0666);
   if (m_fd < 0) {
     m_temporary.clear();
     return;
   }
-  // The new version keeps the permissions of the file it replaces.
-  if (exists) ::fchmod(m_fd, st.st_mode & 07777);
+  if (exists) {
+    // The owner first: changing it may clear the set-id bits, which the mode then puts back. A user
+    // who may not give the file away may still keep its group.
+    if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
+      (void)::fchown(m_fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+    ::fchmod(m_fd, st.st_mode & 07777);
+  }
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
@@ -195,6 +201,7 @@ AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 bool AtomicFileWriter::Write(std::span<const unsigned char> bytes) {
   if (m_fd < 0 || m_failed) return false;
   if (!WriteAll(m_fd, bytes.data(), bytes.size())) m_failed = true;
+  m_size += bytes.size();
   return !m_failed;
 }
 
@@ -208,10 +215,13 @@ WriteStatus AtomicFileWriter::Commit() {
     Discard();
     return WriteStatus::kWriteFailed;
   }
-  if (::fsync(m_fd) != 0) {
+  if (m_inPlaceFd >= 0) return CommitInPlace();
+  struct stat st;
+  if (::fsync(m_fd) != 0 || ::fstat(m_fd, &st) != 0) {
     Discard();
     return WriteStatus::kCommitFailed;
   }
+  StampOf(st, m_written);
   int fd = m_fd;
   m_fd = -1;
   if (::close(fd) != 0 || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
@@ -221,7 +231,7 @@ WriteStatus AtomicFileWriter::Commit() {
   }
   m_temporary.clear();
   // Make the rename itself durable; the new file is in place whether or not this succeeds.
-  int dir = ::open(ParentOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(HostFolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -229,10 +239,55 @@ WriteStatus AtomicFileWriter::Commit() {
   return WriteStatus::kOk;
 }
 
+WriteStatus AtomicFileWriter::CommitInPlace() {
+  const off_t size = static_cast<off_t>(m_size);
+  // Room first: a disk that cannot hold the new version refuses it before the file is touched.
+  // File systems that cannot reserve room are written without.
+  if (size > 0 && ::fallocate(m_inPlaceFd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+    Discard();
+    return WriteStatus::kCommitFailed;
+  }
+  m_touched = true;
+  unsigned char buffer[65536];
+  bool ok = true;
+  for (off_t done = 0; ok && done < size;) {
+    const ssize_t n = ::pread(m_fd, buffer, static_cast<size_t>(std::min<off_t>(size - done, sizeof buffer)), done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    for (ssize_t put = 0; ok && put < n;) {
+      const ssize_t w = ::pwrite(m_inPlaceFd, buffer + put, static_cast<size_t>(n - put), done + put);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok = false;
+      } else {
+        put += w;
+      }
+    }
+    done += n;
+  }
+  struct stat st;
+  ok = ok && ::ftruncate(m_inPlaceFd, size) == 0 && ::fsync(m_inPlaceFd) == 0 && ::fstat(m_inPlaceFd, &st) == 0;
+  if (ok) StampOf(st, m_written);
+  ok = ::close(m_inPlaceFd) == 0 && ok;
+  m_inPlaceFd = -1;
+  Discard();
+  if (!ok) return WriteStatus::kCommitFailed;
+  m_touched = false;
+  return WriteStatus::kOk;
+}
+
 void AtomicFileWriter::Discard() {
   if (m_fd >= 0) {
     ::close(m_fd);
     m_fd = -1;
+  }
+  if (m_inPlaceFd >= 0) {
+    ::close(m_inPlaceFd);
+    m_inPlaceFd = -1;
   }
   if (!m_temporary.empty()) {
     ::unlink(m_temporary.c_str());
@@ -246,10 +301,7 @@ bool StatPath(std::string_view path, PathMode mode, PathStatus& status) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return false;
   status.folder = S_ISDIR(st.st_mode);
-  status.stamp.device = st.st_dev;
-  status.stamp.inode = st.st_ino;
-  status.stamp.size = static_cast<uint64_t>(st.st_size);
-  status.stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  StampOf(st, status.stamp);
   return true;
 }
 
@@ -288,7 +340,7 @@ bool CreateUniqueFile(std::string_view folder, std::string_view prefix, std::str
   std::string dir(folder);
   if (!dir.empty() && !EndsWithSeparator(dir)) dir += '\\';
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = dir + std::string(prefix) + UniqueSuffix() + ".tmp";
+    std::string candidate = dir + std::string(prefix) + UniqueFileSuffix() + ".tmp";
     int fd = ::open(HostPath(candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::close(fd);

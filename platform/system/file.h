@@ -63,14 +63,27 @@ enum class WriteStatus {
   kCommitFailed,  // flushing or putting the new file in place failed
 };
 
-// Writes a new version of a file beside it (same folder, temporary name) and renames it over the
-// old one on Commit, so that a reader, or a crash, sees the old file or the new one, never a part.
-// Without a successful Commit the old file stays as it was and the temporary file is removed. A
-// folder, and a file without any write permission (marked read-only), are never replaced.
+// How a writer puts the new version of a file in place.
+//   kReplace: always as a new file renamed over the old one.
+//   kKeepNames: the same, except for a file that has other names (hard links) or that lies in a
+//   folder whose mode bits do not let this user write there: the new version is written whole
+//   elsewhere first, then copied over the file's own bytes at Commit, so that every name sees the
+//   new text and the folder is not written. That copy is not atomic (TargetTouched).
+enum class Rewrite { kReplace, kKeepNames };
+
+// Writes a new version of a file beside it (same folder, a temporary named as file_target.h says)
+// and renames it over the old one on Commit, so that a reader, or a crash, sees the old file or the
+// new one, never a part. Without a successful Commit the old file stays as it was and the temporary
+// file is removed; temporaries that killed writers left beside the file are removed when a writer
+// starts. A link is followed to the file it names (the file of a link that points nowhere is
+// created; links that go round open nothing). The new version keeps the old file's mode bits, and
+// its owner and group as far as the system permits; a new file gets 0666 less the umask. A folder,
+// and a file without any write permission (marked read-only), are never replaced.
 class AtomicFileWriter {
  public:
   // With kExact a refused path opens nothing (Commit gives kCannotCreate).
-  explicit AtomicFileWriter(std::string_view programPath, PathMode mode = PathMode::kLookup);
+  explicit AtomicFileWriter(std::string_view programPath, PathMode mode = PathMode::kLookup,
+                            Rewrite rewrite = Rewrite::kReplace);
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
   ~AtomicFileWriter();
@@ -78,17 +91,30 @@ class AtomicFileWriter {
   bool IsOpen() const { return m_fd >= 0; }
   bool Write(std::span<const unsigned char> bytes);
   bool Write(std::string_view text);
-  // Flushes, closes and renames; kCannotCreate when the temporary file could not be made, and
-  // kWriteFailed when an earlier Write failed.
+  // Flushes, closes and renames (or copies in place); kCannotCreate when the temporary file could
+  // not be made, and kWriteFailed when an earlier Write failed.
   WriteStatus Commit();
+
+  // Whether the file keeps its inode: Commit copies over its bytes (kKeepNames only).
+  bool RewritesInPlace() const { return m_inPlaceFd >= 0; }
+  // Whether a failed Commit had begun to change the file itself (an in-place copy cut short): the
+  // file may then hold part of the new version. False whenever the old file is whole.
+  bool TargetTouched() const { return m_touched; }
+  // After a successful Commit, the new file as the system records it.
+  const FileStamp& WrittenStamp() const { return m_written; }
 
  private:
   void Discard();
+  WriteStatus CommitInPlace();
 
   std::string m_target;     // host path of the file to replace
   std::string m_temporary;  // host path of the new version while it is written
   int m_fd = -1;
+  int m_inPlaceFd = -1;  // the file itself, when its bytes are rewritten in place
+  uint64_t m_size = 0;   // bytes written
   bool m_failed = false;
+  bool m_touched = false;
+  FileStamp m_written;
 };
 
 // What the system tells of an existing file or folder (a link is followed).

@@ -7,14 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/file_target.h"
+
 namespace platform {
 namespace {
-
-std::string FolderOf(const std::string& host) {
-  const size_t slash = host.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
 
 // A descriptor closed at the end of its scope.
 class Fd {
@@ -72,19 +68,21 @@ bool CopyFileAtomically(std::string_view source, std::string_view target, PathMo
   struct stat existing;
   if (::lstat(to.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return false;
 
-  // A name unique among the writers of every process (made with O_EXCL).
-  std::string temporary = FolderOf(to) + "/.copy.XXXXXX";
-  Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
+  // A temporary that names its writer, so that one a killed copy leaves is known and cleared by
+  // the next copy to the same name; its mode is the source's before it holds a byte.
+  RemoveDeadTemporaries(to);
+  std::string temporary;
+  Fd out(CreateWriterTemporary(HostFolderOf(to), HostNameOf(to), &temporary, 0600));
   if (out.get() < 0) return false;
   const timespec times[2] = {st.st_atim, st.st_mtim};
-  const bool written = CopyBytes(in.get(), out.get(), st.st_size) && ::fchmod(out.get(), st.st_mode & 07777) == 0 &&
+  const bool written = ::fchmod(out.get(), st.st_mode & 07777) == 0 && CopyBytes(in.get(), out.get(), st.st_size) &&
                        ::futimens(out.get(), times) == 0 && ::fsync(out.get()) == 0;
   if (!out.Close() || !written || ::rename(temporary.c_str(), to.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
   // The rename itself is made durable; the copy is in place whether or not this succeeds.
-  Fd folder(::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd folder(::open(HostFolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) ::fsync(folder.get());
   return true;
 }

@@ -146,6 +146,7 @@ void CEditDoc::ClearDocument() {
   m_cDocLineMgr.ResetList();
   SetFilePath("");
   m_nFileTime = 0;
+  SetDiskRecord(DiskRecord{});
   CShareData* share = CShareData::GetInstance();
   if (RefreshSettings() && share) {
     m_nSettingType = share->GetTypeByPath(m_szFilePath);

@@ -16,6 +16,7 @@
 #include "editor/foundation/text/undo_buffer.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "platform/core/win_types.h"
+#include "platform/system/file.h"
 
 class COpenFileDialog;
 
@@ -134,7 +135,27 @@ class CEditDoc {
   // ---- Auto-save and change watch (edit_doc_autosave.cpp) --------------------------------------
   void ReloadAutoSaveSettings();
   void CheckAutoSave();
+  // The watch runs whatever the lock mode: our lock is advisory and keeps out only our own
+  // processes, so another program may change the file under any of them.
   void CheckFileChangedOnDisk();
+
+  // ---- The file on disk (edit_doc_disk.cpp) ---------------------------------------------------
+  // The document's file as a load or save left it: nothing there (a new file), or its stamp. The
+  // watch and the check before a save compare the file with it. A document without a file (an
+  // untitled one, a cleared one) has none.
+  struct DiskRecord {
+    bool known = false;   // false: nothing recorded
+    bool exists = false;  // false: there was no file
+    platform::FileStamp stamp;
+  };
+  void SetDiskRecord(const DiskRecord& record);
+  // Whether writing to the path would overwrite what another program did to this document's file
+  // since the last load or save: the path is the document's file (its path, or a name of the same
+  // file) and it is there now, but not as it was left (time, size or the file itself differ), or
+  // it is there where there was no file.
+  bool IsFileChangedOnDisk(const char* pszPath) const;
+  // Asks before such an overwrite (overwrite or cancel); true when the save may go on.
+  bool ConfirmOverwriteOfChangedFile(const char* pszPath);
 
   // ---- Captions (edit_doc_caption.cpp) ---------------------------------------------------------
   void ExpandCaptionFormat(const char* pszTemplate, char* pszOut, int nSize);
@@ -170,6 +191,8 @@ class CEditDoc {
   int m_nLockMode = kLockNone;
   std::unique_ptr<platform::FileLock> m_pFileLock;  // held lock; null = none
   int m_nChangeWatch = kWatchAsk;
+  DiskRecord m_cDiskRecord;     // the file as the last load or save left it
+  DiskRecord m_cWatchedRecord;  // the file as the watch last saw it
 
  private:
   // The shared record of the process (refreshed from CShareData); null without one.

@@ -5,6 +5,7 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/ui/reload_query_dialog.h"
 #include "platform/core/local_time.h"
+#include "platform/system/file.h"
 #include "platform/text/sjis_literal.h"
 
 namespace {
@@ -22,6 +23,14 @@ void CEditDoc::CheckAutoSave() {
   if (!m_cAutoSaveTimer.IsDue()) return;
   // A read-only document is never written behind the user's back, as the save command refuses it.
   if (!m_bIsModified || !m_szFilePath[0] || m_bReadOnly) return;
+  // The user was not asked to save: a change another program made to the file is not overwritten
+  // behind the user's back. The user's own save asks about it.
+  if (IsFileChangedOnDisk(m_szFilePath)) {
+    if (m_ports.frame) {
+      m_ports.frame->ShowMessageText("★ファイルが他のプログラムで更新されているため、自動保存しませんでした"_sj);
+    }
+    return;
+  }
   // The period starts again when the save (and any question it asks) is over.
   const bool enabled = m_cAutoSaveTimer.IsEnabled();
   m_cAutoSaveTimer.Enable(false);
@@ -30,14 +39,21 @@ void CEditDoc::CheckAutoSave() {
 }
 
 void CEditDoc::CheckFileChangedOnDisk() {
-  if (!m_pShareData || !m_pShareData->Common.bCheckFileTimeStamp || m_pShareData->Common.nFileShareMode != 0) return;
+  if (!m_pShareData || !m_pShareData->Common.bCheckFileTimeStamp) return;
   IDocFrame* frame = m_ports.frame;
   if (m_nChangeWatch == kWatchOff || !frame || !frame->IsActiveWindow() || !m_szFilePath[0] || m_nFileTime == 0) {
     return;
   }
-  int64_t time = 0;
-  if (!GetFileWriteTime(m_szFilePath, &time) || time == m_nFileTime) return;
+  // The time alone misses a change made within the same tick of a coarse clock, and a file put in
+  // place by a rename may keep the time it had: its size and identity count as well.
+  platform::PathStatus now;
+  if (!platform::StatPath(m_szFilePath, platform::PathMode::kExact, now) || now.folder) return;
+  const bool sameTime = now.stamp.modifiedNs == m_nFileTime;
+  const bool watched = m_cWatchedRecord.known && m_cWatchedRecord.exists;
+  if (sameTime && (!watched || now.stamp == m_cWatchedRecord.stamp)) return;
+  const int64_t time = now.stamp.modifiedNs;
   m_nFileTime = time;
+  m_cWatchedRecord = DiskRecord{true, true, now.stamp};
   if (m_nChangeWatch == kWatchNotify) {
     SYSTEMTIME t;
     if (!platform::LocalSystemTimeOf(time, &t)) platform::LocalSystemTimeOf(platform::WallClockNs(), &t);

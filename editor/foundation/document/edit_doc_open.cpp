@@ -12,7 +12,9 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "platform/window/beep.h"
+#include "platform/system/file.h"
 #include "platform/system/file_lock.h"
+#include "platform/system/file_target.h"
 #include "platform/desktop/ipc.h"
 #include "platform/text/sjis_literal.h"
 
@@ -149,6 +151,7 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
         m_cLayoutMgr.RewrapAll(nullptr);
         m_nFileTime = 0;  // the load may have noted the file's time before it stopped
       }
+      SetDiskRecord(DiskRecord{});
       m_bBomExist = IsBomCode(m_nCharCode);
     }
     return ok;
@@ -166,9 +169,16 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   if (m_nCharCode == kCodeDetect) {
     m_nCharCode = CMemory::DetectFileCode(path);
     if (m_nCharCode == -1) {
+      m_nCharCode = 0;
+      // A pipe or a device is no file to read: that is what the user hears, as the reader says it
+      // with a code given. Only a file that opens and then fails is a fault of the detection.
+      platform::ReadOnlyFile probe;
+      if (!probe.Open(path, platform::PathMode::kExact)) {
+        CDocLineMgr::TellOpenFailure(owner, path);
+        return finish(false);
+      }
       ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kCaption,
                      "%s\n文字コードの判別処理でエラーが発生しました。"_sj, path);
-      m_nCharCode = 0;
       return finish(false);
     }
   }
@@ -205,15 +215,22 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   m_bBomExist = IsBomCode(m_nCharCode);
 
   if (exists) {
+    // What a save killed half way left beside the file goes now.
+    platform::RemoveDeadTemporaries(m_szFilePath, platform::PathMode::kExact);
     bar = m_ports.frame ? m_ports.frame->ShowProgress() : nullptr;
     bool bom = m_bBomExist;
     loaded = true;
     const bool mime = m_pShareData && m_pShareData->Common.bAutoMIMEdecode;
-    if (!m_cDocLineMgr.LoadFromFile(m_szFilePath, owner, bar, m_nCharCode, &m_nFileTime, mime, &bom)) {
+    platform::FileStamp opened;
+    if (!m_cDocLineMgr.LoadFromFile(m_szFilePath, owner, bar, m_nCharCode, &m_nFileTime, mime, &bom, &opened)) {
       return finish(false);
     }
     m_bBomExist = bom;
-  } else if (m_pShareData && m_pShareData->Common.bAlertIfFileNotExist) {
+    SetDiskRecord(DiskRecord{true, true, opened});
+  } else {
+    SetDiskRecord(DiskRecord{true, false, {}});
+  }
+  if (!exists && m_pShareData && m_pShareData->Common.bAlertIfFileNotExist) {
     platform::MessageBeep(MB_ICONASTERISK);
     ShowMessageBox(owner, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, kCaption,
                    "%s\nというファイルは存在しません。\n\nファイルを保存したときに、ディスク上にこのファイルが作成されます。"_sj,

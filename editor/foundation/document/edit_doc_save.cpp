@@ -87,8 +87,10 @@ bool CEditDoc::WriteToFile(const char* pszPath, int nSaveLineEnd) {
         "'%s'\nファイルを保存できません。\nパスが存在しないか、他のアプリケーションで使用されている可能性があります。"_sj,
         pszPath);
   } else {
-    bool write = true;
-    if (m_pShareData && m_pShareData->Common.bBackUp) {
+    // Another program's change is never overwritten without the user's word, and the question
+    // comes before any backup copy is made of a file the user may decide to keep.
+    bool write = ConfirmOverwriteOfChangedFile(pszPath);
+    if (write && m_pShareData && m_pShareData->Common.bBackUp) {
       const int backup = CreateBackupCopy(pszPath);
       if (backup == 2) write = false;
       if (backup == 3) {
@@ -99,8 +101,14 @@ bool CEditDoc::WriteToFile(const char* pszPath, int nSaveLineEnd) {
     if (write) {
       const CHourglassCursor hourglass(DocumentWindow());
       int64_t modified = 0;
-      saved = m_cDocLineMgr.SaveToFile(pszPath, owner, progress, m_nCharCode, &modified, nSaveLineEnd, m_bBomExist);
-      if (saved) m_nFileTime = modified;
+      platform::FileStamp written;
+      saved = m_cDocLineMgr.SaveToFile(pszPath, owner, progress, m_nCharCode, &modified, nSaveLineEnd, m_bBomExist,
+                                       &written);
+      if (saved) {
+        m_nFileTime = modified;
+        // A file the system could not tell about afterwards is no state to hold later saves to.
+        SetDiskRecord(written.inode != 0 ? DiskRecord{true, true, written} : DiskRecord{});
+      }
     }
   }
   hold.Release();

@@ -10,6 +10,7 @@
 #include "editor/foundation/text/job_progress.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "platform/system/file.h"
+#include "platform/system/file_target.h"
 #include "platform/text/sjis_literal.h"
 
 namespace {
@@ -18,9 +19,49 @@ constexpr char kCaption[] = "tovara";
 constexpr int kLoadPumpLines = 512;
 constexpr int kSavePumpLines = 1024;
 
-// Why an open failed, told as the user needs it: missing, not readable, too large, or anything else
-// (in use, a folder, a pipe).
-void TellOpenFailure(HWND hWnd, const char* pszPath) {
+void TellReadFailure(HWND hWnd, const char* pszPath) {
+  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
+                 "'%s'というファイルの読み込み中にエラーが発生しました。\nファイルの読み込みを中止します。"_sj,
+                 pszPath);
+}
+
+// Either the old file is still there, untouched (the new version never replaced it), or it was
+// being rewritten in place and may hold part of the new text: the user is told which.
+void TellWriteFailure(HWND hWnd, const char* pszPath, bool bTargetTouched) {
+  ShowMessageBox(
+      hWnd, MB_OK | MB_ICONERROR, kCaption,
+      bTargetTouched
+          ? "'%s'\nファイルの書き込み中にエラーが発生しました。\nファイルは途中まで書き換えられている可能性があります。"_sj
+          : "'%s'\nファイルの書き込み中にエラーが発生しました。\n元のファイルは変更されていません。"_sj,
+      pszPath);
+}
+
+// Why the output could not be made: links that go round say so, anything else gets the general
+// message.
+void TellSaveOpenFailure(HWND hWnd, const char* pszPath) {
+  if (platform::IsLinkLoop(pszPath, platform::PathMode::kExact)) {
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
+                   "'%s'\nファイルを保存できません。\nシンボリックリンクが循環しています。"_sj, pszPath);
+    return;
+  }
+  ShowMessageBox(
+      hWnd, MB_OK | MB_ICONERROR, kCaption,
+      "'%s'\nファイルを保存できません。\nパスが存在しないか、他のアプリケーションで使用されている可能性があります。"_sj,
+      pszPath);
+}
+
+// Shift-JIS to each code, in place; each gives the count of characters the code cannot hold.
+constexpr int (CMemory::*kFromSjis[kCodeCount])() = {nullptr,
+                                                     &CMemory::SJIStoJIS,
+                                                     &CMemory::SJIStoEUC,
+                                                     &CMemory::SJIStoUNICODE,
+                                                     &CMemory::SJIStoUTF8,
+                                                     &CMemory::SJIStoUTF7,
+                                                     &CMemory::SJIStoUNICODEBE};
+
+}  // namespace
+
+void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath) {
   if (!CheckPathAccess(pszPath, 0)) {
     ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
                    "%s\nというファイルを開けません。\nファイルが存在しません。"_sj, pszPath);
@@ -42,31 +83,9 @@ void TellOpenFailure(HWND hWnd, const char* pszPath) {
                  pszPath);
 }
 
-void TellReadFailure(HWND hWnd, const char* pszPath) {
-  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
-                 "'%s'というファイルの読み込み中にエラーが発生しました。\nファイルの読み込みを中止します。"_sj,
-                 pszPath);
-}
-
-// The old file is still there, untouched: the new version never replaced it.
-void TellWriteFailure(HWND hWnd, const char* pszPath) {
-  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
-                 "'%s'\nファイルの書き込み中にエラーが発生しました。\n元のファイルは変更されていません。"_sj, pszPath);
-}
-
-// Shift-JIS to each code, in place; each gives the count of characters the code cannot hold.
-constexpr int (CMemory::*kFromSjis[kCodeCount])() = {nullptr,
-                                                     &CMemory::SJIStoJIS,
-                                                     &CMemory::SJIStoEUC,
-                                                     &CMemory::SJIStoUNICODE,
-                                                     &CMemory::SJIStoUTF8,
-                                                     &CMemory::SJIStoUTF7,
-                                                     &CMemory::SJIStoUNICODEBE};
-
-}  // namespace
-
 bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgressBar* pcProgress, int nCharCode,
-                               int64_t* pModifiedNs, bool bMimeDecode, bool* pbBomPresent) {
+                               int64_t* pModifiedNs, bool bMimeDecode, bool* pbBomPresent,
+                               platform::FileStamp* pStamp) {
   if (!pszPath) pszPath = "";
   FreeAllLines();
   ResetList();
@@ -78,6 +97,7 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
     reader.Open(pszPath, nCharCode, bMimeDecode ? CFileReader::kDecodeMimeHeaders : 0, &bom);
     if (pbBomPresent) *pbBomPresent = bom;
     if (pModifiedNs) reader.GetLastWriteTime(pModifiedNs);
+    if (pStamp) *pStamp = reader.GetOpenStamp();
     if (pcProgress) {
       pcProgress->SetRange(0, 100);
       pcProgress->SetPos(0);
@@ -123,7 +143,7 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
 }
 
 bool CDocLineMgr::SaveToFile(const char* pszPath, HWND hWndParent, CJobProgressBar* pcProgress, int nCharCode,
-                             int64_t* pModifiedNs, int nSaveLineEnd, bool bBomExist) {
+                             int64_t* pModifiedNs, int nSaveLineEnd, bool bBomExist, platform::FileStamp* pStamp) {
   if (!pszPath) pszPath = "";
   if (nCharCode < 0 || nCharCode >= kCodeCount) nCharCode = kCodeSjis;
   const CLineEnd saveEol(nSaveLineEnd >= CLineEnd::NONE && nSaveLineEnd < CLineEnd::CODEMAX ? nSaveLineEnd
@@ -137,13 +157,10 @@ bool CDocLineMgr::SaveToFile(const char* pszPath, HWND hWndParent, CJobProgressB
   try {
     writer.emplace(pszPath);
   } catch (const CError_FileOpen&) {
-    ShowMessageBox(
-        hWndParent, MB_OK | MB_ICONERROR, kCaption,
-        "'%s'\nファイルを保存できません。\nパスが存在しないか、他のアプリケーションで使用されている可能性があります。"_sj,
-        pszPath);
+    TellSaveOpenFailure(hWndParent, pszPath);
     return false;
   } catch (const std::bad_alloc&) {
-    TellWriteFailure(hWndParent, pszPath);
+    TellWriteFailure(hWndParent, pszPath, false);
     return false;
   }
   // A quit asked for while saving must not leave half a file: the save goes on to its end and the
@@ -201,16 +218,22 @@ bool CDocLineMgr::SaveToFile(const char* pszPath, HWND hWndParent, CJobProgressB
     }
     writer->Commit();
   } catch (const CError_FileWrite&) {
+    const bool touched = writer->TargetTouched();
     writer.reset();
-    TellWriteFailure(hWndParent, pszPath);
+    TellWriteFailure(hWndParent, pszPath, touched);
     return false;
   } catch (const std::bad_alloc&) {
     writer.reset();
-    TellWriteFailure(hWndParent, pszPath);
+    TellWriteFailure(hWndParent, pszPath, false);
     return false;
   }
+  platform::FileStamp written = writer->WrittenStamp();
   writer.reset();
-  if (pModifiedNs) GetFileWriteTime(pszPath, pModifiedNs);
+  // A writer replaced by a test knows nothing of the file: the system is asked.
+  platform::PathStatus status;
+  if (written.inode == 0 && platform::StatPath(pszPath, platform::PathMode::kExact, status)) written = status.stamp;
+  if (pModifiedNs && written.inode != 0) *pModifiedNs = written.modifiedNs;
+  if (pStamp) *pStamp = written;
   if (pcProgress) pcProgress->SetPos(0);
   if (!quitSeen) PumpJobMessages();
   return true;

@@ -8,6 +8,10 @@
 #include "editor/foundation/text/doc_line.h"
 #include "platform/core/win_types.h"
 
+namespace platform {
+struct FileStamp;
+}
+
 class CJobProgressBar;
 class CMemory;
 class CRegexpDll;
@@ -76,22 +80,25 @@ class CDocLineMgr {
   // shows the replace progress dialog.
   bool ReplaceData(ReplaceDataArg* pArg);
 
+  // What LoadFromFile tells when the file cannot be opened, saying why: missing, not readable, too
+  // large, or anything else (in use, a folder, a pipe or a device).
+  static void TellOpenFailure(HWND hWndParent, const char* pszPath);
   // Replaces the document by the file at the exact path, read in the code (0-6, 99 to detect it).
   // The file's last-write time goes to *pModifiedNs, whether a byte-order mark was skipped to
-  // *pbBomPresent (either may be null). Failures are told in a message box owned by hWndParent and
-  // give false with no lines (a read error frees the lines read); a quit request met while
-  // letting messages through gives false and keeps the lines read so far. Characters that had no
-  // Shift-JIS code are counted and told once after the load.
+  // *pbBomPresent, and the file as it was when opened to *pStamp (each may be null). Failures are
+  // told in a message box owned by hWndParent and give false with no lines (a read error frees the
+  // lines read); a quit request met while letting messages through gives false and keeps the lines
+  // read so far. Characters that had no Shift-JIS code are counted and told once after the load.
   bool LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgressBar* pcProgress, int nCharCode,
-                    int64_t* pModifiedNs, bool bMimeDecode, bool* pbBomPresent);
+                    int64_t* pModifiedNs, bool bMimeDecode, bool* pbBomPresent, platform::FileStamp* pStamp = nullptr);
   // Writes the lines to the exact path in the code, each with the save line end (CLineEnd code, 0
   // for each line's own; a last line without one gets none), after the code's byte-order mark when
   // bBomExist is set. The old file is replaced only when everything was written: a failure or a
   // "No" to the question about characters the code cannot hold leaves it as it was. A quit request
   // met while saving does not stop the save (it stays pending). The new file's last-write time goes
-  // to *pModifiedNs. False, after telling the user, on failure.
+  // to *pModifiedNs, the new file as written to *pStamp. False, after telling the user, on failure.
   bool SaveToFile(const char* pszPath, HWND hWndParent, CJobProgressBar* pcProgress, int nCharCode,
-                  int64_t* pModifiedNs, int nSaveLineEnd, bool bBomExist);
+                  int64_t* pModifiedNs, int nSaveLineEnd, bool bBomExist, platform::FileStamp* pStamp = nullptr);
 
   // Words and search (doc_line_search.cpp). Each works on a line's full text, line end included; a
   // missing line gives false. The case switch ignores the case of one-byte ASCII letters only.

@@ -57,6 +57,7 @@ int CFileReader::Open(const char* pszPath, int nCode, int32_t nFlags, bool* pbBo
     throw CError_FileOpen();
   }
   m_file.AdviseSequential();
+  m_cOpenStamp = stamp;
   m_nFileSize = static_cast<int32_t>(stamp.size);
   m_nProgressTotal = m_nFileSize;
   m_nConsumed = 0;
@@ -202,8 +203,8 @@ const char* CFileReader::ReadLine(int* pnLen, CLineEnd* pcEol) {
   } else {
     if (whole) m_cLineBuffer.Append(whole, rawLen);
     if (!ConvertLine()) throw CError_FileRead();
-    // A last line that converts to nothing (an escape sequence alone, the odd byte of UTF-16) is
-    // no line: the document never ends with an empty line that has no line end.
+    // A last line that converts to nothing (an escape sequence alone) is no line: the document
+    // never ends with an empty line that has no line end.
     if (m_cLineBuffer.GetLength() == 0 && eol.GetCode() == CLineEnd::NONE) {
       if (CMemory::GetAllocFailureCount() != failures) throw CError_FileRead();
       return nullptr;
@@ -228,10 +229,18 @@ bool CFileReader::ConvertLine() {
                                                             &CMemory::UTF7toSJIS,
                                                             &CMemory::UNICODEBEtoSJIS};
   CMemory& m = m_cLineBuffer;
+  // An odd last byte of a UTF-16 file is half a character. The conversion counts it among the
+  // characters it could not convert, which the user is told are shown and saved as the geta mark:
+  // so it is, rather than dropped unseen from the text and then from the file.
+  const bool oddByte = IsUtf16(m_nCode) && m.GetLength() % 2 != 0;
   if (m_nCode == kCodeJis) {
     m_nUnconverted += m.JIStoSJIS((m_nFlags & kDecodeMimeHeaders) != 0);
   } else if (kToSjis[m_nCode]) {
     m_nUnconverted += (m.*kToSjis[m_nCode])();
+  }
+  if (oddByte) {
+    static constexpr char kGeta[] = {static_cast<char>(kGetaLead), static_cast<char>(kGetaTrail)};
+    m.Append(kGeta, sizeof kGeta);
   }
   return m.GetPtr() != nullptr;
 }

@@ -51,6 +51,9 @@ class CFileReader {
   int GetUnconvertedCount() const { return m_nUnconverted; }
   // Last-write time of the open file in nanoseconds since the epoch; false when not open.
   bool GetLastWriteTime(int64_t* pModifiedNs) const;
+  // The file as it was when Open opened it, before a byte was read: a change made while it is read
+  // differs from it.
+  const platform::FileStamp& GetOpenStamp() const { return m_cOpenStamp; }
 
   void Close();
 
@@ -82,4 +85,5 @@ class CFileReader {
   int32_t m_nReadPos = 0;
   int64_t m_nFileOffset = 0;  // where the next read starts
   int32_t m_nUnconverted = 0;
+  platform::FileStamp m_cOpenStamp;
 };

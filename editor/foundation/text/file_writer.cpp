@@ -29,7 +29,8 @@ CFileWriter::CFileWriter(const char* pszPath) {
   if (!pszPath || !*pszPath) throw CError_FileOpen();
   // An existing file that its mode bits mark read-only is not ours to replace, even for root.
   if (CheckPathAccess(pszPath, 0) && !CheckPathAccess(pszPath, 2)) throw CError_FileOpen();
-  m_file = std::make_unique<platform::AtomicFileWriter>(pszPath, platform::PathMode::kExact);
+  m_file =
+      std::make_unique<platform::AtomicFileWriter>(pszPath, platform::PathMode::kExact, platform::Rewrite::kKeepNames);
   if (!m_file->IsOpen()) throw CError_FileOpen();
   m_pBuffer = std::make_unique<char[]>(kBufferSize);
 }
@@ -64,6 +65,8 @@ void CFileWriter::Commit() {
   if (!m_file) throw CError_FileWrite();
   Flush();
   const platform::WriteStatus status = CurrentOutput().commit(*m_file);
+  m_bTargetTouched = m_file->TargetTouched();
+  m_cWritten = m_file->WrittenStamp();
   m_file.reset();
   if (status != platform::WriteStatus::kOk) throw CError_FileWrite();
 }

@@ -1,7 +1,10 @@
 // Writing a text file: the bytes go to a new file beside the old one, which replaces it only when
-// everything has been written and Commit succeeds. Until then, and whenever anything fails, the
-// old file stays as it was, byte for byte. A link is followed (its target is replaced), the mode
-// bits of the old file are kept, and a file whose mode bits forbid writing is never replaced.
+// everything has been written and Commit succeeds. Until then, and whenever anything fails before
+// Commit, the old file stays as it was, byte for byte. A link is followed (its file is written, or
+// made when the link points nowhere), the mode bits, owner and group of the old file are kept, and
+// a file whose mode bits forbid writing is never replaced. A file with other names (hard links), or
+// in a folder this user may not write, keeps its inode: Commit copies the new version over its
+// bytes, so that every name sees it (platform::Rewrite::kKeepNames).
 #pragma once
 
 #include <memory>
@@ -26,6 +29,11 @@ class CFileWriter {
   // Puts the new version in place of the old file. Throws CError_FileWrite when that fails (the old
   // file is then unchanged).
   void Commit();
+  // Whether a Commit that threw had begun to rewrite the file in place: it may then hold part of
+  // the new text. False whenever the old file is whole.
+  bool TargetTouched() const { return m_bTargetTouched; }
+  // After Commit, the new file as the system records it (all zero when that is not known).
+  const platform::FileStamp& WrittenStamp() const { return m_cWritten; }
 
   // What the writer does with its file, replaced by tests to make writing or committing fail.
   struct Output {
@@ -41,4 +49,6 @@ class CFileWriter {
   std::unique_ptr<platform::AtomicFileWriter> m_file;
   std::unique_ptr<char[]> m_pBuffer;  // bytes gathered for one write
   int m_nBuffered = 0;
+  bool m_bTargetTouched = false;
+  platform::FileStamp m_cWritten;
 };

@@ -239,6 +239,23 @@ TEST_F(DocChangeWatch, ModifiedDocumentAndTicksWhileAsking) {
   EXPECT_EQ(questions[0].question, "再ロードを行うと変更が失われますがよろしいですか?"_sj);
 }
 
+// Our lock is advisory: other programs write the file whatever the lock mode, so the watch asks
+// under every mode.
+TEST_F(DocChangeWatch, EveryLockModeIsWatched) {
+  AnswerWith(IDCANCEL);
+  for (const int mode : {CEditDoc::kLockNone, CEditDoc::kLockExclusive, CEditDoc::kLockDenyWrite}) {
+    SCOPED_TRACE(mode);
+    Common().nFileShareMode = mode;
+    OpenDoc();
+    doc->AcquireFileLock();
+    EXPECT_EQ(doc->HoldsFileLock(), mode != CEditDoc::kLockNone);
+    questions.clear();
+    ChangeOnDisk();
+    doc->CheckFileChangedOnDisk();
+    EXPECT_EQ(questions.size(), 1u);
+  }
+}
+
 // Notify only: each later change writes the file's new time to the status line and asks nothing.
 TEST_F(DocChangeWatch, NotifyOnlyWritesTheStatusLine) {
   AnswerWith(IDCANCEL);
@@ -249,8 +266,8 @@ TEST_F(DocChangeWatch, NotifyOnlyWritesTheStatusLine) {
   EXPECT_EQ(frame.messageTexts, std::vector<std::string>{"★ファイル更新 10:20:30"_sj});
 }
 
-// Nothing is watched without the setting, with a lock mode, while off, without the frame being
-// the active window, or without a stored file time.
+// Nothing is watched without the setting, while off, without the frame being the active window,
+// or without a stored file time.
 TEST_F(DocChangeWatch, WhenNothingIsWatched) {
   struct Case {
     const char* name;
@@ -258,7 +275,6 @@ TEST_F(DocChangeWatch, WhenNothingIsWatched) {
   };
   const Case cases[] = {
       {"the setting is off", [&] { Common().bCheckFileTimeStamp = 0; }},
-      {"a lock mode is set", [&] { Common().nFileShareMode = CEditDoc::kLockDenyWrite; }},
       {"watching is off", [&] { doc->m_nChangeWatch = CEditDoc::kWatchOff; }},
       {"another window is active", [&] { frame.active = false; }},
       {"no stored time", [&] { doc->m_nFileTime = 0; }},

@@ -148,7 +148,8 @@ TEST_F(OpenTest, ARecordWhoseCodeHasNoNameIsABug) {
 TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
   folder.Write("noread.txt", "secret\n");
   ::chmod(File("noread.txt").c_str(), 0200);
-  ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);  // its code cannot be told
+  ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);  // no file to read, nor to detect a code in
+  const std::string cannotOpen = "'\nというファイルを開けません。\n他のアプリケーションで使用されている可能性があります。"_sj;
   const std::string bug = "バグじゃぁあああ！！！"_sj;
   const struct {
     const char* name;
@@ -160,8 +161,9 @@ TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
   } cases[] = {
       {"no read access", false, File("noread.txt"), "tovara", MB_OK | MB_ICONSTOP,
        "'" + File("noread.txt") + "'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj},
-      {"the code cannot be detected", false, File("fifo"), "tovara", MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST,
-       File("fifo") + "\n文字コードの判別処理でエラーが発生しました。"_sj},
+      // The reader's own refusal, not a fault of the code detection that never had a file to read.
+      {"a pipe", false, File("fifo"), "tovara", MB_OK | MB_ICONERROR, "'" + File("fifo") + cannotOpen},
+      {"a device", false, "/dev/zero", "tovara", MB_OK | MB_ICONERROR, "'/dev/zero" + cannotOpen},
       {"no path at all", true, "", bug, MB_YESNO | MB_ICONEXCLAMATION | MB_TOPMOST,
        "CEditDoc::FileRead()\n\nNULL == pszPath\n【対処】エラーの出た状況を作者に連絡してくださいね。"_sj},
   };

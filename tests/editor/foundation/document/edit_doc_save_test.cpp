@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -287,6 +290,170 @@ TEST_F(DocSave, FailedSaveKeepsTheRefusalOfAMissingLock) {
   EXPECT_EQ(doc->m_nLockMode, CEditDoc::kLockExclusive);
   EXPECT_TRUE(doc->IsCommandRefusedReadOnly(kChar));
   EXPECT_EQ(dir.Read("ro.txt"), "ro");
+}
+
+// A save keeps what the file is: it writes through links (making the file a link points to when
+// there is none, refusing links that go round), gives a new file 0666 less the umask, keeps mode,
+// owner and group, and rewrites in place (after the backup copy) a file that has a second name or
+// lies in a folder the user may not write, so that it keeps its inode.
+TEST_F(DocSave, ASaveKeepsWhatTheFileIs) {
+  const mode_t oldUmask = ::umask(027);
+  enum Inode { kNew, kSame };
+  struct Case {
+    const char* name;
+    std::function<void(ScopedTempDir&)> make;
+    const char* saveTo;
+    bool saved;
+    const char* checked;  // the file whose state is checked after the save
+    Inode inode;
+    mode_t mode;
+    bool otherOwner;  // 4321:4322, made by root only
+    std::vector<std::string> links;  // names that must still be links
+    const char* secondName;  // another name that must see the new text
+    bool backup;             // a backup copy "NAME.bak" of the old text is asked for
+    std::string message;     // the box shown, after the path in quotes
+  };
+  const auto file = [](ScopedTempDir& d, const char* name, mode_t mode) {
+    d.Write(name, "old");
+    ASSERT_EQ(::chmod(d.File(name).c_str(), mode), 0);
+  };
+  const Case cases[] = {
+      {"a link to a file", [&](ScopedTempDir& d) {
+         file(d, "t.txt", 0640);
+         std::filesystem::create_symlink("t.txt", d.File("link.txt"));
+       }, "link.txt", true, "t.txt", kNew, 0640, false, {"link.txt"}, nullptr, false, ""},
+      {"a link to nothing", [&](ScopedTempDir& d) { std::filesystem::create_symlink("made.txt", d.File("link.txt")); },
+       "link.txt", true, "made.txt", kNew, 0640, false, {"link.txt"}, nullptr, false, ""},
+      {"links that go round", [&](ScopedTempDir& d) {
+         std::filesystem::create_symlink("b.lnk", d.File("a.lnk"));
+         std::filesystem::create_symlink("a.lnk", d.File("b.lnk"));
+       }, "a.lnk", false, nullptr, kNew, 0, false, {"a.lnk", "b.lnk"}, nullptr, false,
+       "'\nファイルを保存できません。\nシンボリックリンクが循環しています。"_sj},
+      {"a file with a second name", [&](ScopedTempDir& d) {
+         file(d, "t.txt", 0640);
+         std::filesystem::create_hard_link(d.File("t.txt"), d.File("h.txt"));
+       }, "t.txt", true, "t.txt", kSame, 0640, false, {}, "h.txt", true, ""},
+      {"a file of another owner", [&](ScopedTempDir& d) {
+         file(d, "t.txt", 0604);
+         ASSERT_EQ(::chown(d.File("t.txt").c_str(), 4321, 4322), 0);
+       }, "t.txt", true, "t.txt", kNew, 0604, true, {}, nullptr, false, ""},
+      {"a file in a folder the user may not write", [&](ScopedTempDir& d) {
+         file(d, "ro/t.txt", 0644);
+         ASSERT_EQ(::chmod(d.File("ro").c_str(), 0555), 0);
+       }, "ro/t.txt", true, "ro/t.txt", kSame, 0644, false, {}, nullptr, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.otherOwner && ::geteuid() != 0) continue;  // only root may give a file away
+    ScopedTempDir folder;
+    c.make(folder);
+    Common().bBackUp = c.backup;
+    Common().nBackUpType = 5;
+    boxes.clear();
+    struct stat before {};
+    const bool existed = c.checked && ::stat(folder.File(c.checked).c_str(), &before) == 0;
+    auto doc = MakeDoc(folder.File(c.saveTo), {"new"});
+    EXPECT_EQ(doc->SaveToPath(doc->m_szFilePath), c.saved);
+    if (c.message.empty()) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_EQ(boxes.size(), 1u);
+      if (!boxes.empty()) {
+        EXPECT_EQ(boxes[0].text, "'" + folder.File(c.saveTo) + c.message);
+        EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONERROR);
+      }
+    }
+    for (const std::string& link : c.links) EXPECT_TRUE(std::filesystem::is_symlink(folder.File(link))) << link;
+    if (c.checked) {
+      struct stat after {};
+      if (::lstat(folder.File(c.checked).c_str(), &after) != 0) {
+        ADD_FAILURE() << c.checked << " is missing";
+        continue;
+      }
+      EXPECT_TRUE(S_ISREG(after.st_mode));
+      EXPECT_EQ(folder.Read(c.checked), "new\r\n");
+      EXPECT_EQ(after.st_mode & 07777, c.mode);
+      EXPECT_EQ(after.st_uid, c.otherOwner ? 4321u : ::geteuid());
+      EXPECT_EQ(after.st_gid, c.otherOwner ? 4322u : ::getegid());
+      if (existed) {
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inode == kSame);
+      }
+    }
+    if (c.secondName) {
+      EXPECT_EQ(folder.Read(c.secondName), "new\r\n");
+    }
+    if (c.backup) {
+      EXPECT_EQ(folder.Read(std::string(c.checked) + ".bak"), "old");
+    }
+    // Nothing is left beside the file: no temporary, and no file where none was asked for.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path())) {
+      EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+    }
+    if (!c.saved) {
+      EXPECT_EQ(folder.List().size(), c.links.size());
+    }
+  }
+  ::umask(oldUmask);
+}
+
+// The other process of the leftover test: it begins to save the file named by DOC_SAVE_WRITER,
+// reports, and stays half way until it is killed or its input closes.
+TEST(DocSaveChild, DISABLED_BeginsASave) {
+  const char* path = std::getenv("DOC_SAVE_WRITER");
+  if (!path) return;
+  CFileWriter writer(path);
+  writer.Write("half", 4);
+  (void)!::write(3, "writing\n", 8);
+  WaitForInputToClose();
+}
+
+// A save killed half way leaves its temporary beside the file, named with its process id: the next
+// open or save of that file removes it, and never the temporary of a writer that still lives.
+TEST_F(DocSave, TemporariesOfDeadWritersGoAtTheNextOpenOrSave) {
+  struct Case {
+    const char* name;
+    bool open;  // else a save
+  };
+  const Case cases[] = {{"the next save", false}, {"the next open", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir folder;
+    folder.Write("a.txt", "old");
+    const std::string env = "DOC_SAVE_WRITER=" + folder.File("a.txt");
+    ChildCopy dead("DocSaveChild.DISABLED_BeginsASave", {env});
+    ChildCopy live("DocSaveChild.DISABLED_BeginsASave", {env});
+    ASSERT_EQ(dead.ReadLine(), "writing");
+    ASSERT_EQ(live.ReadLine(), "writing");
+    const pid_t deadPid = dead.pid();
+    dead.Kill();
+    ASSERT_EQ(dead.Wait(), -SIGKILL);
+    const auto temporaryOf = [&](pid_t pid) {
+      const std::string prefix = ".a.txt." + std::to_string(pid) + "-";
+      for (const std::string& name : folder.List()) {
+        if (name.starts_with(prefix) && name.ends_with(".part") && name.size() == prefix.size() + 6 + 5) return name;
+      }
+      return std::string();
+    };
+    ASSERT_NE(temporaryOf(deadPid), "") << "a writer's temporary carries its process id";
+    const std::string liveTemporary = temporaryOf(live.pid());
+    ASSERT_NE(liveTemporary, "");
+
+    auto doc = MakeDoc(folder.File("a.txt"), {"new"});
+    if (c.open) {
+      doc = std::make_unique<CEditDoc>();
+      char path[kMaxPath] = {};
+      std::strncpy(path, folder.File("a.txt").c_str(), kMaxPath - 1);
+      bool elsewhere = false;
+      ASSERT_TRUE(doc->FileRead(path, &elsewhere, 0, false, false));
+    } else {
+      ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
+    }
+    EXPECT_EQ(folder.List(), (std::vector<std::string>{liveTemporary, "a.txt"}));
+    EXPECT_EQ(folder.Read("a.txt"), c.open ? "old" : "new\r\n");
+    live.CloseInput();
+    EXPECT_EQ(live.Wait(), 0);
+    EXPECT_EQ(folder.List(), std::vector<std::string>{"a.txt"});
+  }
 }
 
 // The other process of the lock test: it locks the file named by DOC_SAVE_LOCK as another

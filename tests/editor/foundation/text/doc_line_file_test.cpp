@@ -209,8 +209,8 @@ TEST(DocLineFile, ReadingEdgeCases) {
        {{std::string(3 * 32768 + 5, 'z'), 0}},
        false},
       {"lone CR file", "\r", kCodeSjis, {{"", 4}}, false},
-      // A last line that converts to nothing is no line (the odd byte is counted as unconverted).
-      {"UTF-16LE odd last byte", std::string("a\0\n\0x", 5), kCodeUtf16Le, {{"a", 3}}, false},
+      // The odd byte is half a character: the geta mark, counted as unconverted.
+      {"UTF-16LE odd last byte", std::string("a\0\n\0x", 5), kCodeUtf16Le, {{"a", 3}, {"\x81\xAC", 0}}, false},
       {"JIS file ending in an escape", "a\r\n\x1B(B", kCodeJis, {{"a", 1}}, false},
   };
   for (const Case& c : cases) {
@@ -483,6 +483,44 @@ TEST(DocLineFile, UnconvertibleCharactersAreToldAfterALoad) {
                "'" + dir.File("emoji.txt") +
                    "'\n1 文字を変換できず、〓 で表示しています。\n保存すると〓として書き込まれます。"_sj,
                MB_OK | MB_ICONWARNING);
+}
+
+// The odd last byte of a UTF-16 file is what the load's warning says: shown as the geta mark and
+// saved as it, never dropped unseen.
+TEST(DocLineFile, AnOddLastByteOfUtf16IsShownAndSavedAsTheGetaMark) {
+  ScopedTempDir dir;
+  struct Case {
+    const char* name;
+    int code;
+    std::string bytes;
+    std::vector<Line> lines;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"little-endian", kCodeUtf16Le, std::string("a\0\r\0\n\0b\0x", 9), {{"a", 1}, {"b\x81\xAC", 0}},
+       std::string("a\0\r\0\n\0b\0\x13\x30", 10)},
+      {"big-endian", kCodeUtf16Be, std::string("\0a\0\r\0\n\0bx", 9), {{"a", 1}, {"b\x81\xAC", 0}},
+       std::string("\0a\0\r\0\n\0b\x30\x13", 10)},
+      {"the byte alone after the last line end", kCodeUtf16Le, std::string("a\0\n\0x", 5), {{"a", 3}, {"\x81\xAC", 0}},
+       std::string("a\0\n\0\x13\x30", 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("odd", c.bytes);
+    CDocLineMgr doc;
+    {
+      MessageBoxCapture boxes;
+      ASSERT_TRUE(Load(doc, dir.File("odd"), c.code));
+      ExpectOneBox(boxes,
+                   "'" + dir.File("odd") + "'\n1 文字を変換できず、〓 で表示しています。\n保存すると〓として書き込まれます。"_sj,
+                   MB_OK | MB_ICONWARNING);
+    }
+    EXPECT_EQ(Lines(doc), c.lines);
+    MessageBoxCapture boxes;
+    ASSERT_TRUE(Save(doc, dir.File("saved"), c.code));
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_EQ(dir.Read("saved"), c.saved);
+  }
 }
 
 TEST(DocLineFile, ASaveAsksAboutCharactersTheCodeCannotHold) {
