@@ -336,7 +336,10 @@ bool SendBytesBefore(int fd, const void* data, size_t size, std::chrono::steady_
 // waits, sends that come in are served.
 Outcome Exchange(const Request& r, Reply& reply, const void* extra = nullptr, size_t extraSize = 0) {
   const pid_t pid = ProcessOf(r.target);
-  if (!ProcessAlive(pid)) return Outcome::kGone;
+  if (!ProcessAlive(pid)) {
+    RemoveSocketOfEndedProcess(pid);
+    return Outcome::kGone;
+  }
   // Only a send waits for a window procedure; a listener that takes longer than the query limit
   // for anything else belongs to a process that is stopped.
   const bool send = r.kind == kSend || r.kind == kSendData || r.kind == kWindowOp;
@@ -361,7 +364,9 @@ Outcome Exchange(const Request& r, Reply& reply, const void* extra = nullptr, si
   }
   ::close(fd);
   if (answered) return Outcome::kAnswered;
-  return ProcessAlive(pid) ? Outcome::kNoAnswer : Outcome::kGone;
+  if (ProcessAlive(pid)) return Outcome::kNoAnswer;
+  RemoveSocketOfEndedProcess(pid);
+  return Outcome::kGone;
 }
 
 bool Ask(const Request& r, Reply& reply, const void* extra = nullptr, size_t extraSize = 0) {
@@ -418,6 +423,14 @@ Presence GetPresence(WindowId id) {
 }
 
 bool IsLive(WindowId id) { return GetPresence(id) == Presence::kLive; }
+
+bool ProcessEnded(WindowId id) {
+  if (id == 0 || IsLocal(id)) return false;
+  const pid_t pid = ProcessOf(id);
+  if (ProcessAlive(pid)) return false;
+  RemoveSocketOfEndedProcess(pid);
+  return true;
+}
 
 std::string GetClassName(WindowId id) {
   if (IsLocal(id)) {
@@ -562,9 +575,14 @@ int ServeIncomingSends() {
 
 bool RemoveSocketOfEndedProcess(pid_t pid) {
   if (pid <= 0 || ProcessAlive(pid)) return false;
+  const std::string path = SocketPath(pid);
+  return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+std::string SocketPath(pid_t pid) {
   sockaddr_un address;
   std::string path;
-  return LocalSocketAddress(SocketName(pid), address, path) && ::unlink(path.c_str()) == 0;
+  return LocalSocketAddress(SocketName(pid), address, path) ? path : std::string();
 }
 
 }  // namespace platform::ipc

@@ -1,6 +1,8 @@
 // Windows that other processes can reach: each gets a non-zero 32-bit id naming its process (pid ×
 // 256 + n), which shared records store. A process with such windows answers requests on a local
-// socket in the runtime folder named after its pid, and removes that socket when it ends normally.
+// socket in the runtime folder named after its pid, and removes that socket when it ends normally;
+// the socket of a process that was killed is removed by the first request (or ProcessEnded) that
+// finds the process ended.
 //
 // Contract:
 // - RegisterWindow gives a window its id and starts the process's listener (false id 0 when it
@@ -50,6 +52,10 @@ WindowId RegisterWindow(HWND hwnd, std::string_view className);
 void UnregisterWindow(WindowId id);
 HWND LocalWindow(WindowId id);
 bool IsLive(WindowId id);
+// Whether the id's process has ended, and every window it had with it: told by the process's
+// existence alone, without asking it, so a stopped or busy process costs nothing and counts as
+// running. False for an id of this process.
+bool ProcessEnded(WindowId id);
 // Whether an id still names a window: kGone when its process has ended, has no listener, or
 // answers that no such window is registered; kNoAnswer when its process did not answer within the
 // query limit (a stopped process keeps its windows).
@@ -100,5 +106,7 @@ int ServeIncomingSends();
 // Removes the socket of a process that ended without removing it (killed); false while that
 // process runs or when it left none.
 bool RemoveSocketOfEndedProcess(pid_t pid);
+// The file of a process's socket (whether or not it is there).
+std::string SocketPath(pid_t pid);
 
 }  // namespace platform::ipc

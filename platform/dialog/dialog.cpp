@@ -22,6 +22,7 @@
 
 #include "platform/dialog/dialog_qt.h"
 #include "platform/window/gui_app.h"
+#include "platform/window/modal_watch.h"
 
 namespace platform {
 namespace {
@@ -658,6 +659,7 @@ INT_PTR RunModalDialog(const DialogTemplate& decl, const std::string& key, HWND 
                        INT_PTR withoutScreen) {
   EnsureGuiApp();
   if (!IsGuiThread()) return -1;
+  BeforeModalWait();
   const std::function<void(HWND)> hook = ShownHookSlot();
   if (!hook && !HasScreen()) {
     std::fprintf(stderr, "dialog %s: no screen to show it on, answered %d\n", key.c_str(),

@@ -58,6 +58,8 @@ SharedMemory::Result SharedMemory::Open(std::string_view name, size_t size, cons
     if (init) init(data);
     m_data = data;
     m_size = size;
+    m_name = base;
+    m_object = object;
     m_life.ChangeMode(NamedLock::Mode::kShared);
     return Result::kCreated;
   }
@@ -91,6 +93,8 @@ SharedMemory::Result SharedMemory::Open(std::string_view name, size_t size, cons
   }
   m_data = data;
   m_size = size;
+  m_name = base;
+  m_object = object;
   return Result::kAttached;
 }
 
@@ -98,6 +102,17 @@ void SharedMemory::Close() {
   if (m_data) ::munmap(m_data, m_size);
   m_data = nullptr;
   m_size = 0;
+  if (m_life.IsOpen() && !m_object.empty()) {
+    // Whoever attaches holds the init lock from its look at the life lock to its share of it: with
+    // the init lock held here, nobody is half-way in while this holder finds itself the last.
+    NamedLock initLock;
+    if (initLock.OpenWaiting(m_name + ".init", kInitWait) == NamedLock::Result::kAcquired &&
+        m_life.ChangeMode(NamedLock::Mode::kExclusive)) {
+      ::shm_unlink(m_object.c_str());
+    }
+  }
+  m_name.clear();
+  m_object.clear();
   m_life.Close();
 }
 

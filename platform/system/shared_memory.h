@@ -1,17 +1,19 @@
 // A record every process of the user maps at once, named by the program: POSIX shared memory
 // with two named locks beside it.
 //
-// POSIX memory outlives its last holder (a mapping of the original system did not), so a crashed
-// process would leave a stale record behind. Every holder therefore keeps a "life" lock shared;
-// whoever can take it exclusively knows that nobody is attached and makes the record afresh. An
-// "init" lock orders the processes that attach at the same moment. Both are flocks, freed when a
-// holder ends however it ends.
+// POSIX memory outlives its last holder (a mapping of the original system did not). Every holder
+// therefore keeps a "life" lock shared; whoever can take it exclusively knows that nobody is
+// attached. The last holder to close removes the record, and a holder that ended without closing
+// (killed) leaves it to the next creator, which finds nobody attached and makes it afresh. An
+// "init" lock orders the processes that attach and close at the same moment. Both are flocks,
+// freed when a holder ends however it ends.
 //
 // Contract: Open gives kCreated after making a zero-filled record of `size` bytes and calling
 // `init` on it before anyone else can attach; kAttached after mapping an existing record that has
 // exactly `size` bytes and passes `accept`; kRefused for another size or a record `accept` turns
-// down (nothing stays mapped); kFailed when the memory or the locks cannot be had. Close unmaps and
-// drops the life lock (the record is removed by the next creator, not by the last holder).
+// down (nothing stays mapped); kFailed when the memory or the locks cannot be had. Close unmaps,
+// removes the record when no other holder is left (under the init lock, so that nobody attaches in
+// between) and drops the life lock.
 #pragma once
 
 #include <chrono>
@@ -46,6 +48,10 @@ class SharedMemory {
  private:
   void* m_data = nullptr;
   size_t m_size = 0;
+  // The record's name and its object's, as they were when it was opened: the runtime folder they
+  // depend on may have changed since.
+  std::string m_name;
+  std::string m_object;
   NamedLock m_life;
 };
 

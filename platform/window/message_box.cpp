@@ -5,11 +5,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "platform/window/gui_app.h"
+#include "platform/window/modal_watch.h"
 #include "platform/core/ready_pipe.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/window/window_qt.h"
@@ -22,6 +24,15 @@ MessageBoxHook& Hook() {
   static MessageBoxHook hook;
   return hook;
 }
+
+// The boxes the toolkit shows now, innermost last (GUI thread only).
+std::vector<QMessageBox*>& ShownBoxes() {
+  static std::vector<QMessageBox*> boxes;
+  return boxes;
+}
+
+// The answer of a box ended from outside: none of its buttons.
+constexpr int kEndedAnswer = -1;
 
 struct Button {
   QMessageBox::StandardButton qt;
@@ -67,7 +78,10 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT flags) {
   // The box is modal to the whole program: what the windows held goes to it, and they never see
   // its release.
-  if (IsGuiThread()) SendToEveryWindow(WM_CANCELMODE, 0, 0);
+  if (IsGuiThread()) {
+    SendToEveryWindow(WM_CANCELMODE, 0, 0);
+    BeforeModalWait();
+  }
   MessageBoxRequest request{owner, std::string(text), std::string(caption), flags};
   MessageBoxHook hook;
   {
@@ -100,7 +114,9 @@ int ShowMessageDialog(const MessageBoxRequest& r) {
   // A box that waits for its answer waits for input: whoever waits for this process to be ready
   // must not sit out its limit behind it.
   MarkInputIdle();
+  ShownBoxes().push_back(&box);
   const int answer = box.exec();
+  std::erase(ShownBoxes(), &box);
   for (const Button& b : buttons) {
     if (b.qt == answer) return b.id;
   }
@@ -109,6 +125,15 @@ int ShowMessageDialog(const MessageBoxRequest& r) {
     if (b.id == IDCANCEL) return IDCANCEL;
   }
   return buttons.back().id;
+}
+
+void EndMessageBoxes() {
+  if (!IsGuiThread()) return;
+  // A copy: each box leaves the list as its wait returns, which may happen inside done().
+  const std::vector<QMessageBox*> boxes = ShownBoxes();
+  for (QMessageBox* box : boxes) {
+    if (std::find(ShownBoxes().begin(), ShownBoxes().end(), box) != ShownBoxes().end()) box->done(kEndedAnswer);
+  }
 }
 
 }  // namespace platform

@@ -31,6 +31,7 @@ CShareData* CShareData::GetInstance() { return shareDataInstance; }
 bool CShareData::Init(const char* recordName) {
   shareDataInstance = this;
   UnmapView();
+  m_bMadeRecord = false;
   m_recordName = recordName ? recordName : "CShareData";
   m_pMemory = std::make_unique<platform::SharedMemory>();
   const auto result = m_pMemory->Open(
@@ -47,6 +48,7 @@ bool CShareData::Init(const char* recordName) {
     m_pMemory.reset();
     return false;
   }
+  m_bMadeRecord = result == platform::SharedMemory::Result::kCreated;
   m_nNicknameCount = -1;
   m_pShareData = static_cast<SharedSettings*>(m_pMemory->Data());
   return true;

@@ -61,6 +61,9 @@ class CShareData {
   // it; false when it cannot be had or another version of the editor made it. The object becomes
   // the process's instance.
   bool Init(const char* recordName = "CShareData");
+  // Whether the last Init made the record afresh: no other process held it. A record that was
+  // already there holds what its holders changed since the settings file was last written.
+  bool MadeRecord() const { return m_bMadeRecord; }
   // Unmaps the record; false when none was mapped.
   bool UnmapView();
 
@@ -92,13 +95,21 @@ class CShareData {
   bool LoadFromIni();
   // False when the file could not be written; the old file then stays whole.
   bool SaveToIni();
-  // Both directions through one key list, on the given file.
-  bool IOSettings(bool load, const std::string& path);
+  // Both directions through one key list, on the given file. A load also tells (when damaged is
+  // given) whether the file was cut short or is no settings file: what it holds is taken all the
+  // same, but the file is not what this program wrote.
+  bool IOSettings(bool load, const std::string& path, bool* damaged = nullptr);
+  // The same look at a settings file without taking anything from it; false when it cannot be read.
+  static bool InspectSettingsFile(const std::string& path, bool* damaged);
 
   // The edit windows, most recently active first. Changes of the list and its counter are made
   // under the record's lock; no lock is held across a message.
   bool RegisterEditWindow(EditWindowId window);
   void UnregisterEditWindow(EditWindowId window);
+  // Takes the windows whose processes have ended (killed, crashed) off the list, as their own end
+  // would have, and gives how many. Only the processes' existence is looked at: a stopped process
+  // costs no wait and keeps its windows.
+  int DropWindowsOfEndedProcesses();
   int GetEditWindowCount();
   // Copies of the live entries (sorted by window number when asked), their first int replaced by
   // the entry's index in the shared list.
@@ -197,6 +208,7 @@ class CShareData {
   std::unique_ptr<platform::SharedMemory> m_pMemory;
   std::string m_recordName = "CShareData";
   platform::NamedLock m_exchangeLock;
+  bool m_bMadeRecord = false;
   int m_nNicknameCount = -1;  // -1: the cache is not built
   char m_szNicknameSources[kNicknameSlots][kMaxPath] = {};
   int m_nNicknameIndex[kNicknameSlots] = {};

@@ -29,6 +29,10 @@ namespace {
 
 constexpr const char* kIniComment = " tovara.ini テキストエディタ設定ファイル"_sj;
 
+// Every file this program writes ends with the section "Other" and, last of its keys, "szVersion":
+// a file without it was cut short (a full disk, a copy broken off) or is no settings file at all.
+bool IsWholeSettingsFile(const CIniProfile& profile) { return profile.FindEntry("Other", "szVersion").has_value(); }
+
 // A key or section name made from a number or two, on the stack: a settings file has thousands,
 // and a name is put together for every key read or written. The format holds one "%d", "%02d" or
 // "%03d" for each number and gives what snprintf would (no other conversion is understood: its "%"
@@ -890,11 +894,19 @@ std::string CShareData::GetIniFilePath() {
 bool CShareData::LoadFromIni() { return IOSettings(true, GetIniFilePath()); }
 bool CShareData::SaveToIni() { return IOSettings(false, GetIniFilePath()); }
 
-bool CShareData::IOSettings(bool load, const std::string& path) {
+bool CShareData::InspectSettingsFile(const std::string& path, bool* damaged) {
+  CIniProfile profile(true);
+  if (path.empty() || !profile.ReadProfile(path.c_str())) return false;
+  if (damaged) *damaged = !IsWholeSettingsFile(profile);
+  return true;
+}
+
+bool CShareData::IOSettings(bool load, const std::string& path, bool* damaged) {
   if (!m_pShareData || path.empty()) return false;
   SharedSettings& s = *m_pShareData;
   CIniProfile profile(load);
   if (load && !profile.ReadProfile(path.c_str())) return false;
+  if (load && damaged) *damaged = !IsWholeSettingsFile(profile);
   Io io(profile, load);
   IoMRU(io, s);
   IoKeysAndGrep(io, s);

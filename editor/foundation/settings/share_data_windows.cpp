@@ -185,6 +185,29 @@ void CShareData::UnregisterEditWindow(EditWindowId window) {
   PostToAllEditWindows(MYWM_TAB_WINDOW_NOTIFY, 2, static_cast<LPARAM>(window), 0);
 }
 
+int CShareData::DropWindowsOfEndedProcesses() {
+  if (!m_pShareData) return 0;
+  std::vector<EditWindowId> ended;
+  for (EditWindowId id : SnapshotWindows(m_pShareData))
+    if (platform::ipc::ProcessEnded(id)) ended.push_back(id);
+  if (ended.empty()) return 0;
+  int dropped = 0;
+  {
+    RecordLock lock(*this);
+    CRecentList list;
+    if (!list.BindToShareData(m_pShareData, CRecentList::kEditWindows)) return 0;
+    for (EditWindowId id : ended) {
+      const int at = list.FindItem(reinterpret_cast<const char*>(&id));
+      if (at < 0) continue;  // its process's end was seen by another meanwhile
+      list.DeleteItem(at);
+      ++dropped;
+    }
+  }
+  // The tab bars of the others lose the tab, as they do when a window ends on its own.
+  for (EditWindowId id : ended) PostToAllEditWindows(MYWM_TAB_WINDOW_NOTIFY, 2, static_cast<LPARAM>(id), 0);
+  return dropped;
+}
+
 int CShareData::GetEditWindowCount() {
   int n = 0;
   for (EditWindowId id : SnapshotWindows(m_pShareData))

@@ -81,6 +81,7 @@ HWND CEditApp::Create(HINSTANCE hInstance) {
   platform::CreateWindowEx(0, kTrayWindowClass, kTrayWindowClass, 0, CW_USEDEFAULT, 0, 100, 100, nullptr, nullptr,
                            hInstance, this);
   if (!m_hWnd) return nullptr;
+  platform::SetTimer(m_hWnd, kWindowWatchTimer, kWindowWatchMs, nullptr);
   m_hIcons.Load(hInstance);
   m_CMenuDrawer.Bind(hInstance, m_hWnd, &m_hIcons);
   SetTrayIcon();
@@ -169,6 +170,7 @@ LRESULT CEditApp::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
       RegisterTrayHotKey();
       return 0;
     case WM_DESTROY:
+      platform::KillTimer(hwnd, kWindowWatchTimer);
       UnregisterTrayHotKey();
       if (m_bCreatedTrayIcon) NotifyTray(hwnd, NIM_DELETE, 0, nullptr, nullptr);
       m_bCreatedTrayIcon = false;
@@ -204,11 +206,12 @@ LRESULT CEditApp::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     case MYWM_NOTIFYICON:
       OnTrayNotify(lParam);
       return 0;
-    case MYWM_NOTIFYCLOSE: {
-      const bool stay = m_pShareData && m_pShareData->Common.bTaskTrayStay && m_bCreatedTrayIcon;
-      if (!stay && m_share.GetEditWindowCount() == 0) platform::SendMessage(hwnd, WM_CLOSE, 0, 0);
+    case MYWM_NOTIFYCLOSE:
+      EndIfNoEditWindowIsLeft();
       return 0;
-    }
+    case WM_TIMER:
+      if (wParam == kWindowWatchTimer) WatchEditWindows();
+      return 0;
     case MYWM_HTMLHELP:
       return reinterpret_cast<LRESULT>(OnHtmlHelp());
     case WM_COPYDATA:  // a window's copied text, handed over as its process ends
@@ -302,5 +305,19 @@ void QuitEditorProcesses(CShareData& share, HWND residentHere, EditWindowId resi
 }
 
 void CEditApp::QuitResidentProcess() { QuitEditorProcesses(m_share, m_hWnd, m_windowId); }
+
+void CEditApp::EndIfNoEditWindowIsLeft() {
+  if (!m_hWnd) return;
+  const bool stay = m_pShareData && m_pShareData->Common.bTaskTrayStay && m_bCreatedTrayIcon;
+  if (!stay && m_share.GetEditWindowCount() == 0) platform::SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CEditApp::WatchEditWindows() {
+  if (!m_pShareData) return;
+  const bool dropped = m_share.DropWindowsOfEndedProcesses() > 0;
+  const bool listedBefore = m_bWindowsListed;
+  m_bWindowsListed = m_pShareData->nEditWindowCount > 0;
+  if (dropped || (listedBefore && !m_bWindowsListed)) EndIfNoEditWindowIsLeft();
+}
 
 bool CEditApp::CloseAllEditWindows() { return m_share.RequestCloseAllEditWindows(); }

@@ -23,11 +23,15 @@
 #include "platform/input/accelerator.h"
 #include "platform/dialog/dialog.h"  // the hot-key control's modifier bits, as the settings store them
 #include "platform/desktop/process.h"
+#include "platform/window/timer.h"
 #include "platform/window/window.h"
 
 // The tray's private messages and its hot key's id.
 constexpr UINT MYWM_NOTIFYICON = 0x8064;
 constexpr int kTrayHotKeyId = 0x1234;
+// The timer of the watch on the edit windows (WatchEditWindows) and its period.
+constexpr UINT_PTR kWindowWatchTimer = 1;
+constexpr UINT kWindowWatchMs = 1000;
 // Menu resource 113: one popup, whose items the tray replaces each time a menu opens.
 constexpr const char* kTrayMenuResourceName = "113";
 constexpr const char* kTrayWindowClass = "CEditApp";
@@ -84,6 +88,11 @@ class CEditApp {
   bool LaunchNewEditor();
   void QuitResidentProcess();
   bool CloseAllEditWindows();
+  // What the timer does every kWindowWatchMs: the windows of processes that ended without a word
+  // (killed) go off the list, and the tray then ends as after the last close. So does it when the
+  // list it saw holding windows is empty, for windows that told a resident before this one (one
+  // that was killed) of their end.
+  void WatchEditWindows();
 
   void SetTrayIcon();
   static bool NotifyTray(HWND hwnd, DWORD message, UINT id, HICON icon, const char* tip);
@@ -119,6 +128,8 @@ class CEditApp {
   // Help for an edit window: the file and, after its NUL, the keyword in the exchange area.
   HWND OnHtmlHelp();
   bool WriteSettings();
+  // Ends the tray when no edit window is left, unless it stays in the notification area.
+  void EndIfNoEditWindowIsLeft();
 
   CShareData& m_share;
   SharedSettings* m_pShareData;
@@ -133,6 +144,7 @@ class CEditApp {
   bool m_bToldNoTray = false;
   bool m_bUseTrayMenu = false;  // a tray menu is open
   bool m_bLDClick = false;      // the button-up that ends a double click opens nothing
+  bool m_bWindowsListed = false;  // the watch's last look found windows in the list
   UINT m_uHotKeyMods = 0;
   UINT m_uHotKeyCode = 0;
   bool m_bHotKeyRegistered = false;

@@ -10,6 +10,7 @@
 #include "platform/window/beep.h"
 #include "platform/desktop/ipc.h"
 #include "platform/core/quit_signal.h"
+#include "platform/window/modal_watch.h"
 #include "platform/window/window.h"
 #include "platform/text/sjis_literal.h"
 
@@ -109,6 +110,10 @@ bool CEditWindowProcess::StartGrepMode() {
 
 bool CEditWindowProcess::Initialize() {
   if (!AcquireInitMutex()) return false;
+  // The mutex orders the starts, not a person reading a message: a start waits for another's
+  // already-open test and its window's entry in the list, never for its boxes. Any box or dialog
+  // of this start (a load's question or warning, the open dialog a folder brings) lets it go first.
+  const platform::ScopedModalWatch release([this] { m_hMutexInit.Close(); });
   if (!AttachShareData()) {
     m_hMutexInit.Close();
     return false;

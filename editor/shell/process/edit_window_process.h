@@ -1,7 +1,9 @@
 // The edit-window process: one top-level edit window on one document. Its start is serialised with
 // every other edit window's (the init mutex), so that "is the file already open?" and the new
-// window's entry in the shared list happen as one step; a file another window shows moves that
-// window's caret (when a line was asked for) and brings it forward instead of opening twice.
+// window's entry in the shared list happen as one step; the mutex is let go before any box or
+// dialog of the start, so that no start waits on a person reading another's message. A file
+// another window shows moves that window's caret (when a line was asked for) and brings it
+// forward instead of opening twice.
 #pragma once
 
 #include <functional>

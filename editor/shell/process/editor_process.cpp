@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "editor/foundation/text/show_message_box.h"
+#include "platform/core/quit_signal.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window.h"
 
 EditorProcessNames EditorProcessNames::WithSuffix(std::string_view suffix) {
   EditorProcessNames names;
@@ -19,8 +22,30 @@ CEditorProcess::~CEditorProcess() {
   if (m_pShareData) m_cShareData.UnmapView();
 }
 
+namespace {
+
+void EndStartOnQuit() {
+  platform::PostQuitMessage(0);
+  platform::EndMessageBoxes();
+}
+
+}  // namespace
+
+StartQuitWatch::StartQuitWatch() : m_previous(platform::SetQuitSignalCallback(&EndStartOnQuit)) {}
+
+StartQuitWatch::~StartQuitWatch() {
+  std::function<void()> current = platform::SetQuitSignalCallback(std::move(m_previous));
+  const auto* mine = current.target<void (*)()>();
+  if (!mine || *mine != &EndStartOnQuit) platform::SetQuitSignalCallback(std::move(current));
+}
+
 bool CEditorProcess::Run() {
-  if (!Initialize()) return false;
+  bool started = false;
+  {
+    const StartQuitWatch quitWatch;
+    started = Initialize();
+  }
+  if (!started) return false;
   RunMessageLoop();
   Finish();
   return true;

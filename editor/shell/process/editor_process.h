@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,22 @@ struct EditorProcessLimits {
   std::chrono::milliseconds initMutex{15000};
 };
 
+// Until a process's window runs its own loop, a quit signal (SIGINT, SIGTERM, SIGHUP) ends the
+// process's start: a message box the start sits in closes as its close button would, and a quit is
+// left behind for whatever follows (a modal dialog ends on it, a window made meanwhile closes at
+// once in its loop). For the object's lifetime; what another installs meanwhile (the session's end,
+// by the resident's tray) stays after it.
+class StartQuitWatch {
+ public:
+  StartQuitWatch();
+  ~StartQuitWatch();
+  StartQuitWatch(const StartQuitWatch&) = delete;
+  StartQuitWatch& operator=(const StartQuitWatch&) = delete;
+
+ private:
+  std::function<void()> m_previous;
+};
+
 class CEditorProcess : public CProcessBase {
  public:
   CEditorProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names);
@@ -44,7 +61,7 @@ class CEditorProcess : public CProcessBase {
   CEditorProcess(const CEditorProcess&) = delete;
   CEditorProcess& operator=(const CEditorProcess&) = delete;
 
-  // Initialize, then, only when that succeeded, RunMessageLoop and Finish.
+  // Initialize (under a StartQuitWatch), then, only when that succeeded, RunMessageLoop and Finish.
   bool Run() final;
 
   HWND GetMainWindow() const { return m_hWnd; }

@@ -5,6 +5,7 @@
 
 #include "sdk/framework/editor_process_factory.h"
 
+#include "editor/foundation/ui/job_ui.h"
 #include "editor/shell/process/control_tray.h"
 #include "editor/shell/process/grep_mode.h"
 #include "editor/shell/process/process_edit_window.h"
@@ -30,6 +31,9 @@ void PrepareEditor() {
   InstallMacroEngine(MacroEngineKind::kScript, &ScriptMacroEngine);
   InstallShellDialogs();
   InstallHistoryDialog();
+  // Loads, saves, re-wraps and large replaces let the windows' messages through (a quit among them
+  // ends them) and show the replace's progress.
+  InstallJobUi();
   EditorProcessSetup setup;
   setup.makeWindow = MakeProcessEditWindow;
   setup.grep = std::make_shared<CGrepModeRunner>();

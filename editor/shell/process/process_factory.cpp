@@ -23,6 +23,8 @@ CEditorProcessMaker::CEditorProcessMaker(EditorProcessSetup setup) : m_setup(std
 }
 
 std::unique_ptr<CProcessBase> CEditorProcessMaker::Create(HINSTANCE hInstance, const char* pszCmdLine) const {
+  // A start that waits for the resident and says why it gave up is ended by a quit signal too.
+  const StartQuitWatch quitWatch;
   try {
     const CommandLineSystem& system = m_setup.system ? *m_setup.system : HostCommandLineSystem();
     const CCommandLineOptions* options = CCommandLineOptions::GetInstance(pszCmdLine ? pszCmdLine : "", system);

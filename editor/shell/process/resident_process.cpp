@@ -10,6 +10,7 @@
 #include "editor/shell/process/launch_arguments.h"
 #include "platform/window/beep.h"
 #include "platform/dialog/dialog.h"
+#include "platform/system/file_ops.h"
 #include "platform/system/path.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/window/window.h"
@@ -47,19 +48,60 @@ void CResidentProcess::ShowFailure(const char* text) {
   ShowMessageBox(nullptr, MB_OK | MB_ICONERROR | MB_TOPMOST, kProcessCaption, "%s", text);
 }
 
-bool CResidentProcess::LoadSettings() {
-  return m_settingsFile.empty() ? m_cShareData.LoadFromIni() : m_cShareData.IOSettings(true, m_settingsFile);
+std::string CResidentProcess::SettingsPath() const {
+  return m_settingsFile.empty() ? CShareData::GetIniFilePath() : m_settingsFile;
 }
 
+bool CResidentProcess::LoadSettings(bool* damaged) { return m_cShareData.IOSettings(true, SettingsPath(), damaged); }
+
 bool CResidentProcess::SettingsFileMissing() const {
-  const std::string path = m_settingsFile.empty() ? CShareData::GetIniFilePath() : m_settingsFile;
+  const std::string path = SettingsPath();
   if (path.empty()) return false;
   struct stat st {};
   return ::lstat(platform::HostPath(path).c_str(), &st) != 0 && errno == ENOENT;
 }
 
-bool CResidentProcess::SaveSettings() {
-  return m_settingsFile.empty() ? m_cShareData.SaveToIni() : m_cShareData.IOSettings(false, m_settingsFile);
+bool CResidentProcess::SaveSettings() { return m_cShareData.IOSettings(false, SettingsPath()); }
+
+void CResidentProcess::TakeSettings() {
+  bool damaged = false;
+  // The record outlived the resident that made it (killed while its edit windows went on): it holds
+  // what changed since the file was written, which reading the file over it would lose.
+  const bool adopted = !m_cShareData.MadeRecord();
+  const bool read = adopted ? CShareData::InspectSettingsFile(SettingsPath(), &damaged) : LoadSettings(&damaged);
+  if (read) {
+    if (damaged) KeepDamagedSettings();
+  } else if (!SettingsFileMissing()) {
+    // A file that is there but cannot be read is still the user's: writing over it would lose it.
+    m_bKeepUnreadableSettings = true;
+  } else {
+    // No settings file yet: the record (the defaults, in a new one) becomes the first one.
+    SaveSettings();
+  }
+}
+
+void CResidentProcess::KeepDamagedSettings() {
+  // What it held that this run could not read (the keyword sets of a file cut short) would go with
+  // the first write: the file as it is stays beside it, or, where it cannot, is never written over.
+  const std::string path = SettingsPath();
+  if (!platform::CopyFileAtomically(path, path + kDamagedSettingsSuffix, platform::PathMode::kLookup))
+    m_bKeepUnreadableSettings = true;
+  m_bTellDamagedSettings = true;
+}
+
+void CResidentProcess::TellDamagedSettings() const {
+  const std::string path = SettingsPath();
+  if (m_bKeepUnreadableSettings) {
+    ShowMessageBox(nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kProcessCaption,
+                   "設定ファイル\n%s\nは途中で切れているか、設定ファイルではありません。\n"
+                   "元のファイルを残せないため、設定は保存しません。"_sj,
+                   path.c_str());
+    return;
+  }
+  ShowMessageBox(nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kProcessCaption,
+                 "設定ファイル\n%s\nは途中で切れているか、設定ファイルではありません。\n"
+                 "読み取れた設定だけを使います。元のファイルは\n%s%s\nとして残しました。"_sj,
+                 path.c_str(), path.c_str(), kDamagedSettingsSuffix);
 }
 
 bool CResidentProcess::Initialize() {
@@ -82,16 +124,7 @@ bool CResidentProcess::Initialize() {
       return false;
   }
   if (!AttachShareData()) return false;
-
-  // No settings file yet: the defaults become the first one. A file that is there but cannot be
-  // read is still the user's: writing the defaults over it would lose the settings.
-  if (!LoadSettings()) {
-    if (SettingsFileMissing()) {
-      SaveSettings();
-    } else {
-      m_bKeepUnreadableSettings = true;
-    }
-  }
+  TakeSettings();
 
   if (!m_launcher) m_launcher = std::make_shared<platform::SelfLauncher>(kEditorLaunchMarker);
   m_pcEditApp = std::make_unique<CEditApp>(m_cShareData, *m_launcher);
@@ -116,6 +149,11 @@ bool CResidentProcess::Initialize() {
 
 bool CResidentProcess::RunMessageLoop() {
   if (!m_pcEditApp || !m_hWnd) return false;
+  // Said once the resident is ready, so that the start that waits for it is not held up.
+  if (m_bTellDamagedSettings) {
+    m_bTellDamagedSettings = false;
+    TellDamagedSettings();
+  }
   return m_pcEditApp->RunMessageLoop();
 }
 

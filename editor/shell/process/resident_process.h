@@ -18,6 +18,8 @@ class ITrayGrepDialog;
 // Registers dialog template 175: the notice shown while the settings are written at the end.
 bool RegisterExitingNoticeTemplate();
 constexpr int kExitingNoticeTemplate = 175;
+// What a damaged settings file is kept as, beside it: its name with this added.
+constexpr const char* kDamagedSettingsSuffix = ".broken";
 
 class CResidentProcess : public CEditorProcess {
  public:
@@ -34,8 +36,9 @@ class CResidentProcess : public CEditorProcess {
   bool Initialize() override;
   bool RunMessageLoop() override;
   void Finish() override;
-  // The settings file into the record, and back.
-  virtual bool LoadSettings();
+  // The settings file into the record (telling whether it was damaged: cut short, or no settings
+  // file), and back.
+  virtual bool LoadSettings(bool* damaged);
   virtual bool SaveSettings();
   // Nothing at all stands at the settings path (a file there that cannot be read is not missing).
   bool SettingsFileMissing() const;
@@ -43,14 +46,24 @@ class CResidentProcess : public CEditorProcess {
  private:
   // An error beep, then the message as the resident's failures show it.
   static void ShowFailure(const char* text);
+  std::string SettingsPath() const;
+  // The settings the run starts with, from the file or from a record that outlived its resident.
+  void TakeSettings();
+  // A damaged settings file copied beside it before anything is written over it, and what the user
+  // is told of it once the resident runs.
+  void KeepDamagedSettings();
+  void TellDamagedSettings() const;
 
   platform::NamedMutex m_hMutex;
   platform::NamedMutex m_hMutexCP;
   platform::NamedEvent m_hEventCPInitialized;
   std::shared_ptr<platform::ProcessLauncher> m_launcher;
   std::string m_settingsFile;
-  // The settings file was there but could not be read: this run never writes over it.
+  // The settings file was there but could not be read (or, damaged, could not be kept aside):
+  // this run never writes over it.
   bool m_bKeepUnreadableSettings = false;
+  // The settings file was damaged: the user is told once the resident runs.
+  bool m_bTellDamagedSettings = false;
   // The tray's grep dialog; it outlives the tray that points at it.
   std::unique_ptr<ITrayGrepDialog> m_pcGrepDialog;
   std::unique_ptr<CEditApp> m_pcEditApp;

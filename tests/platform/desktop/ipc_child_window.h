@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
+#include <set>
+#include <string>
 #include <string_view>
 #include <sys/prctl.h>
 
@@ -17,6 +19,19 @@ namespace ipc_test {
 inline void Pump() {
   MSG msg;
   while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
+}
+
+// A window of the class, which is registered with the procedure the first time it is asked for.
+inline HWND MakeWindowOfClass(const char* className, WNDPROC proc) {
+  static std::set<std::string> registered;
+  if (!registered.count(className)) {
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = className;
+    if (platform::RegisterClassEx(&wc) == 0) return nullptr;
+    registered.insert(className);
+  }
+  return platform::CreateWindowEx(0, className, "w", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
 }
 
 // make: the window, made once the toolkit is there (prepare: anything to do to it before it is

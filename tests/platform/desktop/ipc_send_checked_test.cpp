@@ -22,14 +22,9 @@ LRESULT EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND MakeEchoWindow() {
-  static const bool registered = [] {
-    WNDCLASSEX wc;
-    wc.lpfnWndProc = EchoProc;
-    wc.lpszClassName = "IpcSendCheckedTestWindow";
-    return RegisterClassEx(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowEx(0, "IpcSendCheckedTestWindow", "echo", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const HWND hwnd = ipc_test::MakeWindowOfClass("IpcSendCheckedTestWindow", EchoProc);
+  EXPECT_NE(hwnd, nullptr);
+  return hwnd;
 }
 
 TEST(IpcSendCheckedCopy, DISABLED_EchoWindow) {

@@ -13,6 +13,7 @@
 #include "platform/window/beep.h"
 #include "platform/dialog/dialog_test.h"
 #include "platform/window/message_box.h"
+#include "platform/window/modal_watch.h"
 #include "platform/window/simulated_input.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/window/timer.h"
@@ -371,6 +372,24 @@ TEST_F(DialogTest, AModalDialogWithoutAHookOrAScreenAnswersCancelAtOnce) {
   EXPECT_TRUE(seen.empty());
   EXPECT_NE(said.find("9001"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+}
+
+// A modal dialog is a wait on a person: the modal watch hears of it before it shows, whether a
+// hook answers it or it answers at once without a screen.
+TEST_F(DialogTest, TheModalWatchHearsOfAModalDialogBeforeItShows) {
+  int watched = 0;
+  int watchedWhenShown = -1;
+  const platform::ScopedModalWatch watch([&] { ++watched; });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kEveryKind), nullptr, RecordingProc, 0), IDCANCEL);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(watched, 1);
+  dt::SetShownHook([&](HWND dialog) {
+    watchedWhenShown = watched;
+    EndDialog(dialog, 7);
+  });
+  EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kEveryKind), nullptr, RecordingProc, 0), 7);
+  EXPECT_EQ(watchedWhenShown, 2);
 }
 
 TEST_F(DialogTest, AnUnknownTemplateGivesMinusOneOrNull) {

@@ -1,7 +1,10 @@
 // Named mutexes and the manual-reset event, in one process and between processes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/system/named_event.h"
 #include "platform/system/named_lock.h"
@@ -130,6 +133,61 @@ TEST(NamedEvent, WaitsAcrossProcesses) {
   }
 }
 
+// Whether the record's shared-memory object is there.
+bool RecordExists(const std::string& name) {
+  const int fd = ::shm_open(platform::SharedMemory::ObjectName(name).c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+}
+
+// The record lives as long as a holder has it open, as a mapping of the original system did: the
+// last holder to close removes it, in this process or in another; one that was killed leaves it to
+// the next creator, which makes it afresh.
+TEST(SharedMemory, TheLastHolderToCloseRemovesTheRecord) {
+  const ScopedNamedObjects names("vrel-shm-last-test");
+  const std::string& name = names.name();
+  const auto mark = [](void* data) { static_cast<char*>(data)[0] = 7; };
+  {
+    platform::SharedMemory first, second;
+    ASSERT_EQ(first.Open(name, 64, mark, {}), platform::SharedMemory::Result::kCreated);
+    ASSERT_EQ(second.Open(name, 64, {}, {}), platform::SharedMemory::Result::kAttached);
+    first.Close();
+    EXPECT_TRUE(RecordExists(name)) << "another holder is left";
+    EXPECT_EQ(static_cast<const char*>(second.Data())[0], 7);
+    second.Close();
+    EXPECT_FALSE(RecordExists(name)) << "the last holder left the record behind";
+  }
+  {
+    platform::SharedMemory mine;
+    ASSERT_EQ(mine.Open(name, 64, mark, {}), platform::SharedMemory::Result::kCreated);
+    ProcessChildRun run;
+    platform::SpawnResult spawned = platform::Spawn(run.Request("shm " + name + " " + run.Gate() + " exit 0"));
+    ASSERT_TRUE(spawned.child) << spawned.errorText;
+    ASSERT_EQ(run.WaitForLine("shm "), "shm attached");
+    mine.Close();
+    EXPECT_TRUE(RecordExists(name)) << "the other process still holds it";
+    run.Release();
+    EXPECT_EQ(spawned.child->WaitForExit(10s), 0);
+    EXPECT_FALSE(RecordExists(name)) << "the other process ended last and left it behind";
+  }
+  {
+    platform::SharedMemory mine;
+    ASSERT_EQ(mine.Open(name, 64, mark, {}), platform::SharedMemory::Result::kCreated);
+    ProcessChildRun run;
+    platform::SpawnResult spawned = platform::Spawn(run.Request("shm " + name + " sleep 30000"));
+    ASSERT_TRUE(spawned.child) << spawned.errorText;
+    ASSERT_EQ(run.WaitForLine("shm "), "shm attached");
+    mine.Close();
+    KillAndCollect(*spawned.child);
+    EXPECT_TRUE(RecordExists(name)) << "a killed holder cannot remove it";
+    platform::SharedMemory next;
+    ASSERT_EQ(next.Open(name, 64, {}, {}), platform::SharedMemory::Result::kCreated);
+    EXPECT_EQ(static_cast<const char*>(next.Data())[0], 0) << "made afresh";
+    next.Close();
+    EXPECT_FALSE(RecordExists(name));
+  }
+}
+
 TEST(NamedObjects, ARuntimeFolderOfItsOwnSharesNothing) {
   const ScopedNamedObjects names("vrel-runtime-folder-test");
   const std::string& name = names.name();
@@ -158,8 +216,8 @@ TEST(NamedObjects, ARuntimeFolderOfItsOwnSharesNothing) {
     EXPECT_EQ(spawned.child->WaitForExit(10s), 0);
     EXPECT_EQ(run.Lines(), c.lines);
   }
-  // The record the child made under its own folder's name; the shared-memory namespace is the
-  // machine's, so it is removed here.
+  // The record the child made under its own folder's name lives in the machine's shared memory,
+  // where nobody under this folder would ever remove it: the child, its last holder, did.
   const char* before = std::getenv("XDG_RUNTIME_DIR");
   const std::string saved = before ? before : "";
   ::setenv("XDG_RUNTIME_DIR", ownRuntime.path().c_str(), 1);
@@ -170,7 +228,7 @@ TEST(NamedObjects, ARuntimeFolderOfItsOwnSharesNothing) {
     ::unsetenv("XDG_RUNTIME_DIR");
   }
   EXPECT_NE(ownObject, platform::SharedMemory::ObjectName(name));
-  EXPECT_EQ(::shm_unlink(ownObject.c_str()), 0);
+  EXPECT_NE(::shm_unlink(ownObject.c_str()), 0) << "the child's record was left behind";
 }
 
 }  // namespace

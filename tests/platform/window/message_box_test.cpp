@@ -3,6 +3,7 @@
 #include "platform/window/message_box.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +15,8 @@
 
 #include "platform/text/sjis.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/window/gui_app.h"
+#include "platform/window/modal_watch.h"
 
 namespace {
 
@@ -77,6 +80,65 @@ TEST(MessageDialog, ButtonsReadInJapaneseAndAnswerWithTheirIds) {
     EXPECT_EQ(shown.labels, labels);
     EXPECT_EQ(shown.defaultLabel, c.defaultLabel);
   }
+}
+
+// A quit that must not wait on a person ends the boxes that are up, nested ones included, each
+// answering as its close button would.
+TEST(MessageDialog, EndedBoxesAnswerAsTheirCloseButton) {
+  struct Case {
+    const char* name;
+    UINT flags;
+    int answer;
+  } cases[] = {
+      {"ok", MB_OK, IDOK},
+      {"ok cancel", MB_OKCANCEL, IDCANCEL},
+      {"yes no", MB_YESNO, IDNO},
+      {"yes no cancel", MB_YESNOCANCEL, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int inner = 0;
+    // Boxes that were not ended are taken away after a while, so that the test fails, not hangs.
+    bool rescued = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+      rescued = true;
+      while (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+    });
+    rescue.start(5000);
+    QTimer::singleShot(0, [&] {
+      // A second box over the first, then both are ended from the second's wait.
+      QTimer::singleShot(0, [] { EndMessageBoxes(); });
+      inner = ShowMessageDialog(MessageBoxRequest{nullptr, "中"_sj, "見出し"_sj, MB_OK});
+    });
+    EXPECT_EQ(ShowMessageDialog(MessageBoxRequest{nullptr, "本文"_sj, "見出し"_sj, c.flags}), c.answer);
+    EXPECT_EQ(inner, IDOK);
+    EXPECT_FALSE(rescued) << "the boxes waited on";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+  EndMessageBoxes();  // none is up: nothing happens
+}
+
+// A box or a modal dialog is a wait on a person: the watch hears of each before it shows, with the
+// tests' hook answering or not, and no more once it is removed.
+TEST(MessageDialog, TheModalWatchHearsOfEveryBox) {
+  int seen = 0;
+  int seenInHook = -1;
+  const MessageBoxHook previous = SetMessageBoxHook([&](const MessageBoxRequest&) {
+    seenInHook = seen;
+    return IDOK;
+  });
+  {
+    const ScopedModalWatch watch([&] { ++seen; });
+    EXPECT_EQ(MessageBox(nullptr, "本文"_sj, "見出し"_sj, MB_OK), IDOK);
+    EXPECT_EQ(seenInHook, 1) << "the watch comes before the box";
+    MessageBox(nullptr, "本文"_sj, "見出し"_sj, MB_OK);
+    EXPECT_EQ(seen, 2);
+  }
+  MessageBox(nullptr, "本文"_sj, "見出し"_sj, MB_OK);
+  EXPECT_EQ(seen, 2) << "the watch is gone with its scope";
+  SetMessageBoxHook(previous);
 }
 
 }  // namespace

@@ -57,6 +57,55 @@ TEST_F(SettingsFileTest, DefaultsRoundTripByteForByte) {
   EXPECT_EQ(b->KeywordSets.GetKeywordCount(9), 493);
 }
 
+// A file this program wrote is whole; one cut short anywhere (a full disk, a copy broken off) or
+// one that is no settings file is told apart, by a load and by a look that takes nothing.
+TEST_F(SettingsFileTest, AFileCutShortOrNoSettingsFileIsToldApart) {
+  auto written = Fresh();
+  CShareData writer;
+  writer.Attach(written.get());
+  ASSERT_TRUE(writer.IOSettings(false, dir.File("whole.ini")));
+  const std::string whole = dir.Read("whole.ini");
+  const size_t keyWords = whole.find("[KeyWords]");
+  const size_t version = whole.find("szVersion=");
+  ASSERT_NE(keyWords, std::string::npos);
+  ASSERT_NE(version, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool damaged;
+  } cases[] = {
+      {"as written", whole, false},
+      {"cut in half", whole.substr(0, whole.size() / 2), true},
+      {"cut inside the keyword sets", whole.substr(0, keyWords + 200), true},
+      {"cut before its last line", whole.substr(0, version), true},
+      {"some other text", "memo\r\nbuy milk\r\n", true},
+      {"another program's ini file", "[General]\r\nszVersion=2\r\n", true},
+      {"nothing at all", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("test.ini", c.text);
+    auto record = Fresh();
+    CShareData share;
+    share.Attach(record.get());
+    bool damaged = !c.damaged;
+    ASSERT_TRUE(share.IOSettings(true, dir.File("test.ini"), &damaged));
+    EXPECT_EQ(damaged, c.damaged);
+    damaged = !c.damaged;
+    ASSERT_TRUE(CShareData::InspectSettingsFile(dir.File("test.ini"), &damaged));
+    EXPECT_EQ(damaged, c.damaged);
+  }
+  // A look takes nothing into any record, and one at a file that is not there says so.
+  auto record = Fresh();
+  record->Common.nCaretType = 5;
+  CShareData share;
+  share.Attach(record.get());
+  bool damaged = false;
+  ASSERT_TRUE(CShareData::InspectSettingsFile(dir.File("whole.ini"), &damaged));
+  EXPECT_EQ(record->Common.nCaretType, 5);
+  EXPECT_FALSE(CShareData::InspectSettingsFile(dir.File("none.ini"), &damaged));
+}
+
 TEST_F(SettingsFileTest, EdgeCases) {
   auto s = Fresh();
   for (int i = 0; i < 5; ++i) std::snprintf(s->RecentFiles[i].szPath, kMaxPath, "/old%d", i);

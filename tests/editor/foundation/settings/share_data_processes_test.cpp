@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
@@ -98,6 +99,15 @@ bool RegisterClassOnce(const char* name, WNDPROC proc) {
   wc.lpszClassName = name;
   RegisterClassEx(&wc);
   return true;
+}
+
+// This process's window, which the child asks back; registered for the others under the class.
+HWND MakeParentWindow(const char* ipcClass, ipc::WindowId* id) {
+  RegisterClassOnce("TovaraTestParent", ParentProc);
+  const HWND hwnd = CreateWindowEx(0, "TovaraTestParent", "parent", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                   nullptr, nullptr);
+  *id = ipc::RegisterWindow(hwnd, ipcClass);
+  return hwnd;
 }
 
 // The child: attaches the parent's record, makes and registers an edit window, and serves until
@@ -225,10 +235,8 @@ TEST(ShareDataProcesses, AStoppedEditorHoldsNobodyUpAndAnEndedOneLeavesTheList) 
   // The usual send limit: what the listener answers must never wait that long.
   ipc::SetSendTimeout(std::chrono::milliseconds(5000));
   const auto shortWait = std::chrono::milliseconds(1000);
-  RegisterClassOnce("TovaraTestParent", ParentProc);
-  const HWND parentWindow = CreateWindowEx(0, "TovaraTestParent", "parent", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                                           nullptr, nullptr, nullptr);
-  const ipc::WindowId parentId = ipc::RegisterWindow(parentWindow, kEditWindowClass);
+  ipc::WindowId parentId = 0;
+  const HWND parentWindow = MakeParentWindow(kEditWindowClass, &parentId);
   ASSERT_NE(parentId, 0u);
   const ScopedNamedObjects names("CShareData-test-stopped");
   CShareData share;
@@ -289,6 +297,49 @@ TEST(ShareDataProcesses, AStoppedEditorHoldsNobodyUpAndAnEndedOneLeavesTheList) 
   EXPECT_TRUE(share.RegisterEditWindow(parentId));
   EXPECT_EQ(s->nEditWindowCount, 1);
   EXPECT_EQ(s->EditWindowList[0].hwnd, parentId);
+
+  share.UnregisterEditWindow(parentId);
+  ipc::UnregisterWindow(parentId);
+  DestroyWindow(parentWindow);
+  Pump();
+}
+
+// A window whose process was killed never leaves the list by itself: the resident's look takes it
+// off, and the socket its process left with it, while a stopped process keeps its window and holds
+// the look up no time.
+TEST(ShareDataProcesses, TheWindowsOfAKilledEditorAreDroppedWithItsSocket) {
+  EnsureGuiApp();
+  ipc::WindowId parentId = 0;
+  const HWND parentWindow = MakeParentWindow(kEditWindowClass, &parentId);
+  ASSERT_NE(parentId, 0u);
+  const ScopedNamedObjects names("CShareData-test-killed");
+  CShareData share;
+  ASSERT_TRUE(share.Init(names.c_str()));
+  SharedSettings* s = share.GetShareData();
+  ASSERT_TRUE(share.RegisterEditWindow(parentId));
+
+  EditorChild editor(names.name(), parentId);
+  ASSERT_TRUE(editor.copy().started());
+  unsigned childId = 0;
+  const std::string line = editor.copy().ReadLine(Pump);
+  ASSERT_EQ(std::sscanf(line.c_str(), "id=%u", &childId), 1) << line;
+  ASSERT_EQ(s->nEditWindowCount, 2);
+  const std::string socket = ipc::SocketPath(editor.pid());
+  ASSERT_TRUE(std::filesystem::exists(socket));
+
+  ASSERT_TRUE(editor.copy().Stop());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(share.DropWindowsOfEndedProcesses(), 0) << "a stopped process has not ended";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_EQ(s->nEditWindowCount, 2);
+
+  editor.copy().Kill();
+  editor.copy().Wait();
+  EXPECT_EQ(share.DropWindowsOfEndedProcesses(), 1);
+  ASSERT_EQ(s->nEditWindowCount, 1);
+  EXPECT_EQ(s->EditWindowList[0].hwnd, parentId) << "the live window stays";
+  EXPECT_FALSE(std::filesystem::exists(socket)) << "the killed process's socket stays";
+  EXPECT_EQ(share.DropWindowsOfEndedProcesses(), 0);
 
   share.UnregisterEditWindow(parentId);
   ipc::UnregisterWindow(parentId);

@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "editor/foundation/settings/recent_menus.h"
@@ -612,6 +614,69 @@ TEST_F(ControlTrayTest, LastWindowClosedEndsTheResidentUnlessItStays) {
     app.reset();
     Pump(std::chrono::milliseconds(5));
   }
+}
+
+// The id of a process that has ended, as a window of a killed editor leaves it in the list.
+EditWindowId WindowOfAnEndedProcess() {
+  pid_t pid = -1;
+  char program[] = "/bin/true";
+  char* argv[] = {program, nullptr};
+  char* envp[] = {nullptr};
+  if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp) != 0) return 0;
+  ::waitpid(pid, nullptr, 0);
+  return (static_cast<EditWindowId>(pid) << 8) | 1;
+}
+
+// A window whose process was killed never says it closed: the tray's watch takes it off the list
+// and ends the resident as after the last close. So it does when the windows it saw listed close
+// telling another (a resident before it, killed) of their end.
+TEST_F(ControlTrayTest, TheWatchEndsTheResidentAfterWindowsThatSaidNothing) {
+  platform::tray_icon_test::StandInTray tray;
+  const EditWindowId killed = WindowOfAnEndedProcess();
+  ASSERT_NE(killed, 0u);
+  struct Case {
+    const char* name;
+    bool killedListed;
+    bool liveListed;
+    bool liveClosesUnseen;  // the live window leaves the list between two looks, telling nobody here
+    int stay;
+    bool ends;
+    int listedAfter;
+  } cases[] = {
+      {"only a killed process's window", true, false, false, 0, true, 0},
+      {"a killed process's window and a live one", true, true, false, 0, false, 1},
+      {"a killed process's window, the tray stays", true, false, false, 1, false, 0},
+      {"the windows close telling another resident", false, true, true, 0, true, 0},
+      {"no window was ever listed", false, false, false, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    common().bTaskTrayUse = 1;
+    common().bTaskTrayStay = c.stay;
+    HWND hwnd = MakeTray();
+    EditWindows windows(share);
+    if (c.liveListed) windows.Add(kEmptyRecentFileRecord);
+    if (c.killedListed) {
+      ASSERT_TRUE(share.RegisterEditWindow(killed));
+    }
+    app->WatchEditWindows();
+    if (c.liveClosesUnseen) {
+      windows.Close(0);
+      app->WatchEditWindows();
+    }
+    EXPECT_EQ(!platform::IsWindow(hwnd), c.ends);
+    EXPECT_EQ(record->nEditWindowCount, c.listedAfter);
+    app.reset();
+    Pump(std::chrono::milliseconds(5));
+  }
+
+  // The watch runs by itself on the tray's timer.
+  common().bTaskTrayStay = 0;
+  HWND hwnd = MakeTray();
+  ASSERT_TRUE(share.RegisterEditWindow(killed));
+  Pump(std::chrono::milliseconds(kWindowWatchMs + kWindowWatchMs / 2));
+  EXPECT_FALSE(platform::IsWindow(hwnd)) << "the timer's watch never ended the resident";
+  EXPECT_EQ(record->nEditWindowCount, 0);
 }
 
 // The resident's loop runs until its window ends: here the last edit window's notice ends it.

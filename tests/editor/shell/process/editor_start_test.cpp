@@ -10,7 +10,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "editor/foundation/text/doc_line_mgr.h"
+#include "editor/foundation/text/job_progress.h"
+#include "platform/dialog/dialog_test.h"
+#include "platform/window/gui_app.h"
+#include "platform/window/window.h"
 #include "sdk/framework/editor_process_factory.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace {
 
@@ -67,6 +73,43 @@ TEST(EditorStartTest, WhatEscapesTheProcessEndsItWithALineAndStatusOne) {
     std::fclose(errors);
   }
   SetEditorProcessCreator({});
+}
+
+// The program's start gives the text jobs their window side: a large replace shows its progress
+// dialog, and a quit asked for while a file loads ends the load, the quit kept for the loop around.
+TEST(EditorStartTest, PrepareEditorInstallsTheTextJobsWindowSide) {
+  platform::EnsureGuiApp();
+  SetJobUi(JobUi{});
+  PrepareEditor();
+  SetEditorProcessCreator({});
+
+  HWND shown = nullptr;
+  {
+    const std::unique_ptr<CJobProgressBar> progress = OpenReplaceProgress();
+    ASSERT_NE(progress, nullptr) << "no progress dialog for a large replace";
+    for (HWND dialog : platform::dialog_test::OpenDialogs())
+      if (platform::dialog_test::TemplateOf(dialog) == "5113") shown = dialog;
+    EXPECT_NE(shown, nullptr);
+  }
+  EXPECT_FALSE(platform::IsWindow(shown)) << "the dialog goes with the job";
+
+  const ScopedTempDir dir;
+  const std::string path = dir.File("lines.txt");
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "a line of the file\r\n";
+  dir.Write("lines.txt", text);
+
+  CDocLineMgr lines;
+  platform::PostQuitMessage(6);
+  EXPECT_FALSE(lines.LoadFromFile(path.c_str(), nullptr, nullptr, 0, nullptr, false, nullptr))
+      << "a quit during the load did not end it";
+  EXPECT_EQ(platform::PendingQuitCode(), std::optional<int>(6)) << "the quit is the outer loop's";
+  MSG msg;
+  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  EXPECT_TRUE(lines.LoadFromFile(path.c_str(), nullptr, nullptr, 0, nullptr, false, nullptr));
+  EXPECT_EQ(lines.GetLineCount(), 5000);
+  SetJobUi(JobUi{});
 }
 
 }  // namespace

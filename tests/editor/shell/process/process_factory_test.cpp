@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "editor/foundation/document/doc_interfaces.h"
+#include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/process/control_tray.h"
 #include "editor/shell/process/resident_process.h"
+#include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_test.h"
 #include "platform/window/gui_app.h"
 #include "platform/desktop/ipc.h"
@@ -94,8 +97,11 @@ HWND MakePlainWindow() {
 
 class FakeEditWindow final : public IProcessEditWindow {
  public:
-  FakeEditWindow(WindowJournal& journal, bool succeed, bool quitSignalInLoop)
-      : m_journal(journal), m_succeed(succeed), m_quitSignalInLoop(quitSignalInLoop) {}
+  FakeEditWindow(WindowJournal& journal, bool succeed, bool quitSignalInLoop, std::function<void()> duringLoad)
+      : m_journal(journal),
+        m_succeed(succeed),
+        m_quitSignalInLoop(quitSignalInLoop),
+        m_duringLoad(std::move(duringLoad)) {}
   ~FakeEditWindow() override {
     if (m_hwnd) platform::DestroyWindow(m_hwnd);
   }
@@ -108,6 +114,7 @@ class FakeEditWindow final : public IProcessEditWindow {
     m_journal.readOnly = bReadOnly;
     m_journal.type = nDocumentType;
     if (m_succeed) m_hwnd = MakePlainWindow();
+    if (m_hwnd && m_duringLoad) m_duringLoad();
     return m_hwnd;
   }
   // As the window's end leaves it: the loop gone, its quit request still queued behind a message
@@ -141,6 +148,7 @@ class FakeEditWindow final : public IProcessEditWindow {
   WindowJournal& m_journal;
   bool m_succeed;
   bool m_quitSignalInLoop;
+  std::function<void()> m_duringLoad;
   HWND m_hwnd = nullptr;
 };
 
@@ -226,6 +234,7 @@ class TestResident : public CResidentProcess {
   using CResidentProcess::CResidentProcess;
   using CResidentProcess::Finish;
   using CResidentProcess::Initialize;
+  using CResidentProcess::RunMessageLoop;
   std::vector<std::string> shownWhileSaving;
 
  protected:
@@ -264,7 +273,7 @@ class ProcessFactoryTest : public testing::Test {
     setup.makeWindow = [this](CShareData&, const RecentFileRecord& request) {
       journal.calls.push_back("make");
       journal.request = request;
-      return std::make_unique<FakeEditWindow>(journal, windowSucceeds, quitSignalInLoop);
+      return std::make_unique<FakeEditWindow>(journal, windowSucceeds, quitSignalInLoop, duringLoad);
     };
     setup.grep = grep;
     setup.settingsFile = (temp.path() / "tovara.ini").string();
@@ -272,6 +281,25 @@ class ProcessFactoryTest : public testing::Test {
     return setup;
   }
   std::unique_ptr<CProcessBase> Create(const char* text) { return CEditorProcessMaker(MakeSetup()).Create(nullptr, text); }
+
+  // The settings file as a resident writes the defaults, and a file read into a record of its own.
+  static void WriteDefaultSettings(const std::string& path) {
+    auto defaults = std::make_unique<SharedSettings>();
+    CShareData::InitDefaults(*defaults);
+    const ScopedNamedObjects writerNames("ProcessFactory-writer");
+    CShareData writer;
+    writer.Attach(defaults.get(), writerNames.c_str());
+    ASSERT_TRUE(writer.IOSettings(false, path));
+  }
+  static std::unique_ptr<SharedSettings> ReadSettings(const std::string& path) {
+    auto read = std::make_unique<SharedSettings>();
+    CShareData::InitDefaults(*read);
+    const ScopedNamedObjects readerNames("ProcessFactory-reader");
+    CShareData reader;
+    reader.Attach(read.get(), readerNames.c_str());
+    EXPECT_TRUE(reader.IOSettings(true, path));
+    return read;
+  }
 
   // A resident as others see it: its mark, and its ready event (signalled or not).
   void PretendResident(bool ready) {
@@ -291,6 +319,7 @@ class ProcessFactoryTest : public testing::Test {
   WindowJournal journal;
   bool windowSucceeds = true;
   bool quitSignalInLoop = false;
+  std::function<void()> duringLoad;  // what the window's load does once the window exists
   MessageBoxCapture boxes;
   platform::NamedMutex residentMark;
   platform::NamedEvent readyEvent;
@@ -401,6 +430,47 @@ TEST_F(ProcessFactoryTest, AnotherStartHoldingTheInitMutexTooLongShowsTheBusyMes
   EXPECT_TRUE(process->Run());
   EXPECT_TRUE(boxes.requests.empty());
   EXPECT_EQ(other.CreateOwned(names.initMutex), platform::NamedMutex::Result::kOwned);
+}
+
+// The init mutex orders the starts, not a person reading a message: a box or a dialog of the load
+// lets it go first, so another start goes ahead while the box waits. Without a box it is held to
+// the end of the start.
+TEST_F(ProcessFactoryTest, TheInitMutexIsLetGoBeforeABoxOrDialogOfTheLoad) {
+  PretendResident(true);
+  const auto anotherStartGetsIt = [this] {
+    platform::NamedMutex other;
+    return other.CreateOwned(names.initMutex, 0ms) == platform::NamedMutex::Result::kOwned;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> waitForAPerson;
+    bool letGo;
+  } cases[] = {
+      {"a message box", [] { ShowMessageBox(nullptr, MB_OK, "tovara", "%s", "load"); }, true},
+      {"a modal dialog",
+       [] {
+         platform::dialog_test::SetShownHook([](HWND dialog) { platform::EndDialog(dialog, IDCANCEL); });
+         platform::DialogBoxParam(nullptr, MAKEINTRESOURCE(kExitingNoticeTemplate), nullptr,
+                                  [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, 0);
+         platform::dialog_test::SetShownHook(nullptr);
+       },
+       true},
+      {"no wait", [] {}, false},
+  };
+  ASSERT_TRUE(RegisterExitingNoticeTemplate());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<bool> heldDuringTheLoad;
+    duringLoad = [&] {
+      c.waitForAPerson();
+      heldDuringTheLoad = !anotherStartGetsIt();
+    };
+    std::unique_ptr<CProcessBase> process = Create("/work/notes.txt");
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(process->Run());
+    EXPECT_EQ(heldDuringTheLoad, std::optional<bool>(!c.letGo));
+    EXPECT_TRUE(anotherStartGetsIt()) << "the start's end lets it go";
+  }
 }
 
 TEST_F(ProcessFactoryTest, WindowKindsByTheCommandLine) {
@@ -653,6 +723,119 @@ TEST_F(ProcessFactoryTest, ResidentLeavesASettingsFileItCannotReadAlone) {
     EXPECT_TRUE(std::filesystem::is_symlink(ini)) << "the end of the run wrote over the unreadable settings file";
   }
   std::filesystem::remove(ini);
+}
+
+// The edit windows of a resident that was killed still hold the record, and it holds what changed
+// since the settings file was written (the recent files above all): the next resident takes it as
+// it is, and writes that at its end. A record nobody holds is made afresh and read from the file.
+TEST_F(ProcessFactoryTest, AResidentTakesOverARecordThatOutlivedTheOneBeforeIt) {
+  const std::string ini = (temp.path() / "tovara.ini").string();
+  ASSERT_NO_FATAL_FAILURE(WriteDefaultSettings(ini));
+  const int32_t inTheFile = ReadSettings(ini)->Common.nRepeatedScrollLineNum;
+  struct Case {
+    const char* name;
+    bool recordOutlived;
+  } cases[] = {
+      {"a record nobody holds is read from the file", false},
+      {"a record that outlived its resident is taken as it is", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CShareData> editWindows;  // what the killed resident's windows hold
+    if (c.recordOutlived) {
+      editWindows = std::make_unique<CShareData>();
+      ASSERT_TRUE(editWindows->Init(names.record.c_str()));
+      SharedSettings& live = *editWindows->GetShareData();
+      live.Common.nRepeatedScrollLineNum = inTheFile + 4;
+      std::strcpy(live.RecentFiles[0].szPath, "/work/notes.txt");
+      live.nRecentFileCount = 1;
+    }
+    {
+      TestResident resident(nullptr, "-NOWIN", names, launcher, ini);
+      ASSERT_TRUE(resident.Initialize());
+      const SharedSettings& record = *resident.GetSharedRecord();
+      EXPECT_EQ(record.Common.nRepeatedScrollLineNum, c.recordOutlived ? inTheFile + 4 : inTheFile);
+      EXPECT_EQ(record.nRecentFileCount, c.recordOutlived ? 1 : 0);
+      EXPECT_TRUE(boxes.requests.empty());
+      resident.GetSharedRecord()->Common.bDispExitingDialog = 0;
+      resident.Finish();
+    }
+    EXPECT_EQ(ReadSettings(ini)->nRecentFileCount, c.recordOutlived ? 1 : 0) << "the end wrote what the record held";
+    editWindows.reset();
+    ASSERT_NO_FATAL_FAILURE(WriteDefaultSettings(ini));
+  }
+}
+
+// A settings file cut short (the keyword sets of a disk that filled) or one that is no settings
+// file is read for what it holds; before anything is written over it, it is kept beside itself
+// as it was, and the user is told once, when the resident runs (a start that waits for the
+// resident is not held up by the box). Where no copy can be made, nothing is written over it.
+TEST_F(ProcessFactoryTest, ADamagedSettingsFileIsKeptBesideItAndToldOnce) {
+  const std::string ini = (temp.path() / "tovara.ini").string();
+  const std::string kept = ini + ".broken";
+  ASSERT_NO_FATAL_FAILURE(WriteDefaultSettings(ini));
+  const auto contents = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string whole = contents(ini);
+  const std::string cut = whole.substr(0, whole.find("[KeyWords]") + 300);
+  const std::string damaged = "設定ファイル\n"_sj + ini + "\nは途中で切れているか、設定ファイルではありません。\n"_sj;
+  const std::string keptText = damaged + "読み取れた設定だけを使います。元のファイルは\n"_sj + kept + "\nとして残しました。"_sj;
+  const std::string notSaved = damaged + "元のファイルを残せないため、設定は保存しません。"_sj;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool folderWhereTheCopyGoes;
+    std::string box;     // empty: none
+    bool copied;         // the file as it was stands beside it
+    bool writtenAtEnd;   // the end of the run wrote the file
+  } cases[] = {
+      {"a whole file", whole, false, "", false, true},
+      {"a file cut short", cut, false, keptText, true, true},
+      {"no settings file", "memo\r\n", false, keptText, true, true},
+      {"a file cut short that cannot be copied", cut, true, notSaved, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(kept);
+    if (c.folderWhereTheCopyGoes) std::filesystem::create_directory(kept);
+    {
+      std::ofstream(ini, std::ios::binary | std::ios::trunc) << c.text;
+    }
+    boxes.requests.clear();
+    TestResident resident(nullptr, "-NOWIN", names, launcher, ini);
+    ASSERT_TRUE(resident.Initialize());
+    EXPECT_TRUE(boxes.requests.empty()) << "told before the resident was ready";
+    EXPECT_EQ(std::filesystem::is_regular_file(kept), c.copied);
+    if (c.copied) {
+      EXPECT_EQ(contents(kept), c.text);
+    }
+
+    platform::PostMessage(resident.GetMainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(resident.RunMessageLoop());
+    if (c.box.empty()) {
+      EXPECT_TRUE(boxes.requests.empty());
+    } else {
+      ASSERT_EQ(boxes.requests.size(), 1u);
+      EXPECT_EQ(boxes.requests[0].text, c.box);
+      EXPECT_EQ(boxes.requests[0].caption, "tovara");
+    }
+    resident.GetSharedRecord()->Common.bDispExitingDialog = 0;
+    resident.Finish();
+    EXPECT_EQ(boxes.requests.size(), c.box.empty() ? 0u : 1u) << "told more than once";
+    if (c.writtenAtEnd) {
+      bool stillDamaged = true;
+      EXPECT_TRUE(CShareData::InspectSettingsFile(ini, &stillDamaged));
+      EXPECT_FALSE(stillDamaged);
+    } else {
+      EXPECT_EQ(contents(ini), c.text) << "written over though no copy was kept";
+    }
+    if (c.copied) {
+      EXPECT_EQ(contents(kept), c.text) << "the copy did not stay as it was";
+    }
+  }
+  std::filesystem::remove_all(kept);
 }
 
 TEST_F(ProcessFactoryTest, ExitingNoticeShowsWhileTheSettingsAreWrittenWhenAskedFor) {

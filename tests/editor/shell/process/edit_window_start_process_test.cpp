@@ -1,0 +1,190 @@
+// Edit-window starts in processes of their own, each a copy of this test program running the real
+// process factory and edit window: one start sits in a box of its load that nobody answers, and
+// another start must not wait for that box; a quit signal ends the start that sits in it. This
+// process stands in for the resident (its marks and ready event) and holds the shared record.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/prctl.h>
+#include <vector>
+
+#include "box_font_engine.h"
+#include "child_copy.h"
+#include "editor/shell/process/editor_start.h"
+#include "editor/shell/process/process_edit_window.h"
+#include "editor/shell/process/process_factory.h"
+#include "platform/core/quit_signal.h"
+#include "platform/system/named_event.h"
+#include "platform/system/named_mutex.h"
+#include "platform/window/gui_app.h"
+#include "platform/window/message_box.h"
+#include "sdk/framework/editor_process_factory.h"
+#include "tests/scoped_named_objects.h"
+#include "tests/scoped_temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kCopyTest = "EditWindowStartCopy.DISABLED_Start";
+constexpr const char* kNamesVariable = "START_TEST_NAMES";
+constexpr const char* kPathVariable = "START_TEST_PATH";
+constexpr const char* kBoxVariable = "START_TEST_BOX";  // "wait": the boxes wait for a person
+
+// The real edit window, with what happened to it reported on descriptor 3.
+class ReportingWindow final : public IProcessEditWindow {
+ public:
+  explicit ReportingWindow(std::unique_ptr<IProcessEditWindow> window) : m_window(std::move(window)) {}
+  HWND Create(HINSTANCE hInstance, EditWindowId residentWindow, const char* pszPath, int nCharCode, bool bReadOnly,
+              int nDocumentType) override {
+    const HWND hwnd = m_window->Create(hInstance, residentWindow, pszPath, nCharCode, bReadOnly, nDocumentType);
+    dprintf(3, "%s\n", hwnd ? "window" : "no window");
+    return hwnd;
+  }
+  std::optional<int> RunMessageLoop() override {
+    dprintf(3, "loop\n");
+    return m_window->RunMessageLoop();
+  }
+  void BecomeOutputWindow() override { m_window->BecomeOutputWindow(); }
+  void ApplyPositionRequest(const RecentFileRecord& request) override { m_window->ApplyPositionRequest(request); }
+
+ private:
+  std::unique_ptr<IProcessEditWindow> m_window;
+};
+
+// The names of the test's own editor family, all made from one name, so that what the test leaves
+// goes with that name's scope.
+EditorProcessNames NamesFrom(const std::string& name) {
+  EditorProcessNames names;
+  names.record = name;
+  names.mutex = name + ".editor";
+  names.residentMutex = name + ".editor-cp";
+  names.readyEvent = name + ".editor-cp-ready";
+  names.initMutex = name + ".editor-start";
+  return names;
+}
+
+EditorProcessSetup SetupFor(const std::string& name) {
+  EditorProcessSetup setup;
+  setup.names = NamesFrom(name);
+  // Long enough for a start on a loaded machine, short enough that a start held up by another's
+  // box gives up within the test's patience.
+  setup.limits = {10s, 10s, 4s};
+  setup.makeWindow = [](CShareData& share, const RecentFileRecord& request) -> std::unique_ptr<IProcessEditWindow> {
+    return std::make_unique<ReportingWindow>(MakeProcessEditWindow(share, request));
+  };
+  return setup;
+}
+
+// One start, as the editor's route runs it: its boxes reported, and either answered at once or
+// shown as the toolkit's own box that nobody answers.
+TEST(EditWindowStartCopy, DISABLED_Start) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const char* names = std::getenv(kNamesVariable);
+  const char* path = std::getenv(kPathVariable);
+  ASSERT_TRUE(names && path);
+  const bool boxesWait = std::getenv(kBoxVariable) && std::string(std::getenv(kBoxVariable)) == "wait";
+  platform::EnsureGuiApp();
+  platform::InstallQuitSignals();
+  BoxFontScope fonts;
+  PrepareEditor();
+  SetEditorProcessCreator({});
+  platform::SetMessageBoxHook([boxesWait](const platform::MessageBoxRequest& request) {
+    std::string text = request.text;
+    for (char& c : text)
+      if (c == '\n') c = '|';
+    dprintf(3, "box %s\n", text.c_str());
+    return boxesWait ? platform::ShowMessageDialog(request) : IDOK;
+  });
+  std::unique_ptr<CProcessBase> process = CEditorProcessMaker(SetupFor(names)).Create(nullptr, path);
+  if (!process) {
+    dprintf(3, "no process\n");
+    return;
+  }
+  dprintf(3, "run %d\n", process->Run() ? 1 : 0);
+}
+
+class EditWindowStartTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::EnsureGuiApp();
+    const EditorProcessNames names = NamesFrom(scoped.name());
+    ASSERT_EQ(residentMark.CreateOwned(names.residentMutex), platform::NamedMutex::Result::kOwned);
+    ASSERT_EQ(readyEvent.Create(names.readyEvent), platform::NamedEvent::Result::kCreated);
+    ASSERT_TRUE(readyEvent.Set());
+    ASSERT_TRUE(share.Init(names.record.c_str()));
+    // Opening a file that is not there asks for a box: the box of the load that nobody answers.
+    share.GetShareData()->Common.bAlertIfFileNotExist = 1;
+    dir.Write("other.txt", "another file\r\n");
+  }
+
+  std::unique_ptr<ChildCopy> Start(const std::string& path, bool boxesWait) {
+    std::vector<std::string> env = {std::string(kNamesVariable) + "=" + scoped.name(),
+                                    std::string(kPathVariable) + "=" + path};
+    if (boxesWait) env.push_back(std::string(kBoxVariable) + "=wait");
+    return std::make_unique<ChildCopy>(kCopyTest, env);
+  }
+
+  // The copy's next report within the limit; empty when none came.
+  static std::string NextLine(ChildCopy& copy, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::string line;
+    while (line.empty() && std::chrono::steady_clock::now() < end) line = copy.ReadLine([] {});
+    return line;
+  }
+  // The copy's reports up to the one that starts with prefix (included), within the limit.
+  static std::vector<std::string> LinesUpTo(ChildCopy& copy, const std::string& prefix, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::vector<std::string> lines;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string line = copy.ReadLine([] {});
+      if (line.empty()) continue;
+      lines.push_back(line);
+      if (line.rfind(prefix, 0) == 0) break;
+    }
+    return lines;
+  }
+
+  const ScopedNamedObjects scoped{"EditWindowStart-test"};
+  const ScopedTempDir dir;
+  platform::NamedMutex residentMark;
+  platform::NamedEvent readyEvent;
+  CShareData share;
+};
+
+TEST_F(EditWindowStartTest, AStartDoesNotWaitForAnotherStartsBox) {
+  const std::unique_ptr<ChildCopy> sitting = Start(dir.File("missing.txt"), true);
+  ASSERT_TRUE(sitting->started());
+  const std::vector<std::string> first = LinesUpTo(*sitting, "box", 60s);
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first.back().rfind("box", 0), 0u) << "the first start showed no box";
+
+  const std::unique_ptr<ChildCopy> next = Start(dir.File("other.txt"), false);
+  ASSERT_TRUE(next->started());
+  EXPECT_EQ(NextLine(*next, 60s), "window") << "the start waited for the other start's box";
+  EXPECT_EQ(NextLine(*next, 10s), "loop");
+  EXPECT_TRUE(LinesUpTo(*sitting, "", 1s).empty()) << "the box was answered";
+}
+
+TEST_F(EditWindowStartTest, AQuitSignalEndsAStartThatSitsInABox) {
+  const std::unique_ptr<ChildCopy> sitting = Start(dir.File("missing.txt"), true);
+  ASSERT_TRUE(sitting->started());
+  const std::vector<std::string> first = LinesUpTo(*sitting, "box", 60s);
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first.back().rfind("box", 0), 0u) << "the start showed no box";
+
+  ASSERT_EQ(::kill(sitting->pid(), SIGTERM), 0);
+  const std::vector<std::string> rest = LinesUpTo(*sitting, "run", 20s);
+  ASSERT_FALSE(rest.empty()) << "the start went on sitting in its box";
+  // The box closed, the window the start had made closed at once, and the process ended.
+  EXPECT_EQ(rest, (std::vector<std::string>{"window", "loop", "run 1"}));
+  EXPECT_EQ(sitting->Wait(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The editor's processes when one of them is killed (kill -9): nothing of it is left behind, and
+// nothing the others hold is lost.
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "edit_window_waits.h"
+#include "editor/foundation/settings/share_data.h"
+#include "editor_sandbox.h"
+#include "platform/desktop/ipc.h"
+#include "platform/system/shared_memory.h"
+#include "platform/window/gui_app.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Whether the editors' shared record is in the machine's shared memory.
+bool SharedRecordExists() {
+  const int fd = ::shm_open(platform::SharedMemory::ObjectName("CShareData").c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+}
+
+// The resident hears of no end from a window that was killed: it finds the window's process gone,
+// removes the socket it left and ends as after the last close; with the last process the shared
+// record goes too.
+TEST(KilledEditorProcess, TheResidentEndsAfterItsOnlyWindowIsKilledAndNothingStays) {
+  platform::EnsureGuiApp();
+  EditorSandbox box;
+  const std::string notes = (box.Folder() / "notes.txt").string();
+  std::ofstream(notes, std::ios::binary) << "one\r\n";
+  const EditorSandbox::Started window = box.Start(box.EditorName(), {"notes.txt"}, box.Folder());
+  ASSERT_GT(window.pid, 0);
+  const pid_t resident = box.WaitForOne("-NOWIN", 10s);
+  ASSERT_GT(resident, 0);
+  {
+    CShareData look;
+    ASSERT_TRUE(look.Init());
+    ASSERT_NE(WaitForWindowOn(look, notes), 0u) << "the file never opened";
+  }
+  const std::string socket = platform::ipc::SocketPath(window.pid);
+  ASSERT_TRUE(std::filesystem::exists(socket));
+  EXPECT_TRUE(SharedRecordExists());
+
+  ASSERT_EQ(::kill(window.pid, SIGKILL), 0);
+  EXPECT_EQ(EditorSandbox::WaitForExit(window.pid, 10s), std::optional(128 + SIGKILL));
+  EXPECT_TRUE(EditorSandbox::WaitGone(resident, 20s)) << "the resident went on without a window";
+  EXPECT_FALSE(std::filesystem::exists(socket)) << "the killed window's socket stays";
+  EXPECT_FALSE(SharedRecordExists()) << "the shared record outlived the last editor process";
+  ::close(window.errors);
+}
+
+// A resident killed while its edit windows go on: the next one takes the record they hold as it is,
+// with what only memory held (a file opened since the settings file was written), instead of
+// reading the settings file over it.
+TEST(KilledEditorProcess, TheNextResidentKeepsWhatTheRecordHeldWhenTheOneBeforeWasKilled) {
+  platform::EnsureGuiApp();
+  EditorSandbox box;
+  const std::string first = (box.Folder() / "first.txt").string();
+  const std::string second = (box.Folder() / "second.txt").string();
+  std::ofstream(first, std::ios::binary) << "one\r\n";
+  std::ofstream(second, std::ios::binary) << "two\r\n";
+
+  const EditorSandbox::Started firstWindow = box.Start(box.EditorName(), {"first.txt"}, box.Folder());
+  ASSERT_GT(firstWindow.pid, 0);
+  const pid_t killed = box.WaitForOne("-NOWIN", 10s);
+  ASSERT_GT(killed, 0);
+  CShareData share;
+  ASSERT_TRUE(share.Init());
+  ASSERT_NE(WaitForWindowOn(share, first), 0u) << "the first file never opened";
+  {
+    std::ifstream in(box.SettingsFile(), std::ios::binary);
+    const std::string file(std::istreambuf_iterator<char>(in), {});
+    ASSERT_EQ(file.find("first.txt"), std::string::npos) << "the settings file already knows the file";
+  }
+
+  ASSERT_EQ(::kill(killed, SIGKILL), 0);
+  ASSERT_TRUE(EditorSandbox::WaitGone(killed, 10s));
+  const EditorSandbox::Started secondWindow = box.Start(box.EditorName(), {"second.txt"}, box.Folder());
+  ASSERT_GT(secondWindow.pid, 0);
+  ASSERT_NE(WaitForWindowOn(share, second), 0u) << "the second file never opened";
+  const pid_t next = box.WaitForOne("-NOWIN", 10s);
+  ASSERT_GT(next, 0);
+  EXPECT_NE(next, killed);
+  EXPECT_TRUE(InRecentFiles(*share.GetShareData(), first)) << "the new resident read the settings file over the record";
+  ::close(firstWindow.errors);
+  ::close(secondWindow.errors);
+}
+
+}  // namespace
