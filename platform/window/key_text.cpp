@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/window/gui_app.h"
+#include "platform/window/modifier_keys.h"
 #include "platform/window/window_qt.h"
 
 namespace platform {
@@ -55,7 +56,7 @@ BOOL TranslateMessage(const MSG* msg) {
   }
   texts = std::move(kept);
   for (auto byte = sjis.rbegin(); byte != sjis.rend(); ++byte) {
-    QueueMessageFirst(MSG{msg->hwnd, WM_CHAR, static_cast<uint8_t>(*byte), msg->lParam});
+    QueueMessageFirst(MSG{msg->hwnd, WM_CHAR, static_cast<uint8_t>(*byte), msg->lParam}, RecordedModifiers());
   }
   return 1;
 }

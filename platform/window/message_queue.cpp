@@ -14,6 +14,7 @@
 #include "platform/core/clock.h"
 #include "platform/window/gui_app.h"
 #include "platform/window/ime_composition.h"
+#include "platform/window/modifier_keys.h"
 #include "platform/core/ready_pipe.h"
 #include "platform/window/timer.h"
 #include "platform/window/window_qt.h"
@@ -34,9 +35,15 @@ class PostedEvent final : public QEvent {
   bool quit;
 };
 
+// A key's message keeps the modifiers heard with the key, for whoever processes it later.
+struct Queued {
+  MSG msg;
+  std::optional<ModifierKeys> modifiers;
+};
+
 // Touched on the GUI thread only.
 struct QueueState {
-  std::deque<MSG> messages;
+  std::deque<Queued> messages;
   bool quit = false;
   int exitCode = 0;
 };
@@ -99,9 +106,12 @@ bool Matches(const MSG& m, HWND hwnd, UINT filterMin, UINT filterMax) {
 bool Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove) {
   auto& q = Queue();
   for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
-    if (!Matches(*it, hwnd, filterMin, filterMax)) continue;
-    *msg = *it;
-    if (remove) q.messages.erase(it);
+    if (!Matches(it->msg, hwnd, filterMin, filterMax)) continue;
+    *msg = it->msg;
+    if (remove) {
+      HandOutMessageModifiers(it->modifiers);
+      q.messages.erase(it);
+    }
     return true;
   }
   return false;
@@ -112,8 +122,17 @@ bool TakeQuit(MSG* msg, bool remove) {
   auto& q = Queue();
   if (!q.quit) return false;
   *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.exitCode), 0};
-  if (remove) q.quit = false;
+  if (remove) {
+    q.quit = false;
+    HandOutMessageModifiers(std::nullopt);
+  }
   return true;
+}
+
+// Nothing of what was handed out waits any more: the modifiers recorded with it are history.
+void NothingToTake() {
+  if (Queue().messages.empty()) QueueFoundEmpty();
+  MarkInputIdle();
 }
 
 void ProcessToolkitEvents(QEventLoop::ProcessEventsFlags flags) {
@@ -127,9 +146,13 @@ void ProcessToolkitEvents(QEventLoop::ProcessEventsFlags flags) {
 
 }  // namespace
 
-void QueueMessage(const MSG& msg) { Queue().messages.push_back(msg); }
+void QueueMessage(const MSG& msg, std::optional<ModifierKeys> modifiers) {
+  Queue().messages.push_back({msg, modifiers});
+}
 
-void QueueMessageFirst(const MSG& msg) { Queue().messages.push_front(msg); }
+void QueueMessageFirst(const MSG& msg, std::optional<ModifierKeys> modifiers) {
+  Queue().messages.push_front({msg, modifiers});
+}
 
 void DropQueuedMessages(HWND hwnd) {
   DropQueuedMessagesIf([hwnd](const MSG& m) { return m.hwnd == hwnd; });
@@ -137,10 +160,12 @@ void DropQueuedMessages(HWND hwnd) {
 
 bool IsMessageQueued(const std::function<bool(const MSG&)>& match) {
   const auto& messages = Queue().messages;
-  return std::any_of(messages.begin(), messages.end(), match);
+  return std::any_of(messages.begin(), messages.end(), [&](const Queued& q) { return match(q.msg); });
 }
 
-void DropQueuedMessagesIf(const std::function<bool(const MSG&)>& match) { std::erase_if(Queue().messages, match); }
+void DropQueuedMessagesIf(const std::function<bool(const MSG&)>& match) {
+  std::erase_if(Queue().messages, [&](const Queued& q) { return match(q.msg); });
+}
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   uint64_t serial = hwnd ? PostSerial(hwnd) : 0;
@@ -172,7 +197,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     ProcessToolkitEvents(QEventLoop::AllEvents);
     if (Take(msg, hwnd, filterMin, filterMax, true)) return 1;
     if (TakeQuit(msg, true)) return 0;
-    MarkInputIdle();
+    NothingToTake();
     ProcessToolkitEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
 }
@@ -184,7 +209,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   ProcessToolkitEvents(QEventLoop::AllEvents);
   if (Take(msg, hwnd, filterMin, filterMax, remove)) return 1;
   if (TakeQuit(msg, remove)) return 1;
-  MarkInputIdle();
+  NothingToTake();
   return 0;
 }
 

@@ -33,6 +33,7 @@
 #include "platform/window/key_text.h"
 #include "platform/draw/mem_dc.h"
 #include "platform/window/menu.h"
+#include "platform/window/modifier_keys.h"
 #include "platform/text/sjis.h"
 #include "platform/window/window_image.h"
 #include "platform/window/window_qt.h"
@@ -312,8 +313,8 @@ LRESULT Window::send(UINT message, WPARAM wParam, LPARAM lParam) {
   return m_proc ? m_proc(this, message, wParam, lParam) : DefWindowProc(this, message, wParam, lParam);
 }
 
-void Window::queue(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsWindow(this)) QueueMessage(MSG{this, message, wParam, lParam});
+void Window::queue(UINT message, WPARAM wParam, LPARAM lParam, std::optional<ModifierKeys> modifiers) {
+  if (IsWindow(this)) QueueMessage(MSG{this, message, wParam, lParam}, modifiers);
 }
 
 void Window::setStyle(DWORD style) {
@@ -465,7 +466,9 @@ void Window::key(QKeyEvent* event, bool down) {
   LPARAM lParam = 1 | (static_cast<LPARAM>(code.scanCode) << 16) | (code.extended ? LPARAM{1} << 24 : 0);
   if (!down || event->isAutoRepeat()) lParam |= LPARAM{1} << 30;
   if (!down) lParam |= LPARAM{1} << 31;
-  queue(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code.vk), lParam);
+  // The modifiers as they were at this key (the watcher has heard it already), for however late
+  // the key is processed.
+  queue(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code.vk), lParam, HeardModifiersDown());
   // With Alt the key chooses (a menu's access key) rather than types.
   if (down && !(event->modifiers() & Qt::AltModifier)) {
     RememberKeyText(*this, static_cast<WPARAM>(code.vk), lParam, QStringToSjis(event->text()));

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window/modifier_keys.h"
 #include "platform/window/window.h"
 
 class QInputMethodEvent;
@@ -47,8 +48,9 @@ class Window : public QMainWindow {
   Canvas* canvas() const { return m_canvas; }
   // Calls the window procedure as SendMessage does.
   LRESULT send(UINT message, WPARAM wParam, LPARAM lParam);
-  // Appends an input message to the queue that GetMessage and PeekMessage read.
-  void queue(UINT message, WPARAM wParam, LPARAM lParam);
+  // Appends an input message to the queue that GetMessage and PeekMessage read; a key's message
+  // with the modifiers heard with it.
+  void queue(UINT message, WPARAM wParam, LPARAM lParam, std::optional<ModifierKeys> modifiers = std::nullopt);
 
   WNDPROC proc() const { return m_proc; }
   void setProc(WNDPROC proc) { m_proc = proc; }
@@ -428,9 +430,10 @@ void ApplyIcon(Window& window, HICON icon);
 QImage IconImage(HICON icon);
 HMENU LoadMenuResource(std::string_view name);
 void AttachMenu(Window& window, HMENU menu);
-void QueueMessage(const MSG& msg);
+// A key's message carries the modifiers heard with it (platform/window/modifier_keys.h).
+void QueueMessage(const MSG& msg, std::optional<ModifierKeys> modifiers = std::nullopt);
 // Ahead of everything waiting (GUI thread only).
-void QueueMessageFirst(const MSG& msg);
+void QueueMessageFirst(const MSG& msg, std::optional<ModifierKeys> modifiers = std::nullopt);
 void DropQueuedMessages(HWND hwnd);
 // Whether a message that matches is waiting in the queue; and dropping every one that matches.
 bool IsMessageQueued(const std::function<bool(const MSG&)>& match);

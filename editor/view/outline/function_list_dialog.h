@@ -38,6 +38,8 @@ class CFuncListDialog : public CDialogBase {
   // The outline type the open dialog shows.
   int OutlineType() const { return m_nOutlineType; }
   CEditView* Pane() const { return m_pcEditView; }
+  // The pane the dialog gives the focus back to and asks for a new outline: the document's active one.
+  void SetPane(CEditView* pane) { m_pcEditView = pane; }
 
   // Opens the dialog over the pane for the list (not owned; it must live as long as the dialog).
   // nCurLine: the caret's display line + 1. bLineNumIsCRLF: column 0 shows document lines.

@@ -23,6 +23,7 @@ std::unique_ptr<CDocViews> CDocViews::Make(CEditDoc& doc, HINSTANCE instance, HW
   DocPorts ports = doc.Ports();
   ports.splitter = &views->m_splitter;
   for (int i = 0; i < 4; ++i) ports.panes[static_cast<size_t>(i)] = &views->Pane(i);
+  ports.companions = views.get();
   doc.SetPorts(ports);
   views->m_splitter.AttachPanes(panes);
   views->m_completionPopup.Create(instance, parent, &views->Pane(0));
@@ -37,10 +38,23 @@ CDocViews::~CDocViews() {
   // Only what these views set: a document whose views could not be made keeps its other ports.
   DocPorts ports = m_doc->Ports();
   if (ports.splitter == &m_splitter) ports.splitter = nullptr;
+  if (ports.companions == this) ports.companions = nullptr;
   for (size_t i = 0; i < ports.panes.size(); ++i) {
     if (ports.panes[i] == &m_panes[i]) ports.panes[i] = nullptr;
   }
   m_doc->SetPorts(ports);
+}
+
+void CDocViews::RebindToPane(int index) {
+  if (index < 0 || index >= static_cast<int>(m_panes.size())) return;
+  CEditView* pane = &Pane(index);
+  if (m_searchDialogs.Find().IsOpen()) m_searchDialogs.Find().SetPane(pane);
+  if (m_searchDialogs.Replace().IsOpen()) m_searchDialogs.Replace().SetPane(pane);
+  if (m_funcList.cDialog.IsOpen()) m_funcList.cDialog.SetPane(pane);
+  if (m_completionPopup.GetHwnd()) {
+    m_completionPopup.Hide();
+    m_completionPopup.SetPane(pane);
+  }
 }
 
 void InstallDocViews() {

@@ -15,7 +15,9 @@
 
 class IEditWindow;
 
-class CDocViews : public IDocViews {
+// The views are also the document's companions: the dialogs and the popup they own follow the pane
+// the document makes active.
+class CDocViews : public IDocViews, public IDocCompanions {
  public:
   // Null when the splitter or pane 0 cannot be made.
   static std::unique_ptr<CDocViews> Make(CEditDoc& doc, HINSTANCE instance, HWND parent, IEditWindow* editWindow);
@@ -23,6 +25,11 @@ class CDocViews : public IDocViews {
 
   CSplitterWnd& Splitter() { return m_splitter; }
   CEditView& Pane(int index) { return m_panes[static_cast<size_t>(index)]; }
+
+  // The open find, replace and function-list dialogs work on that pane from now on; the completion
+  // popup is hidden and belongs to it.
+  void RebindToPane(int index) override;
+  bool IsOutlineOpen() const override { return m_funcList.cDialog.IsOpen(); }
 
  private:
   CDocViews() = default;

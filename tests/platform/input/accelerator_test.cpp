@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/window/gui_app.h"
 #include "platform/input/key_state.h"
+#include "platform/window/simulated_input.h"
 #include "platform/window/window_qt.h"
 #include "tests/platform/recording_window.h"
 
@@ -84,6 +87,90 @@ TEST(TranslateAccelerator, MatchingKeyDownsBecomeCommandsWithTheirModifiersExact
   EXPECT_EQ(TranslateAccelerator(windows.parent, table, nullptr), 0);
   ASSERT_TRUE(DestroyAcceleratorTable(table));
   EXPECT_EQ(TranslateAccelerator(windows.parent, table, &key), 0);  // a destroyed table
+}
+
+// A key from the keyboard (a native key code) with the desktop's modifier state at that moment.
+void KeyboardKey(HWND hwnd, int qtKey, quint32 keyCode, bool down, Qt::KeyboardModifiers held, const char* text = "") {
+  QCoreApplication::postEvent(hwnd, new QKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, held, keyCode,
+                                                  0, 0, QString::fromLatin1(text)));
+}
+
+// Keys that waited in the queue (the window was busy, or stopped and continued) are judged by the
+// modifiers held when they were pressed, not by those held when the loop gets round to them.
+TEST(TranslateAccelerator, KeysThatWaitedKeepTheModifiersTheyWerePressedWith) {
+  ChildWindowFixture windows;
+  const HWND hwnd = windows.parent;
+  const ACCEL entries[] = {
+      {FVIRTKEY | FNOINVERT | FCONTROL, 'F', 30901},
+      {FVIRTKEY | FNOINVERT | FCONTROL, 'S', 30103},
+  };
+  HACCEL table = CreateAcceleratorTable(entries, 2);
+  ASSERT_NE(table, nullptr);
+  constexpr quint32 kControlCode = 37, kSCode = 39;  // the keyboard's codes of Ctrl and S
+  struct Case {
+    const char* name;
+    std::function<void()> press;  // all of it before the loop runs
+    std::vector<WPARAM> commands;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"Ctrl+F let go before the loop runs",
+       [&] {
+         SimulateKey(hwnd, Qt::Key_Control, true);
+         SimulateKey(hwnd, Qt::Key_F, true);
+         SimulateKey(hwnd, Qt::Key_Control, false);
+         SimulateKey(hwnd, Qt::Key_F, false);
+       },
+       {MAKEWPARAM(30901, 1)},
+       ""},
+      {"s, then Ctrl pressed and held",
+       [&] {
+         SimulateTypedKey(hwnd, Qt::Key_S, "s");
+         SimulateKey(hwnd, Qt::Key_Control, true);
+       },
+       {},
+       "s"},
+      {"a Ctrl whose release went elsewhere, then s from the keyboard",
+       [&] {
+         KeyboardKey(hwnd, Qt::Key_Control, kControlCode, true, Qt::NoModifier);
+         KeyboardKey(hwnd, Qt::Key_S, kSCode, true, Qt::NoModifier, "s");
+         KeyboardKey(hwnd, Qt::Key_S, kSCode, false, Qt::NoModifier, "s");
+       },
+       {},
+       "s"},
+      {"Ctrl+S from the keyboard, let go before the loop runs",
+       [&] {
+         KeyboardKey(hwnd, Qt::Key_Control, kControlCode, true, Qt::NoModifier);
+         KeyboardKey(hwnd, Qt::Key_S, kSCode, true, Qt::ControlModifier, "\x13");
+         KeyboardKey(hwnd, Qt::Key_Control, kControlCode, false, Qt::ControlModifier);
+         KeyboardKey(hwnd, Qt::Key_S, kSCode, false, Qt::NoModifier, "s");
+       },
+       {MAKEWPARAM(30103, 1)},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.press();
+    // Everything reaches the queue before anything is taken from it, as when a busy window's
+    // loop comes back.
+    QCoreApplication::processEvents();
+    platform_test::SeenMessages().clear();
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (TranslateAccelerator(hwnd, table, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    std::vector<WPARAM> commands;
+    for (const Seen& s : platform_test::SeenBy(hwnd, [](UINT m) { return m == WM_COMMAND; })) commands.push_back(s.wParam);
+    std::string typed;
+    for (const Seen& s : platform_test::SeenBy(hwnd, [](UINT m) { return m == WM_CHAR; })) typed += static_cast<char>(s.wParam);
+    EXPECT_EQ(commands, c.commands);
+    EXPECT_EQ(typed, c.typed);
+    SimulateKey(hwnd, Qt::Key_Control, false);
+    platform_test::PumpTranslated();
+  }
+  DestroyAcceleratorTable(table);
 }
 
 }  // namespace

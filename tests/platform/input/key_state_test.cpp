@@ -97,6 +97,50 @@ TEST_F(KeyStateTest, AKeyboardPressWhoseReleaseNeverCameIsReleasedWhereTheDeskto
   EXPECT_TRUE(Held(VK_CONTROL));
 }
 
+// While a key message is processed, the modifiers are those it was pressed with; a change heard
+// after the message was handed out is newer input, and once nothing waits in the queue what was
+// heard last holds.
+TEST_F(KeyStateTest, AKeyMessageBeingProcessedHasTheModifiersItWasPressedWith) {
+  SimulateKey(hwnd, Qt::Key_Control, true);
+  SimulateKey(hwnd, Qt::Key_A, true);
+  SimulateKey(hwnd, Qt::Key_Control, false);
+  SimulateKey(hwnd, Qt::Key_A, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Held(VK_CONTROL)) << "heard: let go";
+  MSG msg;
+  const auto take = [&](WPARAM key) {
+    return PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT && msg.wParam == key;
+  };
+  ASSERT_TRUE(take(VK_CONTROL));
+  EXPECT_TRUE(Held(VK_CONTROL));
+  ASSERT_TRUE(take('A'));
+  EXPECT_TRUE(Held(VK_CONTROL)) << "A was pressed with Ctrl";
+  ASSERT_TRUE(take(VK_CONTROL));
+  EXPECT_FALSE(Held(VK_CONTROL));
+  ASSERT_TRUE(take('A'));
+  EXPECT_FALSE(Held(VK_CONTROL));
+
+  // A Shift that went to no window of ours (a dialog's control took it) after A was queued: A keeps
+  // its own modifiers; once nothing waits in the queue, what was heard holds.
+  SimulateKey(hwnd, Qt::Key_A, true);
+  QCoreApplication::processEvents();
+  QKeyEvent elsewhere(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &elsewhere);
+  ASSERT_TRUE(take('A'));
+  EXPECT_FALSE(Held(VK_SHIFT));
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(Held(VK_SHIFT));
+
+  // Shift let go while A is being processed: newer input than A.
+  SimulateKey(hwnd, Qt::Key_A, true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(take('A'));
+  EXPECT_TRUE(Held(VK_SHIFT));
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  QCoreApplication::sendEvent(WindowFromHandle(hwnd), &release);
+  EXPECT_FALSE(Held(VK_SHIFT));
+}
+
 TEST_F(KeyStateTest, LosingTheUsersAttentionReleasesEveryKey) {
   SimulateKey(hwnd, Qt::Key_Shift, true);
   SimulateKey(hwnd, Qt::Key_Control, true);
