@@ -3,19 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <string_view>
-#include <unistd.h>
 
+#include "fuzz_support.h"
 #include "game/system/seen_lists.h"
-#include "platform/window/message_box.h"
 
 namespace {
-
-void Write(const char* name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 template <int N>
 void CheckList(const SeenNameList<N>& list) {
@@ -25,16 +18,11 @@ void CheckList(const SeenNameList<N>& list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    char folder[] = "/tmp/vrel-seen-fuzz-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    return true;
-  }();
-  (void)ready;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  Write("scene.ini", input);
-  Write("picture.ini", "[Pictures]\r\nPicture=0\r\nMaxPicture=4\r\n");
+  fuzz::Environment();
+  const std::string_view input = fuzz::Text(data, size);
+  fuzz::WriteFile("scene.ini", {data, size});
+  static constexpr std::string_view kPictures = "[Pictures]\r\nPicture=0\r\nMaxPicture=4\r\n";
+  fuzz::WriteFile("picture.ini", {reinterpret_cast<const uint8_t*>(kPictures.data()), kPictures.size()});
   SceneProfile = CIniProfile();
   PictureProfile = CIniProfile();
   SeenSceneList = {};

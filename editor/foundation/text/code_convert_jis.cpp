@@ -187,6 +187,31 @@ char* RunToSjisByBytes(const unsigned char* s, int a, int e, int mode, char* w, 
   return w;
 }
 
+#if defined(__SSE2__)
+// The 16 bytes of the text s[0, len) at `at`, those past its end read as zeros.
+__m128i LoadPadded(const unsigned char* s, int len, int at) {
+  if (len - at >= 16) [[likely]] {
+    return byte_lanes::Load(s + at);
+  }
+  unsigned char padded[16] = {};
+  std::memcpy(padded, s + at, len - at);
+  return byte_lanes::Load(padded);
+}
+
+// Whether every byte of the whole pairs of the kanji run s[a, e) is 0x21-0x7E, so that each pair
+// converts.
+bool KanjiRunPairsAll(const unsigned char* s, int len, int a, int e) {
+  using namespace byte_lanes;
+  const int pairBytes = (e - a) & ~1;
+  for (int q = 0; q < pairBytes; q += 16) {
+    const int bytes = pairBytes - q >= 16 ? 16 : pairBytes - q;
+    const uint32_t wanted = bytes == 16 ? 0xFFFF : (1u << bytes) - 1;
+    if ((static_cast<uint32_t>(Bits(InRange(LoadPadded(s, len, a + q), 0x21, 0x7E))) & wanted) != wanted) return false;
+  }
+  return true;
+}
+#endif
+
 // The run s[a, e) of the given mode between two escapes, in Shift-JIS: ASCII as it is; katakana
 // with bit 7 set on 0x21-0x7E, the katakana (line ends, blanks, control bytes and anything above
 // 0x7F are themselves); kanji pair by pair. The output may lie over the input, behind it. Sixteen
@@ -194,12 +219,16 @@ char* RunToSjisByBytes(const unsigned char* s, int a, int e, int mode, char* w, 
 // text's characters do, so a branch on them would mostly guess wrong. That writes up to 15 bytes
 // past the output, over the escape after the run and what follows it, so it needs the output 16
 // bytes behind the input (three bytes more for each escape dropped); until then the run goes byte
-// by byte.
+// by byte. Those writes also reach the run's own bytes not read yet, so a kanji run whose pairs do
+// not all convert goes pair by pair from the start, before anything is written.
 char* RunToSjis(const unsigned char* s, int len, int a, int e, int mode, char* w, int& unconverted) {
 #if defined(__SSE2__)
   using namespace byte_lanes;
   if (reinterpret_cast<const char*>(s + a) - w < 16) [[unlikely]] {
     return RunToSjisByBytes(s, a, e, mode, w, unconverted);
+  }
+  if (mode == kKanjiRun && !KanjiRunPairsAll(s, len, a, e)) [[unlikely]] {
+    return KanjiRunToSjis(s, a, e, w, unconverted);
   }
   // Per mode: which bytes take the katakana result, which the kanji one.
   alignas(16) static const uint8_t kPick[3][2][16] = {
@@ -209,26 +238,14 @@ char* RunToSjis(const unsigned char* s, int len, int a, int e, int mode, char* w
   const __m128i kana = _mm_load_si128(reinterpret_cast<const __m128i*>(kPick[mode][0]));
   const __m128i kanji = _mm_load_si128(reinterpret_cast<const __m128i*>(kPick[mode][1]));
   const int n = e - a;
-  uint32_t sevens = 0xFFFF;  // bytes 0x21-0x7E, over the whole pairs of the run
   for (int q = 0; q < n; q += 16) {
-    unsigned char padded[16] = {};
-    const unsigned char* p = s + a + q;
-    if (len - (a + q) < 16) [[unlikely]] {
-      std::memcpy(padded, p, len - (a + q));
-      p = padded;
-    }
-    const __m128i x = Load(p);
+    const __m128i x = LoadPadded(s, len, a + q);
     const __m128i seven = InRange(x, 0x21, 0x7E);
     const __m128i asKana = Or(x, And(seven, _mm_set1_epi8(static_cast<char>(0x80))));
     const __m128i converted = Or(And(asKana, kana), And(JisPairsToSjis8(x), kanji));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w + q), Or(AndNot(x, Or(kana, kanji)), converted));
-    const int pairBytes = n - q >= 16 ? 16 : (n - q) & ~1;
-    sevens &= static_cast<uint32_t>(Bits(seven)) | ~((1u << pairBytes) - 1);
   }
   const int kanjiRun = mode == kKanjiRun;
-  if (kanjiRun & ((sevens & 0xFFFF) != 0xFFFF)) [[unlikely]] {
-    return KanjiRunToSjis(s, a, e, w, unconverted);  // a pair that does not convert
-  }
   // A last byte of a kanji run without a partner stays, counted; stored without a branch on it.
   const int alone = kanjiRun & n;
   char spare;

@@ -156,8 +156,13 @@ bool CDocLineMgr::FindText(int nLine, int nCol, const char* pszPattern, bool bFo
         if ((found = LastRegexpMatchBefore(*pRegexp, TextOf(line), limit, &start, &end))) break;
       }
     }
-    // A match in the line end is reported at the line end's start.
-    if (found && start > line->GetLengthWithoutEol()) start = line->GetLengthWithoutEol();
+    // A match in the line end is reported at the line end's start. An empty one there (between CR
+    // and LF, or after the line end, where the engine sees the end of its text) is the line's end,
+    // so that nothing put in its place comes between the bytes of the line end or after them.
+    if (found && start > line->GetLengthWithoutEol()) {
+      if (end == start) end = line->GetLengthWithoutEol();
+      start = line->GetLengthWithoutEol();
+    }
   } else if (bWholeWord) {
     // A word equal to the pattern is a plain match too, so the words are walked only in lines that
     // hold one (forward, the first line always: its word at the column may start before it).

@@ -227,9 +227,13 @@ std::string WriteKeyMacroText(std::span<const KeyMacroCommand> commands) {
                          : shape == Shape::kTTN                           ? 2
                          : shape == Shape::kTTTN                          ? 3
                                                                           : 0;
+    const MacroFuncInfo* row = CMacro::GetFuncInfoByID(command.nFuncID);
     for (size_t i = 0; i < args.size(); ++i) {
       if (i) text += ", ";
-      if (i < texts) {
+      // The reader takes no sign before digits: a negative number where the command declares no
+      // type (a text read there is taken as its number) goes in quotes, so that the file loads back.
+      const bool negative = !args[i].empty() && args[i][0] == '-';
+      if (i < texts || (negative && row && i < static_cast<size_t>(kMaxArgs) && row->m_varArguments[i] == kVtEmpty)) {
         AppendQuoted(text, args[i]);
       } else {
         text += args[i];

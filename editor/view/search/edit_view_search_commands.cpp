@@ -373,6 +373,20 @@ bool CEditView::ReplaceSelectedHit(int nMode, bool bPaste, const char* pszReplac
     const BREGEXP* result = pReplaceRegexp->GetResult();
     if (!result || !result->outp || result->outendp < result->outp) return false;
     const int outLength = static_cast<int>(result->outendp - result->outp);
+    const char* matchStart = result->startp ? result->startp[0] : nullptr;
+    if (!bWholeLine && matchStart && matchStart == result->endp[0] && matchStart > text + textEnd &&
+        matchStart <= text + length && start.x <= textEnd && outLength >= length - start.x) {
+      // An empty match in the line end is one at the line's end: what the engine put in its place
+      // goes before the line end, which stays whole. Before it the output holds the bytes from
+      // the hit to the match, after it the rest of the line.
+      const int put = outLength - (length - start.x);
+      int column = 0, line = 0;
+      Layout().DocToWrapPos(start.x, start.y, &column, &line);
+      ClearSelection(false);
+      ReplaceRangeUndoable(line, column, line, column, nullptr, result->outp + (matchStart - (text + start.x)), put,
+                           false);
+      return true;
+    }
     // The engine's output runs to the end of the line: the replaced range is the match (the rest
     // of the line for whole lines), and what followed it is not part of the replacement. A range
     // that ends inside the line end takes the whole line end, whose bytes the output then holds.

@@ -38,6 +38,8 @@ size_t WordEnd(std::string_view text, size_t i) {
 }  // namespace
 
 bool ScanTagsLine(std::string_view text, TagsLine* out) {
+  // A line is a C string to the tags programs: it ends at a NUL, and a kind cut off by one is missing.
+  text = text.substr(0, text.find('\0'));
   if (text.empty() || static_cast<signed char>(text[0]) <= '!') return false;
   size_t i = FieldEnd(text, 0);
   const std::string_view name = text.substr(0, i);

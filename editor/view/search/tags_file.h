@@ -19,10 +19,10 @@ struct TagsLine {
   std::string_view remark;  // the first word after the kind; may be empty
 };
 
-// Scans one line (without its line end). False for a line that is not used: its first byte, read
-// as a signed 8-bit value, is not above "!" (pseudo-tags, empty lines, blanks, control bytes and
-// bytes from 0x80), the scan stops before the kind, or the line number is not above 0 (or does
-// not fit an int).
+// Scans one line (without its line end), which ends at its first NUL if it holds one. False for a
+// line that is not used: its first byte, read as a signed 8-bit value, is not above "!"
+// (pseudo-tags, empty lines, blanks, control bytes and bytes from 0x80), the scan stops before the
+// kind, or the line number is not above 0 (or does not fit an int).
 bool ScanTagsLine(std::string_view text, TagsLine* out);
 
 // The longest piece of a line the searches take (without the line end): the direct search reads

@@ -11,22 +11,32 @@ constexpr char kEsc = 0x1B;
 enum JisMode { kJisAscii = 0, kJisKanji = 1, kJisKana = 2 };
 
 bool IsEucHigh(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
+// A byte a kanji run pairs with the next one when that is such a byte too.
+bool IsJisPairByte(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
 
-// Where a read cut an EUC character off: the start of that character, else the size.
+// Where a read cut an EUC character off: the start of that character, else the size. Characters
+// are taken as the conversion takes them: 0x8E and any byte; 0x8F and two high bytes; two high
+// bytes; any other byte alone.
 size_t EucWholeLength(std::string_view raw) {
   const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
   const size_t n = raw.size();
   size_t i = 0;
   while (i < n) {
     const unsigned char c = p[i];
-    const bool pair = c == 0x8E || IsEucHigh(c);
-    if (!pair) {
-      ++i;
-      continue;
+    size_t size = 1;
+    if (c == 0x8E) {
+      if (i + 1 >= n) return i;
+      size = 2;
+    } else if (c == 0x8F) {
+      // Whether two high bytes follow decides between three bytes and 0x8F alone.
+      if (i + 1 >= n || (IsEucHigh(p[i + 1]) && i + 2 >= n)) return i;
+      size = IsEucHigh(p[i + 1]) && IsEucHigh(p[i + 2]) ? 3 : 1;
+    } else if (IsEucHigh(c)) {
+      if (i + 1 >= n) return i;
+      // A high byte before a byte that cannot follow it stands alone, as the conversion takes it.
+      size = IsEucHigh(p[i + 1]) ? 2 : 1;
     }
-    if (i + 1 >= n) return i;
-    // A high byte before a byte that cannot follow it stands alone, as the conversion takes it.
-    i += c == 0x8E || IsEucHigh(p[i + 1]) ? 2 : 1;
+    i += size;
   }
   return n;
 }
@@ -56,37 +66,37 @@ const char* JisEscapeOf(int mode) {
 }
 
 // How much of raw converts now, starting in *mode, and the mode there: never inside an escape
-// sequence, and in kanji mode never between the two bytes of a character.
+// sequence, and in kanji mode never between the two bytes of a character. Characters of a kanji
+// run are taken as the conversion takes them: two bytes 0x21-0x7E are one, any other byte (a line
+// end, a blank, a control byte, one above 0x7E) is alone and the next byte starts a character.
 size_t JisWholeLength(std::string_view raw, int* mode, bool final) {
+  const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
   const size_t n = raw.size();
   size_t i = 0;
-  size_t kanjiBytes = 0;
   while (i < n) {
-    if (raw[i] != kEsc) {
-      if (*mode == kJisKanji) ++kanjiBytes;
-      ++i;
-      continue;
-    }
-    if (n - i < 3) {
-      if (final) return n;
-      break;
-    }
-    const std::string_view sequence = raw.substr(i + 1, 2);
-    int next = -1;
-    if (sequence == "$B" || sequence == "$@") next = kJisKanji;
-    if (sequence == "(I") next = kJisKana;
-    if (sequence == "(B" || sequence == "(J") next = kJisAscii;
-    if (next < 0) {
+    if (p[i] == kEsc) {
+      if (n - i < 3) {
+        if (final) return n;
+        break;
+      }
+      const std::string_view sequence = raw.substr(i + 1, 2);
+      int next = -1;
+      if (sequence == "$B" || sequence == "$@") next = kJisKanji;
+      if (sequence == "(I") next = kJisKana;
+      if (sequence == "(B" || sequence == "(J") next = kJisAscii;
+      if (next >= 0) {
+        *mode = next;
+        i += 3;
+        continue;
+      }
       // Not an escape sequence the conversion knows: a byte like any other.
-      if (*mode == kJisKanji) ++kanjiBytes;
-      ++i;
-      continue;
     }
-    *mode = next;
-    kanjiBytes = 0;
-    i += 3;
+    if (*mode == kJisKanji && IsJisPairByte(p[i]) && i + 1 >= n) {
+      // The first byte of a pair whose second byte has not come.
+      return final ? n : i;
+    }
+    i += *mode == kJisKanji && IsJisPairByte(p[i]) && i + 1 < n && IsJisPairByte(p[i + 1]) ? 2 : 1;
   }
-  if (!final && *mode == kJisKanji && kanjiBytes % 2 == 1 && i == n) --i;
   return i;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text/sjis.h"
 #include "platform/text/sjis_literal.h"
 #include "test_util.h"
+#include "tests/editor/foundation/text/conversion_pieces.h"
 
 namespace {
 
@@ -391,39 +392,13 @@ TEST(CodeConvert, ConversionsKeepTheirBlock) {
   EXPECT_EQ(again("\x42\x30", [](CMemory& m) { return m.UNICODEtoUTF8(); }), std::pair(0, std::string(utf16.View())));
 }
 
-// A long text converts as its characters do one by one (each of them a text alone): the walks that
-// take 64 bytes at a time must find the same characters as the rules, wherever a block ends.
+// A long text converts as its characters do (pieces of a few characters, each a text alone): the
+// walks that take 64 bytes at a time must find the same characters as the rules, wherever a block
+// ends.
 TEST(CodeConvert, LongTextsConvertAsTheirCharacters) {
-  using Size = int (*)(const unsigned char*, int, int);
-  // The size of the character at i by the rules of each conversion.
-  const Size sjisChar = [](const unsigned char* s, int len, int i) { return SjisCharSize(s, len, i); };
-  const Size sjisUnicodeChar = [](const unsigned char* s, int len, int i) {
-    return SjisCharSize(s, len, i) == 2 && platform::SjisCodeToUnicode((s[i] << 8) | s[i + 1]) != 0xFFFD ? 2 : 1;
-  };
-  const Size eucChar = [](const unsigned char* s, int len, int i) {
-    const auto euc = [](unsigned char c) { return c >= 0xA1 && c <= 0xFE; };
-    if (s[i] == 0x8E) return i + 1 < len ? 2 : 1;
-    if (s[i] == 0x8F && i + 2 < len && euc(s[i + 1]) && euc(s[i + 2])) return 3;
-    return euc(s[i]) && i + 1 < len && euc(s[i + 1]) ? 2 : 1;
-  };
-  const Size utf8Char = [](const unsigned char* s, int len, int i) {
-    const auto cont = [&](int k) { return k < len && (s[k] & 0xC0) == 0x80; };
-    if ((s[i] & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) return 3;
-    if ((s[i] & 0xE0) == 0xC0 && cont(i + 1)) return 2;
-    if ((s[i] & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) return 4;
-    return 1;
-  };
-  const struct {
-    const char* name;
-    int (CMemory::*convert)();
-    Size size;
-  } walks[] = {
-      {"SJIStoEUC", &CMemory::SJIStoEUC, sjisChar},
-      {"SJIStoUNICODE", &CMemory::SJIStoUNICODE, sjisUnicodeChar},
-      {"SJIStoUTF8", &CMemory::SJIStoUTF8, sjisUnicodeChar},
-      {"EUCtoSJIS", &CMemory::EUCtoSJIS, eucChar},
-      {"UTF8toSJIS", &CMemory::UTF8toSJIS, utf8Char},
-  };
+  using conversion_pieces::Conversion;
+  const Conversion walks[] = {Conversion::kSjisToEuc, Conversion::kSjisToUtf16Le, Conversion::kSjisToUtf8,
+                              Conversion::kEucToSjis, Conversion::kUtf8ToSjis};
   static const unsigned char kBytes[] = {'a',  ' ',  '\r', 0x80, 0x81, 0x82, 0x85, 0x88, 0x8E, 0x8F, 0x9F, 0xA0,
                                          0xA1, 0xA4, 0xB1, 0xDF, 0xE0, 0xEA, 0xF0, 0xF5, 0xF9, 0xFA, 0xFC, 0xFD,
                                          0xFE, 0xFF, 0x40, 0x7E, 0x7F, 0xA2, 0xC8, 0xEF, 0xC3, 0xE3, 0xED, 0xBF};
@@ -453,21 +428,9 @@ TEST(CodeConvert, LongTextsConvertAsTheirCharacters) {
     }
     // Now and then a long ASCII stretch, which goes a block at a time.
     if (round % 4 == 0) text.insert(rng() % (text.size() + 1), std::string(64 + rng() % 130, 'x'));
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const int len = static_cast<int>(text.size());
-    for (const auto& walk : walks) {
-      std::string pieces;
-      int unconverted = 0;
-      for (int i = 0; i < len;) {
-        const int size = walk.size(s, len, i);
-        const Converted one = Convert(text.substr(i, size), walk.convert);
-        pieces += one.bytes;
-        unconverted += one.unconverted;
-        i += size;
-      }
-      const Converted whole = Convert(text, walk.convert);
-      ASSERT_EQ(whole.bytes, pieces) << walk.name << " round " << round;
-      ASSERT_EQ(whole.unconverted, unconverted) << walk.name << " round " << round;
+    for (const Conversion walk : walks) {
+      ASSERT_EQ(conversion_pieces::ConvertWhole(walk, text), conversion_pieces::ConvertInPieces(walk, text))
+          << conversion_pieces::NameOf(walk) << " round " << round;
     }
   }
 }
@@ -475,11 +438,6 @@ TEST(CodeConvert, LongTextsConvertAsTheirCharacters) {
 // A long JIS text converts as its runs do, each a text alone with its opening escape (and ESC ( B
 // after it, which closes a kanji run): the decoder takes many runs 16 bytes at a time.
 TEST(CodeConvert, LongJisTextsConvertAsTheirRuns) {
-  const auto escapeAt = [](const std::string& t, size_t i) {
-    if (t[i] != '\x1B' || t.size() - i < 3) return false;
-    const std::string_view e(t.data() + i + 1, 2);
-    return e == "$B" || e == "$@" || e == "(I" || e == "(B" || e == "(J";
-  };
   static const char* const kPieces[] = {"\x1B$B", "\x1B$@", "\x1B(I", "\x1B(B", "\x1B(J", "\x1B", "0!",  "F|",
                                         "~~",     "!",      "\r\n",   " ",      "\x7F",   "\xB1", "\x20"};
   std::mt19937 rng(1);
@@ -495,31 +453,48 @@ TEST(CodeConvert, LongJisTextsConvertAsTheirRuns) {
         text += Convert(sjis.substr(from, rng() % 24), &CMemory::SJIStoJIS).bytes;
       }
     }
-    std::string pieces;
-    int unconverted = 0;
-    std::string open;  // the escape of the current run
-    size_t start = 0;
-    const auto run = [&](size_t end, bool last) {
-      const bool kanji = open == "\x1B$B" || open == "\x1B$@";
-      const std::string alone = open + text.substr(start, end - start) + (kanji && !last ? "\x1B(B" : "");
-      CMemory m(alone.data(), static_cast<int>(alone.size()));
-      unconverted += m.JIStoSJIS(false);
-      pieces += m.View();
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (!escapeAt(text, i)) continue;
-      run(i, false);
-      open = text.substr(i, 3);
-      start = i + 3;
-      i += 2;
-    }
-    run(text.size(), true);
-    CMemory whole(text.data(), static_cast<int>(text.size()));
-    const int n = whole.JIStoSJIS(false);
-    ASSERT_EQ(std::string(whole.View()), pieces) << "round " << round;
-    ASSERT_EQ(n, unconverted) << "round " << round;
+    const auto jis = conversion_pieces::Conversion::kJisToSjis;
+    ASSERT_EQ(conversion_pieces::ConvertWhole(jis, text), conversion_pieces::ConvertInPieces(jis, text))
+        << "round " << round;
   }
 }
+
+// A kanji run longer than the 16 bytes the decoder takes at a time, holding a byte that pairs with
+// nothing, once the output lies 16 bytes behind the input (after a few escapes): each such run
+// converts as it does in a text alone, in a short text and in one long enough for the blocks.
+struct UnpairedByteCase {
+  const char* name;
+  std::string unpaired;
+};
+
+void PrintTo(const UnpairedByteCase& c, std::ostream* os) { *os << c.name; }
+
+class LongKanjiRunTable : public testing::TestWithParam<UnpairedByteCase> {};
+
+TEST_P(LongKanjiRunTable, ConvertsAsItDoesAlone) {
+  const std::string segment = "\x1B$B4A;z" + GetParam().unpaired + "4A;z4A;z4A;z\x1B(B";
+  const auto jis = conversion_pieces::Conversion::kJisToSjis;
+  const conversion_pieces::Converted alone = conversion_pieces::ConvertWhole(jis, segment);
+  for (const int times : {4, 9}) {
+    std::string text;
+    conversion_pieces::Converted expected;
+    for (int k = 0; k < times; ++k) {
+      text += segment;
+      expected.bytes += alone.bytes;
+      expected.unconverted += alone.unconverted;
+    }
+    text += "\r\n";
+    expected.bytes += "\r\n";
+    EXPECT_EQ(conversion_pieces::ConvertWhole(jis, text), expected) << times << " segments";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongKanjiRunTable,
+                         testing::Values(UnpairedByteCase{"Tab", "\t"}, UnpairedByteCase{"LineFeed", "\n"},
+                                         UnpairedByteCase{"CarriageReturnLineFeed", "\r\n"},
+                                         UnpairedByteCase{"Delete", "\x7F"}, UnpairedByteCase{"ControlByte", "\x01"},
+                                         UnpairedByteCase{"HighByte", "\xA4"}),
+                         [](const testing::TestParamInfo<UnpairedByteCase>& info) { return info.param.name; });
 
 // The Unicode decoders take the length of a unit's output from the unit: one byte for ASCII,
 // U+00A5, U+203E and U+FF61-U+FF9F, two for every other unit (the geta mark where there is no code).

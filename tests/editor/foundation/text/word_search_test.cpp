@@ -546,7 +546,10 @@ TEST_F(FindTextRegexp, LineEndAnchorsOnTheLastLine) {
       {{"ab\r\n", "cd"}, {"^$ on a last line that is not empty", "^$", 0, 0, true, kNone}},
       {{"ab\r\n", "\r\n", "cd"}, {"^$ backward to an empty line", "^$", 2, 2, false, {true, 1, 0, 2}}},
       {{"ab\r\n", "cd"}, {"\\z on the last line without a line end", "\\z", 1, 0, true, {true, 1, 2, 2}}},
-      {{"ab\r\n", "cd"}, {"\\z in a line end starts at its start", "\\z", 0, 0, true, {true, 0, 2, 4}}},
+      // Empty after the line end (or between its CR and LF), a match is an empty one at the line
+      // end's start: what replaces it goes before the line end, never into it or past it.
+      {{"ab\r\n", "cd"}, {"\\z in a line end is empty at its start", "\\z", 0, 0, true, {true, 0, 2, 2}}},
+      {{"ab\r\n", "cd"}, {"(?=\\n) between CR and LF is empty at the start", "(?=\\n)", 0, 0, true, {true, 0, 2, 2}}},
   };
   for (const LinesCase& c : cases) {
     CDocLineMgr mgr;

@@ -11,6 +11,7 @@
 #include "editor/foundation/message_box_capture.h"
 #include "editor/foundation/text/file_writer.h"
 #include "editor/view/commands/command_ids.h"
+#include "editor/view/commands/command_table.h"
 #include "editor/view/macros/key_macro_mgr.h"
 #include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
@@ -79,6 +80,60 @@ TEST_F(KeyMacroFileTest, SavedCommandsLoadAgainTheSame) {
   // The long text stays on one line of the file.
   EXPECT_NE(dir.Read("again.mac").find("S_InsText('" + longText.substr(0, 100)), std::string::npos);
 }
+
+// Every command with arguments as a file may give them (a text where the command declares a text or
+// nothing, digits where it declares a number or nothing): loaded, saved and loaded again, it gives
+// the arguments its line states, and saving that gives the same file.
+struct ArgumentForm {
+  const char* name;
+  std::string text;    // in a slot declared a text, or no type
+  std::string number;  // in a slot declared a number, or no type
+};
+
+void PrintTo(const ArgumentForm& form, std::ostream* os) { *os << form.name; }
+
+class KeyMacroRoundTripTable : public testing::TestWithParam<ArgumentForm> {};
+
+TEST_P(KeyMacroRoundTripTable, EveryCommandLoadsBackAfterASave) {
+  const ArgumentForm& form = GetParam();
+  for (const MacroFuncInfo* row = m_MacroFuncInfoArr; row->m_nFuncID != -1; ++row) {
+    SCOPED_TRACE(row->m_pszFuncName);
+    // The declared slots; a command that declares none takes the form of both kinds in its first.
+    std::vector<std::string> slots;
+    for (const uint16_t type : row->m_varArguments) {
+      if (type == kVtText) slots.push_back(form.text);
+      if (type == kVtInt) slots.push_back(form.number);
+      if (type == kVtEmpty) break;
+    }
+    for (const std::string& lone : {form.text, form.number}) {
+      std::string line = std::string("S_") + row->m_pszFuncName + "(";
+      const std::vector<std::string> args = slots.empty() ? std::vector<std::string>{lone} : slots;
+      for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + args[i];
+      line += ");\r\n";
+      SCOPED_TRACE(line);
+      std::vector<Command> first;
+      std::string error;
+      ASSERT_TRUE(ReadKeyMacroText(line, first, &error)) << error;
+      ASSERT_EQ(first.size(), 1u);
+      const std::string saved = WriteKeyMacroText(first);
+      std::vector<Command> second;
+      ASSERT_TRUE(ReadKeyMacroText(saved, second, &error)) << saved << error;
+      ASSERT_EQ(second.size(), 1u);
+      EXPECT_EQ(second[0].nFuncID, row->m_nFuncID);
+      EXPECT_EQ(second[0].args, KeyMacroLineArguments(first[0]));
+      EXPECT_EQ(WriteKeyMacroText(second), saved);
+      if (!slots.empty()) break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, KeyMacroRoundTripTable,
+                         testing::Values(ArgumentForm{"Plain", "'word'", "12"},
+                                         ArgumentForm{"NegativeNumberInQuotes", "'-8'", "8"},
+                                         ArgumentForm{"NegativeBeyondAnInt", "\"-99999999999\"", "99999999999"},
+                                         ArgumentForm{"QuotesAndBackslashes", "'it\\'s \\\\ \"'", "0"},
+                                         ArgumentForm{"NoNumberInTheText", "'abc'", "007"}),
+                         [](const testing::TestParamInfo<ArgumentForm>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyMacroFileTest, WritesTheLineShapes) {
   const std::vector<Command> commands = {

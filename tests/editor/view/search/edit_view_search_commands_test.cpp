@@ -589,6 +589,58 @@ INSTANTIATE_TEST_SUITE_P(
                        2}),
     [](const testing::TestParamInfo<ReplaceAllCase>& info) { return std::string(info.param.name); });
 
+// Empty matches at a line's end, by patterns whose line-end anchor the engine also finds between
+// CR and LF or after the line end: the replacement goes before the line end, which stays whole,
+// and every line keeps its own line end, in text of each kind of line end.
+struct LineEndMatchCase {
+  const char* name;
+  std::string key;
+  std::string text;
+  std::string after;
+  int count;
+};
+
+void PrintTo(const LineEndMatchCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceAllAtLineEndsTable : public SearchCommandTest, public testing::WithParamInterface<LineEndMatchCase> {};
+
+TEST_P(ReplaceAllAtLineEndsTable, KeepsEveryLineEndWhole) {
+  const LineEndMatchCase& c = GetParam();
+  SetText(c.text);
+  PlaceAt({0, 0});
+  SetKey(c.key, true);
+  SetReplacement("#");
+  Run(kReplaceAll);
+  EXPECT_EQ(DocBytes(), c.after);
+  EXPECT_EQ(dialogs->Replace().m_nReplaceCnt, c.count);
+  Undo();
+  EXPECT_EQ(DocBytes(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAllAtLineEndsTable,
+    testing::Values(LineEndMatchCase{"StartCrLf", "^", "a\r\nb\r\n", "#a\r\n#b\r\n", 2},
+                    LineEndMatchCase{"StartLf", "^", "a\nb\n", "#a\n#b\n", 2},
+                    LineEndMatchCase{"StartCr", "^", "a\rb\r", "#a\r#b\r", 2},
+                    LineEndMatchCase{"EndCrLf", "$", "a\r\nb\r\n", "a#\r\nb#\r\n", 2},
+                    LineEndMatchCase{"EndLf", "$", "a\nb\n", "a#\nb#\n", 2},
+                    LineEndMatchCase{"EndCr", "$", "a\rb\r", "a#\rb#\r", 2},
+                    LineEndMatchCase{"StartOrEndCrLf", "^|$", "a\r\nb\r\n", "#a#\r\n#b#\r\n", 4},
+                    LineEndMatchCase{"StartOrEndLf", "^|$", "a\nb\n", "#a#\n#b#\n", 4},
+                    LineEndMatchCase{"StartOrEndCr", "^|$", "a\rb\r", "#a#\r#b#\r", 4},
+                    LineEndMatchCase{"StartOrEndWithoutAFinalLineEnd", "^|$", "a\r\nb", "#a#\r\n#b#", 4},
+                    LineEndMatchCase{"StartOrEndOfAnEmptyLine", "^|$", "a\r\n\r\nb\r\n", "#a#\r\n#\r\n#b#\r\n", 5},
+                    LineEndMatchCase{"WordBoundaryCrLf", "\\b", "a\r\nb\r\n", "#a#\r\n#b#\r\n", 4},
+                    LineEndMatchCase{"WordBoundaryLf", "\\b", "a\nb\n", "#a#\n#b#\n", 4},
+                    LineEndMatchCase{"WordBoundaryCr", "\\b", "a\rb\r", "#a#\r#b#\r", 4},
+                    LineEndMatchCase{"BeforeCrCrLf", "(?=\\r)", "a\r\nb\r\n", "a#\r\nb#\r\n", 2},
+                    LineEndMatchCase{"BeforeCrLf", "(?=\\r)", "a\nb\n", "a\nb\n", 0},
+                    LineEndMatchCase{"BeforeCrCr", "(?=\\r)", "a\rb\r", "a#\rb#\r", 2},
+                    LineEndMatchCase{"BeforeLfCrLf", "(?=\\n)", "a\r\nb\r\n", "a#\r\nb#\r\n", 2},
+                    LineEndMatchCase{"EndOfTextCrLf", "\\Z", "a\r\nb\r\n", "a#\r\nb#\r\n", 2},
+                    LineEndMatchCase{"EndOfTextCr", "\\Z", "a\rb\r", "a#\rb#\r", 2}),
+    [](const testing::TestParamInfo<LineEndMatchCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SearchCommandTest, ReplaceAllInsideAThreeLineSelectionThatGrows) {
   SetText("a\r\na\r\na\r\na\r\n");
   Select({0, 0}, {1, 2});

@@ -64,6 +64,11 @@ TEST(TagsLineTest, OnlyLinesWithNameFileLineAndKindAreUsed) {
       {"a leading control byte", "\x01N\ta.c\t1;\"\tf", false},
       {"a leading byte from 0x80", "\x82\xa0\ta.c\t1;\"\tf", false},
       {"a name starting with \" is above !", "\"q\ta.c\t1;\"\tf", true, 1, "f", ""},
+      // A NUL ends the line, as it ends the C string the tags programs write.
+      {"a NUL where the kind starts", std::string("n\ts\t5;\"\0", 8), false},
+      {"a NUL in place of the kind", std::string("n\ts\t5;\"\t\0f", 10), false},
+      {"a NUL after the kind's letter", std::string("N\ta.c\t3;\"\tf\0x\tnote", 18), true, 3, "f", ""},
+      {"a NUL in the name", std::string("a\0b\ta.c\t1;\"\tf", 13), false},
   };
   for (const Case& c : cases) {
     TagsLine line;

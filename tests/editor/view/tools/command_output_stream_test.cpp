@@ -93,6 +93,55 @@ TEST_P(CodeTable, ArrivesAsTheSameShiftJisInWholePieces) {
 INSTANTIATE_TEST_SUITE_P(Codes, CodeTable, testing::ValuesIn(kCodes),
                          [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
 
+// Output whose code is known, with the characters a read may cut in the middle of: the same text
+// arrives whatever the reads were, its conversion's state carried from one read to the next.
+struct KnownCodeCase {
+  const char* name;
+  int code;
+  std::string bytes;
+};
+
+void PrintTo(const KnownCodeCase& c, std::ostream* os) { *os << c.name; }
+
+class KnownCodeReadsTable : public testing::TestWithParam<KnownCodeCase> {};
+
+TEST_P(KnownCodeReadsTable, GiveTheSameTextWhateverTheReads) {
+  const KnownCodeCase& c = GetParam();
+  Pieces whole;
+  CCommandOutputStream once(Into(whole), c.code);
+  once.Feed(c.bytes);
+  once.Finish();
+  for (size_t read = 1; read <= 16; ++read) {
+    SCOPED_TRACE(read);
+    Pieces pieces;
+    CCommandOutputStream stream(Into(pieces), c.code);
+    FeedInReads(stream, c.bytes, read);
+    stream.Finish();
+    EXPECT_EQ(pieces.Joined(), whole.Joined());
+    ExpectSoundPieces(pieces);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KnownCodeReadsTable,
+    testing::Values(
+        // Three-byte forms: a user-defined character, one CP932 lacks, and 0x8F before bytes that
+        // make none (0x8F alone, then the rest).
+        KnownCodeCase{"EucThreeByteForms", kCodeEuc,
+                      "a\x8F\xF5\xA1\xC6\xFC\x8F\xB0\xA1"
+                      "b\x8F\xA1\x41\x8F\x41\xA4\xA2\x8F\xFE\xFE\r\n"},
+        KnownCodeCase{"EucHalfWidthAndLoneBytes", kCodeEuc, "\x8E\xB1\xA4\x41\x8E\x8E\xA4\xA2\xFF\xA4"},
+        // Kanji runs holding bytes they do not pair: the pairs go on from the byte after.
+        KnownCodeCase{"JisLineEndsInAKanjiRun", kCodeJis, "\x1B$B4A\r\n;z4A\n;z\r4A\x1B(Bok\r\n"},
+        KnownCodeCase{"JisOtherUnpairedBytes", kCodeJis,
+                      "\x1B$B4A\t;z\x7F"
+                      "4A\x01;z\xA4"
+                      "4A;\x1B(J!\x1B(I12\x1B$@0!\x1B!0!\x1B(B"},
+        KnownCodeCase{"JisRunLeftOpen", kCodeJis, "x\x1B$B4A;z\n4"},
+        KnownCodeCase{"Utf8CutSequences", kCodeUtf8,
+                      "\xE6\x97\xA5\xF0\x9F\x98\x80\xC3\xA9\xE3\x81\x41\xC3\r\n\xEF\xBD\xB1"}),
+    [](const testing::TestParamInfo<KnownCodeCase>& info) { return std::string(info.param.name); });
+
 TEST(CommandOutputStream, AsciiGoesOutAtOnceButACrWaitsForItsLf) {
   Pieces pieces;
   CCommandOutputStream stream(Into(pieces));
