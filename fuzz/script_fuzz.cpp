@@ -1,12 +1,14 @@
 // A scenario script loaded through the headless harness, with every command of the language, and
 // stepped for a few frames as the frame loop steps it, each frame given its time. Each frame must
-// hand control back within the interpreter's limits: the run stops between statements once a frame
-// has read its share of tokens, and one statement reads no more than the script holds.
+// hand control back within the interpreter's limits: the run stops at a jump back once a frame has
+// read its share of tokens, and from one jump back to the next it reads no more than the script
+// holds twice (the text up to the jump, and the jump's statement read again where it lands).
 //
 // The program's clock is one of the fuzzer's own that moves a millisecond with every statement, so
-// a frame's time bounds its statements the same way on every run of an input: a script that never
-// waits costs a few hundred statements a frame, not the hundred thousand of the statement cap,
-// which at the fuzz build's speed (a missing file looked up, a picture decoded) would take seconds.
+// a frame's time bounds its statements the same way on every run of an input: a script that loops
+// without waiting costs a few hundred statements a frame, not the hundred thousand of the statement
+// cap, which at the fuzz build's speed (a missing file looked up, a picture decoded) would take
+// seconds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t before = ScriptLexer.tokensRead;
     StepScript(kFrameMs);
     const uint64_t read = ScriptLexer.tokensRead - before;
-    if (read > kMaxTokensPerFrame + size + 1) {
+    if (read > kMaxTokensPerFrame + 2 * (size + 1)) {
       std::fprintf(stderr, "a frame read %llu tokens\n", static_cast<unsigned long long>(read));
       std::abort();
     }

@@ -1,6 +1,5 @@
 #include "game/script/script_executor.h"
 
-#include <algorithm>
 #include <array>
 
 #include "game/script/engine_state.h"
@@ -49,7 +48,8 @@ constexpr HandlerTable ControlHandlers() {
   return table;
 }
 
-HandlerTable handlerTable = ControlHandlers();
+constexpr HandlerTable kControlHandlers = ControlHandlers();
+HandlerTable handlerTable = kControlHandlers;
 ScriptHost scriptHost;
 bool scriptRunning = false;
 int32_t openThenLevels = 0;
@@ -89,33 +89,44 @@ void SkipUnhandledStatement() {
   SkipToStatementEnd();
 }
 
-// The time a run may take, read from the program's clock. A reading costs about a fifth of a light
-// statement, so the gap between readings doubles while the clock shows no time passing and halves
-// when it does: heavy statements are timed almost one by one, light ones every few hundred.
-class RunTimer {
+// What ends a run that never waits, asked after each statement that jumped back. The clock is read
+// there when a command has run since the last reading (a picture decoded or a file looked for may
+// take longer than a frame, so one turn of a loop is enough to spend it), and otherwise after every
+// few thousand tokens: the interpreter's own statements cost next to nothing, and a reading costs
+// as much as several of them.
+class RunBounds {
  public:
-  explicit RunTimer(uint32_t timeMs) : m_limit(timeMs) {
-    if (m_limit != 0) m_start = m_last = platform::NowMs();
+  explicit RunBounds(uint32_t timeMs)
+      : m_limit(timeMs), m_tokensBefore(ScriptLexer.tokensRead), m_tokensAtReading(m_tokensBefore) {
+    if (m_limit != 0) m_start = platform::NowMs();
   }
 
-  bool Spent() {
-    if (m_limit == 0 || --m_untilReading > 0) return false;
-    const uint32_t now = platform::NowMs();
-    if (now - m_start >= m_limit) return true;
-    m_gap = now == m_last ? std::min(m_gap * 2, kMaxDispatchesBetweenClockReadings) : std::max(m_gap / 2, 1);
-    m_last = now;
-    m_untilReading = m_gap;
-    return false;
+  void CountDispatch(bool command) {
+    ++m_dispatched;
+    if (command) m_commandSinceReading = true;
+  }
+
+  bool Reached() {
+    if (m_dispatched >= kMaxDispatchesPerFrame) return true;
+    if (ScriptLexer.tokensRead - m_tokensBefore >= kMaxTokensPerFrame) return true;
+    if (m_limit == 0) return false;
+    if (!m_commandSinceReading && ScriptLexer.tokensRead - m_tokensAtReading < kTokensBetweenClockReadings) {
+      return false;
+    }
+    m_commandSinceReading = false;
+    m_tokensAtReading = ScriptLexer.tokensRead;
+    return platform::NowMs() - m_start >= m_limit;
   }
 
  private:
+  static constexpr uint64_t kTokensBetweenClockReadings = 4096;
+
   uint32_t m_limit;
   uint32_t m_start = 0;
-  uint32_t m_last = 0;
-  int m_gap = 1;
-  // The first reading comes after the first statement: a run always moves the script on, however
-  // the clock ticks.
-  int m_untilReading = 2;
+  uint64_t m_tokensBefore;
+  uint64_t m_tokensAtReading;
+  bool m_commandSinceReading = false;
+  int m_dispatched = 0;
 };
 
 // The open THEN levels belong to one run; a run started while another is under way (a frame drawn
@@ -183,12 +194,9 @@ bool StepScript(uint32_t timeMs) {
 
 bool ExecuteScript(uint32_t timeMs) {
   RunScope scope;
-  RunTimer timer(timeMs);
-  const uint64_t tokensBefore = ScriptLexer.tokensRead;
-  for (int dispatched = 0; dispatched < kMaxDispatchesPerFrame; ++dispatched) {
+  RunBounds bounds(timeMs);
+  for (;;) {
     if (!EngineState.interpreter.runThrough && SystemScreenOpen()) return true;
-    if (ScriptLexer.tokensRead - tokensBefore >= kMaxTokensPerFrame) return true;
-    if (timer.Spent()) return true;
     const int32_t token = ScriptLexer.token;
     if (token == kTokenEnd && ScriptLexer.current == '\0') {
       // The end of the text: nothing more can run. The script stops; the game goes on drawing.
@@ -196,16 +204,24 @@ bool ExecuteScript(uint32_t timeMs) {
       return true;
     }
     if (ScriptHandler handler = GetScriptHandler(token)) {
+      bounds.CountDispatch(handler != kControlHandlers[Slot(token)]);
       statementLine = static_cast<int32_t>(ScriptText.LineFeedsBefore(ScriptLexer.tokenStart)) + 1;
       if (dispatchObserver) dispatchObserver(token);
+      const uint64_t jumpsBefore = ScriptLexer.jumpsBack;
+      const uint64_t readBefore = ScriptLexer.tokensRead;
       const ScriptFlow flow = handler();
       statementLine = 0;
       if (flow == ScriptFlow::kYield) return true;
+      // A statement that read nothing and left itself current would be dispatched again and again:
+      // it counts as a jump back.
+      const bool stayed = ScriptLexer.tokensRead == readBefore && ScriptLexer.token == token;
+      if ((ScriptLexer.jumpsBack != jumpsBefore || stayed) && bounds.Reached()) return true;
     } else if (IsQuietlySkipped(token)) {
+      bounds.CountDispatch(false);
       GetToken();
     } else {
+      bounds.CountDispatch(false);
       SkipUnhandledStatement();
     }
   }
-  return true;
 }

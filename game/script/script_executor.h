@@ -18,19 +18,18 @@ using ScriptHandler = ScriptFlow (*)();
 void SetScriptHandler(int32_t token, ScriptHandler handler);
 ScriptHandler GetScriptHandler(int32_t token);
 
-// Statements dispatched, or tokens read, after which a frame's run hands control back to the game
-// loop even though no statement waited: a script that loops without waiting goes on in the next frame
-// instead of freezing the game.
+// A script that loops without waiting must not freeze the game: a frame's run hands control back to
+// the game loop once it has dispatched this many statements or read this many tokens, or once the
+// time it was given is spent. It does so only where the script jumps back (a GOTO or call to an
+// earlier line, a NEXT, a RETURN to an earlier line), which every loop passes through: statements
+// that follow one another always share their frame, however long each takes, so that a picture and
+// the fade that hides it are drawn together whatever the machine's load.
 constexpr int kMaxDispatchesPerFrame = 100000;
 constexpr uint64_t kMaxTokensPerFrame = 1000000;
 
-// A frame's run also ends once the time it was given is spent. The clock is read between statements,
-// at least every this many of them: often while statements take time, seldom while they take none.
-constexpr int kMaxDispatchesBetweenClockReadings = 256;
-
 // One frame's run: after END (token 0) the next token is read first. Given a time in milliseconds
-// of the program's clock (0: none), the run hands the frame back at the first reading of the clock
-// that finds it spent. Returns true.
+// of the program's clock (0: none), the run hands the frame back at the first jump back that finds
+// it spent. Returns true.
 bool StepScript(uint32_t timeMs = 0);
 // The run loop, with the time it may take (0: none). Returns true.
 bool ExecuteScript(uint32_t timeMs = 0);

@@ -183,6 +183,7 @@ int32_t GetToken() {
 
 void SeekScript(uint32_t position) {
   if (position > ScriptText.size()) position = ScriptText.size();
+  if (position <= L.tokenStart) ++L.jumpsBack;
   L.current = static_cast<int8_t>(ScriptText.At(position));
   L.readPos = position + 1;
   L.next = static_cast<int8_t>(ScriptText.At(L.readPos));

@@ -17,6 +17,7 @@ struct ScriptLexerState {
   double number;        // a number token's value; the evaluator also leaves every result here
   uint64_t tokensRead;  // every token read so far: the measure of a frame's work
   uint32_t tokenStart;  // the offset of the current token's first byte
+  uint64_t jumpsBack;   // seeks to the current token or before it: every loop of the script makes them
 };
 
 extern ScriptLexerState ScriptLexer;
@@ -25,7 +26,7 @@ extern ScriptLexerState ScriptLexer;
 int32_t GetToken();
 
 // Moves the read position to an offset of the script text (clamped to its end) and reads the token
-// there. Every jump goes through it.
+// there. Every jump goes through it; one that lands on the current token or before it is counted.
 void SeekScript(uint32_t position);
 
 // Back to the state before any script: no text examined, token 0.

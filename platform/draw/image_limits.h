@@ -8,8 +8,10 @@
 
 namespace platform {
 
-// 64 Mi pixels (a 256 MiB 32-bit surface), and at most 2^20 pixels on either side.
-inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
+// 16 Mi pixels (4096 x 4096, a 64 MiB 32-bit surface), and at most 2^20 pixels on either side. The
+// game's screens are a few hundred thousand pixels; a picture many times larger is only a cost (a
+// JPEG of a few hundred bytes that claims 8192 x 8192 decodes, as blank blocks, into 256 MiB).
+inline constexpr int64_t kMaxImagePixels = int64_t{1} << 24;
 inline constexpr int64_t kMaxImageSide = int64_t{1} << 20;
 
 // True for a picture of at least one pixel within the limits. Takes any sizes a file may hold.

@@ -20,7 +20,9 @@
 #include "game/script/script_executor.h"
 #include "game/script/script_lexer.h"
 #include "game/script/script_tokens.h"
+#include "game/app/config.h"
 #include "game/app/win_main.h"
+#include "game/text/message_window.h"
 #include "platform/sound/audio_mixer.h"
 #include "platform/core/clock.h"
 #include "platform/system/console.h"
@@ -236,6 +238,22 @@ TEST(DemoGame, PlayedFromTheTitleToItsEnd) {
   ASSERT_EQ(marks.size(), 200000u);
   EXPECT_GT(std::count(marks.begin(), marks.end(), '\x01'), 20);
   EXPECT_TRUE(dir.Exists("savedata/quicksave.sav"));
+}
+
+// The player's automatic mode at the demo's own speed: a page of thirty characters (sixty bytes)
+// stays about three seconds once it is shown whole, time to read it and not much more.
+TEST(DemoGame, AutomaticModeLeavesAPageOfThirtyCharactersAboutThreeSeconds) {
+  const GameConfig saved = Config;
+  ScopedTempDir dir;
+  dir.Write("vrel.xml", DemoSource("vrel.xml"));
+  MessageBoxRecorder boxes;
+  ASSERT_TRUE(ExchangeConfig(dir.File("vrel.xml").c_str(), kConfigRead));
+  EXPECT_TRUE(boxes.texts().empty());
+  SetAutoCounters(60);
+  const double seconds = ConfiguredAutoCounter / 60;  // the counter is in sixtieths of a second
+  Config = saved;
+  EXPECT_GE(seconds, 2.5);
+  EXPECT_LE(seconds, 3.5);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "tests/game/fixtures/message_fixture.h"
 #include "platform/core/clock.h"
 #include "platform/text/sjis_literal.h"
+#include "sdk/graphics/mem_plane.h"
+#include "sdk/graphics/mem_plane_impl.h"
 #include "sdk/graphics/png_writer.h"
 
 namespace {
@@ -490,14 +492,15 @@ TEST_F(CatalogueTest, AFailedQuickLoadIsPassedOver) {
 
 // --- A frame's time ---------------------------------------------------------------------------------
 
-// What the heavy statements cost on the test's clock, in milliseconds: a picture decoded, a sound
-// effect looked for, a quick save read. Quick loads are counted.
+// What the heavy statements cost on the test's clock, in milliseconds: a picture decoded (as each
+// case says), a sound effect looked for, a quick save read. Quick loads are counted.
 platform::ManualClock* statementClock = nullptr;
 int quickLoads = 0;
-constexpr uint32_t kPictureMs = 2, kSeMs = 1, kQuickLoadMs = 5;
+uint32_t pictureMs = 0;
+constexpr uint32_t kSeMs = 1, kQuickLoadMs = 5;
 
 void ChargeStatement(int32_t token) {
-  if (token == kTokenPicture) statementClock->Advance(kPictureMs);
+  if (token == kTokenPicture) statementClock->Advance(pictureMs);
   if (token == kTokenSe) statementClock->Advance(kSeMs);
   if (token == kTokenQuickLoad) {
     statementClock->Advance(kQuickLoadMs);
@@ -507,19 +510,27 @@ void ChargeStatement(int32_t token) {
 
 // Loops that never give a frame back by waiting (a WAIT of one frame passes at once, and every WAIT
 // is one frame while skipping) around statements that take time. At 30 frames a second with the skip
-// key held, each frame's run ends once its 33 ms are spent, within the statement that passed them,
-// and a quick load ends it at once.
+// key held, each frame's run ends once its 33 ms are spent, at the first jump back after them (so
+// within one turn of the loop), and a quick load ends it at once.
 TEST_F(CatalogueTest, EveryFrameReturnsWithinItsTime) {
   struct Case {
     const char* name;
     const char* script;
-    uint32_t heaviest;
+    uint32_t picture;  // what a picture costs
+    uint32_t turn;     // what one turn of the loop costs at most
     bool quickLoad;
   };
   const Case cases[] = {
-      {"a picture and a wait", "LABEL L\nPICTURE 1, \"a.png\" : WAIT 2\nGOTO L\n", kPictureMs, false},
-      {"a missing sound effect", "LABEL L\nSE 1, \"missing.wav\"\nGOTO L\n", kSeMs, false},
-      {"a quick load", "LABEL L\nQUICKLOAD\nGOTO L\n", kQuickLoadMs, true},
+      {"a picture and a wait", "LABEL L\nPICTURE 1, \"a.png\" : WAIT 2\nGOTO L\n", 2, 2, false},
+      {"a slow picture and a wait", "LABEL L\nPICTURE 1, \"a.png\" : WAIT 2\nGOTO L\n", 50, 50, false},
+      {"a loop that never ends", "FOR I = 10 TO 1\nPICTURE 1, \"a.png\" : WAIT 2\nNEXT\n", 50, 50, false},
+      // The only jumps back are the returns: each call doubles the work of the one it makes.
+      {"calls that return back",
+       "GOSUB A\nEND\nLABEL A\nGOSUB B\nGOSUB B\nRETURN\nLABEL B\nGOSUB C\nGOSUB C\nRETURN\n"
+       "LABEL C\nPICTURE 1, \"a.png\" : WAIT 2\nRETURN\n",
+       50, 50, false},
+      {"a missing sound effect", "LABEL L\nSE 1, \"missing.wav\"\nGOTO L\n", 0, kSeMs, false},
+      {"a quick load", "LABEL L\nQUICKLOAD\nGOTO L\n", 0, kQuickLoadMs, true},
   };
   platform::ManualClock clock;
   statementClock = &clock;
@@ -532,6 +543,7 @@ TEST_F(CatalogueTest, EveryFrameReturnsWithinItsTime) {
     if (c.quickLoad) {
       ASSERT_TRUE(WriteSaveBlock(kQuickSavePath));  // at the first line
     }
+    pictureMs = c.picture;
     SetDispatchObserver(ChargeStatement);
     for (int frame = 0; frame < 3; ++frame) {
       SCOPED_TRACE(frame);
@@ -545,13 +557,54 @@ TEST_F(CatalogueTest, EveryFrameReturnsWithinItsTime) {
         EXPECT_EQ(spent, kQuickLoadMs);
       } else {
         EXPECT_GE(spent, 1000u / 30);  // the run went on until the frame's time was spent
-        EXPECT_LE(spent, 1000u / 30 + c.heaviest);
+        EXPECT_LE(spent, 1000u / 30 + c.turn);
       }
     }
     SetDispatchObserver(nullptr);
   }
   statementClock = nullptr;
   EXPECT_TRUE(questions.boxes().empty());
+}
+
+// Statements that follow one another without a jump back are one frame's work, however long each
+// takes: at 30 frames a second a picture that costs 50 ms leaves neither the statement after it nor
+// the fade that hides it to the next frame, so a picture faded in never shows a frame at full
+// opacity first, and what a frame does never depends on how busy the machine is.
+TEST_F(CatalogueTest, StraightStatementsShareTheirFrame) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int grey;  // layer 1's picture (grey 0xC0 at full opacity) as the first frame shows it
+  };
+  const Case cases[] = {
+      {"a slow picture, then an assignment", "PICTURE 1, \"big.png\"\nA = 1\nEND\n", 0xC0},
+      // 16 of 255 (a step of 8 a sixtieth of a second) on the first frame.
+      {"a slow picture faded in", "PICTURE 1, \"big.png\"\nFADE 1\nFADEIN 1 8\nA = 1\nEND\n", 0xC0 * 16 / 255},
+      {"a jump forward", "PICTURE 1, \"big.png\"\nGOTO ON\nA = 2\nLABEL ON\nA = 1\nEND\n", 0xC0},
+      {"a true IF", "IF 1 THEN PICTURE 1, \"big.png\"\nFADE 1\nA = 1\nEND\n", 0},
+      {"a picture shown twice", "PICTURE 1, \"big.png\"\nPICTURE 1, \"big.png\"\nFADE 1\nA = 1\nEND\n", 0},
+  };
+  WriteSolidPng("big.png", 8, 8, 0xC0);
+  platform::ManualClock clock;
+  statementClock = &clock;
+  pictureMs = 50;
+  run.SetFps(30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPicture(1);
+    // The harness has no display to clear its screen at each frame, as the game's has.
+    if (run.Screen()) run.Screen()->GetImpl()->Clear(0, nullptr);
+    Start(c.script);
+    SetDispatchObserver(ChargeStatement);
+    run.Frame();
+    SetDispatchObserver(nullptr);
+    EXPECT_EQ(Var("A"), 1);
+    ASSERT_NE(run.Screen(), nullptr);
+    const int shown = static_cast<int>(run.Screen()->GetImpl()->GetRow(1)[1] & 0xFFu);
+    EXPECT_NEAR(shown, c.grey, 1);
+    EXPECT_TRUE(run.Log().empty());
+  }
+  statementClock = nullptr;
 }
 
 // FLOAD opens the load screen without its save tab, and the statement after it is read.

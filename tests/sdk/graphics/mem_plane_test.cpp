@@ -46,6 +46,8 @@ TEST(MemPlaneTest, RefusesSizesBeyondTheCaps) {
   } kTooLarge[] = {{CMemPlaneImpl::kMaxSide + 1, 1},
                    {1, CMemPlaneImpl::kMaxSide + 1},
                    {8192, 8193},
+                   {4097, 4096},
+                   {4096, 4097},
                    {0x7FFFFFFF, 0x7FFFFFFF}};
   for (const auto& s : kTooLarge) {
     ASSERT_EQ(p.Create(4, 4, 0), 0);

@@ -66,6 +66,13 @@ const Case kCases[] = {
     {"picture_loader", "gif_screen_claims_16384x16384", "x.gif", PictureServiceLoad, 0},
     {"picture_loader", "gif_screen_claims_16384x16384", "x.gif",
      [](const std::string& p) { return SurfaceLoad(p, false); }, 1},
+    // Sizes the file formats allow and that once passed the limit: a JPEG whose scan ends at once
+    // (every block decodes as empty) and a GIF screen round one small image.
+    {"picture_loader", "jpeg_claims_8192x8192", "x.jpg", PictureServiceLoad, 0},
+    {"picture_loader", "jpeg_claims_8192x8192", "x.jpg", [](const std::string& p) { return SurfaceLoad(p, false); }, 1},
+    {"picture_loader", "gif_screen_claims_8192x8192", "x.gif", PictureServiceLoad, 0},
+    {"picture_loader", "gif_screen_claims_8192x8192", "x.gif",
+     [](const std::string& p) { return SurfaceLoad(p, true); }, 1},
     // A BMP under a name without a reader of its own goes to the picture loader, which reports its
     // height as stored; its magnitude does not exist as an int.
     {"mem_plane_load", "bmp_height_int32_min", "x.dat", [](const std::string& p) { return SurfaceLoad(p, false); }, 1},
