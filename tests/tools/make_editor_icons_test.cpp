@@ -117,10 +117,12 @@ TEST_F(MakeEditorIcons, OtherCommandsKeepTheStripsOwnDrawing) {
   EXPECT_EQ(strip.At(4 * 16 + 1, 1), 0x000000u);
   EXPECT_EQ(strip.At(4 * 16 + 14, 14), 0x000000u);
   EXPECT_EQ(strip.At(4 * 16 + 0, 0), kKey);
-  // Each icon takes one picture.
+  // No two commands look alike: each standard name is given once, each icon takes one.
   for (size_t i = 0; i < std::size(kStandardIcons); ++i)
-    for (size_t j = i + 1; j < std::size(kStandardIcons); ++j)
+    for (size_t j = i + 1; j < std::size(kStandardIcons); ++j) {
+      EXPECT_NE(std::string(kStandardIcons[i].name), kStandardIcons[j].name);
       EXPECT_NE(kStandardIcons[i].icon, kStandardIcons[j].icon);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The icons of the strip that show a picture of the desktop's icon theme: each is the strip's icon
 // number and the freedesktop.org standard name of what its command does. Only commands whose meaning
-// a standard name says take one (the two ways to open a file, the menu's and the toolbar's button
-// with its drop-down list, share one); every other icon keeps the strip's own drawing. The theme is
+// a standard name says take one, each its own picture (the toolbar's open button with its list of
+// recent files shows the open folder); every other icon keeps the strip's own drawing. The theme is
 // Tango, which its authors put in the public domain: its pictures may be copied into the strip and
 // shipped with the program, compiled in or beside it, without conditions.
 #pragma once
@@ -21,7 +21,7 @@ inline constexpr StandardIcon kStandardIcons[] = {
     {20, "internet-web-browser"},       // Browse
     {21, "document-properties"},        // PropertyFile
     {22, "emblem-readonly"},            // ReadOnly
-    {24, "document-open"},              // the toolbar's open button with its list of recent files
+    {24, "folder-open"},                // the toolbar's open button with its list of recent files
     {26, "system-log-out"},             // ExitAll
     {32, "edit-undo"},                  // Undo
     {33, "edit-redo"},                  // Redo
