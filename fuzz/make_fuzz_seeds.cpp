@@ -529,6 +529,16 @@ void FontFiles() {
   Put("sfnt_line_metrics", "no_os2", Cat({{0}, sfnt_font_bytes::Font(noOs2)}));
 }
 
+// The desktop's association lists and a desktop entry that names the type.
+void MimeProgramFiles() {
+  Put("mime_programs", "mimeapps_list",
+      "[Default Applications]\napplication/x-chm=viewer.desktop\n[Added Associations]\n"
+      "application/x-chm=kde-viewer.desktop;other.desktop;\n[Removed Associations]\napplication/x-chm=old.desktop\n");
+  Put("mime_programs", "desktop_entry",
+      "[Desktop Entry]\r\nType=Application\r\nName=Viewer\r\nMimeType=application/x-chm;text/html;\r\n"
+      "[Desktop Action new]\r\nMimeType=text/plain\r\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds <corpus folder>\n");
@@ -559,5 +569,6 @@ int main(int argc, char** argv) {
   EditorKeywordDictionaries();
   EditorSettingsFiles();
   FontFiles();
+  MimeProgramFiles();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <utility>
 
+#include "platform/desktop/mime_programs.h"
 #include "platform/window/gui_app.h"
 #include "platform/window/window_qt.h"
 
@@ -23,6 +24,7 @@ bool OpenUrl(std::string_view sjisUrl) {
   const QUrl url(SjisToQString(sjisUrl), QUrl::TolerantMode);
   if (!url.isValid() || url.scheme().isEmpty()) return false;
   if (Hook()) return Hook()(std::string(sjisUrl));
+  if (url.isLocalFile() && !DesktopHasProgramFor(url.toLocalFile().toStdString())) return false;
   // The desktop's opener takes the address as a single argument of a program it starts.
   return QDesktopServices::openUrl(url);
 }

@@ -1,6 +1,24 @@
-// Help files: WinHelp, behind a hook that tests answer. No help file ships with the program and
-// the old help format has no viewer here, so by default every request says that the file is not
-// found and fails.
+// Help files: WinHelp, behind a hook that tests answer, and the desktop's programs behind it.
+//
+// Contract:
+// - With a hook installed, WinHelp hands it the request and answers what it answers; nothing else
+//   happens.
+// - Without one, HELP_QUIT closes nothing and answers TRUE; every other command opens the help file
+//   through the desktop (OpenHelpFile), HELP_KEY at its keyword. There is no help viewer of our own:
+//   the program that the desktop has for the file's kind shows it from its start, so a topic number
+//   (HELP_CONTEXT) or a control's pair (HELP_WM_HELP, HELP_CONTEXTMENU) picks nothing inside it.
+//   When the file does not open, a box owned by the window says why (ShowHelpFileFailure, caption
+//   "ヘルプ") and WinHelp answers FALSE.
+// - OpenHelpFile(path, keyword) takes an exact path (platform/system/path.h) and gives it to the
+//   desktop's opener (platform/desktop/url_opener.h, whose hook tests answer) as a "file:" address;
+//   an HTML page (".htm", ".html", ".xhtml") gets a keyword as its fragment ("#keyword"), the one
+//   place such a file can be opened at; other formats open at their start. kMissing when nothing is
+//   there under that path (or the path is refused), kNoProgram when the desktop has no program for
+//   that kind of file (or no opener at all).
+// - ShowHelpFileFailure(owner, path, outcome, caption) shows "ヘルプファイル %s が見つかりません。" for a
+//   missing file and "%s\n\nこの種類のヘルプファイルを開くプログラムがありません。" when nothing opens it
+//   (the exclamation icon); nothing for kOpened.
+// GUI thread (the opener needs it); WinHelp's hook may be called from any.
 #pragma once
 
 #include <functional>
@@ -41,5 +59,11 @@ WinHelpHook SetWinHelpHook(WinHelpHook hook);
 // data: for HELP_WM_HELP and HELP_CONTEXTMENU a table of DWORD pairs ending in two zeros, for
 // HELP_CONTEXT the topic, for HELP_KEY and HELP_COMMAND a Shift-JIS text.
 BOOL WinHelp(HWND window, const char* helpFile, UINT command, uintptr_t data);
+
+enum class HelpFileOpen { kOpened, kMissing, kNoProgram };
+
+// path and keyword in Shift-JIS; an empty keyword opens the file at its start.
+HelpFileOpen OpenHelpFile(std::string_view path, std::string_view keyword);
+void ShowHelpFileFailure(HWND owner, std::string_view path, HelpFileOpen outcome, const char* caption);
 
 }  // namespace platform

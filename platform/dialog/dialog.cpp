@@ -144,6 +144,7 @@ DialogWindow* MakeDialogWindow(const DialogTemplate& decl, const std::string& ke
   const LRESULT focusFirst = dialog->send(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->handle() : nullptr), param);
   if (!IsWindow(hwnd)) return nullptr;
   if (focusFirst && first) first->takeDialogFocus();
+  if (!pageHost) dialog->fitContents();
   return dialog;
 }
 
@@ -310,6 +311,13 @@ bool RegisterDialogTemplate(std::string_view name, DialogTemplateFn declare) {
 }
 
 std::function<void(HWND)>& DialogShownHook() { return ShownHookSlot(); }
+
+std::vector<std::string> RegisteredTemplateKeys() {
+  std::lock_guard lock(templateMutex);
+  std::vector<std::string> keys;
+  for (const auto& entry : Templates()) keys.push_back(entry.first);
+  return keys;
+}
 
 // ---- DialogWindow ---------------------------------------------------------------------------
 
@@ -516,6 +524,28 @@ void DialogWindow::centre(Window* owner) {
   }
   const QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
   setGeometry(IntoWorkArea(QRect(topLeft, size)));
+  m_centredAt = geometry().topLeft();
+  m_centreArea = area;
+}
+
+void DialogWindow::fitContents() {
+  if (m_resizable || m_page || isVisible()) return;
+  canvas()->layout()->activate();
+  QMainWindow::layout()->activate();
+  QSize wanted = size().expandedTo(sizeHint());
+  QScreen* screen = QGuiApplication::screenAt(geometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) wanted = wanted.boundedTo(screen->availableGeometry().size().expandedTo(size()));
+  if (wanted == size()) return;
+  const bool centred = m_centredAt && *m_centredAt == geometry().topLeft();
+  QRect r(geometry().topLeft(), wanted);
+  if (centred) {
+    r.moveCenter(m_centreArea.center());
+    r = IntoWorkArea(r);
+  }
+  setFixedSize(wanted);
+  setGeometry(r);
+  if (centred) m_centredAt = geometry().topLeft();
 }
 
 void DialogWindow::place(std::optional<QPoint> position, std::optional<QSize> size) {
@@ -726,6 +756,24 @@ DialogWindow* CreatePageDialog(const DialogTemplate& decl, const std::string& ke
                                DLGPROC proc, LPARAM param) {
   if (!host || !IsGuiThread()) return nullptr;
   return MakeDialogWindow(decl, key, sheet, proc, param, nullptr, host);
+}
+
+QSize PageSizeHint(const DialogTemplate& decl, const std::string& key, HWND sheet) {
+  if (!IsGuiThread()) return {};
+  QWidget scratch;
+  auto* layout = new QVBoxLayout(&scratch);
+  layout->setContentsMargins(0, 0, 0, 0);
+  DialogWindow* page = MakeDialogWindow(decl, key, sheet, nullptr, 0, nullptr, &scratch);
+  if (!page) return {};
+  const HWND hwnd = page;
+  layout->addWidget(page);
+  layout->activate();
+  const QSize size = page->sizeHint().expandedTo(page->minimumSizeHint());
+  const QPointer<DialogWindow> guard(page);
+  DestroyWindow(hwnd);
+  // A window busy with an event goes later: then not with the scratch widget.
+  if (guard) guard->setParent(nullptr);
+  return size;
 }
 
 BOOL EndDialog(HWND hwnd, INT_PTR result) {

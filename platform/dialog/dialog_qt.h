@@ -203,6 +203,9 @@ class DialogWindow final : public Window {
   void reportGeometry();
   // Centred on the owner (or the screen), on the screen.
   void centre(Window* owner);
+  // A dialog of fixed size grows, before it first shows, to what its controls now need (texts the
+  // procedure put in at WM_INITDIALOG), within the screen; still centred when it was.
+  void fitContents();
 
   // A dialog is placed and measured by its client area: the frame is the window manager's, and
   // its size is not known before the dialog shows (nor at once after, on X11), so a rectangle
@@ -240,6 +243,8 @@ class DialogWindow final : public Window {
   std::optional<QSize> m_reportedSize;
   WPARAM m_reportedType = SIZE_RESTORED;
   std::optional<QPoint> m_reportedPos;
+  std::optional<QPoint> m_centredAt;  // where centre() put it, and on what
+  QRect m_centreArea;
 };
 
 // The list view's side (dialog_list_view.cpp): its widget, the signals that become its
@@ -363,6 +368,11 @@ INT_PTR RunModalDialog(const DialogTemplate& decl, const std::string& key, HWND 
 // Enter and Esc are the sheet's); it hears WM_INITDIALOG with the value given.
 DialogWindow* CreatePageDialog(const DialogTemplate& decl, const std::string& key, QWidget* host, HWND sheet,
                                DLGPROC proc, LPARAM param);
+// The keys every template is registered under, in their order.
+std::vector<std::string> RegisteredTemplateKeys();
+// The size a property sheet's page of that template takes, learnt by laying the template out
+// (without a procedure) and dropping it again.
+QSize PageSizeHint(const DialogTemplate& decl, const std::string& key, HWND sheet);
 // Makes the widget of a declared control on the parent and registers it as the dialog's child.
 Control* CreateControl(DialogWindow& dialog, const ControlDecl& decl, QWidget* parent, int radioGroup);
 // The test's shown-hook (platform/dialog/dialog_test.h).

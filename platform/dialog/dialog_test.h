@@ -134,4 +134,15 @@ int FocusedControl(HWND dialog);
 // Writes what the dialog shows (its client area) to a PNG file.
 bool SaveImage(HWND dialog, const char* pngPath);
 
+// Every template registered, by the key it is registered under (a number in decimal, or a name),
+// in the order of those keys; each can be passed to CreateDialogParam as the template's name.
+std::vector<std::string> RegisteredTemplates();
+// What a person would find wrong with the dialog (or property sheet page) at its present size, once
+// it shows ("the dialog does not show" before), one line each in UTF-8, none when nothing is: a control whose text is wider (or, over several lines,
+// taller) than the place it is drawn in (a label's width, a button's label area beside its box or
+// inside its frame, a group box's title room), measured in the control's own font with the "&" of
+// an access key left out; a control that reaches outside the dialog's client area; an access key
+// that two controls of the dialog share. Controls hidden by the program count for nothing.
+std::vector<std::string> LayoutFaults(HWND dialog);
+
 }  // namespace platform::dialog_test

@@ -6,15 +6,21 @@
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
+#include <QStyle>
+#include <QTreeView>
 #include <QWidget>
 #include <sys/stat.h>
 
@@ -210,6 +216,14 @@ void AddBrowser(HWND dialog, const Request& request) {
   auto* browser = new FileBrowser(window->canvas(), dialog);
   if (auto* model = browser->findChild<QFileSystemModel*>()) model->setNameFilterDisables(false);
   browser->setDirectory(QString::fromStdString(request.startFolder));
+  // The toolkit sizes the size, type and date columns once for English texts; the Japanese ones
+  // would be cut ("544 バイト"). They follow their contents; the name column takes the rest.
+  if (auto* details = browser->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    for (int column = 1; column < header->count(); ++column) {
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+  }
   layout->insertWidget(0, browser, 1);
   QObject::connect(browser, &QFileDialog::currentChanged, [dialog](const QString& p) { Pointed(dialog, p); });
   QObject::connect(browser, &QFileDialog::directoryEntered, [dialog](const QString&) {
@@ -565,6 +579,37 @@ bool Open(HWND fileDialog, std::string_view name) {
 HWND TemplateDialog(HWND fileDialog) {
   Request* request = RequestOf(fileDialog);
   return request ? request->templateDialog : nullptr;
+}
+
+std::vector<std::string> CutCells(HWND fileDialog) {
+  FileBrowser* browser = BrowserOf(fileDialog);
+  auto* details = browser ? browser->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+  if (!details || !details->model()) return {"no detail view"};
+  QAbstractItemModel* model = details->model();
+  const QModelIndex root = details->rootIndex();
+  QElapsedTimer waited;
+  waited.start();
+  while (model->rowCount(root) == 0 && waited.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  // The header's sections follow their contents once the view has laid them out again.
+  QCoreApplication::processEvents();
+  details->doItemsLayout();
+  const QFontMetrics metrics(details->font());
+  const int margins = 2 * (details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1);
+  std::vector<std::string> cut;
+  for (int row = 0; row < model->rowCount(root); ++row) {
+    for (int column = 1; column < model->columnCount(root); ++column) {
+      const QString text = model->index(row, column, root).data(Qt::DisplayRole).toString();
+      const int need = metrics.horizontalAdvance(text) + margins;
+      const int has = details->header()->sectionSize(column);
+      if (need > has) {
+        cut.push_back("column " + std::to_string(column) + " \"" + text.toStdString() + "\" needs " +
+                      std::to_string(need) + " pixels, has " + std::to_string(has));
+      }
+    }
+  }
+  return cut;
 }
 
 }  // namespace file_dialog_test

@@ -59,7 +59,8 @@ LRESULT Notify(Sheet& sheet, int index, UINT code) {
   return SendMessage(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
 }
 
-// The sheet grows to hold the largest page made so far; it never shrinks under the user.
+// The sheet grows to hold a page that needs more than its template did (texts its procedure put
+// in); it never shrinks under the user.
 void FitSheet(HWND hwnd) {
   DialogWindow* dialog = DialogFromHandle(hwnd);
   if (!dialog) return;
@@ -76,7 +77,8 @@ void Show(Sheet& sheet, int index) {
                                           page.pfnDlgProc, reinterpret_cast<LPARAM>(&sheet.pages[i]));
     if (!made) return;
     sheet.made[i] = made;
-    sheet.hosts[i]->layout()->addWidget(made);
+    // At the top of its tab, as laid out: a page smaller than the sheet is not spread over it.
+    static_cast<QBoxLayout*>(sheet.hosts[i]->layout())->addWidget(made, 0, Qt::AlignTop);
     made->show();
     FitSheet(sheet.hwnd);
     if (Control* first = made->firstTabStop()) first->takeDialogFocus();
@@ -105,6 +107,10 @@ void Build(Sheet& sheet) {
     const std::string title =
         (page.dwFlags & PSP_USETITLE) && page.pszTitle ? std::string(page.pszTitle) : sheet.templates[i].caption;
     auto* host = new QWidget;
+    // Each tab holds the room its page's template needs before any page is made: the sheet takes
+    // the size of its largest page once, cuts no page at its first size, and keeps that size from
+    // page to page.
+    host->setMinimumSize(PageSizeHint(sheet.templates[i], sheet.keys[i], sheet.hwnd));
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     sheet.hosts.push_back(host);

@@ -15,37 +15,69 @@
 namespace platform {
 namespace {
 
-// A push button whose label may start at its left edge: the style draws the button, the label is
-// drawn over it in the button's font and text colour.
-class LeftLabelButton final : public QPushButton {
+// The label as a tip shows it: "&" marks gone, "&&" one "&".
+QString WithoutAccessMarks(const QString& label) {
+  QString out;
+  for (qsizetype i = 0; i < label.size(); ++i) {
+    if (label[i] == QLatin1Char('&') && i + 1 < label.size()) ++i;
+    out += label[i];
+  }
+  return out;
+}
+
+// A push button whose label may start at its left edge, and whose label, when the button is too
+// narrow for it, ends in an ellipsis and shows whole as the button's tip: the style draws the
+// button, the label is drawn over it in the button's font and text colour.
+class LabelButton final : public QPushButton {
  public:
-  LeftLabelButton(QWidget* parent, bool left) : QPushButton(parent), m_left(left) {}
+  LabelButton(QWidget* parent, bool left) : QPushButton(parent), m_left(left) {}
+
+  void setLabel(const QString& label) {
+    setText(label);
+    updateTip();
+  }
 
  protected:
-  void paintEvent(QPaintEvent* event) override {
-    if (!m_left) {
-      QPushButton::paintEvent(event);
-      return;
-    }
+  void paintEvent(QPaintEvent*) override {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     const QString label = option.text;
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    const QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -1, 0);
+    const QRect inside = labelRect(option);
     painter.setClipRect(inside);
-    style()->drawItemText(&painter, inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, option.palette,
-                          isEnabled(), label, QPalette::ButtonText);
+    const Qt::Alignment align = (m_left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+    style()->drawItemText(&painter, inside, int(align) | Qt::TextShowMnemonic, option.palette, isEnabled(),
+                          shown(label, inside.width()), QPalette::ButtonText);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QPushButton::resizeEvent(event);
+    updateTip();
   }
 
  private:
+  QRect labelRect(const QStyleOptionButton& option) const {
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -1, 0);
+  }
+  QString shown(const QString& label, int width) const {
+    return fontMetrics().elidedText(label, Qt::ElideRight, width, Qt::TextShowMnemonic);
+  }
+  // A cut label is shown whole as the tip; a whole one needs none.
+  void updateTip() {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString label = text();
+    const bool cut = shown(label, labelRect(option).width()) != label;
+    setToolTip(cut ? WithoutAccessMarks(label) : QString());
+  }
+
   bool m_left;
 };
 
 class PushButton final : public ChildWindow {
  public:
-  PushButton(Window& top, QPushButton* button, int id) : ChildWindow(top, button, id), m_button(button) {}
+  PushButton(Window& top, LabelButton* button, int id) : ChildWindow(top, button, id), m_button(button) {}
 
   LRESULT send(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message != WM_SETFONT) return ChildWindow::send(message, wParam, lParam);
@@ -55,16 +87,17 @@ class PushButton final : public ChildWindow {
     QFont font(QString::fromLatin1(FreeTypeFontEngine::FamilyForFaceName(face)));
     font.setPixelSize(std::max(1, std::abs(static_cast<int>(lf->lfHeight))));
     m_button->setFont(font);
+    m_button->setLabel(m_button->text());
     return 0;
   }
   void setText(std::string_view text) override {
     m_text = std::string(text);
-    if (m_button) m_button->setText(SjisToQString(m_text));
+    if (m_button) m_button->setLabel(SjisToQString(m_text));
   }
   std::string text() const override { return m_text; }
 
  private:
-  QPointer<QPushButton> m_button;
+  QPointer<LabelButton> m_button;
   std::string m_text;
 };
 
@@ -73,7 +106,7 @@ class PushButton final : public ChildWindow {
 HWND CreatePushButton(DWORD style, QRect rect, HWND parent, int id) {
   Window* host = WindowFromHandle(parent);
   if (!host) return nullptr;
-  auto* button = new LeftLabelButton(host->canvas(), (style & BS_LEFT) != 0);
+  auto* button = new LabelButton(host->canvas(), (style & BS_LEFT) != 0);
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoDefault(false);
   button->setGeometry(rect);

@@ -4,7 +4,9 @@
 // Contract:
 // - The button lies at the rectangle asked, in the parent's client coordinates; MoveWindow places
 //   it, SetWindowText sets its Shift-JIS label ("&&" shows one "&"), EnableWindow greys it.
-// - With BS_LEFT the label starts at the button's left edge, else it is centred.
+// - With BS_LEFT the label starts at the button's left edge, else it is centred. A label wider than
+//   the button has room for ends in an ellipsis ("…"), and the button's tip then shows it whole
+//   (without its "&" marks); a label that fits has no tip.
 // - A click posts WM_COMMAND to the parent: the button's id in the low word, BN_CLICKED (0) in the
 //   high word, the button's handle in lParam. A click on a disabled button does nothing. The
 //   button never takes the keyboard.

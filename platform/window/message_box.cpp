@@ -14,6 +14,7 @@
 #include "platform/window/modal_watch.h"
 #include "platform/core/ready_pipe.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/window/toolkit_translation.h"
 #include "platform/window/window_qt.h"
 
 namespace platform {
@@ -92,6 +93,8 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
 }
 
 int ShowMessageDialog(const MessageBoxRequest& r) {
+  // The box's own texts (its copy menu, its details) follow the user's language; the buttons are ours.
+  UseToolkitTranslation(TranslationWhen::kUnderJapaneseLocale);
   QMessageBox box;
   box.setWindowTitle(SjisToQString(r.caption));
   box.setText(SjisToQString(r.text));

@@ -1,11 +1,16 @@
 // Draws the editor's icon strip: 512 x 192 pixels, 16 x 16 cells, 32 to a row, the top-left pixel
-// the key colour. Every icon with a command gets a picture of its own (a frame in its row's colour
-// and the icon's number as a pattern of blocks); the other cells stay blank. Writes the strip as a
+// the key colour. The commands with a standard icon name (standard_icon_names.h) show the icon
+// theme's 16-pixel picture of it, its translucent edge laid on the bars' grey and its clear pixels
+// the key colour; every other icon with a command gets a picture of its own (a frame in its row's
+// colour and the icon's number as a pattern of blocks); the other cells stay blank. Writes the strip as a
 // 24-bit BMP and as a source file that registers it as bitmap resource 200, together with the
 // application's icon (a written page with a pen, 32 and 16 pixels in one icon file) as icon
 // resource 230, and the grep window's icon (that page under a magnifying glass) as icon resource 240.
 //
-// make_editor_icons <out.bmp> <out.cpp>
+// make_editor_icons <out.bmp> <out.cpp> <icon theme folder>
+#include <QImage>
+#include <QString>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -13,12 +18,17 @@
 #include <vector>
 
 #include "editor/shell/commands/icon_commands.h"
+#include "tools/make_editor_icons/standard_icon_names.h"
 
 namespace {
 
 constexpr int kWidth = 512;
 constexpr int kHeight = 192;
 constexpr uint32_t kKey = 0xFF00FF;
+// What the bars and menus lie on, for the theme pictures' translucent edges.
+constexpr uint32_t kBarGrey = 0xEFEFEF;
+// Less opaque than this is the background.
+constexpr int kClearBelow = 0x40;
 constexpr uint32_t kRowColours[] = {0x3070C0, 0xC05030, 0x30A050, 0x806020, 0x7040A0, 0x208080,
                                     0xA03070, 0x506070, 0x909020, 0x2050A0, 0xB07030, 0x408040};
 
@@ -127,16 +137,53 @@ std::vector<uint8_t> IconFile(const std::vector<int>& sizes, std::vector<uint32_
   return file;
 }
 
+// The theme's 16-pixel picture of a standard name, from the first folder that has it.
+QImage ThemePicture(const std::string& theme, const char* name) {
+  for (const char* folder : kStandardIconFolders) {
+    const QImage image(QString::fromStdString(theme + "/16x16/" + folder + "/" + name + ".png"));
+    if (!image.isNull() && image.width() == 16 && image.height() == 16) return image.convertToFormat(QImage::Format_ARGB32);
+  }
+  return {};
+}
+
+// A theme picture in a cell: clear pixels become the key colour, the others are laid on the grey.
+void PutThemePicture(std::vector<uint32_t>& pixels, int icon, const QImage& image) {
+  const int x0 = (icon % 32) * 16, y0 = (icon / 32) * 16;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const QRgb p = image.pixel(x, y);
+      const int a = qAlpha(p);
+      uint32_t out = kKey;
+      if (a >= kClearBelow) {
+        auto mix = [a](int c, int bg) { return static_cast<uint32_t>((c * a + bg * (255 - a) + 127) / 255); };
+        out = mix(qRed(p), (kBarGrey >> 16) & 0xFF) << 16 | mix(qGreen(p), (kBarGrey >> 8) & 0xFF) << 8 |
+              mix(qBlue(p), kBarGrey & 0xFF);
+        if (out == kKey) out = 0xFE00FF;  // never the clear colour by chance
+      }
+      pixels[(y0 + y) * kWidth + x0 + x] = out;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_editor_icons <out.bmp> <out.cpp>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make_editor_icons <out.bmp> <out.cpp> <icon theme folder>\n");
     return 2;
   }
   std::vector<uint32_t> pixels(kWidth * kHeight, kKey);
+  std::vector<bool> themed(kIconCount, false);
+  for (const StandardIcon& standard : kStandardIcons) {
+    const QImage image = ThemePicture(argv[3], standard.name);
+    if (image.isNull()) {
+      std::fprintf(stderr, "make_editor_icons: the icon theme in %s has no 16-pixel \"%s\"\n", argv[3], standard.name);
+      return 1;
+    }
+    PutThemePicture(pixels, standard.icon, image);
+    themed[static_cast<size_t>(standard.icon)] = true;
+  }
   for (int icon = 0; icon < kIconCount; ++icon) {
-    if (kIconCommands[icon] == 0) continue;
+    if (kIconCommands[icon] == 0 || themed[static_cast<size_t>(icon)]) continue;
     const int x0 = (icon % 32) * 16, y0 = (icon / 32) * 16;
     const uint32_t colour = kRowColours[icon / 32];
     auto at = [&](int x, int y) -> uint32_t& { return pixels[(y0 + y) * kWidth + x0 + x]; };
@@ -150,6 +197,9 @@ int main(int argc, char** argv) {
         for (int x = 0; x < 3; ++x) at(bx + x, by + y) = c;
     }
   }
+  // The program takes the key colour from the strip's first pixel: it stays the key even where the
+  // first icon's picture reaches its corner (document-new's folded page does, half opaque).
+  pixels[0] = kKey;
   std::vector<uint8_t> bmp;
   const uint32_t stride = kWidth * 3;
   const uint32_t imageSize = stride * kHeight;

@@ -1,6 +1,8 @@
 #include "editor/foundation/settings/html_help_dll.h"
 
-#include "editor/foundation/text/show_message_box.h"
+#include <string>
+
+#include "platform/desktop/win_help.h"
 #include "platform/text/sjis_literal.h"
 
 int CHtmlHelpDll::InitDll() {
@@ -17,12 +19,21 @@ CHtmlHelpDll& GetHtmlHelpDll() {
   return instance;
 }
 
-HWND OpenHtmlHelp(HWND owner, const char* file, UINT command, uintptr_t data, bool warnWhenMissing) {
+bool HtmlHelpControlAvailable() {
   CHtmlHelpDll& help = GetHtmlHelpDll();
-  if (help.Load() == 0 && help.HtmlHelpA()) return help.HtmlHelpA()(owner, file, command, data);
-  if (warnWhenMissing) {
-    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, "情報"_sj, "%s",
-                   "HHCTRL.OCXが見つかりません。\r\nHTMLヘルプを利用するにはHHCTRL.OCXが必要です。\r\n"_sj);
+  return help.Load() == 0 && help.HtmlHelpA();
+}
+
+HWND OpenHtmlHelp(HWND owner, const char* file, UINT command, uintptr_t data, bool warnWhenMissing) {
+  if (HtmlHelpControlAvailable()) return GetHtmlHelpDll().HtmlHelpA()(owner, file, command, data);
+  if (command != HH_DISPLAY_TOPIC && command != HH_KEYWORD_LOOKUP) return nullptr;
+  std::string keyword;
+  if (command == HH_KEYWORD_LOOKUP && data) {
+    const auto* link = reinterpret_cast<const HH_AKLINK*>(data);
+    if (link->pszKeywords) keyword = link->pszKeywords;
   }
+  const std::string path = file ? file : "";
+  const platform::HelpFileOpen outcome = platform::OpenHelpFile(path, keyword);
+  if (warnWhenMissing) platform::ShowHelpFileFailure(owner, path, outcome, "情報"_sj);
   return nullptr;
 }

@@ -1,6 +1,7 @@
 // Compiled HTML help through the help control "HHCTRL.OCX", loaded when help is first asked for.
-// One instance serves the process. Nothing stands for the control on this system, so every request
-// takes the absent path and the next one tries again.
+// One instance serves the process. Nothing stands for the control on this system unless a library of
+// that name lies beside the executable; without it the desktop's program for the help file shows it
+// (platform/desktop/win_help.h), and the next request looks for the control again.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,12 @@ struct HH_AKLINK {
   int32_t fIndexOnFail = 1;
 };
 
-// Shows help from a compiled help file: the control's window, or null when the control cannot be
-// loaded (then, when asked to warn, a box owned by the owner says so).
+// Shows help from a compiled help file: the control's window. Without the control, HH_DISPLAY_TOPIC
+// and HH_KEYWORD_LOOKUP (at its keyword where the file's format allows) open the file with the
+// desktop's program for it, and the answer is null: when the file is missing or nothing opens it, a
+// box owned by the owner says which (caption "情報") when asked to warn. Other commands do nothing
+// without the control.
 HWND OpenHtmlHelp(HWND owner, const char* file, UINT command, uintptr_t data, bool warnWhenMissing);
+
+// Whether the help control is there (loading it when it was not yet).
+bool HtmlHelpControlAvailable();

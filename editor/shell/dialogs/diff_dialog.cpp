@@ -53,7 +53,7 @@ void CDiffDialog::RegisterTemplate() {
     });
     b.Group(-1, "オプション"_sj, [&] {
       b.CheckBox(kIgnoreCase, "大文字と小文字を同一視する(&I)"_sj);
-      b.CheckBox(kIgnoreAllSpace, "空白を無視する(&W)"_sj);
+      b.CheckBox(kIgnoreAllSpace, "空白を無視する(&E)"_sj);
       b.CheckBox(kIgnoreSpaceChange, "空白の数の違いを無視する(&S)"_sj);
       b.CheckBox(kIgnoreBlankLines, "空行を無視する(&L)"_sj);
       b.CheckBox(kExpandTabs, "タブを空白に展開する(&T)"_sj);

@@ -116,7 +116,7 @@ void CPrintSettingDialog::RegisterTemplate() {
     b.Row([&] {
       b.Group(-1, "フォント"_sj, [&] {
         b.Row([&] {
-          b.StaticText(-1, "半角(&H)"_sj);
+          b.StaticText(-1, "半角(&K)"_sj);
           b.DropDownList(kFaceHalf).Width(20);
         });
         b.Row([&] {

@@ -235,10 +235,15 @@ HWND CEditApp::OnHtmlHelp() {
   const std::string file(text, fileLength);
   const char* keywordStart = text + fileLength + 1;
   const std::string keyword(keywordStart, strnlen(keywordStart, kExchangeTextSize - fileLength - 1));
-  OpenHtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0, false);
+  // The help control shows the file and then looks the keyword up in that window. Without it each
+  // request would start the desktop's viewer once more: the lookup alone opens the file, at its
+  // keyword where the format allows, and says why when nothing opens (the edit window that asked
+  // has handed the request over and says nothing itself).
+  const bool control = HtmlHelpControlAvailable();
+  if (control) OpenHtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0, false);
   HH_AKLINK link;
   link.pszKeywords = keyword.c_str();
-  return OpenHtmlHelp(nullptr, file.c_str(), HH_KEYWORD_LOOKUP, reinterpret_cast<uintptr_t>(&link), false);
+  return OpenHtmlHelp(nullptr, file.c_str(), HH_KEYWORD_LOOKUP, reinterpret_cast<uintptr_t>(&link), !control);
 }
 
 void CEditApp::OnTrayNotify(LPARAM mouseMessage) {

@@ -19,6 +19,7 @@
 #include "editor/shell/window/edit_menu_bar.h"
 #include "editor/view/pane/doc_views.h"
 #include "platform/window/menu.h"
+#include "platform/window/toolkit_translation.h"
 
 void PrepareEditor() {
   RegisterEditMenuResource();
@@ -26,6 +27,8 @@ void PrepareEditor() {
   RegisterExitingNoticeTemplate();
   RegisterEditorAppIcon();
   platform::UseMenuBars();
+  // The editor speaks Japanese whatever the locale: so do the toolkit's dialogs inside it.
+  platform::UseToolkitTranslation(platform::TranslationWhen::kAlways);
   InstallDocViews();
   InstallMacroEngine(MacroEngineKind::kPpa, &PpaMacroEngine);
   InstallMacroEngine(MacroEngineKind::kScript, &ScriptMacroEngine);

@@ -231,7 +231,7 @@ void RegisterPropCommonToolbarTemplate() {
         b.ListBox(kToolbar).OwnerDraw().Width(24).Lines(14);
       });
     });
-    b.CheckBox(kFlat, "フラットなボタン(&F)"_sj);
+    b.CheckBox(kFlat, "フラットなボタン(&B)"_sj);
   });
 }
 

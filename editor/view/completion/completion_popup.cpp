@@ -16,20 +16,20 @@ using namespace platform;
 
 namespace {
 
-void RegisterTemplate() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterDialogTemplate(CCompletionPopup::kTemplate, [](DialogBuilder& b) {
-      b.ToolWindow();
-      b.ListBox(CCompletionPopup::kList).Width(24).Lines(8);
-    });
-  });
-}
-
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
+
+void CCompletionPopup::RegisterTemplate() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterDialogTemplate(kTemplate, [](DialogBuilder& b) {
+      b.ToolWindow();
+      b.ListBox(kList).Width(24).Lines(8);
+    });
+  });
+}
 
 CCompletionPopup::~CCompletionPopup() {
   if (m_pcEditView) m_pcEditView->m_bHokan = false;

@@ -21,6 +21,9 @@ class CCompletionPopup : public CDialogBase {
   CCompletionPopup() = default;
   ~CCompletionPopup() override;
 
+  // Registers the popup's template (once; Create does it too).
+  static void RegisterTemplate();
+
   // Makes the popup hidden, owned by the owner window, for the pane. False when it cannot be made.
   bool Create(HINSTANCE instance, HWND owner, CEditView* pane);
   // The pane the popup inserts into; a popup shown for another pane is hidden first.

@@ -50,14 +50,18 @@ void CFuncListDialog::RegisterTemplate() {
   RegisterDialogTemplate(kTemplate, [](DialogBuilder& b) {
     b.Caption("アウトライン解析"_sj);
     b.Resizable();
-    b.Row([&] {
-      b.StaticText(kSortLabel, "ソート(&S)"_sj);
-      b.DropDownList(kSortCombo);
-      b.Stretch();
-    });
+    // The list and the tree share one place; the sort row belongs to the tree, so the list, shown
+    // alone, takes the row's room too.
     b.Overlay([&] {
       b.ListView(kList).Width(60).Lines(16);
-      b.TreeView(kTree).Width(60).Lines(16);
+      b.Column([&] {
+        b.Row([&] {
+          b.StaticText(kSortLabel, "ソート(&S)"_sj);
+          b.DropDownList(kSortCombo);
+          b.Stretch();
+        });
+        b.TreeView(kTree).Width(60).Lines(16);
+      });
     });
     b.Row([&] {
       b.CheckBox(kRememberPos, "位置と大きさを記憶(&R)"_sj);

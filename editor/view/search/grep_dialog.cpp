@@ -121,7 +121,7 @@ void CGrepDialog::RegisterTemplate() {
     b.Row([&] {
       b.StaticText(-1, "ファイル(&F)"_sj).Width(10);
       b.ComboBox(kFiles).Width(36);
-      b.CheckBox(kFromThisFile, "現在編集中のファイルから検索(&H)"_sj);
+      b.CheckBox(kFromThisFile, "現在編集中のファイルから検索(&T)"_sj);
     });
     b.Row([&] {
       b.StaticText(-1, "フォルダ(&D)"_sj).Width(10);
@@ -153,7 +153,7 @@ void CGrepDialog::RegisterTemplate() {
     });
     b.Row([&] {
       b.Stretch();
-      b.PushButton(IDOK, "検索(&F)"_sj).Default();
+      b.PushButton(IDOK, "検索(&G)"_sj).Default();
       b.PushButton(IDCANCEL, "キャンセル(&X)"_sj);
       b.PushButton(kHelp, "ヘルプ(&H)"_sj);
     });

@@ -12,6 +12,7 @@
 #include "platform/dialog/file_dialog_test.h"
 #include "platform/window/gui_app.h"
 #include "platform/window/message_box.h"
+#include "platform/window/toolkit_translation.h"
 #include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
@@ -111,6 +112,19 @@ TEST_F(FileDialogTest, ShowsTheStandardControlsByIdAndGivesTheTypedName) {
   EXPECT_TRUE(ofn.Flags & OFN_READONLY);
   EXPECT_EQ(CommDlgExtendedError(), 0u);
   EXPECT_TRUE(boxes.empty());
+}
+
+// In the toolkit's Japanese the size, type and date of a file show whole in their columns.
+TEST_F(FileDialogTest, TheBrowsersCellsShowWholeInJapanese) {
+  ASSERT_TRUE(UseToolkitTranslation(TranslationWhen::kAlways));
+  dir.Write("report.txt", std::string(544, 'x'));
+  dir.Write("archive.tar.gz", std::string(123456, 'x'));
+  std::vector<std::string> cut = {"not shown"};
+  Run(false, [&](HWND d) {
+    cut = ft::CutCells(d);
+    dt::Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 TEST_F(FileDialogTest, HiddenReadOnlyAndHelpAndTheReadOnlyChoiceComesBack) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,34 @@ TEST_F(PropertySheetTest, TheSheetOpensAtItsStartPagesSize) {
   EXPECT_LE(editRect.right, sheetRect.right);
   EXPECT_GE(editRect.top, sheetRect.top);
   EXPECT_LE(editRect.bottom, sheetRect.bottom);
+}
+
+// The sheet takes the size of its largest page once: opened on a small page it already holds a page
+// four times as wide, whose texts then show whole, and choosing that page changes nothing.
+TEST_F(PropertySheetTest, TheSheetOpensAtItsLargestPagesSizeAndKeepsIt) {
+  constexpr int kPageWide = 9104;
+  RegisterDialogTemplate(kPageWide, [](DialogBuilder& b) {
+    b.Row([&] {
+      b.StaticText(-1, "とても長い説明の文がこのページの幅を決めます"_sj);
+      b.Edit(kEdit).Width(60);
+    });
+    b.CheckBox(1002, "もう一つの長いチェックボックスの文"_sj);
+  });
+  pages[1].pszTemplate = MAKEINTRESOURCE(kPageWide);
+  RECT opened{}, later{};
+  std::vector<std::string> faults;
+  Run(0, [&](HWND sheet) {
+    GetClientRect(sheet, &opened);
+    EXPECT_TRUE(dt::SelectPage(sheet, 1));
+    GetClientRect(sheet, &later);
+    faults = dt::LayoutFaults(dt::SheetPage(sheet, 1));
+    dt::Click(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(later.right - later.left, opened.right - opened.left);
+  EXPECT_EQ(later.bottom - later.top, opened.bottom - opened.top);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  // The size was learnt without the wide page's procedure: it heard nothing before it showed.
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string("1:init")), 1);
 }
 
 }  // namespace

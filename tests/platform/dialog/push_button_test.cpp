@@ -94,4 +94,24 @@ TEST_F(PushButtonTest, BsLeftStartsTheLabelAtTheLeftEdge) {
   }
 }
 
+// A label the button is too narrow for ends in an ellipsis, and the button's tip shows it whole;
+// a label that fits has no tip. Either alignment, and again when the button is made wider.
+TEST_F(PushButtonTest, ALabelTooLongForTheButtonIsCutWithAnEllipsisAndShownWholeAsItsTip) {
+  for (const DWORD style : {DWORD{BS_LEFT}, DWORD{0}}) {
+    SCOPED_TRACE(style == BS_LEFT ? "left" : "centred");
+    const HWND button = Make(style);
+    ASSERT_NE(button, nullptr);
+    MoveWindow(button, 10, 5, 48, 22, 1);
+    SetWindowText(button, "Next &Bookmark && More");
+    PumpFrame();
+    EXPECT_EQ(WidgetOf(button)->toolTip(), QStringLiteral("Next Bookmark & More"));
+    MoveWindow(button, 10, 5, 400, 22, 1);
+    PumpFrame();
+    EXPECT_TRUE(WidgetOf(button)->toolTip().isEmpty());
+    SetWindowText(button, "F1");
+    EXPECT_TRUE(WidgetOf(button)->toolTip().isEmpty());
+    DestroyWindow(button);
+  }
+}
+
 }  // namespace

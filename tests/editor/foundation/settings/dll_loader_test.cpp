@@ -7,6 +7,9 @@
 #include "editor/foundation/settings/regexp_dll.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/window/gui_app.h"
+#include "scoped_temp_dir.h"
+#include "url_opener_capture.h"
 
 namespace {
 
@@ -112,16 +115,43 @@ TEST(CRegexpDll, ALibraryLackingARequiredEntryIsReleased) {
   EXPECT_FALSE(IsLoadedInProcess(VREL_TEST_REGEXP_WITHOUT_BSPLIT));
 }
 
-TEST(HtmlHelp, AbsentControlWarnsOnlyWhenAskedAndIsTriedAgain) {
+TEST(HtmlHelp, WithoutTheControlTheDesktopOpensTheFileAndSaysWhyWhenItCannot) {
+  platform::EnsureGuiApp();
+  ScopedTempDir folder;
+  folder.Write("help.chm", "ITSF");
+  const std::string file = folder.File("help.chm");
+  HH_AKLINK link;
+  link.pszKeywords = "printf";
   MessageBoxCapture boxes;
-  EXPECT_EQ(OpenHtmlHelp(nullptr, "help.chm", 1, 0, false), nullptr);
-  EXPECT_TRUE(boxes.requests.empty());
-  EXPECT_EQ(OpenHtmlHelp(nullptr, "help.chm", 1, 0, true), nullptr);
-  ASSERT_EQ(boxes.requests.size(), 1u);
-  EXPECT_EQ(boxes.requests[0].caption, std::string("情報"_sj));
-  EXPECT_EQ(boxes.requests[0].text,
-            std::string("HHCTRL.OCXが見つかりません。\r\nHTMLヘルプを利用するにはHHCTRL.OCXが必要です。\r\n"_sj));
-  EXPECT_EQ(boxes.requests[0].flags, MB_OK | MB_ICONEXCLAMATION);
+  {
+    UrlOpenerCapture desktop;
+    EXPECT_EQ(OpenHtmlHelp(nullptr, file.c_str(), HH_KEYWORD_LOOKUP, reinterpret_cast<uintptr_t>(&link), true),
+              nullptr);
+    EXPECT_EQ(OpenHtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0, true), nullptr);
+    // A compiled help file has no address for a keyword: both open it at its start.
+    EXPECT_EQ(desktop.urls, (std::vector<std::string>{"file://" + file, "file://" + file}));
+    // Other commands need the control.
+    EXPECT_EQ(OpenHtmlHelp(nullptr, file.c_str(), 1, 0, true), nullptr);
+    EXPECT_EQ(desktop.urls.size(), 2u);
+    EXPECT_TRUE(boxes.requests.empty());
+
+    // A missing file is named, only when asked.
+    EXPECT_EQ(OpenHtmlHelp(nullptr, "/nowhere/help.chm", HH_DISPLAY_TOPIC, 0, false), nullptr);
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_EQ(OpenHtmlHelp(nullptr, "/nowhere/help.chm", HH_DISPLAY_TOPIC, 0, true), nullptr);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].caption, std::string("情報"_sj));
+    EXPECT_EQ(boxes.requests[0].text, std::string("ヘルプファイル /nowhere/help.chm が見つかりません。"_sj));
+    EXPECT_EQ(boxes.requests[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(desktop.urls.size(), 2u);
+  }
+  {
+    UrlOpenerCapture nothingOpensIt(false);
+    EXPECT_EQ(OpenHtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0, true), nullptr);
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    EXPECT_EQ(boxes.requests[1].text, file + "\n\nこの種類のヘルプファイルを開くプログラムがありません。"_sj);
+  }
+  boxes.requests.clear();
 
   // A control that turns up later is used by the next request, and loaded once for two.
   CDllLoader::SetModuleFile("HHCTRL.OCX", VREL_TEST_HTML_HELP_PLUGIN);
@@ -129,7 +159,7 @@ TEST(HtmlHelp, AbsentControlWarnsOnlyWhenAskedAndIsTriedAgain) {
   const HWND second = OpenHtmlHelp(nullptr, "help.chm", 2, 0, true);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(first), 0x4001u);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(second), 0x4002u);
-  EXPECT_EQ(boxes.requests.size(), 1u);
+  EXPECT_TRUE(boxes.requests.empty());
   void* plugin = dlopen(VREL_TEST_HTML_HELP_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(plugin, nullptr);
   auto loads = reinterpret_cast<int (*)()>(dlsym(plugin, "TestHtmlHelpLoadCount"));

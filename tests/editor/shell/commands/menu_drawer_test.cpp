@@ -130,14 +130,15 @@ TEST_F(MenuDrawerTest, IconCellsAndTheirLooks) {
   ASSERT_TRUE(icons.Draw(31, dc, 0, 0, 0));
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) ASSERT_EQ(pixel(x, y), 0x123456u);
-  // Icon 33 (the second row, x 16, y 16): its frame is black, its margin keeps the background.
-  ASSERT_TRUE(icons.Draw(33, dc, 10, 10, 0));
+  // Icon 35 (the second row, x 48, y 16), a drawing of the strip's own (icon 33, Redo, shows the
+  // icon theme's picture): its frame is black, its margin keeps the background.
+  ASSERT_TRUE(icons.Draw(35, dc, 10, 10, 0));
   EXPECT_EQ(pixel(10, 10), 0x123456u);
   EXPECT_EQ(pixel(11, 11), 0x000000u);
   EXPECT_NE(pixel(12, 12), 0x123456u);
   // Disabled: the shape in shadow, the highlight one pixel right and down where the shape is not.
   fill(0x123456);
-  ASSERT_TRUE(icons.Draw(33, dc, 0, 0, CIconBitmap::kDisabled));
+  ASSERT_TRUE(icons.Draw(35, dc, 0, 0, CIconBitmap::kDisabled));
   EXPECT_EQ(pixel(0, 0), 0x123456u);
   EXPECT_EQ(pixel(1, 1), CIconBitmap::kShadow);
   EXPECT_EQ(pixel(15, 15), CIconBitmap::kHighlight);  // the frame's last row, shifted

@@ -31,6 +31,7 @@
 #include "tests/editor/shell/process/fake_process_launcher.h"
 #include "tests/scoped_named_objects.h"
 #include "tests/scoped_temp_dir.h"
+#include "tests/url_opener_capture.h"
 
 namespace {
 
@@ -732,15 +733,30 @@ TEST_F(ControlTrayTest, AcceleratorFailuresAreSaid) {
   EXPECT_NE(app->GetAccelerators(), nullptr);
 }
 
-TEST_F(ControlTrayTest, HelpForAnEditWindowTakesTheAbsentPath) {
+TEST_F(ControlTrayTest, HelpForAnEditWindowOpensTheFileOnceThroughTheDesktop) {
   HWND hwnd = MakeTray();
-  const char request[] = "/help/tovara.chm\0keyword";
-  std::memcpy(record->szExchangeText, request, sizeof request);
+  ScopedTempDir folder;
+  folder.Write("manual.html", "<html></html>");
+  const std::string request = folder.File("manual.html") + std::string(1, '\0') + "keyword";
+  UrlOpenerCapture desktop;
+  std::memcpy(record->szExchangeText, request.c_str(), request.size() + 1);
   EXPECT_EQ(platform::SendMessage(hwnd, MYWM_HTMLHELP, 0, 0), 0);
+  EXPECT_EQ(desktop.urls, std::vector<std::string>{"file://" + folder.File("manual.html") + "#keyword"});
+  EXPECT_TRUE(boxes.requests.empty());
+
+  // The edit window that asked says nothing itself: a file that is not there is named here.
+  const char missing[] = "/help/tovara.chm\0keyword";
+  std::memcpy(record->szExchangeText, missing, sizeof missing);
+  EXPECT_EQ(platform::SendMessage(hwnd, MYWM_HTMLHELP, 0, 0), 0);
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].text, "ヘルプファイル /help/tovara.chm が見つかりません。"_sj);
+  EXPECT_EQ(desktop.urls.size(), 1u);
+
   // An exchange area without a terminator is read no further than its end.
   std::memset(record->szExchangeText, 'x', sizeof record->szExchangeText);
   EXPECT_EQ(platform::SendMessage(hwnd, MYWM_HTMLHELP, 0, 0), 0);
-  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(desktop.urls.size(), 1u);
 }
 
 TEST_F(ControlTrayTest, QuitAsksFirstWhenWindowsAreOpen) {

@@ -24,6 +24,7 @@
 #include "platform/window/window.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/shell/settings/prop_common_page_fixture.h"
+#include "tests/editor/shell/settings/sheet_layout_check.h"
 
 namespace {
 
@@ -89,6 +90,15 @@ TEST_F(PropCommonTest, TheFifteenPagesInOrder) {
       "書式"_sj,     "クリッカブルURL"_sj, "Grep",            "キー割り当て"_sj, "カスタムメニュー"_sj,
       "ツールバー"_sj, "強調キーワード"_sj,   "支援"_sj,         "マクロ"_sj,   "ファイル名表示"_sj};
   EXPECT_EQ(tabs, expected);
+}
+
+TEST_F(PropCommonTest, EveryPageShowsWholeAtTheSizeTheSheetOpensWith) {
+  std::vector<std::string> faults;
+  Run(0, [&](HWND s) {
+    faults = SheetLayoutFaults(s, CPropCommon::kPageCount);
+    dt::Click(s, IDCANCEL);
+  });
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 // What a user's edits on the pages do to the sheet's copy.

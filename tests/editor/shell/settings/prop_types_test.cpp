@@ -19,6 +19,7 @@
 #include "editor/shell/settings/type_support_page.h"
 #include "platform/dialog/dialog_test.h"
 #include "sheet_buttons.h"
+#include "sheet_layout_check.h"
 #include "platform/window/gui_app.h"
 #include "platform/dialog/property_sheet.h"
 #include "platform/text/sjis_literal.h"
@@ -62,6 +63,12 @@ class TypeSheetTest : public testing::Test {
   std::unique_ptr<CSettingsSheets> sheets;
   HWND shown = nullptr;
 };
+
+TEST_F(TypeSheetTest, EveryPageShowsWholeAtTheSizeTheSheetOpensWith) {
+  std::vector<std::string> faults;
+  Run(0, [&](HWND sheet) { faults = SheetLayoutFaults(sheet, 4); });
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
 
 TEST_F(TypeSheetTest, HasItsTitleAndFourPages) {
   Run(0, [](HWND sheet) {

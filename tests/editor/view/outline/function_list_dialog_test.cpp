@@ -253,6 +253,22 @@ constexpr char kCpp[] =
     "void first() {\n"           // 8
     "}\n";                       // 9
 
+// The sort row belongs to the tree: the list takes its place, so no empty band stands above it.
+TEST_F(FuncListTest, TheListStartsWhereTheTreesSortRowDoes) {
+  RECT list{}, sortRow{}, tree{};
+  Show(outline_type::kAsm, kAsm);
+  ASSERT_TRUE(State(kList).visible);
+  platform::GetWindowRect(platform::GetDlgItem(Dialog(), kList), &list);
+  funcList.cDialog.Close(0);
+  Show(outline_type::kCpp, kCpp);
+  ASSERT_TRUE(State(CFuncListDialog::kSortCombo).visible);
+  platform::GetWindowRect(platform::GetDlgItem(Dialog(), CFuncListDialog::kSortCombo), &sortRow);
+  platform::GetWindowRect(platform::GetDlgItem(Dialog(), kTree), &tree);
+  EXPECT_LE(list.top, sortRow.top);
+  EXPECT_GE(tree.top, sortRow.bottom);
+  EXPECT_EQ(list.bottom, tree.bottom);
+}
+
 TEST_F(FuncListTest, ScopeTreeHangsQualifiedNamesUnderTheirScopes) {
   const HWND dialog = Show(outline_type::kCpp, kCpp, 4);
   EXPECT_EQ(Caption(), "C++ メソッドツリー"_sj);

@@ -61,6 +61,20 @@ TEST_F(SearchDialogTest, FindOpensWithTheWordAtTheCaretAndTheSharedOptions) {
   EXPECT_EQ(Text(hwnd, 1021), "foo");
 }
 
+TEST_F(SearchDialogTest, TheLibrarysVersionShowsWholeInBothDialogs) {
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replace" : "find");
+    const HWND hwnd = replace ? OpenReplace() : OpenFind();
+    ASSERT_GT(Text(hwnd, 1065).size(), 1u) << "the library's version is there";
+    EXPECT_EQ(dt::LayoutFaults(hwnd), std::vector<std::string>{});
+    if (replace) {
+      dialogs->Replace().Close(0);
+    } else {
+      dialogs->Find().Close(0);
+    }
+  }
+}
+
 TEST_F(SearchDialogTest, ASelectionDisablesTheSingleStepsAndWholeFileEnablesThem) {
   SetText("ab\r\ncd\r\nef");
   Select({0, 0}, {1, 1});

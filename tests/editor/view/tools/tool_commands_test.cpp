@@ -24,6 +24,7 @@
 #include "scoped_temp_dir.h"
 #include "tests/editor/view/pane/menu_capture.h"
 #include "tests/editor/view/pane/pane_window_fixture.h"
+#include "url_opener_capture.h"
 
 namespace {
 
@@ -259,6 +260,25 @@ TEST_F(ToolCommandsTest, ExtHelp1OpensTheTypesFileOrTheCommonOneAtTheWordUnderTh
     EXPECT_EQ(help.requests[0].helpFile, c.file);
     EXPECT_EQ(help.keys, std::vector<std::string>{"beta"});
   }
+}
+
+TEST_F(ToolCommandsTest, AnExistingHelpFileReachesTheDesktopWithoutANotFoundBox) {
+  SetText("alpha beta\r\n");
+  view->PlaceCursor(7, 0, true, 20);
+  ScopedTempDir folder;
+  folder.Write("ext.hlp", "help");
+  folder.Write("manual.html", "<html></html>");
+  std::snprintf(type().szExtHelp, sizeof type().szExtHelp, "%s", folder.File("ext.hlp").c_str());
+  std::snprintf(type().szExtHtmlHelp, sizeof type().szExtHtmlHelp, "%s", folder.File("manual.html").c_str());
+  type().bHtmlHelpIsSingle = 0;
+  MessageBoxCapture boxes;
+  UrlOpenerCapture desktop;
+  Run(kExtHelp1);
+  Run(cmd::kExtHtmlHelp);
+  EXPECT_TRUE(boxes.requests.empty());
+  // The word at the caret is the HTML page's place; the old help format has none.
+  EXPECT_EQ(desktop.urls, (std::vector<std::string>{"file://" + folder.File("ext.hlp"),
+                                                    "file://" + folder.File("manual.html") + "#beta"}));
 }
 
 // The resident window of the single HTML help viewer: what the exchange area holds when it is asked.
