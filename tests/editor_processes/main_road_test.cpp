@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "editor/foundation/settings/share_data.h"
+#include "edit_window_waits.h"
 #include "editor_sandbox.h"
 #include "platform/window/gui_app.h"
 #include "platform/desktop/ipc.h"
@@ -40,10 +41,8 @@ TEST(EditorMainRoad, TheGameOpensItsScriptInTheEditorAndGoesOnWhenItCloses) {
 
   CShareData share;
   ASSERT_TRUE(share.Init());
-  EditWindowId window = 0;
-  const auto end = std::chrono::steady_clock::now() + 15s;
-  while (!share.FindEditWindowByPath(script.c_str(), &window) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(50ms);
+  // The window takes input once its file is loaded, as a person sees it.
+  const EditWindowId window = WaitForWindowOn(share, script);
   ASSERT_NE(window, 0u) << "the script never opened in the editor";
   EXPECT_EQ(platform::ipc::ProcessOf(window), started.pid) << "the edit window runs in the game's process";
   const pid_t resident = box.WaitForOne("-NOWIN", 5s);
