@@ -1,10 +1,11 @@
-// The replay program of a fuzz target for builds without libFuzzer: feeds every file of the
-// folders (or the files) named on the command line to the target once, in name order, and fails
-// when there was nothing to feed. A fault shows as the sanitizers' or the system's report, after
-// the name of the input that caused it.
+// The replay program of the fuzz targets for builds without libFuzzer: `fuzz_replay TARGET INPUT...`
+// feeds every file of the folders (or the files) named after the target to it once, in name order,
+// and fails when the target is unknown or there was nothing to feed. A fault shows as the
+// sanitizers' or the system's report, after the name of the input that caused it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,14 +13,20 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "fuzz/replay_targets.h"
 
 namespace {
 
+const FuzzTarget* FindTarget(const char* name) {
+  for (const FuzzTarget& target : FuzzTargets()) {
+    if (std::strcmp(target.name, name) == 0) return &target;
+  }
+  return nullptr;
+}
+
 std::vector<std::filesystem::path> Inputs(int argc, char** argv) {
   std::vector<std::filesystem::path> inputs;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     const std::filesystem::path arg = argv[i];
     if (!std::filesystem::is_directory(arg)) {
       inputs.push_back(arg);
@@ -38,7 +45,12 @@ std::vector<std::filesystem::path> Inputs(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  const FuzzTarget* target = argc > 1 ? FindTarget(argv[1]) : nullptr;
+  if (target == nullptr) {
+    std::fprintf(stderr, "usage: fuzz_replay TARGET INPUT...; TARGET is one of:\n");
+    for (const FuzzTarget& known : FuzzTargets()) std::fprintf(stderr, "  %s\n", known.name);
+    return 1;
+  }
   const std::vector<std::filesystem::path> inputs = Inputs(argc, argv);
   if (inputs.empty()) {
     std::fprintf(stderr, "no inputs to replay\n");
@@ -56,7 +68,7 @@ int main(int argc, char** argv) {
     const auto data = std::make_unique<uint8_t[]>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), data.get());
     std::fprintf(stderr, "%s\n", path.c_str());
-    LLVMFuzzerTestOneInput(data.get(), bytes.size());
+    target->run(data.get(), bytes.size());
   }
   std::printf("replayed %zu inputs\n", inputs.size());
   return 0;
