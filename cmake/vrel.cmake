@@ -15,13 +15,27 @@ include(CheckCXXSourceRuns)
 set(CMAKE_REQUIRED_LINK_OPTIONS -Wl,-z,pack-relative-relocs)
 check_cxx_source_runs("int main() { return 0; }" VREL_PACK_RELATIVE_RELOCS)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
+# The programs we ship (the executable and its modules, marked VREL_SHIPPED) keep the system's
+# linker for that. Every other program (tests, benchmarks, tools) is linked by lld where it is
+# installed: several times faster on the large static libraries that each of them links.
+set(vrel_shipped $<BOOL:$<TARGET_PROPERTY:VREL_SHIPPED>>)
 if(VREL_PACK_RELATIVE_RELOCS)
-  add_link_options(-Wl,-z,pack-relative-relocs)
+  add_link_options($<${vrel_shipped}:-Wl$<COMMA>-z$<COMMA>pack-relative-relocs>)
 endif()
+find_program(VREL_LLD ld.lld)
+if(VREL_LLD)
+  add_link_options($<$<NOT:${vrel_shipped}>:-fuse-ld=lld>)
+endif()
+
+# Line tables are what a backtrace needs; full debug information made the objects six times larger
+# and the build a sixth slower.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 
 if(VREL_SANITIZE)
   set(VREL_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_compile_options(${VREL_SAN_FLAGS})
+  # Light optimisation costs no more to compile than none, and the instrumented code it gives runs
+  # the tests several times faster; line tables keep the sanitizers' reports readable.
+  add_compile_options(${VREL_SAN_FLAGS} -O1 -g1)
   add_link_options(${VREL_SAN_FLAGS})
 endif()
 
@@ -36,6 +50,16 @@ if(VREL_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Most of a translation unit's cost is the headers it parses and the templates it instantiates, not
+# its own code: a few sources compiled as one share that cost. A source that cannot join its batch
+# says so with SKIP_UNITY_BUILD_INCLUSION; a source with definitions of its own is left out by CMake.
+option(VREL_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
+function(vrel_unity target batch)
+  if(VREL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
 # vrel_library(NAME DIR [DEPS ...]): a static library of every .cpp below DIR.
 function(vrel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -44,6 +68,7 @@ function(vrel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VREL_COMMON_OPTIONS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vrel_unity(${name} 8)
 endfunction()
 
 # Test code is most of what the build compiles, and optimising it buys nothing: the libraries under
@@ -65,7 +90,7 @@ function(vrel_module name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VREL_COMMON_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LINK})
-  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VREL_SHIPPED ON
                                            LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
   add_custom_command(TARGET ${name} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/tests ${PROJECT_BINARY_DIR}/bench
@@ -95,6 +120,7 @@ function(vrel_test name dir)
   vrel_test_headers(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock)
+  vrel_unity(${name} 12)
   if(NOT ARG_OWN_ALLOCATOR)
     target_link_libraries(${name} PRIVATE vrel_pool_hook)
   endif()

@@ -26,7 +26,6 @@
 
 namespace {
 
-MessageState& Message() { return EngineState.presentation.message; }
 
 // Set by the first frame a GETSELECT waits, so that the log says why once, not every frame.
 bool selectWaitReported = false;
@@ -46,7 +45,7 @@ ScriptFlow RunCloseWindow() {
 // NORMALMODE: the message box is hidden and the next message starts without a speaker.
 ScriptFlow RunNormalMode() {
   HideTextBox(0);
-  Message().namePresent = 0;
+  PresentedMessage().namePresent = 0;
   GetToken();
   return ScriptFlow::kNext;
 }
@@ -67,14 +66,14 @@ ScriptFlow RunVoicePrefix() {
   const std::string series = ArgString("voiceprefix命令にボイスファイル名の指定がありません"_sj);
   GetToken();
   VoicePrefix* entry = nullptr;
-  for (VoicePrefix& e : Message().voicePrefixes) {
+  for (VoicePrefix& e : PresentedMessage().voicePrefixes) {
     if (e.speaker[0] != '\0' && FixedText(e.speaker) == speaker) {
       entry = &e;
       break;
     }
   }
   if (!entry) {
-    for (VoicePrefix& e : Message().voicePrefixes) {
+    for (VoicePrefix& e : PresentedMessage().voicePrefixes) {
       if (e.speaker[0] == '\0') {
         entry = &e;
         CopyFixedText(e.speaker, speaker);
@@ -93,8 +92,8 @@ ScriptFlow RunVoicePrefix() {
 
 ScriptFlow RunVoiceOnce() {
   const std::string name = ArgString("ファイル名の指定がありません"_sj);
-  CopyFixedText(Message().singleVoice, name);
-  Message().singleVoicePending = 1;
+  CopyFixedText(PresentedMessage().singleVoice, name);
+  PresentedMessage().singleVoicePending = 1;
   GetToken();
   return ScriptFlow::kNext;
 }
@@ -102,7 +101,7 @@ ScriptFlow RunVoiceOnce() {
 ScriptFlow RunAutoPlayOn() {
   double ticks = 50;
   const bool given = ArgOptionalNumber(&ticks);
-  MessageState& message = Message();
+  MessageState& message = PresentedMessage();
   message.autoPlay = 1;
   SkipMode = false;
   // Kept in ticks, not frames: the page's time must not depend on the rate at which it was set.
@@ -112,7 +111,7 @@ ScriptFlow RunAutoPlayOn() {
 }
 
 ScriptFlow RunAutoPlayOff() {
-  Message().autoPlay = 0;
+  PresentedMessage().autoPlay = 0;
   GetToken();
   return ScriptFlow::kNext;
 }

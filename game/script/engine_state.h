@@ -121,6 +121,12 @@ struct MessageWindowState {
   int32_t originX;
   int32_t originY;
 };
+// MessageWindowState::state.
+constexpr int32_t kWindowClosed = 0;
+constexpr int32_t kWindowOpen = 1;
+constexpr int32_t kWindowOpening = 2;
+constexpr int32_t kWindowClosing = 3;
+
 
 // A speaker's voice series: an actor letter 'A'..'P' and the first number (A0100), and the counter.
 struct VoicePrefix {
@@ -192,6 +198,9 @@ struct EngineStateRecord {
 // Both lie in the engine's memory block (engine_memory.h).
 extern EngineStateRecord& EngineState;
 extern EngineStateRecord& EngineStateSnapshot;
+
+// The message being shown, which several of the text and command files read and write.
+inline MessageState& PresentedMessage() { return EngineState.presentation.message; }
 
 // Terminates every text of the interpreter's part of a block read from a save and cuts every
 // collision link that does not name an entry, so that nothing read from a file leads outside it.

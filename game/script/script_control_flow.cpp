@@ -17,7 +17,6 @@
 
 namespace {
 
-int32_t& Token() { return ScriptLexer.token; }
 InterpreterState& Interp() { return EngineState.interpreter; }
 
 // The frame entry of a call or loop at a depth: "GS:3", "FS:1", "MS:2".

@@ -19,7 +19,6 @@ int evalNesting = 0;
 // without consuming tokens.
 bool evalAbandoned = false;
 
-int32_t& Token() { return ScriptLexer.token; }
 
 double Store(double value) {
   ScriptLexer.number = value;

@@ -32,4 +32,5 @@ void SeekScript(uint32_t position);
 // Back to the state before any script: no text examined, token 0.
 void ResetScriptLexer();
 
+inline int32_t& Token() { return ScriptLexer.token; }
 inline std::string_view TokenText() { return {ScriptLexer.text, ScriptLexer.textLength}; }

@@ -38,6 +38,8 @@ void PlaySe(int32_t channel, const char* name, uint8_t loop);
 void LoopSe(int32_t channel, const char* name);
 void StopSe(int32_t channel);
 void PlaySystemSe(int32_t index);
+// The system sound of a click on the system screens.
+constexpr int32_t kClickSound = 4;
 
 void PlayVoice(const char* name, int32_t unused);
 void StopVoice();

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 30.0f;
 // A quake of more keys than this is cut to it; the command asks for 20.
 constexpr int kMaxQuakeKeys = 1000;
 

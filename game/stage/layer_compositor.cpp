@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 30.0f;
 
 int32_t ClampLevel(int64_t level) { return static_cast<int32_t>(std::clamp<int64_t>(level, 0, 255)); }
 

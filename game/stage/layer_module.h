@@ -16,6 +16,9 @@
 // opaque leaves the pixels outside these spans as they are, apart from their alpha byte.
 class CScriptApp;
 
+// The time one frame advances a motion, a camera glide or a quake, in seconds.
+constexpr float kFrameTime = 1.0f / 30.0f;
+
 struct SurfaceSpans {
   const CMemPlane* surface = nullptr;  // the surface they were measured on
   std::vector<int32_t> begin;          // per row: first pixel with alpha, or the width when none

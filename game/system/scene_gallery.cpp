@@ -17,7 +17,6 @@ SceneGalleryState SceneGallery;
 
 namespace {
 
-constexpr int kClickSound = 4;
 
 void Store(char (&field)[kGalleryNameBytes], std::string_view text) {
   CopyFixedText(field, text.substr(0, SjisFitLength(text, kGalleryNameBytes - 1)));

@@ -36,10 +36,8 @@ namespace {
 constexpr int32_t kLayoutWidth = 800;
 constexpr int kPageTextBox = 9;
 constexpr int kFirstCaptionBox = 3;
-constexpr int kClickSound = 4;
 constexpr int kButtonSound = 7;
 constexpr int32_t kCoolDownAt60 = 20;
-constexpr int32_t kWindowOpen = 1;
 constexpr int kOpaque = 256;
 constexpr int kCaptionBytes = 256;  // the message text at the head of a save
 

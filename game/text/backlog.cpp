@@ -38,7 +38,6 @@ std::optional<CTextDrawContext> pageSettings;  // text box 2's; none when the bo
 int64_t pageRoom = 0;                          // the height a page may fill
 bool pageMeasured = true;
 
-constexpr int32_t kWindowOpen = 1;
 constexpr int kMenuClickSound = 7;
 
 // A lead byte as the backlog takes it: its trail byte always comes with it.

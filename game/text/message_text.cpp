@@ -24,7 +24,6 @@ namespace {
 constexpr std::string_view kVoicePrefixDir = "voice\\";
 constexpr size_t kSpeakerSearchBytes = 16;
 
-MessageState& Message() { return EngineState.presentation.message; }
 
 // The byte offset of a double-byte character whose two bytes both lie within the first bytes of the
 // text, found character by character.
@@ -49,7 +48,7 @@ ScriptFlow RunMessage() {
   const std::string text(TokenText());
   SetAutoCounters(static_cast<int64_t>(text.size()));
 
-  MessageState& message = Message();
+  MessageState& message = PresentedMessage();
   const SpeakerSplit split = SplitSpeaker(text);
   message.namePresent = split.hasSpeaker ? 1 : 0;
   if (split.hasSpeaker) CopyFixedText(message.speakerName, split.speaker);
@@ -78,7 +77,7 @@ ScriptFlow RunMessage() {
 }
 
 ScriptFlow RunKeyPrompt() {
-  MessageState& message = Message();
+  MessageState& message = PresentedMessage();
   if (IsSkipping()) {
     ShowTextBoxAll(0);
     GetToken();
@@ -112,8 +111,8 @@ ScriptFlow RunKeyWait() {
     KeyWaitStarted = true;
   }
   const bool ended = WaitKey();
-  if (!ended && !Message().movie) return ScriptFlow::kYield;
-  Message().movie = 0;
+  if (!ended && !PresentedMessage().movie) return ScriptFlow::kYield;
+  PresentedMessage().movie = 0;
   if (!CurrentTextRead) SkipMode = false;
   KeyWaitStarted = false;
   ResetInputEdges();
@@ -148,7 +147,7 @@ std::string BacklogTextOf(const SpeakerSplit& split) {
 }
 
 std::string NextVoicePath(std::string_view speaker) {
-  MessageState& message = Message();
+  MessageState& message = PresentedMessage();
   std::string path(kVoicePrefixDir);
   if (message.singleVoicePending) {
     message.singleVoicePending = 0;

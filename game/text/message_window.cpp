@@ -47,12 +47,7 @@ namespace {
 std::unique_ptr<CMemPlane> windowPicture;
 bool windowPictureDue = false;
 
-constexpr int32_t kWindowClosed = 0;
-constexpr int32_t kWindowOpen = 1;
-constexpr int32_t kWindowOpening = 2;
-constexpr int32_t kWindowClosing = 3;
 
-MessageState& Message() { return EngineState.presentation.message; }
 MessageWindowState& Window() { return EngineState.presentation.window; }
 
 // One frame's time less: the counters are in sixtieths of a second, whatever the frame rate.
@@ -86,7 +81,7 @@ void SetAutoCounters(int64_t bytes) {
   // Counted in time rather than frames: a count of frames scaled by the rate would grow as the rate
   // falls, and each of those frames lasts longer too.
   const double base = static_cast<double>(bytes) * 100.0;
-  const int64_t playWait = std::max<int64_t>(1, int64_t{Message().autoPlayWait} + 1);
+  const int64_t playWait = std::max<int64_t>(1, int64_t{PresentedMessage().autoPlayWait} + 1);
   const int64_t autoSpeed = std::max<int64_t>(1, int64_t{Config.autoSpeed} + 1);
   AutoPlayCounter = std::trunc(base / static_cast<double>(playWait));
   ConfiguredAutoCounter = std::trunc(base / static_cast<double>(autoSpeed));
@@ -98,7 +93,7 @@ bool IsSkipping() {
 
 bool WaitKey() {
   if (SystemScreenOpen() || WindowHidden) return false;
-  if (Message().autoPlay) {
+  if (PresentedMessage().autoPlay) {
     // Clicks do not count while the script plays by itself.
     if (!IsTextBoxDone(0)) return false;
     if (!CountDown(AutoPlayCounter)) return false;
@@ -147,7 +142,7 @@ void CloseMessageWindow() {
   Window().state = kWindowClosing;
   HideTextBox(0);
   HideTextBox(1);
-  Message().namePresent = 0;
+  PresentedMessage().namePresent = 0;
 }
 
 void DrawMessageWindow() {
@@ -177,10 +172,10 @@ void DrawMessageWindow() {
     windowPicture = LoadImageCached(Config.messageWindowFile, 100);
   }
   if (draw && windowPicture) DrawSprite(windowPicture.get(), window.originX, window.originY, window.opacity, 0, 1);
-  if (Message().namePresent) {
+  if (PresentedMessage().namePresent) {
     SetTextBoxPos(1, Config.nameX + window.originX, Config.nameY + window.originY, Config.screenWidth,
                   Config.screenHeight);
-    SetTextBoxText(1, FixedText(Message().speakerName));
+    SetTextBoxText(1, FixedText(PresentedMessage().speakerName));
   }
 }
 
@@ -195,8 +190,8 @@ void ReturnToGame() {
   if (!frame) return;
   --interp.gosubDepth;
   SeekScript(PositionOfLine(SaturateToInt32(frame->value)));
-  Message().prompt = 0;
-  Message().namePresent = 0;
+  PresentedMessage().prompt = 0;
+  PresentedMessage().namePresent = 0;
   SceneReplay = false;
   StopVoice();
 }
@@ -208,8 +203,8 @@ void ReturnToTitle() {
   FadeOutBgm();
   StopVoice();
   for (int channel = 0; channel < kSeChannelCount; ++channel) StopSe(channel);
-  Message().prompt = 0;
-  Message().namePresent = 0;
+  PresentedMessage().prompt = 0;
+  PresentedMessage().namePresent = 0;
   SceneReplay = false;
   if (SceneGallery.active) EndSceneMode();
   SaveScreenOpen = false;

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-LocalTimeHooks& Hooks() {
+LocalTimeHooks& LocalTimeHookSlot() {
   static LocalTimeHooks hooks;
   return hooks;
 }
@@ -21,14 +21,14 @@ time_t SecondsOf(int64_t epochNs) {
 }  // namespace
 
 int64_t WallClockNs() {
-  if (Hooks().now) return Hooks().now();
+  if (LocalTimeHookSlot().now) return LocalTimeHookSlot().now();
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
 bool LocalTimeOf(int64_t epochNs, std::tm* out) {
   if (!out) return false;
-  if (Hooks().toLocal) return Hooks().toLocal(epochNs, out);
+  if (LocalTimeHookSlot().toLocal) return LocalTimeHookSlot().toLocal(epochNs, out);
   const time_t seconds = SecondsOf(epochNs);
   return ::localtime_r(&seconds, out) != nullptr;
 }
@@ -52,6 +52,6 @@ bool LocalSystemTimeOf(int64_t epochNs, SYSTEMTIME* out) {
   return true;
 }
 
-LocalTimeHooks SetLocalTimeHooks(LocalTimeHooks hooks) { return std::exchange(Hooks(), std::move(hooks)); }
+LocalTimeHooks SetLocalTimeHooks(LocalTimeHooks hooks) { return std::exchange(LocalTimeHookSlot(), std::move(hooks)); }
 
 }  // namespace platform

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // Touched on the GUI thread only.
-UrlOpenerHook& Hook() {
+UrlOpenerHook& UrlOpenerHookSlot() {
   static UrlOpenerHook hook;
   return hook;
 }
@@ -23,12 +23,12 @@ bool OpenUrl(std::string_view sjisUrl) {
   if (!IsGuiThread() || sjisUrl.empty()) return false;
   const QUrl url(SjisToQString(sjisUrl), QUrl::TolerantMode);
   if (!url.isValid() || url.scheme().isEmpty()) return false;
-  if (Hook()) return Hook()(std::string(sjisUrl));
+  if (UrlOpenerHookSlot()) return UrlOpenerHookSlot()(std::string(sjisUrl));
   if (url.isLocalFile() && !DesktopHasProgramFor(url.toLocalFile().toStdString())) return false;
   // The desktop's opener takes the address as a single argument of a program it starts.
   return QDesktopServices::openUrl(url);
 }
 
-UrlOpenerHook SetUrlOpenerHook(UrlOpenerHook hook) { return std::exchange(Hook(), std::move(hook)); }
+UrlOpenerHook SetUrlOpenerHook(UrlOpenerHook hook) { return std::exchange(UrlOpenerHookSlot(), std::move(hook)); }
 
 }  // namespace platform

@@ -13,8 +13,8 @@
 namespace platform {
 namespace {
 
-std::mutex hookMutex;
-WinHelpHook& Hook() {
+std::mutex helpHookMutex;
+WinHelpHook& HelpHookSlot() {
   static WinHelpHook hook;
   return hook;
 }
@@ -36,9 +36,9 @@ BOOL OpenWithDesktop(const WinHelpRequest& request) {
 }  // namespace
 
 WinHelpHook SetWinHelpHook(WinHelpHook hook) {
-  std::lock_guard lock(hookMutex);
-  WinHelpHook old = std::move(Hook());
-  Hook() = std::move(hook);
+  std::lock_guard lock(helpHookMutex);
+  WinHelpHook old = std::move(HelpHookSlot());
+  HelpHookSlot() = std::move(hook);
   return old;
 }
 
@@ -55,8 +55,8 @@ BOOL WinHelp(HWND window, const char* helpFile, UINT command, uintptr_t data) {
   }
   WinHelpHook hook;
   {
-    std::lock_guard lock(hookMutex);
-    hook = Hook();
+    std::lock_guard lock(helpHookMutex);
+    hook = HelpHookSlot();
   }
   return hook ? hook(request) : OpenWithDesktop(request);
 }

@@ -33,8 +33,8 @@ bool ShowColorDialog(const ColorChooserRequest& request, COLORREF& chosen, Custo
   return accepted;
 }
 
-std::mutex hookMutex;
-ColorChooserHook& Hook() {
+std::mutex colorHookMutex;
+ColorChooserHook& ColorChooserHookSlot() {
   static ColorChooserHook hook;
   return hook;
 }
@@ -42,9 +42,9 @@ ColorChooserHook& Hook() {
 }  // namespace
 
 ColorChooserHook SetColorChooserHook(ColorChooserHook hook) {
-  std::lock_guard lock(hookMutex);
-  ColorChooserHook previous = std::move(Hook());
-  Hook() = std::move(hook);
+  std::lock_guard lock(colorHookMutex);
+  ColorChooserHook previous = std::move(ColorChooserHookSlot());
+  ColorChooserHookSlot() = std::move(hook);
   return previous;
 }
 
@@ -54,8 +54,8 @@ bool ChooseColorDialog(HWND owner, COLORREF* color, COLORREF* customColors) {
   if (!IsGuiThread()) return false;
   ColorChooserHook hook;
   {
-    std::lock_guard lock(hookMutex);
-    hook = Hook();
+    std::lock_guard lock(colorHookMutex);
+    hook = ColorChooserHookSlot();
   }
   CustomColors custom;
   for (size_t i = 0; i < custom.size(); ++i) custom[i] = customColors[i];

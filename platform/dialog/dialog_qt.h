@@ -15,12 +15,14 @@
 #include "platform/window/window_qt.h"
 
 class QAbstractButton;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QTreeWidget;
 
 namespace platform {
@@ -228,7 +230,7 @@ class DialogWindow final : public Window {
   void clientResized(QSize size) override;
 
  private:
-  void build(const ControlDecl& decl, QWidget* parent, class QBoxLayout* layout, int& radioGroup, bool& inRadioRun);
+  void build(const ControlDecl& decl, QWidget* parent, QBoxLayout* layout, int& radioGroup, bool& inRadioRun);
 
   std::string m_templateName;
   bool m_resizable;
@@ -322,7 +324,7 @@ bool ListViewUserEndLabelEdit(Control& control, const std::optional<std::string>
 void MakeOwnerDrawn(Control& control);
 LRESULT OwnerDrawMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
 bool OwnerDrawnItemPixels(Control& control, int index, int& width, int& height, std::vector<uint32_t>& pixels);
-class QPushButton* MakeOwnerDrawnButton(const QString& text, QWidget* parent);
+QPushButton* MakeOwnerDrawnButton(const QString& text, QWidget* parent);
 void ConnectOwnerDrawnButton(Control& control);
 // A part of a widget as it shows, drawn now, in pixels 0x00RRGGBB by rows; false when nothing came.
 bool GrabPixels(QWidget& widget, const QRect& part, int& width, int& height, std::vector<uint32_t>& pixels);

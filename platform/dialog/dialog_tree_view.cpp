@@ -91,11 +91,11 @@ class TreeViewWidget final : public QTreeWidget {
   std::unordered_map<uintptr_t, QTreeWidgetItem*> m_items;
 };
 
-TreeViewWidget* Widget(const Control& control) { return dynamic_cast<TreeViewWidget*>(control.widget()); }
+TreeViewWidget* TreeOf(const Control& control) { return dynamic_cast<TreeViewWidget*>(control.widget()); }
 
-LPARAM ParamOf(const QTreeWidgetItem* item) { return static_cast<LPARAM>(item->data(0, kParamRole).toLongLong()); }
+LPARAM TreeParamOf(const QTreeWidgetItem* item) { return static_cast<LPARAM>(item->data(0, kParamRole).toLongLong()); }
 
-UINT StateOf(const TreeViewWidget& tree, const QTreeWidgetItem* item) {
+UINT TreeStateOf(const TreeViewWidget& tree, const QTreeWidgetItem* item) {
   UINT state = 0;
   if (item->isSelected() || tree.currentItem() == item) state |= TVIS_SELECTED;
   if (item->isExpanded()) state |= TVIS_EXPANDED;
@@ -131,7 +131,7 @@ bool TextBefore(const QString& a, const QString& b) {
   return x.size() < y.size();
 }
 
-LRESULT Insert(TreeViewWidget& tree, const TVINSERTSTRUCT* in) {
+LRESULT InsertTreeItem(TreeViewWidget& tree, const TVINSERTSTRUCT* in) {
   if (!in) return 0;
   QTreeWidgetItem* parent = tree.parentItem(in->hParent);
   if (!parent) return 0;
@@ -193,17 +193,17 @@ QTreeWidgetItem* Next(const TreeViewWidget& tree, WPARAM relation, HTREEITEM han
   }
 }
 
-LRESULT GetItem(const TreeViewWidget& tree, TVITEM* out) {
+LRESULT GetTreeItem(const TreeViewWidget& tree, TVITEM* out) {
   const QTreeWidgetItem* item = out ? tree.find(out->hItem) : nullptr;
   if (!item) return 0;
   if (out->mask & TVIF_TEXT) CopyShiftJisOut(item->text(0), out->pszText, out->cchTextMax);
-  if (out->mask & TVIF_PARAM) out->lParam = ParamOf(item);
-  if (out->mask & TVIF_STATE) out->state = StateOf(tree, item) & (out->stateMask ? out->stateMask : ~UINT{0});
+  if (out->mask & TVIF_PARAM) out->lParam = TreeParamOf(item);
+  if (out->mask & TVIF_STATE) out->state = TreeStateOf(tree, item) & (out->stateMask ? out->stateMask : ~UINT{0});
   if (out->mask & TVIF_CHILDREN) out->cChildren = item->childCount() > 0 ? 1 : 0;
   return 1;
 }
 
-LRESULT SetItem(TreeViewWidget& tree, const TVITEM* in) {
+LRESULT SetTreeItem(TreeViewWidget& tree, const TVITEM* in) {
   QTreeWidgetItem* item = in ? tree.find(in->hItem) : nullptr;
   if (!item) return 0;
   if (in->mask & TVIF_TEXT) item->setText(0, SjisToQString(in->pszText ? std::string_view(in->pszText) : std::string_view()));
@@ -252,7 +252,7 @@ LRESULT SortChildrenBy(TreeViewWidget& tree, bool deep, const TVSORTCB* by) {
   QTreeWidgetItem* parent = by && by->lpfnCompare ? tree.parentItem(by->hParent) : nullptr;
   if (!parent) return 0;
   SortLevel(tree, parent, deep, [by](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-    return by->lpfnCompare(ParamOf(a), ParamOf(b), by->lParam) < 0;
+    return by->lpfnCompare(TreeParamOf(a), TreeParamOf(b), by->lParam) < 0;
   });
   return 1;
 }
@@ -261,12 +261,12 @@ void Describe(const TreeViewWidget& tree, const QTreeWidgetItem* item, TVITEM& o
   if (!item) return;
   out.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
   out.hItem = TreeViewWidget::handleOf(item);
-  out.lParam = ParamOf(item);
-  out.state = StateOf(tree, item);
+  out.lParam = TreeParamOf(item);
+  out.state = TreeStateOf(tree, item);
 }
 
-void NotifySelection(Control& control, QTreeWidgetItem* now, QTreeWidgetItem* before) {
-  TreeViewWidget* tree = Widget(control);
+void NotifyTreeSelection(Control& control, QTreeWidgetItem* now, QTreeWidgetItem* before) {
+  TreeViewWidget* tree = TreeOf(control);
   // The program's changes (among them deleting the selected item, when `before` is going) tell
   // nothing: the items are not looked at.
   if (!tree || !now || control.dialog().quiet() > 0) return;
@@ -302,12 +302,12 @@ void Reveal(QTreeWidgetItem* item) {
 QWidget* MakeTreeView(QWidget* parent) { return new TreeViewWidget(parent); }
 
 void ConnectTreeView(Control& control) {
-  TreeViewWidget* tree = Widget(control);
+  TreeViewWidget* tree = TreeOf(control);
   if (!tree) return;
   tree->control = &control;
   Control* c = &control;
   QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
-                   [c](QTreeWidgetItem* now, QTreeWidgetItem* before) { NotifySelection(*c, now, before); });
+                   [c](QTreeWidgetItem* now, QTreeWidgetItem* before) { NotifyTreeSelection(*c, now, before); });
   QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [c] {
     NMHDR hdr;
     SendControlNotify(*c, hdr, NM_DBLCLK);
@@ -315,13 +315,13 @@ void ConnectTreeView(Control& control) {
 }
 
 LRESULT TreeViewMessage(Control& control, UINT message, WPARAM wParam, LPARAM lParam) {
-  TreeViewWidget* tree = Widget(control);
+  TreeViewWidget* tree = TreeOf(control);
   if (!tree) return 0;
   QuietControls quiet(control.dialog());
   const auto handle = reinterpret_cast<HTREEITEM>(lParam);
   switch (message) {
     case TVM_INSERTITEM:
-      return Insert(*tree, reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
+      return InsertTreeItem(*tree, reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
     case TVM_DELETEITEM:
       return Delete(*tree, handle);
     case TVM_EXPAND:
@@ -345,9 +345,9 @@ LRESULT TreeViewMessage(Control& control, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case TVM_GETITEM:
-      return GetItem(*tree, reinterpret_cast<TVITEM*>(lParam));
+      return GetTreeItem(*tree, reinterpret_cast<TVITEM*>(lParam));
     case TVM_SETITEM:
-      return SetItem(*tree, reinterpret_cast<const TVITEM*>(lParam));
+      return SetTreeItem(*tree, reinterpret_cast<const TVITEM*>(lParam));
     case TVM_SORTCHILDREN:
       return SortChildren(*tree, wParam != 0, handle);
     case TVM_SORTCHILDRENCB:
@@ -366,7 +366,7 @@ LRESULT TreeViewMessage(Control& control, UINT message, WPARAM wParam, LPARAM lP
 
 std::vector<TreeViewRow> TreeViewState(const Control& control) {
   std::vector<TreeViewRow> out;
-  const TreeViewWidget* tree = Widget(control);
+  const TreeViewWidget* tree = TreeOf(control);
   if (!tree) return out;
   std::vector<const QTreeWidgetItem*> items;
   std::vector<int> depths;
@@ -384,7 +384,7 @@ std::vector<TreeViewRow> TreeViewState(const Control& control) {
 }
 
 void TreeViewUserSelect(Control& control, int index) {
-  TreeViewWidget* tree = Widget(control);
+  TreeViewWidget* tree = TreeOf(control);
   QTreeWidgetItem* item = tree ? ItemAt(*tree, index) : nullptr;
   if (!item) return;
   Reveal(item);
@@ -397,7 +397,7 @@ void TreeViewUserSelect(Control& control, int index) {
 }
 
 void TreeViewUserDoubleClick(Control& control, int index) {
-  TreeViewWidget* tree = Widget(control);
+  TreeViewWidget* tree = TreeOf(control);
   QTreeWidgetItem* item = tree ? ItemAt(*tree, index) : nullptr;
   if (!item) return;
   TreeViewUserSelect(control, index);

@@ -21,10 +21,10 @@
 namespace platform {
 namespace {
 
-constexpr const char* kTemplate = "FolderChooser";
+constexpr const char* kFolderTemplate = "FolderChooser";
 constexpr int kTitle = 1147;
 
-struct Request {
+struct FolderRequest {
   std::string title;
   std::string initial;
   std::string chosen;
@@ -48,7 +48,7 @@ class FolderBrowser final : public QFileDialog {
   void done(int) override {}
 };
 
-bool IsFolder(const std::string& hostPath) {
+bool IsFolderPath(const std::string& hostPath) {
   struct stat st;
   return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -71,7 +71,7 @@ std::string TypedFolder(HWND dialog, const FolderBrowser* browser) {
   return path;
 }
 
-FolderBrowser* BrowserOf(HWND dialog) {
+FolderBrowser* FolderBrowserOf(HWND dialog) {
   DialogWindow* window = DialogFromHandle(dialog);
   return window ? window->findChild<FolderBrowser*>() : nullptr;
 }
@@ -82,12 +82,12 @@ void ShowPicked(HWND dialog, const QString& hostPath) {
   SetDlgItemText(dialog, kFolderChooserPath, path.c_str());
 }
 
-void AddBrowser(HWND dialog, const std::string& initial) {
+void AddFolderBrowser(HWND dialog, const std::string& initial) {
   DialogWindow* window = DialogFromHandle(dialog);
   if (!window) return;
   auto* browser = new FolderBrowser(window->canvas());
   std::string hostInitial;
-  if (!initial.empty() && ExactHostPath(initial, hostInitial) && IsFolder(hostInitial)) {
+  if (!initial.empty() && ExactHostPath(initial, hostInitial) && IsFolderPath(hostInitial)) {
     browser->setDirectory(QString::fromStdString(hostInitial));
   }
   QObject::connect(browser, &QFileDialog::currentChanged, [dialog](const QString& p) { ShowPicked(dialog, p); });
@@ -96,23 +96,23 @@ void AddBrowser(HWND dialog, const std::string& initial) {
   EmbedInDialog(dialog, browser, 1);
 }
 
-INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR FolderChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
-      auto* request = reinterpret_cast<Request*>(lParam);
+      auto* request = reinterpret_cast<FolderRequest*>(lParam);
       SetWindowLongPtr(dialog, DWLP_USER, lParam);
       SetDlgItemText(dialog, kTitle, request->title.c_str());
       SetDlgItemText(dialog, kFolderChooserPath, WithoutFinalSlash(request->initial).c_str());
-      AddBrowser(dialog, request->initial);
+      AddFolderBrowser(dialog, request->initial);
       return 1;
     }
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {
-          auto* request = reinterpret_cast<Request*>(GetWindowLongPtr(dialog, DWLP_USER));
-          const std::string path = TypedFolder(dialog, BrowserOf(dialog));
+          auto* request = reinterpret_cast<FolderRequest*>(GetWindowLongPtr(dialog, DWLP_USER));
+          const std::string path = TypedFolder(dialog, FolderBrowserOf(dialog));
           std::string host;
-          if (path.empty() || !ExactHostPath(path, host) || !IsFolder(host)) {
+          if (path.empty() || !ExactHostPath(path, host) || !IsFolderPath(host)) {
             MessageBeep(MB_OK);
             return 1;
           }
@@ -131,8 +131,8 @@ INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void RegisterChooser() {
-  static const bool registered = RegisterDialogTemplate(kTemplate, [](DialogBuilder& b) {
+void RegisterFolderChooser() {
+  static const bool registered = RegisterDialogTemplate(kFolderTemplate, [](DialogBuilder& b) {
     b.Caption("フォルダーの選択"_sj);
     b.Resizable();
     b.StaticText(kTitle, "").NoPrefix();
@@ -152,10 +152,10 @@ void RegisterChooser() {
 }  // namespace
 
 bool BrowseForFolder(HWND owner, std::string_view title, std::string_view initialFolder, std::string* chosen) {
-  RegisterChooser();
-  Request request{std::string(title), std::string(initialFolder), {}};
+  RegisterFolderChooser();
+  FolderRequest request{std::string(title), std::string(initialFolder), {}};
   const INT_PTR result =
-      DialogBoxParam(nullptr, kTemplate, owner, ChooserProc, reinterpret_cast<LPARAM>(&request));
+      DialogBoxParam(nullptr, kFolderTemplate, owner, FolderChooserProc, reinterpret_cast<LPARAM>(&request));
   if (result != IDOK) return false;
   if (chosen) *chosen = request.chosen;
   return true;

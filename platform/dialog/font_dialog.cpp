@@ -30,7 +30,7 @@
 namespace platform {
 namespace {
 
-constexpr const char* kTemplate = "FontChooser";
+constexpr const char* kFontTemplate = "FontChooser";
 constexpr int kBold = kFontChooserBold;
 constexpr int kItalic = kFontChooserItalic;
 // The height at which a face is judged for the fixed-pitch list: even, where the fixed faces lay
@@ -38,7 +38,7 @@ constexpr int kItalic = kFontChooserItalic;
 constexpr int32_t kJudgedHeight = 16;
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
-struct Request {
+struct FontRequest {
   CHOOSEFONT* chooseFont = nullptr;
   QSet<QString> offered;
   QFont initial;
@@ -106,7 +106,7 @@ class FontBrowser final : public QFontDialog {
   QSet<QString> m_offered;
 };
 
-FontBrowser* BrowserOf(HWND dialog) {
+FontBrowser* FontBrowserOf(HWND dialog) {
   DialogWindow* window = DialogFromHandle(dialog);
   return window ? window->findChild<FontBrowser*>() : nullptr;
 }
@@ -151,7 +151,7 @@ QFont InitialFont(const CHOOSEFONT& cf, const QSet<QString>& offered) {
   return font;
 }
 
-void AddBrowser(HWND dialog, const Request& request) {
+void AddFontBrowser(HWND dialog, const FontRequest& request) {
   DialogWindow* window = DialogFromHandle(dialog);
   if (!window) return;
   auto* browser = new FontBrowser(window->canvas(), request.offered);
@@ -162,7 +162,7 @@ void AddBrowser(HWND dialog, const Request& request) {
 
 // The choice into the caller's LOGFONT; false when the face shown is not one offered.
 bool TakeChoice(HWND dialog, CHOOSEFONT& cf) {
-  FontBrowser* browser = BrowserOf(dialog);
+  FontBrowser* browser = FontBrowserOf(dialog);
   if (!browser) return false;
   const QFont font = browser->currentFont();
   if (!browser->offered().contains(font.family())) return false;
@@ -184,12 +184,12 @@ bool TakeChoice(HWND dialog, CHOOSEFONT& cf) {
   return true;
 }
 
-INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR FontChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowLongPtr(dialog, DWLP_USER, lParam);
-      const auto& request = *reinterpret_cast<Request*>(lParam);
-      AddBrowser(dialog, request);
+      const auto& request = *reinterpret_cast<FontRequest*>(lParam);
+      AddFontBrowser(dialog, request);
       const CHOOSEFONT& cf = *request.chooseFont;
       if (cf.Flags & CF_INITTOLOGFONTSTRUCT) {
         CheckDlgButton(dialog, kBold, cf.lpLogFont->lfWeight >= kEmboldenWeight ? BST_CHECKED : BST_UNCHECKED);
@@ -200,7 +200,7 @@ INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {
-          auto* request = reinterpret_cast<Request*>(GetWindowLongPtr(dialog, DWLP_USER));
+          auto* request = reinterpret_cast<FontRequest*>(GetWindowLongPtr(dialog, DWLP_USER));
           if (!TakeChoice(dialog, *request->chooseFont)) {
             MessageBeep(MB_OK);
             return 1;
@@ -219,8 +219,8 @@ INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void RegisterChooser() {
-  static const bool registered = RegisterDialogTemplate(kTemplate, [](DialogBuilder& b) {
+void RegisterFontChooser() {
+  static const bool registered = RegisterDialogTemplate(kFontTemplate, [](DialogBuilder& b) {
     b.Caption("フォント"_sj);
     b.Resizable();
     b.Row([&] {
@@ -270,8 +270,8 @@ std::string FontFamilyOfFace(std::string_view face) {
 
 BOOL ChooseFont(CHOOSEFONT* cf) {
   if (!cf || cf->lStructSize != sizeof(CHOOSEFONT) || !cf->lpLogFont || !IsGuiThread()) return 0;
-  RegisterChooser();
-  Request request;
+  RegisterFontChooser();
+  FontRequest request;
   request.offered = OfferedFamilies((cf->Flags & CF_FIXEDPITCHONLY) != 0);
   request.initial = InitialFont(*cf, request.offered);
   // The choice is written into a copy, so that a cancel leaves the caller's record as it was.
@@ -279,7 +279,7 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
   CHOOSEFONT working = *cf;
   working.lpLogFont = &chosen;
   request.chooseFont = &working;
-  const INT_PTR result = DialogBoxParam(nullptr, kTemplate, cf->hwndOwner, ChooserProc, reinterpret_cast<LPARAM>(&request));
+  const INT_PTR result = DialogBoxParam(nullptr, kFontTemplate, cf->hwndOwner, FontChooserProc, reinterpret_cast<LPARAM>(&request));
   if (result != IDOK) return 0;
   *cf->lpLogFont = chosen;
   cf->iPointSize = working.iPointSize;
@@ -289,12 +289,12 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
 namespace font_dialog_test {
 
 std::vector<std::string> OfferedFaces(HWND chooser) {
-  FontBrowser* browser = BrowserOf(chooser);
+  FontBrowser* browser = FontBrowserOf(chooser);
   return browser ? browser->shownFaces() : std::vector<std::string>();
 }
 
 Shown ShownFont(HWND chooser) {
-  FontBrowser* browser = BrowserOf(chooser);
+  FontBrowser* browser = FontBrowserOf(chooser);
   if (!browser) return {};
   const QFont font = browser->currentFont();
   return {font.family().toStdString(), font.pointSizeF(), IsDlgButtonChecked(chooser, kBold) == BST_CHECKED,
@@ -302,7 +302,7 @@ Shown ShownFont(HWND chooser) {
 }
 
 bool Pick(HWND chooser, std::string_view face, double points, bool bold, bool italic) {
-  FontBrowser* browser = BrowserOf(chooser);
+  FontBrowser* browser = FontBrowserOf(chooser);
   const QString family = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
   if (!browser || !browser->offered().contains(family) || points <= 0) return false;
   QFont font(family);

@@ -34,7 +34,7 @@ struct Sheet {
   bool reverting = false;  // the tab is being put back after a page kept the sheet on itself
 };
 
-thread_local std::string lastError;
+thread_local std::string propertySheetLastError;
 
 INT_PTR SheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -171,14 +171,14 @@ INT_PTR SheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR Fail(std::string text) {
-  lastError = std::move(text);
+  propertySheetLastError = std::move(text);
   return -1;
 }
 
 }  // namespace
 
 INT_PTR PropertySheet(const PROPSHEETHEADER* header) {
-  lastError.clear();
+  propertySheetLastError.clear();
   if (!header) return Fail("PropertySheet: no header");
   if (!header->ppsp || header->nPages == 0) return Fail("PropertySheet: no pages");
   EnsureGuiApp();
@@ -220,7 +220,7 @@ INT_PTR PropertySheet(const PROPSHEETHEADER* header) {
   return result;
 }
 
-std::string PropertySheetErrorText() { return lastError; }
+std::string PropertySheetErrorText() { return propertySheetLastError; }
 
 namespace dialog_test {
 

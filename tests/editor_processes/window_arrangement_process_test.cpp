@@ -19,17 +19,13 @@
 #include "platform/desktop/ipc.h"
 #include "platform/desktop/monitor.h"
 #include "platform/window/window.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr WPARAM kTileSideBySide = 31332;
-
-void Pump() {
-  MSG msg;
-  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
-}
 
 // The other process: a frame listed as an edit window in the sandbox's record; it reports the
 // frame's id and serves requests until its input closes. (This test program's own requests are

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr const char* kCodeNames[] = {"SJIS", "JIS", "EUC", "Unicode", "UTF-8", "UTF-7", "UniBE"};
 
 // Commands the document runs or handles itself.
@@ -174,7 +173,7 @@ bool CEditDoc::QueryClose() {
   const HWND owner = FrameWindow();
   if (m_nGrepRunning) {
     if (m_ports.frame) m_ports.frame->Activate();
-    ShowMessageBox(owner, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, kCaption, "Grepの処理中です。\n"_sj);
+    ShowMessageBox(owner, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, kEditorCaption, "Grepの処理中です。\n"_sj);
     return false;
   }
   const bool grepExitConfirm = m_pShareData && m_pShareData->Common.bGrepExitConfirm;
@@ -187,13 +186,13 @@ bool CEditDoc::QueryClose() {
   int answer;
   int saveCommand;
   if (m_bReadOnly) {
-    answer = ShowMessageBox(owner, kAsk, kCaption,
+    answer = ShowMessageBox(owner, kAsk, kEditorCaption,
                             "%s\nは変更されています。 閉じる前に保存しますか？\n\n"
                             "読み取り専用で開いているので、名前を付けて保存すればいいと思います。\n"_sj,
                             name);
     saveCommand = kCmdFileSaveAsDialog;
   } else {
-    answer = ShowMessageBox(owner, kAsk, kCaption, "%s\nは変更されています。 閉じる前に保存しますか？"_sj, name);
+    answer = ShowMessageBox(owner, kAsk, kEditorCaption, "%s\nは変更されています。 閉じる前に保存しますか？"_sj, name);
     saveCommand = m_szFilePath[0] ? kCmdFileSave : kCmdFileSaveAsDialog;
   }
   switch (answer) {

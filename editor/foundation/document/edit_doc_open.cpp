@@ -17,11 +17,10 @@
 #include "platform/system/file_target.h"
 #include "platform/desktop/ipc.h"
 #include "platform/text/sjis_literal.h"
+#include "editor/foundation/text/char_codes.h"
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
-constexpr int kCodeDetect = 99;
 constexpr int kCmdGoFileEnd = 30351;
 
 // The editing commands refused on a read-only document, or while a configured lock is not held;
@@ -59,7 +58,7 @@ const char* CodeNameOrEmpty(int code) {
 bool IsBomCode(int code) { return code == 3 || code == 6; }
 
 void TellPathTooLong(HWND owner, const char* path) {
-  ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kCaption, "'%s'\nというパスは長すぎます。"_sj, path);
+  ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kEditorCaption, "'%s'\nというパスは長すぎます。"_sj, path);
 }
 
 // The absolute form of a path (a relative one from the editor's current folder) into out, which
@@ -121,7 +120,7 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
     exists = IsExistingFile(path, true);
   }
   if (exists && !CheckPathAccess(path, 4)) {
-    ShowMessageBox(owner, MB_OK | MB_ICONSTOP, kCaption,
+    ShowMessageBox(owner, MB_OK | MB_ICONSTOP, kEditorCaption,
                    "'%s'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj, path);
     return false;
   }
@@ -177,7 +176,7 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
         CDocLineMgr::TellOpenFailure(owner, path);
         return finish(false);
       }
-      ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kCaption,
+      ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kEditorCaption,
                      "%s\n文字コードの判別処理でエラーが発生しました。"_sj, path);
       return finish(false);
     }
@@ -232,7 +231,7 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   }
   if (!exists && m_pShareData && m_pShareData->Common.bAlertIfFileNotExist) {
     platform::MessageBeep(MB_ICONASTERISK);
-    ShowMessageBox(owner, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, kCaption,
+    ShowMessageBox(owner, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, kEditorCaption,
                    "%s\nというファイルは存在しません。\n\nファイルを保存したときに、ディスク上にこのファイルが作成されます。"_sj,
                    m_szFilePath);
   }
@@ -306,7 +305,7 @@ bool CEditDoc::OpenFile(const char* pszPath, int nCharCode, bool bReadOnly) {
     }
     if (code < 7 && code != kCodeDetect && code != info.nCharCode && m_pShareData &&
         m_pShareData->Common.bQueryIfCodeChange) {
-      ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kCaption,
+      ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kEditorCaption,
                      "%s\n\n\n既に開いているファイルを違う文字コードで開く場合は、\n一旦閉じてから開いてください。\n\n"
                      "現在の文字コードセット=[%s]\n新しい文字コードセット=[%s]"_sj,
                      path, CodeNameOrEmpty(info.nCharCode), CodeNameOrEmpty(code));
@@ -359,7 +358,7 @@ void CEditDoc::AcquireFileLock() {
   if (CheckPathAccess(m_szFilePath, 2)) {
     if (!platform::CanLockExclusively(m_szFilePath)) {
       platform::MessageBeep(MB_ICONEXCLAMATION);
-      ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kCaption,
+      ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kEditorCaption,
                      "%s\nは現在他のプロセスによって書込みが禁止されています。"_sj, m_szFilePath);
     } else if (m_nLockMode != kLockExclusive && m_nLockMode != kLockDenyWrite) {
       m_nLockMode = kLockNone;
@@ -373,7 +372,7 @@ void CEditDoc::AcquireFileLock() {
         return;
       }
       platform::MessageBeep(MB_ICONEXCLAMATION);
-      ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kCaption,
+      ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kEditorCaption,
                      "%s\nを%sでロックできませんでした。\n現在このファイルに対する排他制御は無効となります。"_sj,
                      m_szFilePath, LockModeName(m_nLockMode));
     }

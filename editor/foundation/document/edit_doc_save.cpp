@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr platform::PathMode kExact = platform::PathMode::kExact;
 
 bool IsFolder(const std::string& path) {
@@ -83,7 +82,7 @@ bool CEditDoc::WriteToFile(const char* pszPath, int nSaveLineEnd) {
   CSaveLock hold;
   if (hold.Take(pszPath) == CSaveLock::Result::kHeldElsewhere) {
     ShowMessageBox(
-        owner, MB_OK | MB_ICONERROR, kCaption,
+        owner, MB_OK | MB_ICONERROR, kEditorCaption,
         "'%s'\nファイルを保存できません。\nパスが存在しないか、他のアプリケーションで使用されている可能性があります。"_sj,
         pszPath);
   } else {

@@ -11,7 +11,7 @@ using namespace outline_scan;
 
 namespace {
 
-constexpr int kMaxName = 511;
+constexpr int kMaxCobolName = 511;
 
 // The end of the first "division" (any case) in the text that starts on a character; -1 when none.
 int DivisionEnd(std::string_view text) {
@@ -29,7 +29,7 @@ int DivisionEnd(std::string_view text) {
 }  // namespace
 
 void ParseOutlineCobol(CEditDoc& doc, COutlineItemList& list) {
-  BoundedText<kMaxName> division;
+  BoundedText<kMaxCobolName> division;
   LineWalk lines(doc);
   while (lines.Next()) {
     const char* text = lines.Text();
@@ -38,7 +38,7 @@ void ParseOutlineCobol(CEditDoc& doc, COutlineItemList& list) {
     if (len < 8 || s[6] == '*' || s[7] == ' ' || s[7] == '\t' || IsLineEnd(s[7])) continue;
     // The seventh column must be a character of its own for the eighth to start one.
     if (CMemory::CharStartAt(text, len, 7) != 7) continue;
-    BoundedText<kMaxName> entry;
+    BoundedText<kMaxCobolName> entry;
     bool space = false;
     for (int pos = 7; pos < len;) {
       const unsigned char c = s[pos];
@@ -59,7 +59,7 @@ void ParseOutlineCobol(CEditDoc& doc, COutlineItemList& list) {
       division.Append(entry.View().substr(0, static_cast<size_t>(end)));
       continue;
     }
-    BoundedText<kMaxName> name;
+    BoundedText<kMaxCobolName> name;
     name.Append(division.View());
     name.Append("::", 2);
     name.Append(entry.View());

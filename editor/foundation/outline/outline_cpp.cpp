@@ -44,7 +44,7 @@ bool IsOperatorName(const char* pWord, int nLen) {
 
 namespace {
 
-constexpr int kMaxWord = 100;
+constexpr int kMaxCppWord = 100;
 constexpr int kMaxScopes = 32;
 constexpr int kMaxScopeText = 511;
 
@@ -155,7 +155,7 @@ class CppOutline {
   void PushScope(bool named, std::string_view name);
   bool IsPrevWord(std::string_view w) const { return m_prev == w; }
   // Makes the word before a text of its own, so that it can grow.
-  BoundedText<kMaxWord>& OwnPrevWord() {
+  BoundedText<kMaxCppWord>& OwnPrevWord() {
     if (m_prev.data() != m_prevText.View().data()) {
       m_prevText.Clear();
       m_prevText.Append(m_prev);
@@ -171,7 +171,7 @@ class CppOutline {
   // The word before: a view of the document's text, which stays where it is while the outline is
   // made, or of m_prevText once it has grown ("A::" "B", "operator" "new", "operator" "==").
   std::string_view m_prev;
-  BoundedText<kMaxWord> m_prevText;
+  BoundedText<kMaxCppWord> m_prevText;
   int m_nPrevLine = 0;
   // Whether nothing but blanks came after the word before.
   bool m_bAfterWord = false;
@@ -186,8 +186,8 @@ class CppOutline {
   int m_nBodyDepth = 0;
   int m_nPendingKind = 0;
   int m_nPendingLine = 0;
-  BoundedText<kMaxWord> m_typeName;
-  BoundedText<kMaxWord> m_candidate;
+  BoundedText<kMaxCppWord> m_typeName;
+  BoundedText<kMaxCppWord> m_candidate;
   int m_nCandidateLine = 0;
 
   // Enclosing scopes: the length of the scope text before each; levels past the maximum only
@@ -264,7 +264,7 @@ void CppOutline::Line(const char* text, int len, int line) {
           pos = end;
           break;
         }
-        if (end - pos > kMaxWord) {
+        if (end - pos > kMaxCppWord) {
           // Longer than any name kept: the word is skipped up to the next blank.
           m_bAfterWord = false;
           m_bOperatorPending = false;
@@ -310,7 +310,7 @@ void CppOutline::Line(const char* text, int len, int line) {
           m_bOperatorPending = false;
           if (n > 0) {
             // The symbol belongs to the name: "operator==", "operator()".
-            if (m_prev.size() + static_cast<size_t>(n) <= kMaxWord) {
+            if (m_prev.size() + static_cast<size_t>(n) <= kMaxCppWord) {
               OwnPrevWord().Append(text + pos, n);
               m_prev = m_prevText.View();
             }
@@ -358,7 +358,7 @@ void CppOutline::EndWord(std::string_view word, int line) {
     const bool operatorName = IsOperatorWord(m_prev);
     if (startsColons || m_prev.ends_with("::") || operatorName) {
       const size_t extra = word.size() + (operatorName ? 1 : 0);
-      if (m_prev.size() + extra > kMaxWord) {
+      if (m_prev.size() + extra > kMaxCppWord) {
         // Too long for a name: dropped as an over-long word is.
         m_prev = {};
         m_bDroppingName = true;
@@ -366,7 +366,7 @@ void CppOutline::EndWord(std::string_view word, int line) {
         m_bOperatorPending = false;
         return;
       }
-      BoundedText<kMaxWord>& grown = OwnPrevWord();
+      BoundedText<kMaxCppWord>& grown = OwnPrevWord();
       if (operatorName) grown.Append(" ", 1);
       grown.Append(word);
       m_prev = grown.View();

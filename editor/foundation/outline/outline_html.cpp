@@ -15,7 +15,7 @@ using namespace outline_scan;
 namespace {
 
 constexpr int kMaxOpen = 32;
-constexpr int kMaxName = 31;
+constexpr int kMaxHtmlName = 31;
 
 // What an opening tag of a name (in lower case) makes.
 enum class TagKind { kElement, kIgnored, kEmptyItem };
@@ -111,7 +111,7 @@ int HtmlOutline::Tag(const char* text, int len, int line, int lt) {
   // The name in lower case, for every comparison.
   OpenName lower{};
   char* lowerText = reinterpret_cast<char*>(lower.words);
-  const int nameLen = std::min(pos - nameStart, kMaxName);
+  const int nameLen = std::min(pos - nameStart, kMaxHtmlName);
   for (int i = 0; i < nameLen; ++i) lowerText[i] = static_cast<char>(s[nameStart + i] | (IsAsciiAlpha(s[nameStart + i]) ? 0x20 : 0));
   const std::string_view lowerName(lowerText, static_cast<size_t>(nameLen));
   const std::string_view name(text + nameStart, static_cast<size_t>(nameLen));
@@ -138,18 +138,18 @@ int HtmlOutline::Tag(const char* text, int len, int line, int lt) {
 
   const int depth = m_nOpen;
   if (kind == TagKind::kEmptyItem) {
-    const int kept = WholeCharsPrefixLength(text + nameStart, gt - nameStart, kMaxName);
+    const int kept = WholeCharsPrefixLength(text + nameStart, gt - nameStart, kMaxHtmlName);
     Record(m_lines, m_list, line, lt, std::string_view(text + nameStart, static_cast<size_t>(kept)), outline_kind::kPlain, depth);
     return hasEnd ? gt + 1 : gt;
   }
-  // The name, a blank and the text after the tag, cut as one text of at most kMaxName bytes.
+  // The name, a blank and the text after the tag, cut as one text of at most kMaxHtmlName bytes.
   std::string_view parts[3] = {name, {}, {}};
   if (!empty) {
-    if (nameLen < kMaxName) parts[1] = " ";
-    if (hasEnd && nameLen + 1 < kMaxName) {
+    if (nameLen < kMaxHtmlName) parts[1] = " ";
+    if (hasEnd && nameLen + 1 < kMaxHtmlName) {
       int end = gt + 1;
       while (end < len && s[end] != '<' && !IsLineEnd(s[end])) ++end;
-      const int kept = WholeCharsPrefixLength(text + gt + 1, end - gt - 1, kMaxName - nameLen - 1);
+      const int kept = WholeCharsPrefixLength(text + gt + 1, end - gt - 1, kMaxHtmlName - nameLen - 1);
       parts[2] = std::string_view(text + gt + 1, static_cast<size_t>(kept));
     }
     if (m_nOpen < kMaxOpen) m_open[m_nOpen++] = lower;

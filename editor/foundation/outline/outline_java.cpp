@@ -16,7 +16,7 @@ using namespace outline_scan;
 
 namespace {
 
-constexpr int kMaxWord = 70;
+constexpr int kMaxJavaWord = 70;
 constexpr int kMaxClasses = 32;
 constexpr int kMaxPath = 511;
 
@@ -87,7 +87,7 @@ void JavaOutline::Line(const char* text, int len, int line) {
       while (kClasses[s[end]] == kWordByte) ++end;
       Significant(c);
       m_nWordLine = line;
-      if (end - pos <= kMaxWord) {
+      if (end - pos <= kMaxJavaWord) {
         m_word = std::string_view(text + pos, static_cast<size_t>(end - pos));
         EndWord();
       } else {

@@ -10,7 +10,7 @@ using namespace outline_scan;
 
 namespace {
 
-constexpr int kMaxName = 70;
+constexpr int kMaxPerlName = 70;
 
 bool IsNameByte(unsigned char c) { return IsAsciiAlnum(c) || c == '_' || c == ':' || c == '\''; }
 
@@ -31,7 +31,7 @@ void ParseOutlinePerl(CEditDoc& doc, COutlineItemList& list) {
     const int start = pos;
     while (pos < len && IsNameByte(s[pos])) ++pos;
     // The name ends before the line does, within its length.
-    if (pos >= len || pos - start > kMaxName) continue;
+    if (pos >= len || pos - start > kMaxPerlName) continue;
     Record(lines, list, lines.Index(), 0, std::string_view(text + start, static_cast<size_t>(pos - start)),
            outline_kind::kPlain, 0);
   }

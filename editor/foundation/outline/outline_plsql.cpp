@@ -10,7 +10,7 @@ using namespace outline_scan;
 
 namespace {
 
-constexpr int kMaxWord = 70;
+constexpr int kMaxPlsqlWord = 70;
 
 class PlsqlOutline {
  public:
@@ -27,14 +27,14 @@ class PlsqlOutline {
   const LineWalk& m_lines;
   COutlineItemList& m_list;
   Lex m_lex = kNormal;
-  BoundedText<kMaxWord> m_word;
+  BoundedText<kMaxPlsqlWord> m_word;
   bool m_bInWord = false;
   int m_nWordLine = 0;
 
   Stage m_stage = kAtRest;
   Keyword m_keyword = kNone;
   int m_nKeywordLine = 0;
-  BoundedText<kMaxWord> m_name;
+  BoundedText<kMaxPlsqlWord> m_name;
 };
 
 bool IsWordStart(const unsigned char* s, int len, int pos) {

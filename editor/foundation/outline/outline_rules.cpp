@@ -17,7 +17,7 @@ using namespace outline_scan;
 
 namespace {
 
-constexpr int kMaxText = 511;
+constexpr int kMaxRuleText = 511;
 constexpr std::string_view kSeparator = " /// ";
 
 // The first position of the byte c (below 0x40, so never a second byte) or of the text; npos.
@@ -106,7 +106,7 @@ void ParseOutlineByRules(CEditDoc& doc, COutlineItemList& list) {
       }
       const int depth = groups.DepthOf(rule.szGroupName);
       if (depth >= 0) {
-        BoundedText<kMaxText> name;
+        BoundedText<kMaxRuleText> name;
         name.Append(text + pos, len - pos);
         Record(lines, list, lines.Index(), 0, name.View(), outline_kind::kPlain, depth);
       }

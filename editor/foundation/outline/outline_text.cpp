@@ -14,7 +14,7 @@ using namespace outline_scan;
 
 namespace {
 
-constexpr int kMaxText = 511;
+constexpr int kMaxHeadingText = 511;
 constexpr int kMaxDottedText = 1021;
 
 // The character at pos is one of the marks, compared as whole characters.
@@ -72,7 +72,7 @@ void ParseOutlineText(CEditDoc& doc, COutlineItemList& list) {
     if (key.empty()) continue;
     const int depth = levels.DepthOf(key);
     if (depth < 0) continue;
-    BoundedText<kMaxText> name;
+    BoundedText<kMaxHeadingText> name;
     name.Append(text + pos, len - pos);
     Record(lines, list, lines.Index(), 0, name.View(), outline_kind::kPlain, depth);
   }
@@ -126,7 +126,7 @@ void ParseOutlineBookmarks(CEditDoc& doc, COutlineItemList& list) {
       }
     }
     if (skipBlank && end == start) continue;
-    BoundedText<kMaxText> name;
+    BoundedText<kMaxHeadingText> name;
     name.Append(text + start, end - start);
     Record(lines, list, lines.Index(), 0, name.View(), outline_kind::kPlain, 0);
   }

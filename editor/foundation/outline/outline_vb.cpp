@@ -13,7 +13,7 @@ using namespace outline_kind;
 
 namespace {
 
-constexpr int kMaxWord = 255;
+constexpr int kMaxVbWord = 255;
 
 class VbOutline {
  public:
@@ -33,13 +33,13 @@ class VbOutline {
   int m_nBits = 0;
   bool m_bNameNext = false;
   int m_nKeywordLine = 0;
-  BoundedText<kMaxWord> m_prevWord;
+  BoundedText<kMaxVbWord> m_prevWord;
 };
 
 void VbOutline::Line(const char* text, int len, int line) {
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   // A line continued with "_" keeps what its keywords collected.
-  BoundedText<kMaxWord> word;
+  BoundedText<kMaxVbWord> word;
   bool inWord = false;
   bool afterHash = false;
   bool hashBefore = false;

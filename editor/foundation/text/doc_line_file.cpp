@@ -15,12 +15,11 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kLoadPumpLines = 512;
 constexpr int kSavePumpLines = 1024;
 
 void TellReadFailure(HWND hWnd, const char* pszPath) {
-  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
+  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                  "'%s'というファイルの読み込み中にエラーが発生しました。\nファイルの読み込みを中止します。"_sj,
                  pszPath);
 }
@@ -29,7 +28,7 @@ void TellReadFailure(HWND hWnd, const char* pszPath) {
 // being rewritten in place and may hold part of the new text: the user is told which.
 void TellWriteFailure(HWND hWnd, const char* pszPath, bool bTargetTouched) {
   ShowMessageBox(
-      hWnd, MB_OK | MB_ICONERROR, kCaption,
+      hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
       bTargetTouched
           ? "'%s'\nファイルの書き込み中にエラーが発生しました。\nファイルは途中まで書き換えられている可能性があります。"_sj
           : "'%s'\nファイルの書き込み中にエラーが発生しました。\n元のファイルは変更されていません。"_sj,
@@ -40,12 +39,12 @@ void TellWriteFailure(HWND hWnd, const char* pszPath, bool bTargetTouched) {
 // message.
 void TellSaveOpenFailure(HWND hWnd, const char* pszPath) {
   if (platform::IsLinkLoop(pszPath, platform::PathMode::kExact)) {
-    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                    "'%s'\nファイルを保存できません。\nシンボリックリンクが循環しています。"_sj, pszPath);
     return;
   }
   ShowMessageBox(
-      hWnd, MB_OK | MB_ICONERROR, kCaption,
+      hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
       "'%s'\nファイルを保存できません。\nパスが存在しないか、他のアプリケーションで使用されている可能性があります。"_sj,
       pszPath);
 }
@@ -63,22 +62,22 @@ constexpr int (CMemory::*kFromSjis[kCodeCount])() = {nullptr,
 
 void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath) {
   if (!CheckPathAccess(pszPath, 0)) {
-    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                    "%s\nというファイルを開けません。\nファイルが存在しません。"_sj, pszPath);
     return;
   }
   if (!CheckPathAccess(pszPath, 4)) {
-    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                    "'%s'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj, pszPath);
     return;
   }
   platform::PathStatus status;
   if (platform::StatPath(pszPath, platform::PathMode::kExact, status) && !status.folder &&
       status.stamp.size >= CFileReader::kMaxFileSize) {
-    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption, "'%s'\nというファイルは大きすぎて開けません。"_sj, pszPath);
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption, "'%s'\nというファイルは大きすぎて開けません。"_sj, pszPath);
     return;
   }
-  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kCaption,
+  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                  "'%s'\nというファイルを開けません。\n他のアプリケーションで使用されている可能性があります。"_sj,
                  pszPath);
 }
@@ -135,7 +134,7 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
   if (!PumpJobMessages()) return false;
   ClearModifiedFlags();
   if (unconverted > 0) {
-    ShowMessageBox(hWndParent, MB_OK | MB_ICONWARNING, kCaption,
+    ShowMessageBox(hWndParent, MB_OK | MB_ICONWARNING, kEditorCaption,
                    "'%s'\n%d 文字を変換できず、〓 で表示しています。\n保存すると〓として書き込まれます。"_sj, pszPath,
                    unconverted);
   }
@@ -211,7 +210,7 @@ bool CDocLineMgr::SaveToFile(const char* pszPath, HWND hWndParent, CJobProgressB
     }
     // The question comes when the count is known, with everything written to the new version and
     // the old file still in place: "No" simply drops the new version.
-    if (unconverted > 0 && ShowMessageBox(hWndParent, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST, kCaption,
+    if (unconverted > 0 && ShowMessageBox(hWndParent, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST, kEditorCaption,
                                           "%d 文字は %s で保存できないため〓になります。\n保存しますか？"_sj,
                                           unconverted, kCodeLongNames[nCharCode]) != IDYES) {
       return false;

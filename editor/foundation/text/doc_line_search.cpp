@@ -16,7 +16,7 @@ struct LineText {
   int len = 0;
 };
 
-LineText TextOf(const CDocLine* line) {
+LineText LineTextOf(const CDocLine* line) {
   LineText t;
   t.text = line->GetText(&t.len);
   if (!t.text) t.text = "";
@@ -25,7 +25,7 @@ LineText TextOf(const CDocLine* line) {
 
 // A column on a trail byte means its character's start.
 int SnapToCharStart(const CDocLine* line, int col) {
-  const LineText t = TextOf(line);
+  const LineText t = LineTextOf(line);
   return CMemory::CharStartAt(t.text, t.len, col);
 }
 
@@ -117,14 +117,14 @@ bool CDocLineMgr::GetWordRange(int nLine, int nCol, int* pnStart, int* pnEnd, CM
                                CMemory* pcmemWordLeft) {
   CDocLine* line = GetLine(nLine);
   if (!line) return false;
-  const LineText t = TextOf(line);
+  const LineText t = LineTextOf(line);
   return GetWordRangeInText(t.text, t.len, nCol, pnStart, pnEnd, pcmemWord, pcmemWordLeft);
 }
 
 bool CDocLineMgr::GetNextWordPos(int nLine, int nCol, int* pnColNew, bool bBackward, bool bStopAtBlanks) {
   CDocLine* line = GetLine(nLine);
   if (!line) return false;
-  const LineText t = TextOf(line);
+  const LineText t = LineTextOf(line);
   return GetNextWordPosInText(t.text, t.len, nCol, pnColNew, bBackward, bStopAtBlanks);
 }
 
@@ -143,7 +143,7 @@ bool CDocLineMgr::FindText(int nLine, int nCol, const char* pszPattern, bool bFo
   if (bRegexp) {
     if (bForward) {
       for (int col = nCol; line; line = line->m_pNext, ++n, col = 0) {
-        const LineText t = TextOf(line);
+        const LineText t = LineTextOf(line);
         if (col > line->GetLengthWithoutEol() || !pRegexp->Match(t.text, t.len, col)) continue;
         const BREGEXP* rx = pRegexp->GetResult();
         start = static_cast<int>(rx->startp[0] - t.text);
@@ -153,7 +153,7 @@ bool CDocLineMgr::FindText(int nLine, int nCol, const char* pszPattern, bool bFo
       }
     } else {
       for (int limit = nCol; line; line = line->m_pPrev, --n, limit = INT32_MAX) {
-        if ((found = LastRegexpMatchBefore(*pRegexp, TextOf(line), limit, &start, &end))) break;
+        if ((found = LastRegexpMatchBefore(*pRegexp, LineTextOf(line), limit, &start, &end))) break;
       }
     }
     // A match in the line end is reported at the line end's start. An empty one there (between CR
@@ -170,11 +170,11 @@ bool CDocLineMgr::FindText(int nLine, int nCol, const char* pszPattern, bool bFo
     if (bForward) {
       for (int col = SnapToCharStart(line, nCol); line; line = line->m_pNext, ++n, col = 0) {
         if (n != nLine && search.matcher.FindInLines(line, n, 0) < 0) break;
-        if ((found = FindWordForward(TextOf(line), col, pszPattern, patternLen, bCaseSensitive, &start, &end))) break;
+        if ((found = FindWordForward(LineTextOf(line), col, pszPattern, patternLen, bCaseSensitive, &start, &end))) break;
       }
     } else {
       for (int col = nCol; line; line = line->m_pPrev, --n, col = line ? line->GetLengthWithoutEol() : 0) {
-        const LineText t = TextOf(line);
+        const LineText t = LineTextOf(line);
         if (search.matcher.Find(t.text, t.len, 0) < 0) continue;
         while (!found && GetNextWordPosInText(t.text, t.len, col, &col, true, false)) {
           found = WordIsPattern(t, col, pszPattern, patternLen, bCaseSensitive, &start, &end);
@@ -192,7 +192,7 @@ bool CDocLineMgr::FindText(int nLine, int nCol, const char* pszPattern, bool bFo
       // Each line is read forward, and the last match that starts before the limit is kept; a
       // match is looked for again only after the one before it.
       for (int limit = nCol; line; line = line->m_pPrev, --n, limit = INT32_MAX) {
-        const LineText t = TextOf(line);
+        const LineText t = LineTextOf(line);
         for (int pos = 0, s; (s = matcher.Find(t.text, t.len, pos)) >= 0 && s < limit; pos = s + patternLen) {
           start = s;
           found = true;
@@ -218,7 +218,7 @@ void CDocLineMgr::BookmarkMatchingLines(const char* pszPattern, bool bRegexp, bo
   const PlainSearch search(pszPattern, patternLen, bCaseSensitive);
   for (CDocLine* line = m_pHead; line; line = line->m_pNext) {
     if (line->IsBookmarked()) continue;
-    const LineText t = TextOf(line);
+    const LineText t = LineTextOf(line);
     int start = 0, end = 0;
     const bool match = bRegexp ? pRegexp->Match(t.text, t.len, 0)
                                : search.matcher.Find(t.text, t.len, 0) >= 0 &&

@@ -4,6 +4,9 @@
 
 #include "platform/core/win_types.h"
 
+// The caption of the editor's own message boxes.
+inline constexpr char kEditorCaption[] = "tovara";
+
 // Formats the text (cut on a whole character when it would exceed 1023 bytes) and shows it;
 // returns the button pressed.
 int ShowMessageBox(HWND hwndOwner, UINT uType, const char* pszCaption, const char* pszFormat, ...)

@@ -8,7 +8,7 @@ using namespace platform;
 
 namespace {
 
-constexpr DWORD kHelpIds[] = {0, 0};
+constexpr DWORD kCancelHelpIds[] = {0, 0};
 
 void CancelRow(DialogBuilder& b) {
   b.Row([&] {
@@ -108,4 +108,4 @@ INT_PTR CCancelDialog::OnButtonClicked(int wID) {
   return 0;
 }
 
-const DWORD* CCancelDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CCancelDialog::GetHelpIds() { return kCancelHelpIds; }

@@ -27,7 +27,7 @@ constexpr int IDC_COMBO_EOL = 1147;
 constexpr int IDC_STATIC_EOL = 1385;
 constexpr int IDC_CHECK_BOM = 1478;
 
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kOpenFileHelpIds[] = {
     IDC_COMBO_CODE, 13103, IDC_COMBO_MRU, 13104, IDC_COMBO_OPENFOLDER, 13105, IDC_COMBO_EOL, 13106, 0, 0,
 };
 
@@ -421,11 +421,11 @@ INT_PTR COpenFileDialog::FileDialogHookProc(HWND hdlg, UINT uMsg, WPARAM wParam,
 
     case WM_HELP: {
       const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
-      if (info) WinHelp(info->hItemHandle, shared.szHelpFile, HELP_WM_HELP, reinterpret_cast<uintptr_t>(kHelpIds));
+      if (info) WinHelp(info->hItemHandle, shared.szHelpFile, HELP_WM_HELP, reinterpret_cast<uintptr_t>(kOpenFileHelpIds));
       return 1;
     }
     case WM_CONTEXTMENU:
-      WinHelp(reinterpret_cast<HWND>(wParam), shared.szHelpFile, HELP_CONTEXTMENU, reinterpret_cast<uintptr_t>(kHelpIds));
+      WinHelp(reinterpret_cast<HWND>(wParam), shared.szHelpFile, HELP_CONTEXTMENU, reinterpret_cast<uintptr_t>(kOpenFileHelpIds));
       return 1;
 
     case WM_DESTROY:

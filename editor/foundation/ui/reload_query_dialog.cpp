@@ -14,7 +14,7 @@ constexpr int kQuestionText = 1441;
 constexpr int kReloadButton = 1433;
 constexpr int kNotifyButton = 1435;
 constexpr int kStopButton = 1438;
-constexpr DWORD kHelpIds[] = {0, 0};
+constexpr DWORD kReloadQueryHelpIds[] = {0, 0};
 
 }  // namespace
 
@@ -72,4 +72,4 @@ INT_PTR CReloadQueryDialog::OnButtonClicked(int wID) {
   return 1;
 }
 
-const DWORD* CReloadQueryDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CReloadQueryDialog::GetHelpIds() { return kReloadQueryHelpIds; }

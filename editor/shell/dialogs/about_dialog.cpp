@@ -19,7 +19,7 @@ using namespace platform;
 
 namespace {
 
-constexpr DWORD kHelpIds[] = {1207, 12900, IDOK, 12901, 1398, 12902, 0, 0};
+constexpr DWORD kAboutHelpIds[] = {1207, 12900, IDOK, 12901, 1398, 12902, 0, 0};
 // The help file's page about the editor.
 constexpr uintptr_t kAboutHelpContext = 8;
 // The number the version line ends with.
@@ -118,4 +118,4 @@ INT_PTR CAboutDialog::OnSize(WPARAM wParam, LPARAM lParam) {
   return CDialogBase::OnSize(wParam, lParam);
 }
 
-const DWORD* CAboutDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CAboutDialog::GetHelpIds() { return kAboutHelpIds; }

@@ -13,7 +13,7 @@ using namespace platform;
 namespace {
 
 constexpr int kCompareCommand = 30950;
-constexpr DWORD kHelpIds[] = {1015, 12300, 3,    12301, IDOK, 12302, IDCANCEL, 12303, 1099, 12304,
+constexpr DWORD kCompareHelpIds[] = {1015, 12300, 3,    12301, IDOK, 12302, IDCANCEL, 12303, 1099, 12304,
                               1296, 12305, 1223, 12306, 1224, 12307, 0,        0};
 
 EditWindowId OwnWindow(const CEditDoc* doc) {
@@ -86,4 +86,4 @@ int CCompareDialog::ReadControls() {
   return 1;
 }
 
-const DWORD* CCompareDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CCompareDialog::GetHelpIds() { return kCompareHelpIds; }

@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 
 constexpr int kCtrlCodeCommand = 30792;
-constexpr DWORD kHelpIds[] = {1438, 13300, IDOK, 13301, IDCANCEL, 13302, 1099, 13303, 0, 0};
+constexpr DWORD kCtrlCodeHelpIds[] = {1438, 13300, IDOK, 13301, IDCANCEL, 13302, 1099, 13303, 0, 0};
 
 // The keys are the Japanese layout's virtual keys: "@" 192, "[" 219, "\" 220, "]" 221, "^" 222,
 // the "_" beside the right Shift 226, "/" 191, and 223 as a second key for 0x1F.
@@ -189,4 +189,4 @@ INT_PTR CCtrlCodeDialog::OnNotify(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-const DWORD* CCtrlCodeDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CCtrlCodeDialog::GetHelpIds() { return kCtrlCodeHelpIds; }

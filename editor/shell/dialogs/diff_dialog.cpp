@@ -13,7 +13,7 @@ using namespace platform;
 namespace {
 
 constexpr int kDiffCommand = 30976;
-constexpr DWORD kHelpIds[] = {1430, 13200, 1434, 13201, 1431, 13202, 1432,     13203, 1433, 13204, 1435, 13205,
+constexpr DWORD kDiffHelpIds[] = {1430, 13200, 1434, 13201, 1431, 13202, 1432,     13203, 1433, 13204, 1435, 13205,
                               1429, 13206, 1436, 13207, 1324, 13207, 1325,     13208, 1438, 13209, 1326, 13209,
                               1327, 13210, 1437, 13211, 1428, 13212, IDOK,     13213, IDCANCEL, 13214,
                               1099, 13215, 1475, 13216, 0,    0};
@@ -209,4 +209,4 @@ INT_PTR CDiffDialog::OnEditChange(HWND, int wID) {
   return 1;
 }
 
-const DWORD* CDiffDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CDiffDialog::GetHelpIds() { return kDiffHelpIds; }

@@ -13,7 +13,7 @@ namespace {
 
 // The dialog's own command id: it has no name in the command table.
 constexpr int kExecCommandDialogId = 31270;
-constexpr DWORD kHelpIds[] = {1303, 12100, IDOK, 12101, IDCANCEL, 12102, 1099, 12103, 1329, 12104, 1328, 12105, 0, 0};
+constexpr DWORD kExecCommandHelpIds[] = {1303, 12100, IDOK, 12101, IDCANCEL, 12102, 1099, 12103, 1329, 12104, 1328, 12105, 0, 0};
 
 }  // namespace
 
@@ -97,4 +97,4 @@ INT_PTR CExecCommandDialog::OnButtonClicked(int wID) {
   }
 }
 
-const DWORD* CExecCommandDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CExecCommandDialog::GetHelpIds() { return kExecCommandHelpIds; }

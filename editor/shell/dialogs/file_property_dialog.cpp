@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 constexpr int kPropertyFileCommand = 30190;
-constexpr DWORD kHelpIds[] = {IDOK, 12600, IDCANCEL, 12601, 1099, 12602, 1086, 12603, 0, 0};
+constexpr DWORD kFilePropertyHelpIds[] = {IDOK, 12600, IDCANCEL, 12601, 1099, 12602, 1086, 12603, 0, 0};
 
 std::string Format(const char* format, auto... values) {
   char buffer[256];
@@ -124,4 +124,4 @@ void CFilePropertyDialog::FillControls() {
 
 int CFilePropertyDialog::ReadControls() { return 0; }
 
-const DWORD* CFilePropertyDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CFilePropertyDialog::GetHelpIds() { return kFilePropertyHelpIds; }

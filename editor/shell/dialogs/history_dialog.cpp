@@ -18,7 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kOptionFavoriteCommand = 31113;
 
 struct TabDecl {
@@ -39,7 +38,7 @@ constexpr TabDecl kTabDecls[CHistoryDialog::kTabCount] = {
     {CRecentList::kCommands, "コマンド"_sj, CHistoryDialog::kCommands, false, kCommandTextSize},
 };
 
-constexpr DWORD kHelpIds[] = {CHistoryDialog::kTab,         13510, CHistoryDialog::kFiles,       13511,
+constexpr DWORD kHistoryHelpIds[] = {CHistoryDialog::kTab,         13510, CHistoryDialog::kFiles,       13511,
                               CHistoryDialog::kFolders,     13512, CHistoryDialog::kSearchKeys,  13513,
                               CHistoryDialog::kReplaceKeys, 13514, CHistoryDialog::kGrepFiles,   13515,
                               CHistoryDialog::kGrepFolders, 13516, CHistoryDialog::kCommands,    13517,
@@ -266,18 +265,18 @@ void CHistoryDialog::DeleteHistory() {
   CRecentList& list = *tab.pcRecent;
   const int answer =
       tab.bFavorites
-          ? ShowMessageBox(m_hWnd, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST, kCaption,
+          ? ShowMessageBox(m_hWnd, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST, kEditorCaption,
                            "最近使った%sの履歴を削除します。\n\nよろしいですか？\n\n「はい」\tすべて削除します。\n"
                            "「いいえ」\tお気に入り以外を削除します。\n"_sj,
                            tab.pszTitle)
-          : ShowMessageBox(m_hWnd, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST, kCaption,
+          : ShowMessageBox(m_hWnd, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST, kEditorCaption,
                            "最近使った%sの履歴を削除します。\n\nよろしいですか？\n"_sj, tab.pszTitle);
   if (answer == IDYES || answer == IDOK) {
     {
       ListsLock lock;
       list.DeleteAll();
     }
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONINFORMATION, kCaption, "最近使った%sの履歴を削除しました。"_sj, tab.pszTitle);
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONINFORMATION, kEditorCaption, "最近使った%sの履歴を削除しました。"_sj, tab.pszTitle);
   } else if (answer == IDNO) {
     {
       ListsLock lock;
@@ -294,7 +293,7 @@ void CHistoryDialog::DeleteHistory() {
         }
       }
     }
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONINFORMATION, kCaption, "最近使った%sの履歴(お気に入り以外)を削除しました。"_sj,
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONINFORMATION, kEditorCaption, "最近使った%sの履歴(お気に入り以外)を削除しました。"_sj,
                    tab.pszTitle);
   }
   // The rows are filled again when the dialog is active again, after the box.
@@ -319,7 +318,7 @@ INT_PTR CHistoryDialog::OnButtonClicked(int wID) {
   }
 }
 
-const DWORD* CHistoryDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CHistoryDialog::GetHelpIds() { return kHistoryHelpIds; }
 
 void InstallHistoryDialog() {
   SetHistoryDialogRunner([](HWND owner) {

@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-constexpr DWORD kHelpIds[] = {IDOK, 13000, IDCANCEL, 13001, 1086, 13002, 1130, 13002, 0, 0};
+constexpr DWORD kInputHelpIds[] = {IDOK, 13000, IDCANCEL, 13001, 1086, 13002, 1130, 13002, 0, 0};
 
 }  // namespace
 
@@ -87,11 +87,11 @@ INT_PTR CInputDialog::DispatchEvent(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPAR
       }
     case WM_HELP: {
       const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
-      WinHelp(info ? info->hItemHandle : hwndDlg, m_szHelpFile, HELP_WM_HELP, reinterpret_cast<uintptr_t>(kHelpIds));
+      WinHelp(info ? info->hItemHandle : hwndDlg, m_szHelpFile, HELP_WM_HELP, reinterpret_cast<uintptr_t>(kInputHelpIds));
       return 1;
     }
     case WM_CONTEXTMENU:
-      WinHelp(hwndDlg, m_szHelpFile, HELP_CONTEXTMENU, reinterpret_cast<uintptr_t>(kHelpIds));
+      WinHelp(hwndDlg, m_szHelpFile, HELP_CONTEXTMENU, reinterpret_cast<uintptr_t>(kInputHelpIds));
       return 1;
     default:
       return 0;

@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 constexpr int kTypeListCommand = 31110;
-constexpr DWORD kHelpIds[] = {1384, 12700, IDOK, 12701, IDCANCEL, 12702, 1099, 12703, 1153, 12704, 0, 0};
+constexpr DWORD kTypeListHelpIds[] = {1384, 12700, IDOK, 12701, IDCANCEL, 12702, 1099, 12703, 1153, 12704, 0, 0};
 
 // A record's text field, read no further than the field.
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
@@ -84,4 +84,4 @@ INT_PTR CTypeListDialog::OnDoubleClick(int wID) {
   return 1;
 }
 
-const DWORD* CTypeListDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CTypeListDialog::GetHelpIds() { return kTypeListHelpIds; }

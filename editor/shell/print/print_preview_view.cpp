@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "tovara";
 constexpr int kLineStep = 24;
 constexpr int kPageStep = 160;
 // The grey of the stock grey brush around the page.
@@ -278,7 +277,7 @@ void CPrintPreviewView::UpdateLayout() {
     char wanted[64], got[64];
     CPrinter::GetPaperName(requested, wanted, sizeof wanted);
     CPrinter::GetPaperName(block.dmPaperSize, got, sizeof got);
-    ShowMessageBox(m_frame.GetHwnd(), MB_OK | MB_TOPMOST | MB_ICONEXCLAMATION, kCaption,
+    ShowMessageBox(m_frame.GetHwnd(), MB_OK | MB_TOPMOST | MB_ICONEXCLAMATION, kEditorCaption,
                    "現在のプリンタ %s では、\n指定された用紙 %s は使用できません。\n利用可能な用紙 %s に変更しました。"_sj,
                    block.szDeviceName, wanted, got);
   }
@@ -626,7 +625,7 @@ void CPrintPreviewView::Print() {
   PrintSettings* setting = Setting();
   if (m_bPrinting || !setting) return;
   if (m_nAllPageNum <= 0) {
-    ShowMessageBox(frame, MB_OK | MB_TOPMOST | MB_ICONEXCLAMATION, kCaption, "%s",
+    ShowMessageBox(frame, MB_OK | MB_TOPMOST | MB_ICONEXCLAMATION, kEditorCaption, "%s",
                    m_layout.Fits() ? NoPagesText() : UnfitText());
     return;
   }
@@ -653,7 +652,7 @@ void CPrintPreviewView::Print() {
     char error[kPrinterErrorSize] = {};
     std::unique_ptr<platform::PrintJob> job = g_Printer().StartPrintJob(name.c_str(), &setting->DeviceBlock, args.pdfPath, error);
     if (!job) {
-      ShowMessageBox(cancel.GetHwnd(), MB_OK | MB_TOPMOST | MB_ICONEXCLAMATION, kCaption, "%s", error);
+      ShowMessageBox(cancel.GetHwnd(), MB_OK | MB_TOPMOST | MB_ICONEXCLAMATION, kEditorCaption, "%s", error);
     } else {
       QPainter& painter = job->Painter();
       const double s = job->Resolution() / 254.0;

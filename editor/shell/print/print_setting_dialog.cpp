@@ -58,7 +58,7 @@ constexpr NumberField kNumbers[] = {
     {1112, 1239, &PrintSettings::nMarginRight, 10, 0, 50, 1},
 };
 
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kPrintSettingHelpIds[] = {
     1119, 12508, 1263, 12500, 1244, 12506, 1245, 12507, 1259, 12511, 1241, 12511, 1037, 12512, 1038, 12512,
     1260, 12513, 1242, 12513, 1113, 12514, 1247, 12514, 1109, 12515, 1236, 12515, 1110, 12516, 1237, 12516,
     1111, 12517, 1238, 12517, 1112, 12518, 1239, 12518, 1120, 12509, 1258, 12510, 1261, 12504, 1262, 12505,
@@ -432,4 +432,4 @@ INT_PTR CPrintSettingDialog::OnButtonClicked(int wID) {
   }
 }
 
-const DWORD* CPrintSettingDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CPrintSettingDialog::GetHelpIds() { return kPrintSettingHelpIds; }

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "tovara";
 constexpr int kAppIconResource = 230;
 constexpr char kAppIconFile[] = "my_appicon.ico";
 constexpr int kTipBytes = 63;
@@ -55,7 +54,7 @@ bool CEditApp::RebuildAccelerators(const char* where) {
     m_hAccel = CreateKeyAccelerators(count, m_pShareData->KeyAssigns);
   }
   if (m_hAccel) return true;
-  ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kCaption,
+  ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kEditorCaption,
                  "%s\nアクセラレータ テーブルが作成できません。\nシステムリソースが不足しています。"_sj, where);
   return false;
 }
@@ -75,7 +74,7 @@ HWND CEditApp::Create(HINSTANCE hInstance) {
   wc.lpszClassName = kTrayWindowClass;
   WNDCLASSEX existing;
   if (!platform::GetClassInfoEx(hInstance, kTrayWindowClass, &existing) && !platform::RegisterClassEx(&wc))
-    ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kCaption, "%s",
+    ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kEditorCaption, "%s",
                    "CEditApp::Create()\nウィンドウクラスを登録できませんでした。"_sj);
 
   platform::CreateWindowEx(0, kTrayWindowClass, kTrayWindowClass, 0, CW_USEDEFAULT, 0, 100, 100, nullptr, nullptr,
@@ -105,7 +104,7 @@ void CEditApp::SetTrayIcon() {
   const uint32_t high = static_cast<uint32_t>(ProductVersionHigh());
   const uint32_t low = static_cast<uint32_t>(ProductVersionLow());
   char tip[kTipBytes + 1];
-  std::snprintf(tip, sizeof tip, "%s %u.%u.%u.%u", kCaption, high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF);
+  std::snprintf(tip, sizeof tip, "%s %u.%u.%u.%u", kEditorCaption, high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF);
   if (NotifyTray(m_hWnd, NIM_ADD, 0, icon, tip)) {
     m_bCreatedTrayIcon = true;
     return;
@@ -298,7 +297,7 @@ void QuitEditorProcesses(CShareData& share, HWND residentHere, EditWindowId resi
   const SharedSettings* settings = share.GetShareData();
   if (settings && settings->Common.bExitConfirm && share.GetEditWindowCount() > 0) {
     const int answer = platform::MessageBox(nullptr, "現在開いている編集用のウィンドウをすべて閉じて終了しますか?"_sj,
-                                            kCaption, MB_YESNO | MB_ICONQUESTION);
+                                            kEditorCaption, MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES) return;
   }
   if (!share.RequestCloseAllEditWindows()) return;

@@ -26,7 +26,6 @@ using Kind = Entry::Kind;
 // One popup; its items are made each time a tray menu opens.
 constexpr Entry kTrayMenu[] = {{Kind::kPopup, 0, "tray"}, {Kind::kEnd, 0, nullptr}};
 
-constexpr const char* kCaption = "tovara";
 constexpr int kFirstWindowCommand = 10000;
 constexpr int kFirstRecentFileCommand = 11000;
 constexpr int kFirstRecentFolderCommand = 12000;
@@ -218,7 +217,7 @@ void CEditApp::OpenFileFromDialog(const char* startFolder) {
     }
     // A failed detection names no code to compare with: the window comes to the front as it stands.
     if (code != kDetectCharCode && code != info.nCharCode)
-      ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kCaption,
+      ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kEditorCaption,
                      "%s\n\n既に開いているファイルを違う文字コードで開く場合は、\n一旦閉じてからでないと開けません。\n\n"
                      "現在の文字コードセット＝%s\n新しい文字コードセット＝%s"_sj,
                      path, CodeName(info.nCharCode), CodeName(code));

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "tovara";
 
 std::string ExecutablePath() {
   std::string path;
@@ -62,11 +61,11 @@ bool CEditorLauncher::Start(HWND owner, const std::string& text, bool wait, cons
     case platform::ProcessLauncher::Status::kStarted:
       return true;
     case platform::ProcessLauncher::Status::kStartFailed:
-      ShowMessageBox(owner, MB_OK | MB_ICONERROR, kCaption, "'%s'\nプロセスの起動に失敗しました。\n%s"_sj,
+      ShowMessageBox(owner, MB_OK | MB_ICONERROR, kEditorCaption, "'%s'\nプロセスの起動に失敗しました。\n%s"_sj,
                      ExecutablePath().c_str(), result.errorText.c_str());
       return false;
     case platform::ProcessLauncher::Status::kNotReady:
-      ShowMessageBox(owner, MB_OK | MB_ICONERROR, kCaption, "'%s'\nプロセスの起動に失敗しました。"_sj,
+      ShowMessageBox(owner, MB_OK | MB_ICONERROR, kEditorCaption, "'%s'\nプロセスの起動に失敗しました。"_sj,
                      ExecutablePath().c_str());
       return false;
   }

@@ -180,7 +180,7 @@ void Tick(HWND page, CPropCommon& sheet) {
   EnableControls(page, {kInsert}, room && command && item >= 0);
 }
 
-void Command(HWND page, CPropCommon& sheet, int id, int code) {
+void PropCommonCustmenuCommand(HWND page, CPropCommon& sheet, int id, int code) {
   if (id == kMenus && code == CBN_SELCHANGE) ShowMenu(page, sheet);
   if (id == kChooserCategories && code == CBN_SELCHANGE) FillCommandNames(page, sheet.m_pcLookup);
   if (id == kItems && code == LBN_DBLCLK) EditAccessKey(page, sheet);
@@ -233,6 +233,6 @@ void RegisterPropCommonCustmenuTemplate() {
 }
 
 INT_PTR PropCommonCustmenuProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr ListPage kList{kPage, Init, nullptr, Command, nullptr, Tick, nullptr};
+  static constexpr ListPage kList{kPage, Init, nullptr, PropCommonCustmenuCommand, nullptr, Tick, nullptr};
   return ListPageProc(kList, page, message, wParam, lParam);
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kDragDrop = 1289, kDropSource = 1290;
 
-constexpr CommonCheck kChecks[] = {
+constexpr CommonCheck kPropCommonEditChecks[] = {
     {kDragDrop, &CommonSettings::bUseOLE_DragDrop},
     {kDropSource, &CommonSettings::bUseOLE_DropSource},
     {1116, &CommonSettings::bAddCRLFWhenCopy},
@@ -16,12 +16,12 @@ constexpr CommonCheck kChecks[] = {
     {1300, &CommonSettings::bNotOverWriteCRLF},
 };
 
-void Fill(HWND page, CPropCommon& sheet) {
-  FillChecks(page, sheet.m_Common, kChecks);
+void PropCommonEditFill(HWND page, CPropCommon& sheet) {
+  FillChecks(page, sheet.m_Common, kPropCommonEditChecks);
   EnableControls(page, {kDropSource}, IsChecked(page, kDragDrop));
 }
-void Read(HWND page, CPropCommon& sheet) { ReadChecks(page, sheet.m_Common, kChecks); }
-void Command(HWND page, CPropCommon&, int id, int code) {
+void PropCommonEditRead(HWND page, CPropCommon& sheet) { ReadChecks(page, sheet.m_Common, kPropCommonEditChecks); }
+void PropCommonEditCommand(HWND page, CPropCommon&, int id, int code) {
   if (code == BN_CLICKED && id == kDragDrop) EnableControls(page, {kDropSource}, IsChecked(page, kDragDrop));
 }
 
@@ -39,6 +39,6 @@ void RegisterPropCommonEditTemplate() {
 }
 
 INT_PTR PropCommonEditProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr OptionPage kOption{2, Fill, Read, Command, {}, {}};
+  static constexpr OptionPage kOption{2, PropCommonEditFill, PropCommonEditRead, PropCommonEditCommand, {}, {}};
   return OptionPageProc(kOption, page, message, wParam, lParam);
 }

@@ -12,7 +12,7 @@ constexpr int kAutoSave = 1091, kMinutes = 1092, kMinutesSpin = 1367;
 constexpr int kAutoSaveBit = 0x40;
 constexpr int kMaxMinutes = 35791;
 
-constexpr CommonCheck kChecks[] = {
+constexpr CommonCheck kPropCommonFileChecks[] = {
     {kTimeStamp, &CommonSettings::bCheckFileTimeStamp},
     {1287, &CommonSettings::bEnableUnmodifiedOverwrite},
     {kDropAndClose, &CommonSettings::bDropFileAndClose},
@@ -28,34 +28,34 @@ constexpr CommonNumber kNumbers[] = {
 };
 constexpr int kSpins[] = {kDropMaxSpin, kMinutesSpin};
 
-void UpdateEnabling(HWND page) {
+void PropCommonFileUpdateEnabling(HWND page) {
   EnableControls(page, {kTimeStamp}, IsChecked(page, kShareNone));
   EnableControls(page, {1343, 1344, kDropMax, kDropMaxSpin}, !IsChecked(page, kDropAndClose));
   EnableControls(page, {kMinutes, 1337, 1342, kMinutesSpin}, IsChecked(page, kAutoSave));
 }
 
-void Fill(HWND page, CPropCommon& sheet) {
+void PropCommonFileFill(HWND page, CPropCommon& sheet) {
   const CommonSettings& c = sheet.m_Common;
   SetChecked(page, c.nFileShareMode == 0x10 ? kShareWrite : c.nFileShareMode == 0x20 ? kShareRead : kShareNone, true);
-  FillChecks(page, c, kChecks);
+  FillChecks(page, c, kPropCommonFileChecks);
   SetChecked(page, kAutoSave, (c.bBackUpType2_Opt1 & kAutoSaveBit) != 0);
   FillNumbers(page, c, kNumbers);
   SendDlgItemMessage(page, kMinutes, EM_LIMITTEXT, 5, 0);
-  UpdateEnabling(page);
+  PropCommonFileUpdateEnabling(page);
 }
 
-void Read(HWND page, CPropCommon& sheet) {
+void PropCommonFileRead(HWND page, CPropCommon& sheet) {
   CommonSettings& c = sheet.m_Common;
   c.nFileShareMode = IsChecked(page, kShareWrite) ? 0x10 : IsChecked(page, kShareRead) ? 0x20 : 0;
-  ReadChecks(page, c, kChecks);
+  ReadChecks(page, c, kPropCommonFileChecks);
   c.bBackUpType2_Opt1 = IsChecked(page, kAutoSave) ? (c.bBackUpType2_Opt1 | kAutoSaveBit)
                                                     : (c.bBackUpType2_Opt1 & ~kAutoSaveBit);
   // The minutes take the leading digits; an empty text gives the least.
   ReadNumbers(page, c, kNumbers);
 }
 
-void Command(HWND page, CPropCommon&, int, int code) {
-  if (code == BN_CLICKED) UpdateEnabling(page);
+void PropCommonFileCommand(HWND page, CPropCommon&, int, int code) {
+  if (code == BN_CLICKED) PropCommonFileUpdateEnabling(page);
 }
 
 }  // namespace
@@ -93,6 +93,6 @@ void RegisterPropCommonFileTemplate() {
 }
 
 INT_PTR PropCommonFileProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr OptionPage kOption{3, Fill, Read, Command, kNumbers, kSpins};
+  static constexpr OptionPage kOption{3, PropCommonFileFill, PropCommonFileRead, PropCommonFileCommand, kNumbers, kSpins};
   return OptionPageProc(kOption, page, message, wParam, lParam);
 }

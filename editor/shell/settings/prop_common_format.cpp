@@ -13,7 +13,7 @@ constexpr int kDateLong = 1317, kDateCustom = 1318, kDateFormat = 1323, kDateSam
 constexpr int kTimeLong = 1320, kTimeCustom = 1321, kTimeFormat = 1087, kTimeSample = 1322, kTimeLabel = 1359;
 constexpr int kSampleSize = 1024;
 
-void Read(HWND page, CPropCommon& sheet) {
+void PropCommonFormatRead(HWND page, CPropCommon& sheet) {
   CommonSettings& c = sheet.m_Common;
   ReadText(page, 1193, c.szMidashiKigou, 255);
   ReadText(page, 1194, c.szInyouKigou, 31);
@@ -57,13 +57,13 @@ void Fill(HWND page, CPropCommon& sheet) {
   sheet.m_Common = c;
 }
 
-void Command(HWND page, CPropCommon& sheet, int id, int code) {
+void PropCommonFormatCommand(HWND page, CPropCommon& sheet, int id, int code) {
   const bool date = (code == BN_CLICKED && (id == kDateLong || id == kDateCustom)) ||
                     (code == EN_CHANGE && id == kDateFormat);
   const bool time = (code == BN_CLICKED && (id == kTimeLong || id == kTimeCustom)) ||
                     (code == EN_CHANGE && id == kTimeFormat);
   if (!date && !time) return;
-  Read(page, sheet);
+  PropCommonFormatRead(page, sheet);
   if (date) ShowDateSample(page, sheet.m_Common);
   if (time) ShowTimeSample(page, sheet.m_Common);
 }
@@ -103,6 +103,6 @@ void RegisterPropCommonFormatTemplate() {
 }
 
 INT_PTR PropCommonFormatProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr OptionPage kOption{5, Fill, Read, Command, {}, {}};
+  static constexpr OptionPage kOption{5, Fill, PropCommonFormatRead, PropCommonFormatCommand, {}, {}};
   return OptionPageProc(kOption, page, message, wParam, lParam);
 }

@@ -9,11 +9,10 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPage = 0;
+constexpr int kPropCommonGeneralPage = 0;
 constexpr int kCaretWindows = 1147, kCaretMac = 1078;
 constexpr int kTrayUse = 1279, kTrayStay = 1280, kHotKey = 1286;
 constexpr int kClearFiles = 1187, kClearFolders = 1016;
-constexpr const char* kCaption = "tovara";
 
 constexpr CommonCheck kChecks[] = {
     {1014, &CommonSettings::bIsFreeCursorMode},
@@ -24,28 +23,28 @@ constexpr CommonCheck kChecks[] = {
     {kTrayUse, &CommonSettings::bTaskTrayUse},
     {kTrayStay, &CommonSettings::bTaskTrayStay},
 };
-constexpr CommonNumber kNumbers[] = {
+constexpr CommonNumber kPropCommonGeneralNumbers[] = {
     {1098, &CommonSettings::nRepeatedScrollLineNum, 1, 10},
     {1186, &CommonSettings::nMRUArrNum_MAX, 0, 36},
     {1110, &CommonSettings::nOPENFOLDERArrNum_MAX, 0, 36},
 };
-constexpr int kSpins[] = {1039, 1184, 1185};
+constexpr int kPropCommonGeneralSpins[] = {1039, 1184, 1185};
 
-void Fill(HWND page, CPropCommon& sheet) {
+void PropCommonGeneralFill(HWND page, CPropCommon& sheet) {
   const CommonSettings& c = sheet.m_Common;
   SetChecked(page, (c.nCaretType & 0xF) == 1 ? kCaretMac : kCaretWindows, true);
   FillChecks(page, c, kChecks);
-  FillNumbers(page, c, kNumbers);
+  FillNumbers(page, c, kPropCommonGeneralNumbers);
   SendDlgItemMessage(page, kHotKey, HKM_SETHOTKEY,
                      static_cast<WPARAM>((c.wTrayMenuHotKeyCode & 0xFF) | ((c.wTrayMenuHotKeyMods & 0xFF) << 8)), 0);
   EnableControls(page, {kTrayStay}, c.bTaskTrayUse != 0);
 }
 
-void Read(HWND page, CPropCommon& sheet) {
+void PropCommonGeneralRead(HWND page, CPropCommon& sheet) {
   CommonSettings& c = sheet.m_Common;
   c.nCaretType = (c.nCaretType & ~0xF) | (IsChecked(page, kCaretMac) ? 1 : 0);
   ReadChecks(page, c, kChecks);
-  ReadNumbers(page, c, kNumbers);
+  ReadNumbers(page, c, kPropCommonGeneralNumbers);
   const auto hotKey = static_cast<unsigned>(SendDlgItemMessage(page, kHotKey, HKM_GETHOTKEY, 0, 0));
   c.wTrayMenuHotKeyCode = static_cast<uint16_t>(hotKey & 0xFF);
   c.wTrayMenuHotKeyMods = static_cast<uint16_t>((hotKey >> 8) & 0xFF);
@@ -58,13 +57,13 @@ void Read(HWND page, CPropCommon& sheet) {
 }
 
 void ClearHistory(HWND page, CPropCommon& sheet, int type, const char* question, const char* done) {
-  if (ShowMessageBox(page, MB_OKCANCEL | MB_ICONQUESTION, kCaption, "%s", question) == IDCANCEL) return;
+  if (ShowMessageBox(page, MB_OKCANCEL | MB_ICONQUESTION, kEditorCaption, "%s", question) == IDCANCEL) return;
   CRecentList list;
   if (sheet.m_pShareData && list.BindToShareData(sheet.m_pShareData, type)) list.DeleteAll();
-  ShowMessageBox(page, MB_OK | MB_ICONINFORMATION, kCaption, "%s", done);
+  ShowMessageBox(page, MB_OK | MB_ICONINFORMATION, kEditorCaption, "%s", done);
 }
 
-void Command(HWND page, CPropCommon& sheet, int id, int code) {
+void PropCommonGeneralCommand(HWND page, CPropCommon& sheet, int id, int code) {
   if (code != BN_CLICKED) return;
   switch (id) {
     case kTrayUse:
@@ -128,6 +127,6 @@ void RegisterPropCommonGeneralTemplate() {
 }
 
 INT_PTR PropCommonGeneralProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr OptionPage kOption{kPage, Fill, Read, Command, kNumbers, kSpins};
+  static constexpr OptionPage kOption{kPropCommonGeneralPage, PropCommonGeneralFill, PropCommonGeneralRead, PropCommonGeneralCommand, kPropCommonGeneralNumbers, kPropCommonGeneralSpins};
   return OptionPageProc(kOption, page, message, wParam, lParam);
 }

@@ -6,15 +6,15 @@ using namespace platform;
 
 namespace {
 
-constexpr CommonCheck kChecks[] = {
+constexpr CommonCheck kPropCommonGrepChecks[] = {
     {1295, &CommonSettings::bGrepExitConfirm},
     {1479, &CommonSettings::bGrepRealTime},
     {1013, &CommonSettings::bGTJW_RETURN},
     {1023, &CommonSettings::bGTJW_LDBLCLK},
 };
 
-void Fill(HWND page, CPropCommon& sheet) { FillChecks(page, sheet.m_Common, kChecks); }
-void Read(HWND page, CPropCommon& sheet) { ReadChecks(page, sheet.m_Common, kChecks); }
+void PropCommonGrepFill(HWND page, CPropCommon& sheet) { FillChecks(page, sheet.m_Common, kPropCommonGrepChecks); }
+void PropCommonGrepRead(HWND page, CPropCommon& sheet) { ReadChecks(page, sheet.m_Common, kPropCommonGrepChecks); }
 
 }  // namespace
 
@@ -31,6 +31,6 @@ void RegisterPropCommonGrepTemplate() {
 }
 
 INT_PTR PropCommonGrepProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr OptionPage kOption{7, Fill, Read, nullptr, {}, {}};
+  static constexpr OptionPage kOption{7, PropCommonGrepFill, PropCommonGrepRead, nullptr, {}, {}};
   return OptionPageProc(kOption, page, message, wParam, lParam);
 }

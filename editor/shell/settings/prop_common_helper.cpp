@@ -19,27 +19,27 @@ constexpr int kKeywordFont = 1098;
 constexpr int kMigemoDll = 1088, kMigemoDllBrowse = 1099;
 constexpr int kMigemoDict = 1089, kMigemoDictBrowse = 1100;
 
-constexpr CommonCheck kChecks[] = {
+constexpr CommonCheck kPropCommonHelperChecks[] = {
     {1292, &CommonSettings::bHtmlHelpIsSingle},
     {1313, &CommonSettings::bHokanKey_RETURN},
     {1314, &CommonSettings::bHokanKey_TAB},
     {1315, &CommonSettings::bHokanKey_RIGHT},
 };
 
-void Fill(HWND page, CPropCommon& sheet) {
+void PropCommonHelperFill(HWND page, CPropCommon& sheet) {
   const CommonSettings& c = sheet.m_Common;
   FillText(page, kExtHelp, c.szExtHelp, kMaxPath - 1);
   FillText(page, kExtHtmlHelp, c.szExtHtmlHelp, kMaxPath - 1);
-  FillChecks(page, c, kChecks);
+  FillChecks(page, c, kPropCommonHelperChecks);
   FillText(page, kMigemoDll, c.szMigemoDll, kMaxPath - 1);
   FillText(page, kMigemoDict, c.szMigemoDict, kMaxPath - 1);
 }
 
-void Read(HWND page, CPropCommon& sheet) {
+void PropCommonHelperRead(HWND page, CPropCommon& sheet) {
   CommonSettings& c = sheet.m_Common;
   ReadText(page, kExtHelp, c.szExtHelp, kMaxPath - 1);
   ReadText(page, kExtHtmlHelp, c.szExtHtmlHelp, kMaxPath - 1);
-  ReadChecks(page, c, kChecks);
+  ReadChecks(page, c, kPropCommonHelperChecks);
   ReadText(page, kMigemoDll, c.szMigemoDll, kMaxPath - 1);
   ReadText(page, kMigemoDict, c.szMigemoDict, kMaxPath - 1);
 }
@@ -55,9 +55,9 @@ void BrowseFile(HWND page, CPropCommon& sheet, int id, char* field, const char* 
   ChooseFileIntoField(sheet.m_hInstance, page, id, field, pattern);
 }
 
-void Command(HWND page, CPropCommon& sheet, int id, int code) {
+void PropCommonHelperCommand(HWND page, CPropCommon& sheet, int id, int code) {
   if (code != BN_CLICKED) return;
-  Read(page, sheet);
+  PropCommonHelperRead(page, sheet);
   CommonSettings& c = sheet.m_Common;
   switch (id) {
     case kExtHelpBrowse:
@@ -132,6 +132,6 @@ void RegisterPropCommonHelperTemplate() {
 }
 
 INT_PTR PropCommonHelperProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr OptionPage kOption{12, Fill, Read, Command, {}, {}};
+  static constexpr OptionPage kOption{12, PropCommonHelperFill, PropCommonHelperRead, PropCommonHelperCommand, {}, {}};
   return OptionPageProc(kOption, page, message, wParam, lParam);
 }

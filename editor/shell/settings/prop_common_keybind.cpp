@@ -20,7 +20,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPage = 8;
+constexpr int kPropCommonKeybindPage = 8;
 constexpr int kKeys = 1114, kShift = 1076, kCtrl = 1115, kAlt = 1080, kAssigned = 1273;
 constexpr int kBoundKeys = 1129, kAssign = 1274, kRelease = 1016;
 
@@ -141,14 +141,14 @@ void Export(HWND page, CPropCommon& sheet) {
   ExportSettingsFile(page, path->c_str(), WriteKeyFile(data));
 }
 
-void Init(HWND page, CPropCommon& sheet) {
+void PropCommonKeybindInit(HWND page, CPropCommon& sheet) {
   FillCategories(page);
   FillCommands(page, sheet);
   FillKeys(page, sheet);
   ShowAssigned(page, sheet);
 }
 
-void Command(HWND page, CPropCommon& sheet, int id, int code) {
+void PropCommonKeybindCommand(HWND page, CPropCommon& sheet, int id, int code) {
   switch (id) {
     case kShift:
     case kCtrl:
@@ -216,6 +216,6 @@ void RegisterPropCommonKeybindTemplate() {
 }
 
 INT_PTR PropCommonKeybindProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr ListPage kList{kPage, Init, nullptr, Command, nullptr, nullptr, nullptr};
+  static constexpr ListPage kList{kPropCommonKeybindPage, PropCommonKeybindInit, nullptr, PropCommonKeybindCommand, nullptr, nullptr, nullptr};
   return ListPageProc(kList, page, message, wParam, lParam);
 }

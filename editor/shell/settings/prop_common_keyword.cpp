@@ -19,13 +19,12 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPage = 11;
-constexpr int kSets = 1179, kList = 1181, kCase = 1168, kAdd = 1170, kEdit = 1177, kDelete = 1087;
+constexpr int kPropCommonKeywordPage = 11;
+constexpr int kSets = 1179, kPropCommonKeywordList = 1181, kCase = 1168, kAdd = 1170, kEdit = 1177, kPropCommonKeywordDelete = 1087;
 constexpr int kAddSet = 1176, kRenameSet = 1497, kDeleteSet = 1178, kCleanUp = 1498;
-constexpr int kImport = kImportButton, kExport = kExportButton, kCounts = 1496;
+constexpr int kKeywordImport = kImportButton, kKeywordExport = kExportButton, kCounts = 1496;
 constexpr int kKeywordBytes = CKeywordSetTable::kKeywordSize - 1;  // 63
 constexpr int kSetNameBytes = CKeywordSetTable::kNameSize - 1;     // 32
-constexpr const char* kCaption = "tovara";
 
 CKeywordSetTable& Table(CPropCommon& sheet) { return *sheet.m_CKeyWordSetMgr; }
 int CurrentSet(CPropCommon& sheet) { return Table(sheet).m_nCurrentSet; }
@@ -33,7 +32,7 @@ int CurrentSet(CPropCommon& sheet) { return Table(sheet).m_nCurrentSet; }
 void ShowCounts(HWND page, CPropCommon& sheet) {
   CKeywordSetTable& table = Table(sheet);
   const int set = CurrentSet(sheet);
-  const int listed = ListRowCount(GetDlgItem(page, kList));
+  const int listed = ListRowCount(GetDlgItem(page, kPropCommonKeywordList));
   const int room = set < 0 ? 0 : table.GetSetSpace(set) + table.GetFreeSpace() - table.GetKeywordCount(set);
   char text[128];
   std::snprintf(text, sizeof text, "(最大 %d 文字, 登録数 %d, 空き %d 個)"_sj, kKeywordBytes, listed, room);
@@ -42,7 +41,7 @@ void ShowCounts(HWND page, CPropCommon& sheet) {
 
 // The current set's keywords, the item index selected again when there is one.
 void FillKeywords(HWND page, CPropCommon& sheet, int select = -1) {
-  HWND list = GetDlgItem(page, kList);
+  HWND list = GetDlgItem(page, kPropCommonKeywordList);
   SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
   CKeywordSetTable& table = Table(sheet);
   const int set = CurrentSet(sheet);
@@ -54,8 +53,8 @@ void FillKeywords(HWND page, CPropCommon& sheet, int select = -1) {
     if (select >= 0 && select < count) SelectListRow(list, select);
   }
   SetChecked(page, kCase, any && table.IsCaseSensitive(set));
-  EnableControls(page, {kDeleteSet, kCase, kList, kAdd, kImport, kExport}, any);
-  EnableControls(page, {kEdit, kDelete}, false);
+  EnableControls(page, {kDeleteSet, kCase, kPropCommonKeywordList, kAdd, kKeywordImport, kKeywordExport}, any);
+  EnableControls(page, {kEdit, kPropCommonKeywordDelete}, false);
   ShowCounts(page, sheet);
 }
 
@@ -70,7 +69,7 @@ void FillSets(HWND page, CPropCommon& sheet) {
 }
 
 int SelectedKeyword(HWND page) {
-  HWND list = GetDlgItem(page, kList);
+  HWND list = GetDlgItem(page, kPropCommonKeywordList);
   const int row = SelectedListRow(list);
   return row < 0 ? -1 : static_cast<int>(ListRowData(list, row));
 }
@@ -95,7 +94,7 @@ void ReplaceKeyword(HWND page, CPropCommon& sheet, int index, const char* text) 
 void AddKeyword(HWND page, CPropCommon& sheet) {
   const int set = CurrentSet(sheet);
   if (!Table(sheet).CanAddKeyword(set)) {
-    ShowMessageBox(page, MB_ICONINFORMATION, kCaption, "%s", "登録できるキーワード数が上限に達しています。\n"_sj);
+    ShowMessageBox(page, MB_ICONINFORMATION, kEditorCaption, "%s", "登録できるキーワード数が上限に達しています。\n"_sj);
     return;
   }
   char text[kKeywordBytes + 1] = {};
@@ -114,16 +113,16 @@ void EditKeyword(HWND page, CPropCommon& sheet) {
 }
 
 void StartLabelEdit(HWND page) {
-  HWND list = GetDlgItem(page, kList);
+  HWND list = GetDlgItem(page, kPropCommonKeywordList);
   const int row = SelectedListRow(list);
   if (row >= 0) SendMessage(list, LVM_EDITLABEL, static_cast<WPARAM>(row), 0);
 }
 
 void EndLabelEdit(HWND page, CPropCommon& sheet, const NMLVDISPINFO& info) {
   if (!info.item.pszText) return;
-  const int index = static_cast<int>(ListRowData(GetDlgItem(page, kList), info.item.iItem));
+  const int index = static_cast<int>(ListRowData(GetDlgItem(page, kPropCommonKeywordList), info.item.iItem));
   if (std::strlen(info.item.pszText) > static_cast<size_t>(kKeywordBytes)) {
-    ShowMessageBox(page, MB_ICONINFORMATION, kCaption, "キーワードの長さは%dバイトまでです。"_sj, kKeywordBytes);
+    ShowMessageBox(page, MB_ICONINFORMATION, kEditorCaption, "キーワードの長さは%dバイトまでです。"_sj, kKeywordBytes);
     return;
   }
   ReplaceKeyword(page, sheet, index, info.item.pszText);
@@ -132,7 +131,7 @@ void EndLabelEdit(HWND page, CPropCommon& sheet, const NMLVDISPINFO& info) {
 void AddSet(HWND page, CPropCommon& sheet) {
   CKeywordSetTable& table = Table(sheet);
   if (table.GetSetCount() >= CKeywordSetTable::kMaxSets) {
-    ShowMessageBox(page, MB_ICONINFORMATION, kCaption, "セットは%d個までしか登録できません。\n"_sj,
+    ShowMessageBox(page, MB_ICONINFORMATION, kEditorCaption, "セットは%d個までしか登録できません。\n"_sj,
                    CKeywordSetTable::kMaxSets);
     return;
   }
@@ -179,7 +178,7 @@ void DeleteSet(HWND page, CPropCommon& sheet) {
   const char* name = table.GetSetName(set);
   if (!name) return;
   const std::string types = TypesUsingSet(sheet, set);
-  if (ShowMessageBox(page, MB_OKCANCEL | MB_ICONQUESTION, kCaption,
+  if (ShowMessageBox(page, MB_OKCANCEL | MB_ICONQUESTION, kEditorCaption,
                      "「%s」のセットを削除します。\nよろしいですか？\n削除しようとするセットは、以下のファイルタイプに割り当てられています。\n削除したセットは無効になります。\n\n%s"_sj,
                      name, types.c_str()) != IDOK)
     return;
@@ -198,14 +197,14 @@ void DeleteSet(HWND page, CPropCommon& sheet) {
 }
 
 void CleanUp(HWND page, CPropCommon& sheet) {
-  if (ShowMessageBox(page, MB_YESNO | MB_ICONERROR, kCaption, "%s",
+  if (ShowMessageBox(page, MB_YESNO | MB_ICONERROR, kEditorCaption, "%s",
                      "現在の設定では強調キーワードとして表示できないキーワードを削除しますか？"_sj) != IDYES)
     return;
   Table(sheet).CleanUpSet(CurrentSet(sheet));
   FillKeywords(page, sheet);
 }
 
-void Import(HWND page, CPropCommon& sheet) {
+void PropCommonKeywordImport(HWND page, CPropCommon& sheet) {
   const auto file = ImportFile(page, sheet, "*.kwd");
   if (!file) return;
   const int set = CurrentSet(sheet);
@@ -213,7 +212,7 @@ void Import(HWND page, CPropCommon& sheet) {
     // A longer line is refused like a duplicate: cut to 63 bytes it would be another keyword.
     if (keyword.size() > static_cast<size_t>(kKeywordBytes)) continue;
     if (Table(sheet).AddKeyword(set, keyword.c_str()) == 2) {
-      ShowMessageBox(page, MB_ICONERROR, kCaption, "%s",
+      ShowMessageBox(page, MB_ICONERROR, kEditorCaption, "%s",
                      "キーワードの数が上限に達したため、いくつかのキーワードを追加できませんでした。"_sj);
       break;
     }
@@ -221,7 +220,7 @@ void Import(HWND page, CPropCommon& sheet) {
   FillKeywords(page, sheet);
 }
 
-void Export(HWND page, CPropCommon& sheet) {
+void PropCommonKeywordExport(HWND page, CPropCommon& sheet) {
   const auto path = ChooseExportFile(page, sheet, "*.kwd");
   if (!path) return;
   CKeywordSetTable& table = Table(sheet);
@@ -233,20 +232,20 @@ void Export(HWND page, CPropCommon& sheet) {
   const bool written = ExportSettingsFile(page, path->c_str(), WriteKeywordFile(name ? name : "", keywords));
   FillKeywords(page, sheet);
   if (written)
-    ShowMessageBox(page, MB_ICONINFORMATION, kCaption, "ファイルへエクスポートしました。\n\n%s"_sj, path->c_str());
+    ShowMessageBox(page, MB_ICONINFORMATION, kEditorCaption, "ファイルへエクスポートしました。\n\n%s"_sj, path->c_str());
 }
 
-void Init(HWND page, CPropCommon& sheet) {
-  HWND list = GetDlgItem(page, kList);
+void PropCommonKeywordInit(HWND page, CPropCommon& sheet) {
+  HWND list = GetDlgItem(page, kPropCommonKeywordList);
   AddListColumn(list, 0, "", 100, true);
   FillSets(page, sheet);
 }
 
 void Tick(HWND page, CPropCommon&) {
-  EnableControls(page, {kEdit, kDelete}, SelectedListRow(GetDlgItem(page, kList)) >= 0);
+  EnableControls(page, {kEdit, kPropCommonKeywordDelete}, SelectedListRow(GetDlgItem(page, kPropCommonKeywordList)) >= 0);
 }
 
-void Command(HWND page, CPropCommon& sheet, int id, int code) {
+void PropCommonKeywordCommand(HWND page, CPropCommon& sheet, int id, int code) {
   if (id == kSets && code == CBN_SELCHANGE) {
     Table(sheet).m_nCurrentSet = static_cast<int>(SendDlgItemMessage(page, kSets, CB_GETCURSEL, 0, 0));
     FillKeywords(page, sheet);
@@ -259,20 +258,20 @@ void Command(HWND page, CPropCommon& sheet, int id, int code) {
       break;
     case kAdd: AddKeyword(page, sheet); break;
     case kEdit: EditKeyword(page, sheet); break;
-    case kDelete: DeleteKeyword(page, sheet); break;
+    case kPropCommonKeywordDelete: DeleteKeyword(page, sheet); break;
     case kAddSet: AddSet(page, sheet); break;
     case kRenameSet: RenameSet(page, sheet); break;
     case kDeleteSet: DeleteSet(page, sheet); break;
     case kCleanUp: CleanUp(page, sheet); break;
-    case kImport: Import(page, sheet); break;
-    case kExport: Export(page, sheet); break;
+    case kKeywordImport: PropCommonKeywordImport(page, sheet); break;
+    case kKeywordExport: PropCommonKeywordExport(page, sheet); break;
     default: break;
   }
 }
 
-bool Notify(HWND page, CPropCommon& sheet, LPARAM lParam) {
+bool PropCommonKeywordNotify(HWND page, CPropCommon& sheet, LPARAM lParam) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header->idFrom != static_cast<uintptr_t>(kList)) return false;
+  if (header->idFrom != static_cast<uintptr_t>(kPropCommonKeywordList)) return false;
   if (header->code == LVN_ENDLABELEDIT) {
     EndLabelEdit(page, sheet, *reinterpret_cast<const NMLVDISPINFO*>(lParam));
   } else if (header->code == NM_DBLCLK) {
@@ -301,11 +300,11 @@ void RegisterPropCommonKeywordTemplate() {
       b.PushButton(kDeleteSet, "セット削除(&D)"_sj);
     });
     b.Row([&] {
-      b.ListView(kList).EditLabels().Width(30).Lines(12);
+      b.ListView(kPropCommonKeywordList).EditLabels().Width(30).Lines(12);
       b.Column([&] {
         b.PushButton(kAdd, "追加(&A)..."_sj);
         b.PushButton(kEdit, "編集(&E)..."_sj);
-        b.PushButton(kDelete, "削除(&X)"_sj);
+        b.PushButton(kPropCommonKeywordDelete, "削除(&X)"_sj);
         b.PushButton(kCleanUp, "整理(&U)"_sj);
         DeclareImportExport(b);
       });
@@ -315,6 +314,6 @@ void RegisterPropCommonKeywordTemplate() {
 }
 
 INT_PTR PropCommonKeywordProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr ListPage kList{kPage, Init, nullptr, Command, Notify, Tick, nullptr};
-  return ListPageProc(kList, page, message, wParam, lParam);
+  static constexpr ListPage kPropCommonKeywordList{kPropCommonKeywordPage, PropCommonKeywordInit, nullptr, PropCommonKeywordCommand, PropCommonKeywordNotify, Tick, nullptr};
+  return ListPageProc(kPropCommonKeywordList, page, message, wParam, lParam);
 }

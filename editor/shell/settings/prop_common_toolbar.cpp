@@ -20,7 +20,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPage = 10;
+constexpr int kPropCommonToolbarPage = 10;
 constexpr int kButtons = kChooserCommands, kToolbar = 1138, kFlat = 1076;
 constexpr int kDelete = 1087, kSeparator = 1088, kRowBreak = 1089, kAppend = 1141, kInsert = 1142;
 constexpr int kUp = 1143, kDown = 1144;
@@ -118,7 +118,7 @@ void Move(HWND page, const CPropCommon& sheet, int step) {
   if (PutEntry(page, sheet, kToolbar, to, entry)) Select(page, kToolbar, to);
 }
 
-void Init(HWND page, CPropCommon& sheet) {
+void PropCommonToolbarInit(HWND page, CPropCommon& sheet) {
   const CommonSettings& c = sheet.m_Common;
   for (int id : {kButtons, kToolbar}) {
     const int height = static_cast<int>(SendDlgItemMessage(page, id, LB_GETITEMHEIGHT, 0, 0));
@@ -135,7 +135,7 @@ void Init(HWND page, CPropCommon& sheet) {
   SetChecked(page, kFlat, c.bToolBarIsFlat != 0);
 }
 
-void Read(HWND page, CPropCommon& sheet) {
+void PropCommonToolbarRead(HWND page, CPropCommon& sheet) {
   CommonSettings& c = sheet.m_Common;
   const int count = std::min(Count(page, kToolbar), kToolBarButtonSlots);
   for (int i = 0; i < count; ++i) c.nTBB[i] = EntryAt(page, kToolbar, i);
@@ -143,7 +143,7 @@ void Read(HWND page, CPropCommon& sheet) {
   c.bToolBarIsFlat = IsChecked(page, kFlat) ? 1 : 0;
 }
 
-void Tick(HWND page, CPropCommon&) {
+void PropCommonToolbarTick(HWND page, CPropCommon&) {
   const int at = Selected(page, kToolbar);
   const bool chosen = Selected(page, kButtons) >= 0;
   const bool room = !ToolbarFull(page);
@@ -155,7 +155,7 @@ void Tick(HWND page, CPropCommon&) {
   EnableControls(page, {kSeparator, kRowBreak}, room);
 }
 
-void Command(HWND page, CPropCommon& sheet, int id, int code) {
+void PropCommonToolbarCommand(HWND page, CPropCommon& sheet, int id, int code) {
   if (id == kChooserCategories && code == CBN_SELCHANGE) FillButtons(page, sheet);
   if (code != BN_CLICKED) return;
   switch (id) {
@@ -236,6 +236,6 @@ void RegisterPropCommonToolbarTemplate() {
 }
 
 INT_PTR PropCommonToolbarProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr ListPage kPageProcs{kPage, Init, Read, Command, nullptr, Tick, Draw};
+  static constexpr ListPage kPageProcs{kPropCommonToolbarPage, PropCommonToolbarInit, PropCommonToolbarRead, PropCommonToolbarCommand, nullptr, PropCommonToolbarTick, Draw};
   return ListPageProc(kPageProcs, page, message, wParam, lParam);
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr CommonCheck kChecks[] = {{1293, &CommonSettings::bSelectClickedURL}};
 
 void Fill(HWND page, CPropCommon& sheet) { FillChecks(page, sheet.m_Common, kChecks); }
-void Read(HWND page, CPropCommon& sheet) { ReadChecks(page, sheet.m_Common, kChecks); }
+void PropCommonUrlRead(HWND page, CPropCommon& sheet) { ReadChecks(page, sheet.m_Common, kChecks); }
 
 }  // namespace
 
@@ -21,6 +21,6 @@ void RegisterPropCommonUrlTemplate() {
 }
 
 INT_PTR PropCommonUrlProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr OptionPage kOption{6, Fill, Read, nullptr, {}, {}};
+  static constexpr OptionPage kOption{6, Fill, PropCommonUrlRead, nullptr, {}, {}};
   return OptionPageProc(kOption, page, message, wParam, lParam);
 }

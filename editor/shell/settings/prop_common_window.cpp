@@ -8,13 +8,13 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPage = 1;
+constexpr int kPropCommonWindowPage = 1;
 constexpr int kFuncKeys = 1191, kFuncKeysTop = 1190, kFuncKeysBottom = 1079, kFuncKeysLabel = 1357;
 constexpr int kTabs = 1282, kTabsMultiWin = 1425;
 constexpr int kRulerScreen = 1158, kRulerOther = 1078;
 constexpr int kWindowSize = 1491;
 
-constexpr CommonCheck kChecks[] = {
+constexpr CommonCheck kPropCommonWindowChecks[] = {
     {1092, &CommonSettings::bDispTOOLBAR},        {1281, &CommonSettings::bDispSTATUSBAR},
     {kFuncKeys, &CommonSettings::bDispFUNCKEYWND}, {kTabs, &CommonSettings::bDispTabWnd},
     {kTabsMultiWin, &CommonSettings::bDispTabWndMultiWin}, {1400, &CommonSettings::bSameTabWidth},
@@ -35,9 +35,9 @@ void UpdateEnabling(HWND page) {
   EnableControls(page, {kTabsMultiWin}, IsChecked(page, kTabs));
 }
 
-void Fill(HWND page, CPropCommon& sheet) {
+void PropCommonWindowFill(HWND page, CPropCommon& sheet) {
   const CommonSettings& c = sheet.m_Common;
-  FillChecks(page, c, kChecks);
+  FillChecks(page, c, kPropCommonWindowChecks);
   FillNumbers(page, c, kNumbers);
   SendDlgItemMessage(page, 1294, EM_LIMITTEXT, 2, 0);
   SendDlgItemMessage(page, 1109, EM_LIMITTEXT, 2, 0);
@@ -49,9 +49,9 @@ void Fill(HWND page, CPropCommon& sheet) {
   UpdateEnabling(page);
 }
 
-void Read(HWND page, CPropCommon& sheet) {
+void PropCommonWindowRead(HWND page, CPropCommon& sheet) {
   CommonSettings& c = sheet.m_Common;
-  ReadChecks(page, c, kChecks);
+  ReadChecks(page, c, kPropCommonWindowChecks);
   ReadNumbers(page, c, kNumbers);
   c.nFUNCKEYWND_Place = IsChecked(page, kFuncKeysBottom) ? 1 : 0;
   c.nRulerType = IsChecked(page, kRulerOther) ? 1 : 0;
@@ -79,7 +79,7 @@ void EditWindowSize(HWND page, CPropCommon& sheet) {
   c.nWinSizeCY = rect.bottom;
 }
 
-void Command(HWND page, CPropCommon& sheet, int id, int code) {
+void PropCommonWindowCommand(HWND page, CPropCommon& sheet, int id, int code) {
   if (code != BN_CLICKED) return;
   if (id == kWindowSize) {
     EditWindowSize(page, sheet);
@@ -159,6 +159,6 @@ void RegisterPropCommonWindowTemplate() {
 }
 
 INT_PTR PropCommonWindowProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  static constexpr OptionPage kOption{kPage, Fill, Read, Command, kNumbers, kSpins};
+  static constexpr OptionPage kOption{kPropCommonWindowPage, PropCommonWindowFill, PropCommonWindowRead, PropCommonWindowCommand, kNumbers, kSpins};
   return OptionPageProc(kOption, page, message, wParam, lParam);
 }

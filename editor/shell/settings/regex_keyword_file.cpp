@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kPatternLimit = sizeof(RegexKeywordRecord::szPattern) - 1;
+constexpr size_t kRegexPatternLimit = sizeof(RegexKeywordRecord::szPattern) - 1;
 
 int ColorIndexOf(const std::string& name, const ColorItem* colors) {
   const int byKey = FindColorItemIndex(name.c_str());
@@ -53,7 +53,7 @@ RegexKeywordFileContents ReadRegexKeywordFile(std::string_view bytes, const Colo
     if (pattern.empty() || !IsRegexKeywordEnclosed(pattern)) continue;
     const int color = ColorIndexOf(std::string(rest.substr(0, comma)), colors);
     if (color < 0) continue;
-    if (pattern.size() > kPatternLimit) {
+    if (pattern.size() > kRegexPatternLimit) {
       ++contents.longPatterns;
       continue;
     }

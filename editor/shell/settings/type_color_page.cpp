@@ -50,7 +50,7 @@ constexpr LineCommentControls kLineRows[CLineCommentSet::kCount] = {
     {kLineComment3, kLineColumnOn3, kLineColumn3, kLineColumnSpin3, kLineColumnLabel3},
 };
 
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kTypeColorHelpIds[] = {
     1056, 11400, 1060, 11401, 1145, 11402, 1144, 11403, 1171, 11404, 1173, 11405, 1212, 11410, 1213, 11411,
     1085, 11412, 1389, 11413, 1077, 11414, 1179, 11430, 1180, 11431, 1086, 11440, 1109, 11441, 1110, 11442,
     1111, 11443, 1234, 11444, 1235, 11445, 1220, 11446, 1087, 11447, 1112, 11448, 1113, 11449, 1211, 11450,
@@ -323,7 +323,7 @@ INT_PTR CPropTypes::DispatchColorPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LP
       {kLineColumnSpin3, kLineColumn3, kColumnMin, kColumnMax},
   };
   INT_PTR result = 0;
-  if (HandlePageProtocol(hwndDlg, uMsg, wParam, lParam, kColorPage, kHelpIds, kSpins, std::size(kSpins), &result)) {
+  if (HandlePageProtocol(hwndDlg, uMsg, wParam, lParam, kColorPage, kTypeColorHelpIds, kSpins, std::size(kSpins), &result)) {
     return result;
   }
   switch (uMsg) {

@@ -21,13 +21,12 @@ using dlg::Enable;
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kDefaultColor = 29;  // "RK1"
-constexpr int kUnderlineItem = 2;  // the cursor-line underline: never a keyword colour
+constexpr int kTypeRegexPageUnderlineItem = 2;  // the cursor-line underline: never a keyword colour
 // Long enough for any row an import can make; patterns themselves hold at most 99 bytes.
 constexpr int kRowTextMax = 4096;
 
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kTypeRegexHelpIds[] = {
     1414, 11600, 1415, 11601, 1142, 11602, 1413, 11603, 1399, 11604, 1400, 11605, 1394, 11606, 1395, 11607,
     1411, 11608, 1412, 11609, 1406, 11610, 1408, 11630, 1404, 11640, 1407, 11650, 1410, 11640, 1409, 11630,
     1416, 11650, 1417, 11670, 0,    0,
@@ -87,7 +86,7 @@ void SelectRow(HWND page, int row) {
 // ---- The colour combo ----------------------------------------------------------------------
 
 // The combo's entry of a colour code (the underline item has none).
-int ComboEntryOfCode(int code) { return code < kUnderlineItem ? code : code - 1; }
+int ComboEntryOfCode(int code) { return code < kTypeRegexPageUnderlineItem ? code : code - 1; }
 
 void SelectDefaultColor(HWND page) {
   SendDlgItemMessage(page, kColor, CB_SETCURSEL, static_cast<WPARAM>(ComboEntryOfCode(kDefaultColor)), 0);
@@ -137,8 +136,8 @@ void RegisterTypeRegexPageTemplate() {
         b.PushButton(kDown, "下へ"_sj);
         b.PushButton(kBottom, "最終"_sj);
         b.Stretch();
-        b.PushButton(kImport, "インポート..."_sj);
-        b.PushButton(kExport, "エクスポート..."_sj);
+        b.PushButton(regex_page::kImport, "インポート..."_sj);
+        b.PushButton(regex_page::kExport, "エクスポート..."_sj);
       });
     });
     b.Row([&] {
@@ -161,7 +160,7 @@ void RegisterTypeRegexPageTemplate() {
 
 INT_PTR CPropTypes::DispatchRegexPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   INT_PTR result = 0;
-  if (HandlePageProtocol(hwndDlg, uMsg, wParam, lParam, kRegexPage, kHelpIds, nullptr, 0, &result)) return result;
+  if (HandlePageProtocol(hwndDlg, uMsg, wParam, lParam, kRegexPage, kTypeRegexHelpIds, nullptr, 0, &result)) return result;
   switch (uMsg) {
     case WM_INITDIALOG: {
       std::string keyword = "キーワード"_sj;
@@ -208,12 +207,12 @@ INT_PTR CPropTypes::DispatchRegexPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LP
         case kDown:
           MoveRegexRow(hwndDlg, LOWORD(wParam));
           return 1;
-        case kImport:
+        case regex_page::kImport:
           // The copy takes the imported list when the page is left.
           ImportRegexKeywords(hwndDlg);
           ++m_Types.nChangeCounter;
           return 1;
-        case kExport:
+        case regex_page::kExport:
           ExportRegexKeywords(hwndDlg);
           return 1;
         case kUseRegex:
@@ -233,7 +232,7 @@ void CPropTypes::SetRegexData(HWND hwndDlg) {
   SetDlgItemText(hwndDlg, kPattern, "");
   SendDlgItemMessage(hwndDlg, kColor, CB_RESETCONTENT, 0, 0);
   for (int i = 0; i < kColorItemCount; ++i) {
-    if (i == kUnderlineItem) continue;
+    if (i == kTypeRegexPageUnderlineItem) continue;
     const std::string name = ItemName(t.Colors[i]);
     SendDlgItemMessage(hwndDlg, kColor, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   }
@@ -312,7 +311,7 @@ void CPropTypes::ShowRegexRow(HWND hwndDlg) {
 void CPropTypes::AddRegexRow(HWND hwndDlg, int command) {
   const int selected = SelectedRow(hwndDlg);
   if (command == kReplace && selected < 0) {
-    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kCaption, "%s", "キーワードが選択されていません。"_sj);
+    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kEditorCaption, "%s", "キーワードが選択されていません。"_sj);
     return;
   }
   char typed[kPatternLimit + 1] = {};
@@ -321,29 +320,29 @@ void CPropTypes::AddRegexRow(HWND hwndDlg, int command) {
   if (pattern.empty()) return;
   const int rows = RowCount(hwndDlg);
   if (command != kReplace && rows > kRegexKeywordCount - 1) {
-    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kCaption, "%s", "これ以上登録できません。"_sj);
+    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kEditorCaption, "%s", "これ以上登録できません。"_sj);
     return;
   }
   for (int i = 0; i < rows; ++i) {
     if (command == kReplace && i == selected) continue;
     if (RowText(hwndDlg, i, 0) == pattern) {
-      ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kCaption, "%s", "同じキーワードで登録済みです。"_sj);
+      ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kEditorCaption, "%s", "同じキーワードで登録済みです。"_sj);
       return;
     }
   }
   if (!IsRegexKeywordEnclosed(pattern.c_str())) {
-    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP | MB_TOPMOST, kCaption, "%s",
+    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP | MB_TOPMOST, kEditorCaption, "%s",
                    "正規表現キーワードを / と /k で囲ってください。\nキーワードに / がある場合は m# と #k で囲ってください。"_sj);
     return;
   }
   if (!CheckRegexSyntax(pattern.c_str(), hwndDlg, false, -1)) {
-    const int answer = ShowMessageBox(hwndDlg, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST, kCaption, "%s",
+    const int answer = ShowMessageBox(hwndDlg, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST, kEditorCaption, "%s",
                                       "書式が正しくないか、正規表現ライブラリが見つかりません。\n\n登録しますか？"_sj);
     if (answer != IDYES) return;
   }
   const std::string color = ComboText(hwndDlg);
   if (color == "カーソル行アンダーライン"_sj) {
-    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kCaption, "%s", "カーソル行アンダーラインは指定できません。"_sj);
+    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kEditorCaption, "%s", "カーソル行アンダーラインは指定できません。"_sj);
     return;
   }
   int row = 0;
@@ -407,7 +406,7 @@ void CPropTypes::ClickUseRegex(HWND hwndDlg) {
   const bool library = ShowRegexDllVersion(nullptr, 0, false);
   if (on && !library) {
     const int answer = ShowMessageBox(
-        hwndDlg, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST, kCaption, "%s",
+        hwndDlg, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST, kEditorCaption, "%s",
         "正規表現ライブラリが見つかりません。\n\n正規表現キーワードは機能しませんが、それでも有効にしますか？"_sj);
     if (answer != IDYES) {
       Check(hwndDlg, kUseRegex, false);

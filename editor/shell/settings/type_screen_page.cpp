@@ -34,7 +34,7 @@ const ComboItem kImeStates[] = {
 };
 const ComboItem kImeModes[] = {{"そのまま"_sj, 0}, {"常にON"_sj, 1}, {"常にOFF"_sj, 2}};
 
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kTypeScreenHelpIds[] = {
     1261, 11310, 1050, 11330, 1304, 11331, 1303, 11332, 1302, 11333, 1301, 11334, 1086, 11340, 1109, 11341,
     1029, 11342, 1031, 11343, 1037, 11344, 1110, 11345, 1039, 11346, 1417, 11311, 1034, 11342, 1035, 11343,
     1038, 11344, 1262, 11312, 1263, 11313, 1264, 11314, 1265, 11315, 1428, 11347, 1429, 11348, 0,    0,
@@ -70,7 +70,7 @@ void ReadText(HWND page, int id, char (&field)[N], int keep = static_cast<int>(N
   GetDlgItemText(page, id, field, keep + 1);
 }
 
-void Limit(HWND page, int id, int limit) { SendDlgItemMessage(page, id, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0); }
+void TypeScreenPageLimit(HWND page, int id, int limit) { SendDlgItemMessage(page, id, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0); }
 
 }  // namespace
 
@@ -191,7 +191,7 @@ INT_PTR CPropTypes::DispatchScreenPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, L
       {kTabWidthSpin, kTabWidth, kTabMin, kTabMax},
   };
   INT_PTR result = 0;
-  if (HandlePageProtocol(hwndDlg, uMsg, wParam, lParam, kScreenPage, kHelpIds, kSpins, std::size(kSpins), &result)) {
+  if (HandlePageProtocol(hwndDlg, uMsg, wParam, lParam, kScreenPage, kTypeScreenHelpIds, kSpins, std::size(kSpins), &result)) {
     return result;
   }
   switch (uMsg) {
@@ -232,13 +232,13 @@ INT_PTR CPropTypes::DispatchScreenPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, L
 
 void CPropTypes::SetScreenData(HWND hwndDlg) {
   const TypeSettings& t = m_Types;
-  Limit(hwndDlg, kTypeName, 63);
-  Limit(hwndDlg, kTypeExts, 63);
-  Limit(hwndDlg, kTabViewString, 16);
-  Limit(hwndDlg, kIndentChars, kIndentCharsLimit);
-  Limit(hwndDlg, kOutlineRuleFile, 259);
-  Limit(hwndDlg, kKinsokuHeadText, 199);
-  Limit(hwndDlg, kKinsokuTailText, 199);
+  TypeScreenPageLimit(hwndDlg, kTypeName, 63);
+  TypeScreenPageLimit(hwndDlg, kTypeExts, 63);
+  TypeScreenPageLimit(hwndDlg, kTabViewString, 16);
+  TypeScreenPageLimit(hwndDlg, kIndentChars, kIndentCharsLimit);
+  TypeScreenPageLimit(hwndDlg, kOutlineRuleFile, 259);
+  TypeScreenPageLimit(hwndDlg, kKinsokuHeadText, 199);
+  TypeScreenPageLimit(hwndDlg, kKinsokuTailText, 199);
 
   SetDlgItemText(hwndDlg, kTypeName, t.szTypeName);
   SetDlgItemText(hwndDlg, kTypeExts, t.szTypeExts);

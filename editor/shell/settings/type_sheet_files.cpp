@@ -21,9 +21,8 @@ using namespace platform;
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 
-std::string ItemName(const ColorItem& item) { return std::string(item.szName, strnlen(item.szName, sizeof item.szName)); }
+std::string TypeSheetFilesItemName(const ColorItem& item) { return std::string(item.szName, strnlen(item.szName, sizeof item.szName)); }
 
 // What an earlier colour file format gets told.
 constexpr const char* kOldColorFileMessage =
@@ -48,7 +47,7 @@ bool CPropTypes::ImportColors(HWND hwndDlg) {
   std::copy(m_Types.Colors, m_Types.Colors + kColorItemCount, current.begin());
   const std::optional<ColorItemArray> read = ReadColorFile(*bytes, current);
   if (!read) {
-    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kCaption, kOldColorFileMessage, path);
+    ShowMessageBox(hwndDlg, MB_OK | MB_ICONSTOP, kEditorCaption, kOldColorFileMessage, path);
     return false;
   }
   std::copy(read->begin(), read->end(), m_Types.Colors);
@@ -74,7 +73,7 @@ bool CPropTypes::ImportRegexKeywords(HWND hwndDlg) {
   std::vector<std::pair<std::string, std::string>> rows;
   for (const RegexKeywordFileEntry& entry : contents.entries) {
     const bool known = entry.colorIndex >= 0 && entry.colorIndex < kColorItemCount;
-    rows.emplace_back(entry.pattern, known ? ItemName(m_Types.Colors[entry.colorIndex]) : std::string());
+    rows.emplace_back(entry.pattern, known ? TypeSheetFilesItemName(m_Types.Colors[entry.colorIndex]) : std::string());
   }
   SetRegexRows(hwndDlg, rows);
   return true;
@@ -88,7 +87,7 @@ bool CPropTypes::ExportRegexKeywords(HWND hwndDlg) {
     // The colour goes by its key; a name of no item goes as it stands.
     std::string text = color;
     for (int i = 0; i < kColorItemCount; ++i) {
-      if (ItemName(m_Types.Colors[i]) == color) {
+      if (TypeSheetFilesItemName(m_Types.Colors[i]) == color) {
         text = GetColorItemKey(i);
         break;
       }
@@ -96,6 +95,6 @@ bool CPropTypes::ExportRegexKeywords(HWND hwndDlg) {
     rows.push_back({pattern, text});
   }
   if (!ExportSettingsFile(hwndDlg, path, WriteRegexKeywordFile(rows))) return false;
-  ShowMessageBox(hwndDlg, MB_OK | MB_ICONINFORMATION, kCaption, "ファイルへエクスポートしました。\n\n%s"_sj, path);
+  ShowMessageBox(hwndDlg, MB_OK | MB_ICONINFORMATION, kEditorCaption, "ファイルへエクスポートしました。\n\n%s"_sj, path);
   return true;
 }

@@ -17,7 +17,7 @@ using dlg::Enable;
 
 namespace {
 
-constexpr DWORD kHelpIds[] = {1203, 11500, 1089, 11501, 1225, 11510, 1202, 11511,
+constexpr DWORD kTypeSupportHelpIds[] = {1203, 11500, 1089, 11501, 1225, 11510, 1202, 11511,
                               1470, 11512, 1201, 11540, 1088, 11541, 0,    0};
 
 void SetPath(HWND page, int id, const char* field) {
@@ -68,7 +68,7 @@ void RegisterTypeSupportPageTemplate() {
 
 INT_PTR CPropTypes::DispatchSupportPage(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   INT_PTR result = 0;
-  if (HandlePageProtocol(hwndDlg, uMsg, wParam, lParam, kSupportPage, kHelpIds, nullptr, 0, &result)) return result;
+  if (HandlePageProtocol(hwndDlg, uMsg, wParam, lParam, kSupportPage, kTypeSupportHelpIds, nullptr, 0, &result)) return result;
   switch (uMsg) {
     case WM_INITDIALOG:
       SetSupportData(hwndDlg);

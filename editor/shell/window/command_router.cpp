@@ -9,6 +9,7 @@
 #include "editor/shell/commands/key_bindings.h"
 #include "editor/shell/window/window_list_menu.h"
 #include "platform/desktop/win_help.h"
+#include "editor/foundation/text/char_codes.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr int kRecentFileFirst = 11000;
 constexpr int kRecentFileLast = 11998;
 constexpr int kRecentFolderFirst = 12000;
 constexpr int kRecentFolderLast = 12998;
-constexpr int kCodeDetect = 99;
 
 }  // namespace
 

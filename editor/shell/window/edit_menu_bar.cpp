@@ -38,7 +38,7 @@ constexpr int kFirstMacroCommand = 31600;
 constexpr int kRightClickMenuCommand = 31580;
 constexpr int kFirstCustomMenuCommand = 31501;
 
-const IDocPane* ActivePane(const CEditDoc& doc) {
+const IDocPane* EditMenuBarActivePane(const CEditDoc& doc) {
   const int index = doc.GetActivePane();
   if (index < 0 || index >= static_cast<int>(doc.Ports().panes.size())) return nullptr;
   return doc.Ports().panes[static_cast<size_t>(index)];
@@ -411,7 +411,7 @@ bool CEditMenuBar::FillPopup(HMENU popup, int position) {
                     {31120, "フォント設定(&F)..."_sj},
                     {31113, "お気に入りの設定(&O)..."_sj},
                     kLine});
-      const IDocPane* pane = ActivePane(m_doc);
+      const IDocPane* pane = EditMenuBarActivePane(m_doc);
       switch (pane ? pane->NextWrapToggle() : kWrapToggleNone) {
         case kWrapToggleNone:
           f.Add(popup, 31140, "幅の変更は出来ません(&W)"_sj, MF_STRING | MF_GRAYED);

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr char kClassName[] = "TextEditorWindow";
 constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
@@ -178,7 +177,7 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
   }
   if (s->Common.bDispTabWnd) m_pTabBar->Open(hInstance, m_hWnd);
   if (!m_cEditDoc.Create(hInstance, m_hWnd, static_cast<IEditWindow*>(this))) {
-    ShowMessageBox(m_hWnd, MB_OK, kCaption, "%s", "クライアントウィンドウの作成に失敗しました"_sj);
+    ShowMessageBox(m_hWnd, MB_OK, kEditorCaption, "%s", "クライアントウィンドウの作成に失敗しました"_sj);
   }
   RebuildAccelerators();
 
@@ -197,7 +196,7 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
 
   m_nTimerCount = 0;
   if (!platform::SetTimer(m_hWnd, kTickTimer, 500, nullptr)) {
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONWARNING, kCaption, "%s", kTimerText);
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONWARNING, kEditorCaption, "%s", kTimerText);
   }
   StartTimer(true);
   platform::InvalidateRect(m_hWnd, nullptr, 1);
@@ -556,7 +555,7 @@ void CEditWnd::StartTimer(bool on) {
     return;
   }
   if (!platform::SetTimer(m_hWnd, kToolbarTimer, 300, nullptr)) {
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONWARNING, kCaption, "%s", kTimerText);
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONWARNING, kEditorCaption, "%s", kTimerText);
   }
 }
 

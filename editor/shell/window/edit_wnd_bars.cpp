@@ -27,14 +27,13 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr DWORD kWsVScroll = 0x00200000;
 constexpr DWORD kWsTabStop = 0x00010000;
 constexpr uint8_t kSearchBoxStyle = 0x40;
 constexpr int kSearchBoxWidth = 160;
 constexpr int kSearchBoxLimit = 259;
-constexpr int kRecentFileFirst = 11000;
-constexpr int kRecentFolderFirst = 12000;
+constexpr int kEditWndBarsRecentFileFirst = 11000;
+constexpr int kEditWndBarsRecentFolderFirst = 12000;
 constexpr int kNewCommand = 30101;
 constexpr int kOpenCommand = 30102;
 constexpr int kChgmodIns = 31001;
@@ -108,7 +107,7 @@ void CEditWnd::BuildToolBar() {
                                            m_hInstance, nullptr);
   if (!m_hwndToolBar) {
     s->Common.bDispTOOLBAR = 0;
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kCaption, "%s",
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kEditorCaption, "%s",
                    "ツールバーの作成に失敗しました。"_sj);
     return;
   }
@@ -459,7 +458,7 @@ void CEditWnd::TogglePrintPreview() {
     platform::InvalidateRect(m_hWnd, nullptr, 1);
     return;
   }
-  ShowMessageBox(m_hWnd, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, kCaption, "%s",
+  ShowMessageBox(m_hWnd, MB_OK | MB_ICONINFORMATION | MB_TOPMOST, kEditorCaption, "%s",
                  "印刷プレビューを実行する前に、プリンタをインストールしてください。\n"_sj);
   if (!m_pPrintPreview) m_pPrintPreview = m_previewMaker(m_hWnd, setting);
   if (m_pPrintPreview) {

@@ -25,12 +25,12 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/dialog/status_bar.h"
 #include "platform/window/window_tree.h"
+#include "editor/foundation/text/char_codes.h"
 
 namespace {
 
 constexpr int kAppIconResource = 230;
 constexpr char kAppIconFile[] = "my_appicon.ico";
-constexpr int kCodeDetect = 99;
 
 // A text cut to a field of the window list: at most 259 bytes, never half a character; null is
 // stored empty.

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr char kClassName[] = "CTabWnd";
+constexpr char kTabWndClassName[] = "CTabWnd";
 constexpr int kTabControlId = 1;
 constexpr UINT_PTR kHoverTimer = 1;
 constexpr int kListMenuFirst = 100;
 constexpr int kTextLimit = 259;
 constexpr int kTipLimit = 1023;
-constexpr int kAppIconResource = 230;
+constexpr int kTabWndAppIconResource = 230;
 constexpr int kGrepIconResource = 240;
 constexpr int kAppImage = 0;
 constexpr int kGrepImage = 1;
@@ -155,8 +155,8 @@ HWND CTabWnd::CreateBar(HINSTANCE hInstance, HWND hwndParent) {
   m_eDragState = 0;
   m_bHovering = m_bListBtnHilighted = false;
   RegisterWC(nullptr, nullptr, platform::LoadCursor(nullptr, IDC_ARROW), platform::GetSysColorBrush(COLOR_BTNFACE),
-             nullptr, kClassName);
-  if (!CWnd::Create(0, kClassName, kClassName, WS_CHILD | WS_VISIBLE, 0, 0, 0, kTabBarHeight, nullptr)) return nullptr;
+             nullptr, kTabWndClassName);
+  if (!CWnd::Create(0, kTabWndClassName, kTabWndClassName, WS_CHILD | WS_VISIBLE, 0, 0, 0, kTabBarHeight, nullptr)) return nullptr;
   m_hwndTab = platform::CreateWindowEx(0, "SysTabControl32", "", WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER | TCS_FIXEDWIDTH |
                                        TCS_FORCELABELLEFT, 1, 3, 0, kTabBarHeight, m_hWnd,
                                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kTabControlId)), hInstance, nullptr);
@@ -672,7 +672,7 @@ void CTabWnd::CreateImageList() {
   m_imageKinds.clear();
   m_bImages = s && s->Common.bDispTabIcon;
   if (m_bImages) {
-    m_images.push_back(LoadIconFile(nullptr, kAppIconResource, "my_appicon.ico", true));
+    m_images.push_back(LoadIconFile(nullptr, kTabWndAppIconResource, "my_appicon.ico", true));
     m_images.push_back(LoadIconFile(nullptr, kGrepIconResource, "my_grepicon.ico", true));
     m_imageKinds = {"", ""};
   }

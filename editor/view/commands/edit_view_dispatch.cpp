@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 
 // The commands whose handler's own result is the caller's; every other command gives 1.
 constexpr int kOwnResultIds[] = {
@@ -130,7 +129,7 @@ void RunMacroSlot(CEditView& view, int slot) {
       name = std::string_view(stored, strnlen(stored, sizeof view.m_pShareData->MacroSlots[slot].Name));
     }
     const std::string text(name);
-    ShowMessageBox(view.m_hWnd, MB_ICONINFORMATION, kCaption, "マクロ %d (%s) の実行に失敗しました。"_sj, slot,
+    ShowMessageBox(view.m_hWnd, MB_ICONINFORMATION, kEditorCaption, "マクロ %d (%s) の実行に失敗しました。"_sj, slot,
                    text.c_str());
   }
   view.m_bExecutingKeyMacro = false;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kCmdSaveQuietly = 30121;
 
 void Beep() { platform::MessageBeep(MB_ICONHAND); }
@@ -50,7 +49,7 @@ int CEditView::Command_FILESAVE(bool bBeep, bool bAsk) {
   if (doc.m_bReadOnly) {
     if (bBeep) {
       Beep();
-      ShowMessageBox(m_pEditWnd ? m_pEditWnd->Window() : nullptr, MB_ICONHAND | MB_TOPMOST, kCaption,
+      ShowMessageBox(m_pEditWnd ? m_pEditWnd->Window() : nullptr, MB_ICONHAND | MB_TOPMOST, kEditorCaption,
                      "%s\n\nは読み取り専用モードで開いています。 上書き保存はできません。\n\n"
                      "名前を付けて保存をすればいいと思います。"_sj,
                      doc.m_szFilePath);
@@ -75,7 +74,7 @@ int CEditView::Command_SAVEAS_PROMPT() {
   if (!doc.ShowSaveDialog(path, &code, &lineEnd, &bom)) return 0;
   if (doc.m_bReadOnly && doc.m_szFilePath[0] != '\0' && IsSameFile(path, doc.m_szFilePath)) {
     Beep();
-    ShowMessageBox(m_pEditWnd ? m_pEditWnd->Window() : nullptr, MB_ICONHAND | MB_TOPMOST, kCaption, "%s",
+    ShowMessageBox(m_pEditWnd ? m_pEditWnd->Window() : nullptr, MB_ICONHAND | MB_TOPMOST, kEditorCaption, "%s",
                    "読み取り専用モードでは同一ファイルへの上書き保存はできません。"_sj);
     return 0;
   }

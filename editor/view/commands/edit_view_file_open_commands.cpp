@@ -14,11 +14,10 @@
 #include "platform/window/beep.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/desktop/url_opener.h"
+#include "editor/foundation/text/char_codes.h"
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
-constexpr int kCodeDetect = 99;
 
 // The path as a "file:" address. The address is read leniently, so only the characters that would
 // end the path or be read as an escape are escaped; none of them is a Shift-JIS trail byte.
@@ -88,7 +87,7 @@ void CEditView::Command_FILE_REOPEN(int nCharCode, bool bNoConfirm) {
   if (nCharCode < 0) nCharCode = doc.m_nCharCode;
   if (!bNoConfirm && doc.m_bIsModified && IsExistingFile(doc.m_szFilePath, true)) {
     const int answer = ShowMessageBox(m_pEditWnd ? m_pEditWnd->Window() : nullptr,
-                                      MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST, kCaption,
+                                      MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST, kEditorCaption,
                                       "%s\n\nこのファイルは変更されています。\n再ロードを行うと変更が失われますが、よろしいですか?"_sj,
                                       doc.m_szFilePath);
     if (answer != IDOK) return;

@@ -17,10 +17,10 @@
 #include "platform/desktop/ipc.h"
 #include "platform/desktop/monitor.h"
 #include "platform/window/window.h"
+#include "editor/foundation/text/char_codes.h"
 
 namespace {
 
-constexpr int kCodeDetect = 99;
 // wParam of the tab-bar notice: the windows are now grouped under the tab bar, or separate.
 constexpr WPARAM kTabGrouped = 5;
 constexpr WPARAM kTabSeparate = 6;

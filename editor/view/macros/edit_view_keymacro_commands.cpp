@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kTemporarySlot = -1;
 
 // Ends the recording, whichever window records; nothing is written.
@@ -60,13 +59,13 @@ void CEditView::Command_KEYMACRO_RECORD() {
     char path[kMaxPath] = {};
     const int length = share->GetMacroFilePath(kTemporarySlot, path, kMaxPath);
     if (length < 1) {
-      ShowMessageBox(m_hWnd, MB_ICONERROR, kCaption, "マクロファイルを作成できませんでした。\nファイル名の取得エラー nRet=%d"_sj,
+      ShowMessageBox(m_hWnd, MB_ICONERROR, kEditorCaption, "マクロファイルを作成できませんでした。\nファイル名の取得エラー nRet=%d"_sj,
                      length);
       return;
     }
     CopyText(record.szKeyMacroFile, path);
     if (!slots.SaveKeyMacro(kTemporarySlot, m_hInstance, path)) {
-      ShowMessageBox(m_hWnd, MB_ICONERROR, kCaption, "マクロファイルを作成できませんでした。\n\n%s"_sj, path);
+      ShowMessageBox(m_hWnd, MB_ICONERROR, kEditorCaption, "マクロファイルを作成できませんでした。\n\n%s"_sj, path);
     }
   } else {
     // The temporary macro plays now (a command of it let this one through): it is not emptied.
@@ -94,14 +93,14 @@ void CEditView::Command_KEYMACRO_SAVEAS() {
   StopRecording(*share, *m_pShareData);
   CMacroSlotMgr& slots = DocMacroSlots(*m_pcEditDoc);
   if (!slots.HasKeyMacro()) {
-    ShowMessageBox(m_hWnd, MB_ICONERROR, kCaption, "%s",
+    ShowMessageBox(m_hWnd, MB_ICONERROR, kEditorCaption, "%s",
                    "保存可能なマクロがありません．キーボードマクロ以外は保存できません．"_sj);
     return;
   }
   char path[kMaxPath] = {};
   if (!ChooseMacroFile(*this, *share, true, "*.mac", path)) return;
   if (!slots.SaveKeyMacro(kTemporarySlot, m_hInstance, path)) {
-    ShowMessageBox(m_hWnd, MB_ICONERROR, kCaption, "マクロファイルを作成できませんでした。\n\n%s"_sj, path);
+    ShowMessageBox(m_hWnd, MB_ICONERROR, kEditorCaption, "マクロファイルを作成できませんでした。\n\n%s"_sj, path);
   }
 }
 
@@ -131,7 +130,7 @@ void CEditView::Command_KEYMACRO_RUN() {
     if (slots.LoadSlot(kTemporarySlot, m_hInstance, path)) {
       slots.ExecuteSlot(kTemporarySlot, m_hInstance, this);
     } else {
-      ShowMessageBox(m_hWnd, MB_ICONERROR, kCaption, "ファイルを開けませんでした。\n\n%s"_sj, path);
+      ShowMessageBox(m_hWnd, MB_ICONERROR, kEditorCaption, "ファイルを開けませんでした。\n\n%s"_sj, path);
     }
   }
   m_bExecutingKeyMacro = false;

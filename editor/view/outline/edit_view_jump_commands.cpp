@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kJump = 30921;
 
 // The nearest marked line after (forward) or before nLine, not nLine itself. A line before the
@@ -122,7 +121,7 @@ void CEditView::MoveToMarkedLine(bool bForward, const LineMarkWalk& walk) {
   if (!hit) {
     ShowStatusMessage(bForward ? "▽見つかりませんでした"_sj : "△見つかりませんでした"_sj);
     if (Common().bSearchNOTIFYNOTFOUND) {
-      ShowMessageBox(m_hWnd, MB_ICONINFORMATION, kCaption, "%s",
+      ShowMessageBox(m_hWnd, MB_ICONINFORMATION, kEditorCaption, "%s",
                      bForward ? walk.notFoundForward : walk.notFoundBackward);
     }
     return;

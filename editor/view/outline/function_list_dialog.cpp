@@ -29,7 +29,7 @@ constexpr int kReDrawCommand = 31360;
 // The outline command's mode that parses again even when the dialog shows the same outline.
 constexpr LPARAM kRefreshMode = 1;
 // clang-format off
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kFunctionListHelpIds[] = {
     CFuncListDialog::kCopy, 12200, IDOK, 12201, IDCANCEL, 12202, CFuncListDialog::kHelp, 12203,
     CFuncListDialog::kAutoClose, 12204, CFuncListDialog::kList, 12205, CFuncListDialog::kTree, 12206,
     CFuncListDialog::kFocusOnJump, 12207, CFuncListDialog::kMarkUpBlank, 12208, CFuncListDialog::kSortCombo, 12209,
@@ -409,4 +409,4 @@ INT_PTR CFuncListDialog::OnButtonClicked(int wID) {
   }
 }
 
-const DWORD* CFuncListDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CFuncListDialog::GetHelpIds() { return kFunctionListHelpIds; }

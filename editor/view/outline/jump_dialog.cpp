@@ -19,7 +19,6 @@ using namespace platform;
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kJumpDialogCommand = 30920;
 // Every control of the PL/SQL group: enabled together in PL/SQL mode.
 constexpr int kPlsqlGroup[] = {CJumpDialog::kPlsqlBaseLine, CJumpDialog::kPlsqlBaseSpin, CJumpDialog::kPlsqlBlocks,
@@ -249,7 +248,7 @@ int CJumpDialog::ReadControls() {
   m_bPLSQL = Checked(dialog, kPlsql) ? 1 : 0;
   if (!ReadNumber(dialog, kPlsqlBaseLine, &m_nPLSQL_E1)) m_nPLSQL_E1 = 1;
   if (!ReadNumber(dialog, kLineNum, &m_nLineNum)) {
-    ShowMessageBox(dialog, MB_OK, kCaption, "%s", "正しく行番号を入力してください。"_sj);
+    ShowMessageBox(dialog, MB_OK, kEditorCaption, "%s", "正しく行番号を入力してください。"_sj);
     return 0;
   }
   return 1;

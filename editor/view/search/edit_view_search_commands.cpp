@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kReplaceAllTemplate = 160;
 // How often a replace-all serves its cancel dialog, and how many hits it replaces between looks
 // at the clock (a hit takes a few microseconds; a look costs about as much as a small part of one).
@@ -164,11 +163,11 @@ void CEditView::ReportNotFound(bool bForward, bool bRedraw, HWND hwndOwner, cons
   if (!bRedraw || !Common().bSearchNOTIFYNOTFOUND) return;
   const HWND owner = hwndOwner ? hwndOwner : m_hWnd;
   if (pszMessage) {
-    ShowMessageBox(owner, MB_ICONINFORMATION, kCaption, "%s", pszMessage);
+    ShowMessageBox(owner, MB_ICONINFORMATION, kEditorCaption, "%s", pszMessage);
     return;
   }
   const std::string key(NewestSearchKey(), strnlen(NewestSearchKey(), kMaxPath));
-  ShowMessageBox(owner, MB_ICONINFORMATION, kCaption,
+  ShowMessageBox(owner, MB_ICONINFORMATION, kEditorCaption,
                  bForward ? "後方(↓) に文字列 '%s' が１つも見つかりません。"_sj
                           : "前方(↑) に文字列 '%s' が１つも見つかりません。"_sj,
                  key.c_str());
@@ -320,7 +319,7 @@ bool CEditView::ReplaceClipboardReady(HWND hwndOwner) {
   if (!dialog || !dialog->m_nPaste) return true;
   CMemory text;
   if (GetClipboardText(&text, nullptr) && text.GetLength() > 0) return true;
-  ShowMessageBox(hwndOwner ? hwndOwner : m_hWnd, MB_OK, kCaption, "%s",
+  ShowMessageBox(hwndOwner ? hwndOwner : m_hWnd, MB_OK, kEditorCaption, "%s",
                  "クリップボードに有効なデータがありません！"_sj);
   dialog->TurnPasteOff();
   return false;

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr const char* kSourceExtensions[] = {"c", "cpp", "cxx", "cc", "cp", "c++"};
 constexpr const char* kHeaderExtensions[] = {"h", "hpp", "hxx", "hh", "hp", "h++"};
 
@@ -225,7 +224,7 @@ bool CEditView::OpenPairedFile(bool bCheckOnly, bool bBeep, std::span<const char
                                     nullptr);
     }
     if (!share->FindEditWindowByPath(partner.c_str(), &window)) {
-      ShowMessageBox(TagJumpOwner(), MB_OK | MB_ICONERROR, kCaption, "%s\n\n%s\n\n", pszFailure, partner.c_str());
+      ShowMessageBox(TagJumpOwner(), MB_OK | MB_ICONERROR, kEditorCaption, "%s\n\n%s\n\n", pszFailure, partner.c_str());
       return false;
     }
   }

@@ -15,11 +15,10 @@ constexpr int kFindTemplate = 109;
 constexpr int kSearchNext = 30902;
 constexpr int kSearchPrev = 30903;
 constexpr int kSearchDialog = 30901;
-constexpr char kCaption[] = "tovara";
 
 // (control id, help id) pairs; no control has a topic of its own.
 // clang-format off
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kFindHelpIds[] = {
     1021, 0, 1006, 0, 1400, 0, 1010, 0, 1192, 0, 1304, 0, 1419, 0, 1135, 0, 1137, 0, 1138, 0,
     IDCANCEL, 0, 1099, 0, 0, 0
 };
@@ -82,7 +81,7 @@ void CFindDialog::CloseOrRefocus(bool bRefocus) {
 
 void CFindDialog::RunSearch(bool bForward) {
   if (ReadControls() <= 0) {
-    ShowMessageBox(m_hWnd, MB_OK, kCaption, "%s", "検索条件を指定してください。"_sj);
+    ShowMessageBox(m_hWnd, MB_OK, kEditorCaption, "%s", "検索条件を指定してください。"_sj);
     return;
   }
   ConsumeSearchStart();
@@ -106,6 +105,6 @@ INT_PTR CFindDialog::OnButtonClicked(int wID) {
   }
 }
 
-const DWORD* CFindDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CFindDialog::GetHelpIds() { return kFindHelpIds; }
 
 int CFindDialog::HelpCommand() const { return kSearchDialog; }

@@ -18,7 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 constexpr int kGrepDialogCommand = 30910;
 // The combo boxes hold 259 bytes; a confirmed text keeps 258 of them.
 constexpr int kComboLimit = kMaxPath - 1;
@@ -34,7 +33,7 @@ const CodeRow kCodeRows[] = {
     {"Unicode", 3},      {"UnicodeBE", 6}, {"UTF-8", 4}, {"UTF-7", 5},
 };
 
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kGrepHelpIds[] = {
     CGrepDialog::kKey,
     kGrepDialogCommand,
     CGrepDialog::kFiles,
@@ -342,12 +341,12 @@ int CGrepDialog::ReadControls() {
   const std::string typedFolder = ControlText(dialog, kFolder);
   if (m_szFile.empty()) m_szFile = "*.*";
   if (typedFolder.empty()) {
-    ShowMessageBox(dialog, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s", "検索対象フォルダを指定してください。"_sj);
+    ShowMessageBox(dialog, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s", "検索対象フォルダを指定してください。"_sj);
     return 0;
   }
   std::string folder;
   if (!ResolveGrepFolder(typedFolder, &folder)) {
-    ShowMessageBox(dialog, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s", "検索対象フォルダが正しくありません。"_sj);
+    ShowMessageBox(dialog, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s", "検索対象フォルダが正しくありません。"_sj);
     return 0;
   }
   m_szFolder = folder;
@@ -367,4 +366,4 @@ int CGrepDialog::ReadControls() {
   return 1;
 }
 
-const DWORD* CGrepDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CGrepDialog::GetHelpIds() { return kGrepHelpIds; }

@@ -22,11 +22,10 @@ constexpr int kReplace = 30906;
 constexpr int kReplaceAll = 30907;
 constexpr int kReplaceAllLine = 30912;
 constexpr int kReplaceDialog = 30904;
-constexpr char kCaption[] = "tovara";
 
 // (control id, help id) pairs; no control has a topic of its own.
 // clang-format off
-constexpr DWORD kHelpIds[] = {
+constexpr DWORD kReplaceHelpIds[] = {
     1021, 0, 1022, 0, 1006, 0, 1400, 0, 1010, 0, 1192, 0, 1307, 0, 1419, 0, 1078, 0, 1133, 0,
     1324, 0, 1325, 0, 1326, 0, 1418, 0, 1135, 0, 1137, 0, 1087, 0, 1134, 0, 1136, 0, 1138, 0,
     IDCANCEL, 0, 1099, 0, 0, 0
@@ -138,7 +137,7 @@ int CReplaceDialog::ReadControls() {
 
 void CReplaceDialog::RunReplaceAll(bool bWholeLines) {
   if (ReadControls() < 1) {
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s", "置換条件を指定してください。"_sj);
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s", "置換条件を指定してください。"_sj);
     return;
   }
   if (!TargetPane()) return;
@@ -146,7 +145,7 @@ void CReplaceDialog::RunReplaceAll(bool bWholeLines) {
   RunOnPane(bWholeLines ? kReplaceAllLine : kReplaceAll);
   if (!m_hWnd) return;
   SetForegroundWindow(m_hWnd);
-  ShowMessageBox(m_hWnd, MB_OK | MB_TOPMOST, kCaption, "%d%sを置換しました。"_sj, m_nReplaceCnt,
+  ShowMessageBox(m_hWnd, MB_OK | MB_TOPMOST, kEditorCaption, "%d%sを置換しました。"_sj, m_nReplaceCnt,
                  bWholeLines ? "行"_sj : "箇所"_sj);
   if (!m_bCanceled && m_pShareData && m_pShareData->Common.bAutoCloseDlgReplace) Close(0);
 }
@@ -158,7 +157,7 @@ INT_PTR CReplaceDialog::OnButtonClicked(int wID) {
       if (IsDlgButtonChecked(m_hWnd, 1418) == BST_CHECKED) {
         CMemory text;
         if (!pane || !pane->GetClipboardText(&text, nullptr) || text.GetLength() == 0) {
-          ShowMessageBox(m_hWnd, MB_OK, kCaption, "%s", "クリップボードに有効なデータがありません！"_sj);
+          ShowMessageBox(m_hWnd, MB_OK, kEditorCaption, "%s", "クリップボードに有効なデータがありません！"_sj);
           CheckDlgButton(m_hWnd, 1418, BST_UNCHECKED);
         }
       }
@@ -173,7 +172,7 @@ INT_PTR CReplaceDialog::OnButtonClicked(int wID) {
     case 1087:
     case 1137:
       if (ReadControls() < 1) {
-        ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s", "文字列を指定してください。"_sj);
+        ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s", "文字列を指定してください。"_sj);
         return 1;
       }
       ConsumeSearchStart();
@@ -192,7 +191,7 @@ INT_PTR CReplaceDialog::OnButtonClicked(int wID) {
   }
 }
 
-const DWORD* CReplaceDialog::GetHelpIds() { return kHelpIds; }
+const DWORD* CReplaceDialog::GetHelpIds() { return kReplaceHelpIds; }
 
 int CReplaceDialog::HelpCommand() const { return kReplaceDialog; }
 

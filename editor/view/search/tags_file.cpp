@@ -17,10 +17,10 @@ constexpr int kMaxDepth = 130;
 // What a candidate keeps of a text.
 constexpr size_t kCandidateText = 259;
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsTagBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 size_t SkipBlanks(std::string_view text, size_t i) {
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsTagBlank(text[i])) ++i;
   return i;
 }
 
@@ -31,7 +31,7 @@ size_t FieldEnd(std::string_view text, size_t i) {
 }
 
 size_t WordEnd(std::string_view text, size_t i) {
-  while (i < text.size() && !IsBlank(text[i])) ++i;
+  while (i < text.size() && !IsTagBlank(text[i])) ++i;
   return i;
 }
 

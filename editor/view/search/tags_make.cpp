@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "tovara";
 constexpr int kCancelTemplate = 191;
 constexpr int kCancelMessage = 1330;
 constexpr auto kPollPeriod = std::chrono::milliseconds(200);
@@ -93,7 +92,7 @@ void RunTagsMake(HWND owner, const TagsMakeRequest& request, platform::OutsidePr
                  const TagsProgramLookup& lookup) {
   const std::string program = FindTagsProgram(lookup);
   if (program.empty()) {
-    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s",
+    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s",
                    "タグ作成コマンド実行は失敗しました。\n\nCTAGS.EXE が見つかりません。"_sj);
     return;
   }
@@ -102,7 +101,7 @@ void RunTagsMake(HWND owner, const TagsMakeRequest& request, platform::OutsidePr
   std::string refused;
   run.arguments = TagsProgramArguments(request, &refused);
   if (!refused.empty()) {
-    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kCaption,
+    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kEditorCaption,
                    "次のファイル名はShift-JISで表せない文字を含むため、タグ作成に渡しません。%s"_sj, refused.c_str());
   }
   run.folder = request.folder;
@@ -111,7 +110,7 @@ void RunTagsMake(HWND owner, const TagsMakeRequest& request, platform::OutsidePr
   std::string errorText;
   std::unique_ptr<platform::RunningProgram> child = programs.Start(run, &errorText);
   if (!child) {
-    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kCaption, "タグ作成コマンド実行は失敗しました。\n\n%s"_sj,
+    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "タグ作成コマンド実行は失敗しました。\n\n%s"_sj,
                    commandLine.c_str());
     return;
   }
@@ -140,7 +139,7 @@ void RunTagsMake(HWND owner, const TagsMakeRequest& request, platform::OutsidePr
   if (!output.empty()) {
     std::string shown = ProgramOutputToSjis(output);
     shown.resize(static_cast<size_t>(WholeCharsPrefixLength(shown.data(), static_cast<int>(shown.size()), kShownOutput)));
-    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kCaption,
+    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kEditorCaption,
                    "\"tags\" はタグファイルではないため上書き出来ません。\nタグ作成コマンド実行は失敗しました。\n\n%s"_sj,
                    shown.c_str());
     // Whatever it was doing, it has been told of: it neither outlives the command nor stays a zombie.
@@ -149,9 +148,9 @@ void RunTagsMake(HWND owner, const TagsMakeRequest& request, platform::OutsidePr
   }
   const std::optional<int> status = child->ExitStatus();
   if (!cancelled && status && *status != 0) {
-    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kCaption, "タグ作成コマンド実行は失敗しました。\n\n%s"_sj,
+    ShowMessageBox(owner, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "タグ作成コマンド実行は失敗しました。\n\n%s"_sj,
                    commandLine.c_str());
     return;
   }
-  ShowMessageBox(owner, MB_OK | MB_ICONINFORMATION, kCaption, "%s", "タグファイルの作成が終了しました。"_sj);
+  ShowMessageBox(owner, MB_OK | MB_ICONINFORMATION, kEditorCaption, "%s", "タグファイルの作成が終了しました。"_sj);
 }

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 // The longest line of the other window that is compared.
 constexpr LRESULT kMostLineBytes = 32000;
 
@@ -133,12 +132,12 @@ void CEditView::Command_COMPARE() {
   }
   // The boxes are owned by this window: the other window is another process's.
   if (outcome == CompareOutcome::kNoAnswer) {
-    ShowMessageBox(owner, MB_ICONHAND | MB_TOPMOST, kCaption, "%s",
+    ShowMessageBox(owner, MB_ICONHAND | MB_TOPMOST, kEditorCaption, "%s",
                    "比較先のウィンドウから内容を受け取れませんでした。\n比較できません。"_sj);
     return;
   }
   if (outcome == CompareOutcome::kLineTooLong) {
-    ShowMessageBox(owner, MB_ICONHAND | MB_TOPMOST, kCaption,
+    ShowMessageBox(owner, MB_ICONHAND | MB_TOPMOST, kEditorCaption,
                    "比較先のファイル\n%s\n%dバイトを超える行があります。\n比較できません。"_sj,
                    PathOf(*share, other).c_str(), static_cast<int>(kMostLineBytes));
     return;
@@ -146,7 +145,7 @@ void CEditView::Command_COMPARE() {
   const EditWindowId self = m_pEditWnd ? m_pEditWnd->WindowId() : 0;
   if (choice.tileSideBySide) TileSideBySide(self, other, WorkArea());
   if (outcome == CompareOutcome::kDifferent) {
-    ShowMessageBox(owner, MB_ICONINFORMATION | MB_TOPMOST, kCaption, "%s", "異なる箇所が見つかりました。"_sj);
+    ShowMessageBox(owner, MB_ICONINFORMATION | MB_TOPMOST, kEditorCaption, "%s", "異なる箇所が見つかりました。"_sj);
     {
       const CShareData::ExchangeLock exchange(*share);
       WriteExchangePosition(*record, there.column, there.line);
@@ -156,7 +155,7 @@ void CEditView::Command_COMPARE() {
     // when another window may have written it.
     MoveCaretToDocPlace(here.column, here.line);
   } else {
-    ShowMessageBox(owner, MB_ICONINFORMATION | MB_TOPMOST, kCaption, "%s", "異なる箇所は見つかりませんでした。"_sj);
+    ShowMessageBox(owner, MB_ICONINFORMATION | MB_TOPMOST, kEditorCaption, "%s", "異なる箇所は見つかりませんでした。"_sj);
   }
   if (self != 0) ActivateEditWindow(self);
 }

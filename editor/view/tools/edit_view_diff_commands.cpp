@@ -20,9 +20,8 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 // The longest line another window's copy takes.
-constexpr LRESULT kMostLineBytes = 32000;
+constexpr LRESULT kMostDiffLineBytes = 32000;
 
 const CEditView::LineMarkWalk kDiffWalk = {
     &CDocLineMgr::FindDiffMark, [](const CDocLine& line) { return line.GetDiffState() != CDocLine::DIFF_NONE; },
@@ -32,7 +31,7 @@ const CEditView::LineMarkWalk kDiffWalk = {
 
 bool CEditView::DiffWithBuffer(CDiffTempFile& file, EditWindowId window) {
   const auto fail = [this](const char* text) {
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s", text);
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s", text);
     return false;
   };
   if (!m_pcEditDoc || !file.Valid()) return fail("差分コマンド実行は失敗しました。"_sj);
@@ -53,7 +52,7 @@ bool CEditView::DiffWithBuffer(CDiffTempFile& file, EditWindowId window) {
     // is not there.
     if (answer.status != platform::ipc::SendStatus::kAnswered) return fail("差分コマンド実行は失敗しました。"_sj);
     if (answer.result == 0) break;
-    if (answer.result < 0 || answer.result > kMostLineBytes) {
+    if (answer.result < 0 || answer.result > kMostDiffLineBytes) {
       return fail("差分コマンド実行は失敗しました。\n\n行が長すぎます。"_sj);
     }
     if (!file.Write(share->GetShareData()->szExchangeText, static_cast<size_t>(answer.result))) {
@@ -69,7 +68,7 @@ void CEditView::RunDiffTool(const char* pszThisFile, const char* pszOtherFile, i
   const std::string program = FindDiffProgram(CShareData::ExecutableFolder());
   platform::OutsidePrograms* programs = GetOutsidePrograms();
   if (program.empty() || !programs) {
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s",
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s",
                    "差分コマンド実行は失敗しました。\n\nDIFF.EXE が見つかりません。"_sj);
     return;
   }
@@ -80,20 +79,20 @@ void CEditView::RunDiffTool(const char* pszThisFile, const char* pszOtherFile, i
   }
   switch (result.outcome) {
     case DiffOutcome::kStartFailed:
-      ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kCaption, "差分コマンド実行は失敗しました。\n\n%s"_sj,
+      ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "差分コマンド実行は失敗しました。\n\n%s"_sj,
                      result.commandLine.c_str());
       break;
     case DiffOutcome::kBinary:
-      ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s",
+      ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s",
                      "DIFF差分を行おうとしたファイルはバイナリファイルです。"_sj);
       break;
     case DiffOutcome::kFailed:
-      ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kCaption, "差分コマンド実行は失敗しました。\n\n%s"_sj,
+      ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "差分コマンド実行は失敗しました。\n\n%s"_sj,
                      result.message.c_str());
       break;
     case DiffOutcome::kMarked:
       if ((nFlgOpt & kDiffReportNone) && result.marks == 0) {
-        ShowMessageBox(m_hWnd, MB_OK | MB_ICONINFORMATION, kCaption, "%s", "DIFF差分は見つかりませんでした。"_sj);
+        ShowMessageBox(m_hWnd, MB_OK | MB_ICONINFORMATION, kEditorCaption, "%s", "DIFF差分は見つかりませんでした。"_sj);
       }
       break;
   }
@@ -104,7 +103,7 @@ void CEditView::Command_DIFF(const char* pszOtherFile, int nFlgOpt) {
   if (!m_pcEditDoc) return;
   std::string other;
   if (!pszOtherFile || !GetLongPath(pszOtherFile, other) || !IsExistingFile(other.c_str(), true)) {
-    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kCaption, "%s",
+    ShowMessageBox(m_hWnd, MB_OK | MB_ICONEXCLAMATION, kEditorCaption, "%s",
                    "差分コマンド実行は失敗しました。\n\n比較するファイルが見つかりません。"_sj);
     return;
   }

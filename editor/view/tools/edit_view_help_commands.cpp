@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 // The common settings sheet's support page, where the help files are set.
 constexpr int kSupportPage = 12;
 // The keyword taken from the selection or the word at the caret.
@@ -45,7 +44,7 @@ template <class IsSet>
 bool EnsureHelpFileSet(CEditView& view, const IsSet& isSet, const char* question) {
   while (!isSet()) {
     platform::MessageBeep(MB_ICONHAND);
-    if (ShowMessageBox(OwnerOf(view), MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST, kCaption, "%s", question) != IDYES) {
+    if (ShowMessageBox(OwnerOf(view), MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST, kEditorCaption, "%s", question) != IDYES) {
       return false;
     }
     CEditDoc& doc = *view.m_pcEditDoc;

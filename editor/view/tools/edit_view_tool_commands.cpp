@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr char kCaption[] = "tovara";
 
 HWND OwnerOf(const CEditView& view) {
   return view.EditWindow() && view.EditWindow()->Window() ? view.EditWindow()->Window() : view.m_hWnd;
@@ -59,12 +58,12 @@ void CEditView::Command_EXECCOMMAND(const char* pszCommand) {
 
 // The SQL*Plus window is a window of another system's; none is ever running here.
 void CEditView::Command_ACTIVATESQLPLUS() {
-  ShowMessageBox(OwnerOf(*this), MB_ICONERROR, kCaption, "%s",
+  ShowMessageBox(OwnerOf(*this), MB_ICONERROR, kEditorCaption, "%s",
                  "Oracle SQL*Plusをアクティブ表示します。\n\n\nOracle SQL*Plusが起動されていません。\n"_sj);
 }
 
 void CEditView::Command_EXECSQLPLUS() {
-  ShowMessageBox(OwnerOf(*this), MB_ICONERROR, kCaption, "%s",
+  ShowMessageBox(OwnerOf(*this), MB_ICONERROR, kEditorCaption, "%s",
                  "Oracle SQL*Plusで実行します。\n\n\nOracle SQL*Plusが起動されていません。\n"_sj);
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "tovara";
 constexpr int kCancelTemplate = 191;
 
 std::atomic<bool> g_detachedNoticeGiven{false};
@@ -39,7 +38,7 @@ void RunWithoutCapture(const ExternalCommandRequest& request, platform::OutsideP
     return;
   }
   if (terminal.empty() && !g_detachedNoticeGiven.exchange(true)) {
-    ShowMessageBox(request.owner, MB_OK | MB_ICONINFORMATION, kCaption, "%s",
+    ShowMessageBox(request.owner, MB_OK | MB_ICONINFORMATION, kEditorCaption, "%s",
                    "端末 (x-terminal-emulator) が見つからないため、コマンドは端末なしで実行しました。\n"
                    "コマンドの出力はエディタの標準エラー出力に出ます。"_sj);
   }

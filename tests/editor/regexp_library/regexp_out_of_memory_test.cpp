@@ -27,7 +27,7 @@ namespace {
 
 const std::string kText = "key = value; key = other";
 
-struct Call {
+struct OutOfMemoryCall {
   const char* name;
   bool reusesRecord;  // called on a record made beforehand
   int (*run)(BREGEXP** rx, char* msg);
@@ -54,7 +54,7 @@ int Trans(BREGEXP** rx, char* msg) { return BTrans("tr/a/b/", kText.data(), kTex
 int Split(BREGEXP** rx, char* msg) { return BSplit("/;/", kText.data(), kText.data() + 1, 0, rx, msg); }
 
 TEST(RegexpLibraryOutOfMemory, EveryEntryPointFailsCleanly) {
-  const Call calls[] = {
+  const OutOfMemoryCall calls[] = {
       {"BMatch", false, MatchNew, 1, nullptr},
       {"BSubst", false, SubstNew, 2, "value := key; other := key"},
       {"BMatchEx", false, MatchExNew, 1, nullptr},
@@ -63,7 +63,7 @@ TEST(RegexpLibraryOutOfMemory, EveryEntryPointFailsCleanly) {
       {"BTrans", false, Trans, -1, nullptr},
       {"BSplit", false, Split, -1, nullptr},
   };
-  for (const Call& call : calls) {
+  for (const OutOfMemoryCall& call : calls) {
     int failures = 0;
     for (long n = 0;; ++n) {
       BREGEXP* rx = nullptr;

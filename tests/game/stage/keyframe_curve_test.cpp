@@ -18,7 +18,7 @@ int MakeCurve(const std::vector<Key>& keys) {
   return slot;
 }
 
-struct Case {
+struct KeyframeCurveCase {
   const char* name;
   std::vector<Key> keys;
   int mode;
@@ -28,7 +28,7 @@ struct Case {
 
 TEST(KeyframeCurve, EvaluationTable) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const Case cases[] = {
+  const KeyframeCurveCase cases[] = {
       {"linear midway", {{0, 10}, {30, 20}}, kCurveLinear, 15, 15},
       {"past the end wraps", {{0, 10}, {30, 20}}, kCurveLinear, 45, 15},
       {"step holds the key", {{0, 10}, {30, 20}}, kCurveStep, 29, 10},
@@ -57,7 +57,7 @@ TEST(KeyframeCurve, EvaluationTable) {
       {"equal times hermite", {{0, 1}, {5, 9}, {5, 3}, {10, 5}}, kCurveHermite, 7, 2.936f},
       {"all times zero or below", {{-5, 4}, {-1, 8}}, kCurveLinear, 3, 8},
   };
-  for (const Case& c : cases) {
+  for (const KeyframeCurveCase& c : cases) {
     ASSERT_TRUE(CurveTableInit());
     const int slot = MakeCurve(c.keys);
     ASSERT_NE(slot, kNoCurve) << c.name;

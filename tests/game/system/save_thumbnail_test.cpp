@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
+std::string SaveThumbnailReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -81,7 +81,7 @@ TEST_F(SaveThumbnailTest, TheFileIsTheSectionWritersBmpOfTheResampledPicture) {
     ASSERT_TRUE(image.LoadBmp("route.bmp", 0x10));
     ASSERT_TRUE(image.Resize(120, 90));
     ASSERT_TRUE(image.SaveBmp("route_small.bmp"));
-    const std::string route = ReadFile("route_small.bmp");
+    const std::string route = SaveThumbnailReadFile("route_small.bmp");
     ASSERT_EQ(route.size(), 32454u);
     EXPECT_EQ(std::memcmp(route.data() + 54, p + 54, 32400), 0);
   }
@@ -102,7 +102,7 @@ TEST_F(SaveThumbnailTest, ASlotSavedAgainShowsItsNewThumbnail) {
     Paint(picture, 160, 120, seed);
     ASSERT_TRUE(SaveSlot(SaveSlotPath(3), &picture));
     const std::vector<uint8_t> expected = MakeThumbnailBmp(picture);
-    const std::string written = ReadFile(fs::path("savedata") / "data003.bmp");
+    const std::string written = SaveThumbnailReadFile(fs::path("savedata") / "data003.bmp");
     ASSERT_EQ(written, std::string(expected.begin(), expected.end()));
     EXPECT_EQ(fs::file_size(fs::path("savedata") / "data003.sav"), kEngineStateSize);
     std::unique_ptr<CMemPlane> shown = LoadImageCached(bmp, 100);

@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Sj(const char* text) { return text; }
+std::string SystemMenuSj(const char* text) { return text; }
 
 constexpr uint32_t kSaveBackground = 0x102030;
 constexpr uint32_t kLoadBackground = 0x203040;
@@ -492,7 +492,7 @@ TEST_F(SystemMenuTest, ASlotThatCannotBeWrittenKeepsItsFiles) {
     run.Frame(1, ClickAt(150, 130));
     chmod(folder.dir().File(c.readOnly).c_str(), 0755);
     ASSERT_EQ(questions.boxes().size(), 1u);
-    EXPECT_EQ(questions.boxes()[0].text, Sj("セーブデータの書き込みに失敗しました"_sj));
+    EXPECT_EQ(questions.boxes()[0].text, SystemMenuSj("セーブデータの書き込みに失敗しました"_sj));
     EXPECT_EQ(Read("savedata/data000.sav"), "old save");
     EXPECT_EQ(Read("savedata/data000.bmp"), "old picture");
     EXPECT_EQ(folder.dir().List("savedata"), (std::vector<std::string>{"data000.bmp", "data000.sav"}));

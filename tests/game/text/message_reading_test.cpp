@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Sj(const char* text) { return text; }
+std::string MessageReadingSj(const char* text) { return text; }
 
 class Reading : public testing::Test, public MessageFixture {};
 
@@ -28,17 +28,17 @@ TEST(SplitSpeaker, NamesAndSpokenText) {
     std::string spoken;
   };
   const Case cases[] = {
-      {"at-sign line", Sj("＠太郎\nこんにちは"_sj), true, Sj("太郎"_sj), Sj("こんにちは"_sj)},
-      {"at-sign alone", Sj("＠太郎"_sj), true, Sj("太郎"_sj), ""},
-      {"bracket", Sj("太郎「やあ」"_sj), true, Sj("太郎"_sj), Sj("「やあ」"_sj)},
-      {"bracket first", Sj("「やあ」"_sj), true, "", Sj("「やあ」"_sj)},
-      {"parenthesis", Sj("花子（ふむ）"_sj), true, Sj("花子"_sj), Sj("（ふむ）"_sj)},
-      {"bracket at byte 14", Sj("あいうえおかき「"_sj), true, Sj("あいうえおかき"_sj), Sj("「"_sj)},
-      {"bracket at byte 15", "a" + Sj("あいうえおかき「"_sj), false, "", "a" + Sj("あいうえおかき「"_sj)},
-      {"bracket at byte 20", Sj("あいうえおかきくけこ「"_sj), false, "", Sj("あいうえおかきくけこ「"_sj)},
-      {"narration", Sj("ナレーション"_sj), false, "", Sj("ナレーション"_sj)},
+      {"at-sign line", MessageReadingSj("＠太郎\nこんにちは"_sj), true, MessageReadingSj("太郎"_sj), MessageReadingSj("こんにちは"_sj)},
+      {"at-sign alone", MessageReadingSj("＠太郎"_sj), true, MessageReadingSj("太郎"_sj), ""},
+      {"bracket", MessageReadingSj("太郎「やあ」"_sj), true, MessageReadingSj("太郎"_sj), MessageReadingSj("「やあ」"_sj)},
+      {"bracket first", MessageReadingSj("「やあ」"_sj), true, "", MessageReadingSj("「やあ」"_sj)},
+      {"parenthesis", MessageReadingSj("花子（ふむ）"_sj), true, MessageReadingSj("花子"_sj), MessageReadingSj("（ふむ）"_sj)},
+      {"bracket at byte 14", MessageReadingSj("あいうえおかき「"_sj), true, MessageReadingSj("あいうえおかき"_sj), MessageReadingSj("「"_sj)},
+      {"bracket at byte 15", "a" + MessageReadingSj("あいうえおかき「"_sj), false, "", "a" + MessageReadingSj("あいうえおかき「"_sj)},
+      {"bracket at byte 20", MessageReadingSj("あいうえおかきくけこ「"_sj), false, "", MessageReadingSj("あいうえおかきくけこ「"_sj)},
+      {"narration", MessageReadingSj("ナレーション"_sj), false, "", MessageReadingSj("ナレーション"_sj)},
       // The trail byte of one character and the lead of the next spell the bracket: no match.
-      {"bracket across characters", Sj("\x88\x81\x75"), false, "", Sj("\x88\x81\x75")},
+      {"bracket across characters", MessageReadingSj("\x88\x81\x75"), false, "", MessageReadingSj("\x88\x81\x75")},
   };
   for (const Case& c : cases) {
     const SpeakerSplit split = SplitSpeaker(c.text);
@@ -55,13 +55,13 @@ TEST(BacklogTextOf, TheNameStandsApartFromTheWords) {
     std::string kept;
   };
   const Case cases[] = {
-      {"at-sign line", Sj("＠レン\nおはよう。"_sj), Sj("レン\nおはよう。"_sj)},
-      {"at-sign line with a bracket", Sj("＠レン\n「おはよう。」"_sj), Sj("レン「おはよう。」"_sj)},
-      {"bracket", Sj("ミオ「おはよう。」"_sj), Sj("ミオ「おはよう。」"_sj)},
-      {"parenthesis", Sj("ミオ（ねむい）"_sj), Sj("ミオ（ねむい）"_sj)},
-      {"bracket first", Sj("「おはよう。」"_sj), Sj("「おはよう。」"_sj)},
-      {"narration", Sj("朝の丘。"_sj), Sj("朝の丘。"_sj)},
-      {"at-sign alone", Sj("＠レン"_sj), Sj("レン\n"_sj)},
+      {"at-sign line", MessageReadingSj("＠レン\nおはよう。"_sj), MessageReadingSj("レン\nおはよう。"_sj)},
+      {"at-sign line with a bracket", MessageReadingSj("＠レン\n「おはよう。」"_sj), MessageReadingSj("レン「おはよう。」"_sj)},
+      {"bracket", MessageReadingSj("ミオ「おはよう。」"_sj), MessageReadingSj("ミオ「おはよう。」"_sj)},
+      {"parenthesis", MessageReadingSj("ミオ（ねむい）"_sj), MessageReadingSj("ミオ（ねむい）"_sj)},
+      {"bracket first", MessageReadingSj("「おはよう。」"_sj), MessageReadingSj("「おはよう。」"_sj)},
+      {"narration", MessageReadingSj("朝の丘。"_sj), MessageReadingSj("朝の丘。"_sj)},
+      {"at-sign alone", MessageReadingSj("＠レン"_sj), MessageReadingSj("レン\n"_sj)},
   };
   for (const Case& c : cases) EXPECT_EQ(BacklogTextOf(SplitSpeaker(c.message)), c.kept) << c.name;
 }
@@ -69,8 +69,8 @@ TEST(BacklogTextOf, TheNameStandsApartFromTheWords) {
 TEST_F(Reading, AClickCompletesTheTextAndTheNextEndsThePage) {
   Load("太郎「あいうえおかきくけこ」\n\nA=1\n"_sj);
   run.Frame();
-  EXPECT_EQ(Speaker(), Sj("太郎"_sj));
-  EXPECT_EQ(Spoken(), Sj("「あいうえおかきくけこ」"_sj));
+  EXPECT_EQ(Speaker(), MessageReadingSj("太郎"_sj));
+  EXPECT_EQ(Spoken(), MessageReadingSj("「あいうえおかきくけこ」"_sj));
   EXPECT_FALSE(IsTextBoxDone(0));
   run.Frame(1, Click());
   EXPECT_TRUE(IsTextBoxDone(0));
@@ -182,10 +182,10 @@ TEST_F(Reading, SkippingStopsAtTheFirstUnreadMessage) {
   FrameInputState skip{};
   skip.skipKey = true;
   run.Frame(1, skip);
-  EXPECT_EQ(std::string(FixedText(EngineState.messageText)), Sj("あ"_sj));
+  EXPECT_EQ(std::string(FixedText(EngineState.messageText)), MessageReadingSj("あ"_sj));
   EXPECT_TRUE(CurrentTextRead);
   run.Frame(5, skip);
-  EXPECT_EQ(std::string(FixedText(EngineState.messageText)), Sj("う"_sj));
+  EXPECT_EQ(std::string(FixedText(EngineState.messageText)), MessageReadingSj("う"_sj));
   EXPECT_FALSE(CurrentTextRead);
   EXPECT_EQ(Var("A"), 0);
   run.Frame(2, skip);
@@ -206,9 +206,9 @@ TEST_F(Reading, ReadTextDrawnFaintOrWhole) {
 }
 
 TEST_F(Reading, VoicesOfPrefixesAndSingleVoices) {
-  Load(Sj("VOICEPREFIX \"太郎\", \"A0100\"\nVOICEPREFIX \"花子\", \"B0007\"\n"_sj) +
-       Sj("太郎「一」\n\n花子「二」\n\n太郎「三」\n\n"_sj) + Sj("VOICEONCE \"v\"\nナレーション\n\n太郎「四」\n\n"_sj) +
-       Sj("太郎「五」\n\n"_sj));
+  Load(MessageReadingSj("VOICEPREFIX \"太郎\", \"A0100\"\nVOICEPREFIX \"花子\", \"B0007\"\n"_sj) +
+       MessageReadingSj("太郎「一」\n\n花子「二」\n\n太郎「三」\n\n"_sj) + MessageReadingSj("VOICEONCE \"v\"\nナレーション\n\n太郎「四」\n\n"_sj) +
+       MessageReadingSj("太郎「五」\n\n"_sj));
   const std::vector<std::string> expected = {"voice\\A0100.ogg", "voice\\B0007.ogg", "voice\\A0101.ogg", "",
                                              "voice\\v.ogg",     "voice\\A0102.ogg"};
   run.Frame(1);
@@ -280,8 +280,8 @@ TEST_F(Reading, ReturnToGameAsksAndLeavesTheReplay) {
   questions.SetAnswer(IDNO);
   ReturnToGame();
   ASSERT_EQ(questions.boxes().size(), 1u);
-  EXPECT_EQ(questions.boxes()[0].text, Sj("ゲームに戻りますか？"_sj));
-  EXPECT_EQ(questions.boxes()[0].caption, Sj("確認"_sj));
+  EXPECT_EQ(questions.boxes()[0].text, MessageReadingSj("ゲームに戻りますか？"_sj));
+  EXPECT_EQ(questions.boxes()[0].caption, MessageReadingSj("確認"_sj));
   EXPECT_EQ(questions.boxes()[0].flags, MB_YESNO | MB_ICONQUESTION);
   EXPECT_EQ(EngineState.interpreter.gosubDepth, 1);
   // Yes, through the frame: the right button on the hidden window.
@@ -313,7 +313,7 @@ TEST_F(Reading, ReturnToTitleAsksAndStartsAgain) {
   questions.SetAnswer(IDYES);
   ReturnToTitle();
   ASSERT_EQ(questions.boxes().size(), 2u);
-  EXPECT_EQ(questions.boxes()[1].text, Sj("本当にタイトルに戻りますか？"_sj));
+  EXPECT_EQ(questions.boxes()[1].text, MessageReadingSj("本当にタイトルに戻りますか？"_sj));
   EXPECT_EQ(EngineState.presentation.window.state, 0);
   EXPECT_EQ(SeChannel(2), nullptr);
   EXPECT_FALSE(TextBoxes[0].visible);
@@ -332,7 +332,7 @@ TEST_F(Reading, ASaveDuringAMessageResumesWithItsSpeakerAndVoice) {
     if (IsLineRead(line)) read.push_back(line);
   }
   EXPECT_EQ(read, std::vector<int>{4});
-  EXPECT_EQ(std::string(FixedText(EngineStateSnapshot.messageText)), Sj("こんにちは"_sj));
+  EXPECT_EQ(std::string(FixedText(EngineStateSnapshot.messageText)), MessageReadingSj("こんにちは"_sj));
   run.Frame(1, Click());
   run.Frame(1, Click());
   ASSERT_EQ(Var("A"), 1);
@@ -341,20 +341,20 @@ TEST_F(Reading, ASaveDuringAMessageResumesWithItsSpeakerAndVoice) {
   RestoreScriptLine();
   EngineState.presentation.message.namePresent = 0;
   run.Frame(1);
-  EXPECT_EQ(Speaker(), Sj("太郎"_sj));
-  EXPECT_EQ(Spoken(), Sj("こんにちは"_sj));
+  EXPECT_EQ(Speaker(), MessageReadingSj("太郎"_sj));
+  EXPECT_EQ(Spoken(), MessageReadingSj("こんにちは"_sj));
   EXPECT_EQ(LastVoice(), "voice\\A0100.ogg");
   for (int line = 0; line < 10; ++line) EXPECT_EQ(IsLineRead(line), line == 4) << line;
 }
 
 TEST_F(Reading, HostileTextNeitherCrashesNorOverruns) {
   std::string longName;
-  for (int i = 0; i < 1000; ++i) longName += Sj("あ"_sj);
-  std::string script = Sj("＠"_sj) + longName + "\n" + Sj("い"_sj) + "\n\n";
-  script += longName + Sj("「う」"_sj) + "\n\n";
+  for (int i = 0; i < 1000; ++i) longName += MessageReadingSj("あ"_sj);
+  std::string script = MessageReadingSj("＠"_sj) + longName + "\n" + MessageReadingSj("い"_sj) + "\n\n";
+  script += longName + MessageReadingSj("「う」"_sj) + "\n\n";
   script += "SELECT \"1\", \"2\", \"3\", \"4\", \"5\", \"6\"\n";
   script += "VOICEONCE \"" + std::string(255, 'A') + "\"\n";
-  script += Sj("太郎「え」"_sj) + "\n\n";
+  script += MessageReadingSj("太郎「え」"_sj) + "\n\n";
   script += "\x82\n\n";  // a lead byte without its trail byte
   script += "A=1\n";
   Load(script);

@@ -23,6 +23,7 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/window/window.h"
 #include "test_util.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kKeeperClass = "ClipboardKeeperTestWindow";
 constexpr const char* kKeeperVariable = "CLIPBOARD_KEEPER_TEST_ID";
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
 
 LRESULT KeeperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COPYDATA) return KeepClipboard(wParam, lParam);

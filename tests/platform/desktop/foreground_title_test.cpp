@@ -21,15 +21,11 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/window/window.h"
 #include "platform/system/x11_connection.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
 using namespace platform;
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
 
 TEST(ForegroundTitleTest, AHookAnswersWhileItIsSet) {
   EnsureGuiApp();

@@ -9,15 +9,11 @@
 #include "platform/input/input_method.h"
 #include "platform/window/simulated_input.h"
 #include "platform/window/window.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
 using namespace platform;
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
 
 class ForegroundTest : public testing::Test {
  protected:

@@ -53,7 +53,7 @@ LRESULT ReportingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-HWND MakeWindow(DWORD style = WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX) {
+HWND IpcActivateMakeWindow(DWORD style = WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX) {
   static const bool registered = [] {
     WNDCLASSEX wc;
     wc.lpfnWndProc = ReportingProc;
@@ -77,7 +77,7 @@ WINDOWPLACEMENT Placement(int x, int y, int w, int h) {
 
 TEST(IpcActivate, AWindowHereIsPlacedThenShownAsItStands) {
   EnsureGuiApp();
-  HWND hwnd = MakeWindow();
+  HWND hwnd = IpcActivateMakeWindow();
   const ipc::WindowId id = ipc::RegisterWindow(hwnd, "IpcActivateTestWindow");
   ASSERT_NE(id, 0u);
 
@@ -120,7 +120,7 @@ TEST(IpcActivate, AWindowHereIsPlacedThenShownAsItStands) {
 // The other process: a window registered with ipc, minimised; it reports its id, then its
 // placement each time it is asked, until its input closes.
 TEST(IpcActivateCopy, DISABLED_MinimisedWindow) {
-  ipc_test::ServeWindowUntilInputCloses("IpcActivateTestWindow", [] { return MakeWindow(); },
+  ipc_test::ServeWindowUntilInputCloses("IpcActivateTestWindow", [] { return IpcActivateMakeWindow(); },
                                         [](HWND hwnd) { ShowWindow(hwnd, SW_MINIMIZE); });
 }
 
@@ -146,7 +146,7 @@ TEST(IpcActivate, APlacementTravelsToTheOtherProcess) {
 TEST(IpcActivateCopy, DISABLED_ShownWindow) {
   ipc_test::ServeWindowUntilInputCloses(
       "IpcActivateTestWindow",
-      [] { return MakeWindow(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE); }, [](HWND) {});
+      [] { return IpcActivateMakeWindow(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE); }, [](HWND) {});
 }
 
 TEST(IpcActivate, TheOtherProcessPlacesAndShowsItsWindowAsAsked) {
@@ -224,7 +224,7 @@ TEST(IpcActivate, AWindowMinimisedSinceItsStartTakesTheSizeAskedOnceRestored) {
 
 TEST(IpcActivate, AWindowNoLongerRegisteredRefusesTheRequests) {
   EnsureGuiApp();
-  HWND hwnd = MakeWindow(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE);
+  HWND hwnd = IpcActivateMakeWindow(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE);
   const ipc::WindowId id = ipc::RegisterWindow(hwnd, "IpcActivateTestWindow");
   ASSERT_NE(id, 0u);
   ASSERT_TRUE(ipc::SetWindowPos(id, 0, 30, 35, 220, 160, SWP_NOZORDER));

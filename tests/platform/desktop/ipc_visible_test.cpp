@@ -30,7 +30,7 @@ LRESULT ShowingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-HWND MakeWindow() {
+HWND IpcVisibleMakeWindow() {
   static const bool registered = [] {
     WNDCLASSEX wc;
     wc.lpfnWndProc = ShowingProc;
@@ -45,7 +45,7 @@ HWND MakeWindow() {
 // The other process: a hidden window registered with ipc; it reports the id and serves until its
 // input closes.
 TEST(IpcVisibleCopy, DISABLED_HiddenWindow) {
-  ipc_test::ServeWindowUntilInputCloses("IpcVisibleTestWindow", MakeWindow, [](HWND) {});
+  ipc_test::ServeWindowUntilInputCloses("IpcVisibleTestWindow", IpcVisibleMakeWindow, [](HWND) {});
 }
 
 TEST(IpcVisible, AnotherProcesssWindowAsItShows) {
@@ -79,7 +79,7 @@ TEST(IpcVisible, AnotherProcesssWindowAsItShows) {
 
 TEST(IpcVisible, AWindowOfThisProcess) {
   EnsureGuiApp();
-  HWND hwnd = MakeWindow();
+  HWND hwnd = IpcVisibleMakeWindow();
   ASSERT_NE(hwnd, nullptr);
   ShowWindow(hwnd, SW_SHOW);
   const ipc::WindowId id = ipc::RegisterWindow(hwnd, "IpcVisibleTestWindow");

@@ -17,13 +17,13 @@ namespace {
 using namespace platform;
 namespace dt = platform::dialog_test;
 
-constexpr int kTemplate = 9101;
-constexpr int kList = 200;
+constexpr int kDialogListViewTemplate = 9101;
+constexpr int kDialogListViewList = 200;
 
 void ListTemplate(DialogBuilder& b) {
   b.Caption("list view");
   b.Resizable();
-  b.ListView(kList).Width(60).Lines(5);
+  b.ListView(kDialogListViewList).Width(60).Lines(5);
   b.Row([&] {
     b.Stretch();
     b.PushButton(IDOK, "OK").Default();
@@ -65,7 +65,7 @@ INT_PTR ListProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
       n.key = reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey;
       n.control = platform::GetKeyState(VK_CONTROL) < 0;
     }
-    EXPECT_EQ(static_cast<int>(hdr->idFrom), kList);
+    EXPECT_EQ(static_cast<int>(hdr->idFrom), kDialogListViewList);
     notices.push_back(n);
   }
   return 0;
@@ -73,15 +73,15 @@ INT_PTR ListProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class ListViewTest : public ShownDialogTest {
  protected:
-  ListViewTest() : ShownDialogTest(kTemplate, ListProc) {}
-  static void SetUpTestSuite() { RegisterDialogTemplate(kTemplate, ListTemplate); }
+  ListViewTest() : ShownDialogTest(kDialogListViewTemplate, ListProc) {}
+  static void SetUpTestSuite() { RegisterDialogTemplate(kDialogListViewTemplate, ListTemplate); }
   void SetUp() override {
     notices.clear();
     ShownDialogTest::SetUp();
   }
 
   LRESULT Send(UINT message, WPARAM wParam, const void* lParam) {
-    return SendDlgItemMessage(dialog, kList, message, wParam, reinterpret_cast<LPARAM>(lParam));
+    return SendDlgItemMessage(dialog, kDialogListViewList, message, wParam, reinterpret_cast<LPARAM>(lParam));
   }
   void AddColumn(int at, const char* text, int cx, UINT extra) {
     LVCOLUMN col;
@@ -132,7 +132,7 @@ TEST_F(ListViewTest, ColumnsInPercentKeepTheirShareAsTheListIsResized) {
   EXPECT_NEAR(Send(LVM_GETCOLUMNWIDTH, 1, nullptr), after * 3, 3);
   EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 2, nullptr), 40) << "a width in pixels stays";
 
-  const auto state = dt::Query(dialog, kList);
+  const auto state = dt::Query(dialog, kDialogListViewList);
   ASSERT_TRUE(state);
   EXPECT_EQ(state->kind, ControlKind::kListView);
   EXPECT_EQ(state->columns, (std::vector<std::string>{"名前"_sj, "場所"_sj, "px"}));
@@ -146,7 +146,7 @@ TEST_F(ListViewTest, AutoSizeFitsAColumnToItsLongestTextAndLeavesTheHeaderOut) {
   ASSERT_EQ(AddRow(0, "i", 0), 0);
   SetCell(0, 1, "i");
   const auto autoSize = [&](int column) {
-    EXPECT_EQ(SendDlgItemMessage(dialog, kList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), LVSCW_AUTOSIZE), 1);
+    EXPECT_EQ(SendDlgItemMessage(dialog, kDialogListViewList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), LVSCW_AUTOSIZE), 1);
     return static_cast<int>(Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), nullptr));
   };
   const int narrow = autoSize(0);
@@ -188,10 +188,10 @@ TEST_F(ListViewTest, RowsHoldShiftJisTextsByColumnAndAColumnInsertedBetweenMoves
   item.iItem = 3;
   EXPECT_EQ(Send(LVM_GETITEM, 0, &item), 0) << "no such row";
 
-  EXPECT_EQ(dt::Query(dialog, kList)->rows,
+  EXPECT_EQ(dt::Query(dialog, kDialogListViewList)->rows,
             (std::vector<std::vector<std::string>>{{"一行目"_sj, "", "右"_sj}, {"二行目"_sj, "", ""}, {"三"_sj, "", ""}}));
   EXPECT_EQ(Send(LVM_DELETEITEM, 1, nullptr), 1);
-  EXPECT_EQ(dt::Query(dialog, kList)->items, (std::vector<std::string>{"一行目"_sj, "三"_sj}));
+  EXPECT_EQ(dt::Query(dialog, kDialogListViewList)->items, (std::vector<std::string>{"一行目"_sj, "三"_sj}));
   Send(LVM_DELETEALLITEMS, 0, nullptr);
   EXPECT_EQ(Send(LVM_GETITEMCOUNT, 0, nullptr), 0);
 }
@@ -218,22 +218,22 @@ TEST_F(ListViewTest, TheProgramsSelectionIsQuietAndTheUsersIsHeard) {
   EXPECT_GT(page, 0);
   EXPECT_LE(top, 30);
   EXPECT_GT(top + page, 30) << "the row was scrolled into view";
-  EXPECT_EQ(dt::Query(dialog, kList)->selection, 30);
-  EXPECT_EQ(dt::Query(dialog, kList)->focusedRow, 30);
+  EXPECT_EQ(dt::Query(dialog, kDialogListViewList)->selection, 30);
+  EXPECT_EQ(dt::Query(dialog, kDialogListViewList)->focusedRow, 30);
 
-  ASSERT_TRUE(dt::Select(dialog, kList, 2));
+  ASSERT_TRUE(dt::Select(dialog, kDialogListViewList, 2));
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].code, LVN_ITEMCHANGED);
   EXPECT_EQ(notices[0].item, 2);
   EXPECT_EQ(notices[0].param, 1002);
   notices.clear();
-  ASSERT_TRUE(dt::DoubleClick(dialog, kList, 5));
+  ASSERT_TRUE(dt::DoubleClick(dialog, kDialogListViewList, 5));
   ASSERT_FALSE(notices.empty());
   EXPECT_EQ(notices.back().code, NM_DBLCLK);
   EXPECT_EQ(notices.back().item, 5);
   EXPECT_EQ(notices.back().param, 1005);
-  EXPECT_EQ(dt::Query(dialog, kList)->selection, 5);
-  EXPECT_FALSE(dt::Select(dialog, kList, 40)) << "no such row";
+  EXPECT_EQ(dt::Query(dialog, kDialogListViewList)->selection, 5);
+  EXPECT_FALSE(dt::Select(dialog, kDialogListViewList, 40)) << "no such row";
 }
 
 // The sort callback compares the rows' parameters; by the caller's value descending or ascending.
@@ -255,15 +255,15 @@ TEST_F(ListViewTest, HeadersAreClickedRetitledAndRowsSortedByTheCallback) {
     AddRow(i, std::to_string(rows[i].line).c_str(), rows[i].line * 10 + i);
     SetCell(i, 1, rows[i].name);
   }
-  ASSERT_TRUE(dt::Select(dialog, kList, 2));  // "c"
+  ASSERT_TRUE(dt::Select(dialog, kDialogListViewList, 2));  // "c"
   notices.clear();
 
-  ASSERT_TRUE(dt::ClickHeader(dialog, kList, 1));
+  ASSERT_TRUE(dt::ClickHeader(dialog, kDialogListViewList, 1));
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].code, LVN_COLUMNCLICK);
   EXPECT_EQ(notices[0].item, -1);
   EXPECT_EQ(notices[0].subItem, 1);
-  EXPECT_FALSE(dt::ClickHeader(dialog, kList, 2)) << "no such column";
+  EXPECT_FALSE(dt::ClickHeader(dialog, kDialogListViewList, 2)) << "no such column";
 
   LVCOLUMN title;
   title.mask = LVCF_TEXT;
@@ -277,7 +277,7 @@ TEST_F(ListViewTest, HeadersAreClickedRetitledAndRowsSortedByTheCallback) {
   ASSERT_EQ(Send(LVM_GETCOLUMN, 1, &read), 1);
   EXPECT_STREQ(buffer, "名前 *"_sj);
   EXPECT_EQ(read.cx, 80);
-  EXPECT_EQ(dt::Query(dialog, kList)->columns, (std::vector<std::string>{"行"_sj, "名前 *"_sj}));
+  EXPECT_EQ(dt::Query(dialog, kDialogListViewList)->columns, (std::vector<std::string>{"行"_sj, "名前 *"_sj}));
   EXPECT_EQ(Send(LVM_SETCOLUMN, 2, &title), 0) << "no such column";
 
   notices.clear();
@@ -294,7 +294,7 @@ TEST_F(ListViewTest, HeadersAreClickedRetitledAndRowsSortedByTheCallback) {
   };
   for (const auto& sort : sorts) {
     ASSERT_EQ(Send(LVM_SORTITEMS, static_cast<WPARAM>(sort.descending), reinterpret_cast<const void*>(sort.compare)), 1) << sort.name;
-    const auto state = dt::Query(dialog, kList);
+    const auto state = dt::Query(dialog, kDialogListViewList);
     std::vector<std::string> names;
     for (const auto& row : state->rows) names.push_back(row[1]);
     EXPECT_EQ(names, sort.names) << sort.name;
@@ -309,14 +309,14 @@ TEST_F(ListViewTest, KeysPressedInTheListAreToldWithTheirModifiersAndCopyLeavesT
   AddColumn(0, "a", 80, 0);
   AddRow(0, "cell", 1);
   AddRow(1, "next", 2);
-  ASSERT_TRUE(dt::Select(dialog, kList, 0));
+  ASSERT_TRUE(dt::Select(dialog, kDialogListViewList, 0));
   ASSERT_TRUE(platform::OpenClipboard(nullptr));
   platform::EmptyClipboard();
   platform::SetClipboardData(CF_TEXT, std::string_view("before", 7));
   platform::CloseClipboard();
   notices.clear();
 
-  ASSERT_TRUE(dt::KeyDown(dialog, kList, 'C', dt::kControl));
+  ASSERT_TRUE(dt::KeyDown(dialog, kDialogListViewList, 'C', dt::kControl));
   ASSERT_EQ(notices.size(), 2u) << "Ctrl, then C";
   EXPECT_EQ(notices[0].code, LVN_KEYDOWN);
   EXPECT_EQ(notices[0].key, VK_CONTROL);
@@ -330,7 +330,7 @@ TEST_F(ListViewTest, KeysPressedInTheListAreToldWithTheirModifiersAndCopyLeavesT
   EXPECT_GE(platform::GetKeyState(VK_CONTROL), 0) << "released after";
 
   notices.clear();
-  ASSERT_TRUE(dt::KeyDown(dialog, kList, VK_DOWN));
+  ASSERT_TRUE(dt::KeyDown(dialog, kDialogListViewList, VK_DOWN));
   ASSERT_FALSE(notices.empty());
   EXPECT_EQ(notices[0].code, LVN_KEYDOWN);
   EXPECT_EQ(notices[0].key, VK_DOWN);
@@ -343,14 +343,14 @@ TEST_F(ListViewTest, CheckBoxesAreTheRowsStateImageAndOnlyTheUsersChecksAreHeard
   AddColumn(0, "a", 80, 0);
   AddColumn(1, "b", 80, 0);
   AddRow(0, "zero", 100);
-  ASSERT_TRUE(dt::Query(dialog, kList)->rowChecks.empty()) << "no boxes without the style";
-  EXPECT_FALSE(dt::CheckRow(dialog, kList, 0, true));
+  ASSERT_TRUE(dt::Query(dialog, kDialogListViewList)->rowChecks.empty()) << "no boxes without the style";
+  EXPECT_FALSE(dt::CheckRow(dialog, kDialogListViewList, 0, true));
   EXPECT_EQ(Send(LVM_GETITEMSTATE, 0, reinterpret_cast<const void*>(LVIS_STATEIMAGEMASK)), 0);
 
   Send(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, reinterpret_cast<const void*>(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES));
   AddRow(1, "one", 101);
   AddRow(2, "two", 102);
-  EXPECT_EQ(dt::Query(dialog, kList)->rowChecks, (std::vector<bool>{false, false, false}))
+  EXPECT_EQ(dt::Query(dialog, kDialogListViewList)->rowChecks, (std::vector<bool>{false, false, false}))
       << "rows before and after the style have clear boxes";
   LVITEM state;
   state.state = INDEXTOSTATEIMAGEMASK(2);
@@ -364,7 +364,7 @@ TEST_F(ListViewTest, CheckBoxesAreTheRowsStateImageAndOnlyTheUsersChecksAreHeard
   EXPECT_EQ(Send(LVM_GETITEMSTATE, 1, reinterpret_cast<const void*>(LVIS_STATEIMAGEMASK)),
             static_cast<LRESULT>(INDEXTOSTATEIMAGEMASK(1)));
 
-  ASSERT_TRUE(dt::CheckRow(dialog, kList, 1, true));
+  ASSERT_TRUE(dt::CheckRow(dialog, kDialogListViewList, 1, true));
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].code, LVN_ITEMCHANGED);
   EXPECT_EQ(notices[0].item, 1);
@@ -372,18 +372,18 @@ TEST_F(ListViewTest, CheckBoxesAreTheRowsStateImageAndOnlyTheUsersChecksAreHeard
   EXPECT_EQ(notices[0].oldState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(1));
   EXPECT_EQ(notices[0].newState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
   notices.clear();
-  ASSERT_TRUE(dt::CheckRow(dialog, kList, 2, false));
+  ASSERT_TRUE(dt::CheckRow(dialog, kDialogListViewList, 2, false));
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].oldState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
   EXPECT_EQ(notices[0].newState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(1));
-  EXPECT_EQ(dt::Query(dialog, kList)->rowChecks, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(dt::Query(dialog, kDialogListViewList)->rowChecks, (std::vector<bool>{false, true, false}));
   notices.clear();
-  ASSERT_TRUE(dt::CheckRow(dialog, kList, 1, true));
+  ASSERT_TRUE(dt::CheckRow(dialog, kDialogListViewList, 1, true));
   EXPECT_TRUE(notices.empty()) << "a box left as it was is no change";
-  EXPECT_FALSE(dt::CheckRow(dialog, kList, 3, true)) << "no such row";
+  EXPECT_FALSE(dt::CheckRow(dialog, kDialogListViewList, 3, true)) << "no such row";
 
   Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, nullptr);
-  EXPECT_TRUE(dt::Query(dialog, kList)->rowChecks.empty()) << "the style taken away takes the boxes";
+  EXPECT_TRUE(dt::Query(dialog, kDialogListViewList)->rowChecks.empty()) << "the style taken away takes the boxes";
 }
 
 }  // namespace

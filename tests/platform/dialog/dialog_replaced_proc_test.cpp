@@ -18,8 +18,8 @@ namespace {
 using namespace platform;
 namespace dt = platform::dialog_test;
 
-constexpr int kTemplate = 9210;
-constexpr int kList = 301;
+constexpr int kDialogReplacedProcTemplate = 9210;
+constexpr int kDialogReplacedProcList = 301;
 
 struct Seen {
   UINT message;
@@ -27,7 +27,7 @@ struct Seen {
   LPARAM lParam;
 };
 std::vector<Seen> seen;           // by the replacement
-std::vector<WPARAM> notices;      // WM_COMMAND of the list to the dialog
+std::vector<WPARAM> dialogReplacedProcNotices;      // WM_COMMAND of the list to the dialog
 WNDPROC ownProc = nullptr;        // the list's own procedure, as the replacement found it
 bool passOn = true;               // whether the replacement passes clicks on
 int propertyAtDestroy = -1;       // whether the list still had its property when it heard WM_DESTROY
@@ -48,32 +48,32 @@ LRESULT Replacement(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 INT_PTR Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     for (const char* text : {"zero", "one", "two", "three"}) {
-      SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+      SendDlgItemMessage(dialog, kDialogReplacedProcList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     return 1;
   }
-  if (message == WM_COMMAND && LOWORD(wParam) == kList) notices.push_back(HIWORD(wParam));
+  if (message == WM_COMMAND && LOWORD(wParam) == kDialogReplacedProcList) dialogReplacedProcNotices.push_back(HIWORD(wParam));
   return 0;
 }
 
 void Template(DialogBuilder& b) {
   b.Caption("replaced");
-  b.ListBox(kList).Lines(6).Width(20);
+  b.ListBox(kDialogReplacedProcList).Lines(6).Width(20);
   b.PushButton(IDCANCEL, "Cancel");
 }
 
 class ReplacedProcTest : public ShownDialogTest {
  protected:
-  ReplacedProcTest() : ShownDialogTest(kTemplate, Proc) {}
-  static void SetUpTestSuite() { RegisterDialogTemplate(kTemplate, Template); }
+  ReplacedProcTest() : ShownDialogTest(kDialogReplacedProcTemplate, Proc) {}
+  static void SetUpTestSuite() { RegisterDialogTemplate(kDialogReplacedProcTemplate, Template); }
   void SetUp() override {
     seen.clear();
-    notices.clear();
+    dialogReplacedProcNotices.clear();
     passOn = true;
     propertyAtDestroy = -1;
     destroyCount = 0;
     ShownDialogTest::SetUp();
-    list = GetDlgItem(dialog, kList);
+    list = GetDlgItem(dialog, kDialogReplacedProcList);
     ASSERT_NE(list, nullptr);
   }
   void Replace() {
@@ -103,7 +103,7 @@ TEST_F(ReplacedProcTest, TheReplacementHearsWhatIsSentAndTheOwnProcedureStillSer
   Replace();
   EXPECT_EQ(reinterpret_cast<LONG_PTR>(ownProc), own);
   EXPECT_EQ(GetWindowLongPtr(list, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&Replacement));
-  EXPECT_EQ(SendDlgItemMessage(dialog, kList, LB_GETCOUNT, 0, 0), 4) << "passed on to the list";
+  EXPECT_EQ(SendDlgItemMessage(dialog, kDialogReplacedProcList, LB_GETCOUNT, 0, 0), 4) << "passed on to the list";
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].message, LB_GETCOUNT);
 
@@ -135,7 +135,7 @@ TEST_F(ReplacedProcTest, RealClicksReachTheReplacementWithTheirPointAndButtons) 
   EXPECT_EQ(clicks[2].lParam, MAKELPARAM(x + 1, y));
   EXPECT_EQ(clicks[3].message, WM_RBUTTONUP);
   EXPECT_EQ(Selection(), 2) << "passed on, the list selected the row";
-  EXPECT_EQ(notices.front(), LBN_SELCHANGE);
+  EXPECT_EQ(dialogReplacedProcNotices.front(), LBN_SELCHANGE);
 }
 
 TEST_F(ReplacedProcTest, AClickKeptFromTheOwnProcedureLeavesTheListAlone) {
@@ -148,7 +148,7 @@ TEST_F(ReplacedProcTest, AClickKeptFromTheOwnProcedureLeavesTheListAlone) {
   Pump();
   EXPECT_EQ(Clicks().size(), 2u);
   EXPECT_EQ(Selection(), 0);
-  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(dialogReplacedProcNotices.empty());
 
   passOn = true;
   const RECT d = Row(1);
@@ -162,7 +162,7 @@ TEST_F(ReplacedProcTest, AClickKeptFromTheOwnProcedureLeavesTheListAlone) {
   EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
                                          WM_LBUTTONUP}));
   EXPECT_EQ(Selection(), 1);
-  EXPECT_EQ(notices, (std::vector<WPARAM>{LBN_SELCHANGE, LBN_DBLCLK}));
+  EXPECT_EQ(dialogReplacedProcNotices, (std::vector<WPARAM>{LBN_SELCHANGE, LBN_DBLCLK}));
 }
 
 TEST_F(ReplacedProcTest, AMadeUpClickDoesNothingInTheList) {
@@ -170,7 +170,7 @@ TEST_F(ReplacedProcTest, AMadeUpClickDoesNothingInTheList) {
   const RECT r = Row(2);
   SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, (r.top + r.bottom) / 2));
   EXPECT_EQ(Selection(), -1);
-  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(dialogReplacedProcNotices.empty());
 }
 
 TEST_F(ReplacedProcTest, WithoutAReplacementTheListTakesClicksAsBefore) {
@@ -179,7 +179,7 @@ TEST_F(ReplacedProcTest, WithoutAReplacementTheListTakesClicksAsBefore) {
   SimulateMouseButton(list, MouseButton::Left, false, 5, (r.top + r.bottom) / 2);
   Pump();
   EXPECT_EQ(Selection(), 3);
-  EXPECT_EQ(notices, std::vector<WPARAM>{LBN_SELCHANGE});
+  EXPECT_EQ(dialogReplacedProcNotices, std::vector<WPARAM>{LBN_SELCHANGE});
 }
 
 struct DestroyCase {

@@ -18,7 +18,7 @@ namespace {
 using namespace platform;
 namespace dt = platform::dialog_test;
 
-constexpr int kTemplate = 9201;
+constexpr int kDialogSettingsControlsTemplate = 9201;
 constexpr int kWords = 101;     // list view, labels editable
 constexpr int kPlain = 102;     // list view, labels not editable
 constexpr int kButtons = 103;   // owner-drawn list box
@@ -55,7 +55,7 @@ void Fill(HWND dialog, int id) {
   AddRow(dialog, id, 1, "beta");
 }
 
-INT_PTR Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR DialogSettingsControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       for (int id : {kWords, kPlain}) {
@@ -98,7 +98,7 @@ INT_PTR Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void Template(DialogBuilder& b) {
+void DialogSettingsControlsTemplate(DialogBuilder& b) {
   b.Caption("controls");
   b.ListView(kWords).EditLabels().Lines(4);
   b.ListView(kPlain).Lines(3);
@@ -110,7 +110,7 @@ void Template(DialogBuilder& b) {
 
 class SettingsControlsTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterDialogTemplate(kTemplate, Template); }
+  static void SetUpTestSuite() { RegisterDialogTemplate(kDialogSettingsControlsTemplate, DialogSettingsControlsTemplate); }
   void SetUp() override {
     ends.clear();
     draws.clear();
@@ -118,7 +118,7 @@ class SettingsControlsTest : public testing::Test {
     clicks.clear();
     labelAnswer = 1;
     rebuildOnEnd = false;
-    dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kTemplate), nullptr, Proc, 0);
+    dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kDialogSettingsControlsTemplate), nullptr, DialogSettingsControlsProc, 0);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
     changes.clear();

@@ -15,7 +15,7 @@ namespace {
 using namespace platform;
 namespace dt = platform::dialog_test;
 
-constexpr int kTemplate = 9103;
+constexpr int kDialogTabControlTemplate = 9103;
 constexpr int kTabs = 400;
 constexpr int kFirstPage = 401;
 constexpr int kSecondPage = 402;
@@ -30,28 +30,28 @@ void TabTemplate(DialogBuilder& b) {
   b.PushButton(IDCANCEL, "Cancel");
 }
 
-struct Notice {
+struct DialogTabControlNotice {
   WPARAM id;
   UINT code;
   int idFrom;
   LRESULT current;  // the tab current when the procedure hears it
 };
-std::vector<Notice> notices;
+std::vector<DialogTabControlNotice> tabNotices;
 
 INT_PTR TabProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    notices.push_back({wParam, hdr->code, static_cast<int>(hdr->idFrom), SendDlgItemMessage(dialog, kTabs, TCM_GETCURSEL, 0, 0)});
+    tabNotices.push_back({wParam, hdr->code, static_cast<int>(hdr->idFrom), SendDlgItemMessage(dialog, kTabs, TCM_GETCURSEL, 0, 0)});
   }
   return message == WM_INITDIALOG ? 1 : 0;
 }
 
 class DialogTabControlTest : public ShownDialogTest {
  protected:
-  DialogTabControlTest() : ShownDialogTest(kTemplate, TabProc) {}
-  static void SetUpTestSuite() { RegisterDialogTemplate(kTemplate, TabTemplate); }
+  DialogTabControlTest() : ShownDialogTest(kDialogTabControlTemplate, TabProc) {}
+  static void SetUpTestSuite() { RegisterDialogTemplate(kDialogTabControlTemplate, TabTemplate); }
   void SetUp() override {
-    notices.clear();
+    tabNotices.clear();
     ShownDialogTest::SetUp();
   }
   LRESULT Send(UINT message, WPARAM wParam, const void* lParam) {
@@ -76,7 +76,7 @@ TEST_F(DialogTabControlTest, TheProgramsTabsAreQuietAndTheUsersPickIsHeardOnce) 
   EXPECT_EQ(Send(TCM_SETCURSEL, 2, nullptr), 0) << "the old current tab";
   EXPECT_EQ(Send(TCM_SETCURSEL, 7, nullptr), -1) << "no such tab";
   Pump();
-  EXPECT_TRUE(notices.empty()) << "the program's changes send nothing";
+  EXPECT_TRUE(tabNotices.empty()) << "the program's changes send nothing";
   RECT strip{};
   GetWindowRect(GetDlgItem(dialog, kTabs), &strip);
   EXPECT_GT(strip.bottom - strip.top, 10) << "tabs added after the dialog was laid out still have their row";
@@ -100,14 +100,14 @@ TEST_F(DialogTabControlTest, TheProgramsTabsAreQuietAndTheUsersPickIsHeardOnce) 
   EXPECT_EQ(dt::Query(dialog, kTabs)->items[1], "GREP");
 
   ASSERT_TRUE(dt::Select(dialog, kTabs, 1));
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].code, TCN_SELCHANGE);
-  EXPECT_EQ(notices[0].id, static_cast<WPARAM>(kTabs));
-  EXPECT_EQ(notices[0].idFrom, kTabs);
-  EXPECT_EQ(notices[0].current, 1) << "the new tab is current when the procedure hears it";
-  notices.clear();
+  ASSERT_EQ(tabNotices.size(), 1u);
+  EXPECT_EQ(tabNotices[0].code, TCN_SELCHANGE);
+  EXPECT_EQ(tabNotices[0].id, static_cast<WPARAM>(kTabs));
+  EXPECT_EQ(tabNotices[0].idFrom, kTabs);
+  EXPECT_EQ(tabNotices[0].current, 1) << "the new tab is current when the procedure hears it";
+  tabNotices.clear();
   ASSERT_TRUE(dt::Select(dialog, kTabs, 1));
-  EXPECT_TRUE(notices.empty()) << "the current tab picked again is no change";
+  EXPECT_TRUE(tabNotices.empty()) << "the current tab picked again is no change";
   EXPECT_FALSE(dt::Select(dialog, kTabs, 3)) << "no such tab";
 
   EXPECT_EQ(Send(TCM_DELETEITEM, 0, nullptr), 1);
@@ -115,7 +115,7 @@ TEST_F(DialogTabControlTest, TheProgramsTabsAreQuietAndTheUsersPickIsHeardOnce) 
   EXPECT_EQ(Send(TCM_DELETEALLITEMS, 0, nullptr), 1);
   EXPECT_EQ(Send(TCM_GETITEMCOUNT, 0, nullptr), 0);
   Pump();
-  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(tabNotices.empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/window/window.h"
 #include "child_copy.h"
 #include "test_util.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -95,26 +96,26 @@ void NoDefaultButton(DialogBuilder& b) {
   });
 }
 
-struct Seen {
+struct DialogSeen {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
 };
 
 // What the test procedure saw, and how it answers.
-std::vector<Seen> seen;
+std::vector<DialogSeen> dialogSeen;
 std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> answer;
 
 INT_PTR RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  seen.push_back({message, wParam, lParam});
+  dialogSeen.push_back({message, wParam, lParam});
   if (answer) return answer(hwnd, message, wParam, lParam);
   return message == WM_INITDIALOG ? 1 : 0;
 }
 
-// The WM_COMMAND messages seen, as (id, code) pairs.
+// The WM_COMMAND messages dialogSeen, as (id, code) pairs.
 std::vector<std::pair<int, int>> Commands() {
   std::vector<std::pair<int, int>> out;
-  for (const Seen& s : seen) {
+  for (const DialogSeen& s : dialogSeen) {
     if (s.message == WM_COMMAND) out.emplace_back(LOWORD(s.wParam), HIWORD(s.wParam));
   }
   return out;
@@ -122,13 +123,8 @@ std::vector<std::pair<int, int>> Commands() {
 
 std::vector<UINT> Messages() {
   std::vector<UINT> out;
-  for (const Seen& s : seen) out.push_back(s.message);
+  for (const DialogSeen& s : dialogSeen) out.push_back(s.message);
   return out;
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 std::string Text(HWND dialog, int id) {
@@ -162,7 +158,7 @@ class DialogTest : public testing::Test {
   }
   void SetUp() override {
     Pump();
-    seen.clear();
+    dialogSeen.clear();
     answer = nullptr;
   }
   void TearDown() override {
@@ -178,7 +174,7 @@ class DialogTest : public testing::Test {
     EXPECT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
     Pump();
-    seen.clear();
+    dialogSeen.clear();
     return dialog;
   }
   HWND dialog = nullptr;
@@ -246,7 +242,7 @@ TEST_F(DialogTest, ACheckBoxIsToggledBeforeTheProcedureHearsTheClick) {
   EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{kMatchCase, BN_CLICKED}, {kMatchCase, BN_CLICKED}}));
 
   // The program's own changes send nothing.
-  seen.clear();
+  dialogSeen.clear();
   CheckDlgButton(dialog, kMatchCase, BST_CHECKED);
   CheckRadioButton(dialog, kUp, kDown, kDown);
   EXPECT_TRUE(Commands().empty());
@@ -276,13 +272,13 @@ TEST_F(DialogTest, ARadioButtonChecksItselfAndUnchecksItsGroup) {
 TEST_F(DialogTest, EnterGivesTheDefaultIdAndEscAndCloseGiveCancelWithoutClosing) {
   Open();
   dt::Type(dialog, kName, "abc");
-  seen.clear();
+  dialogSeen.clear();
   EXPECT_TRUE(dt::PressKey(dialog, dt::Key::kEnter));
   EXPECT_TRUE(dt::PressKey(dialog, dt::Key::kEscape));
   EXPECT_TRUE(dt::CloseButton(dialog));
   EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}, {IDCANCEL, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
   // Each carries its button's handle.
-  for (const Seen& s : seen) {
+  for (const DialogSeen& s : dialogSeen) {
     if (s.message == WM_COMMAND) {
       EXPECT_EQ(reinterpret_cast<HWND>(s.lParam), GetDlgItem(dialog, LOWORD(s.wParam)));
     }
@@ -292,13 +288,13 @@ TEST_F(DialogTest, EnterGivesTheDefaultIdAndEscAndCloseGiveCancelWithoutClosing)
   EXPECT_TRUE(IsWindowVisible(dialog));
 
   // Enter is the default button's wherever the focus is.
-  seen.clear();
+  dialogSeen.clear();
   SetFocus(GetDlgItem(dialog, kHelp));
   dt::PressKey(dialog, dt::Key::kEnter);
   EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}}));
 
   // A disabled default button makes Enter do nothing; a disabled cancel button, Esc.
-  seen.clear();
+  dialogSeen.clear();
   SetFocus(GetDlgItem(dialog, kName));
   EnableWindow(GetDlgItem(dialog, IDOK), 0);
   EnableWindow(GetDlgItem(dialog, IDCANCEL), 0);
@@ -310,7 +306,7 @@ TEST_F(DialogTest, EnterGivesTheDefaultIdAndEscAndCloseGiveCancelWithoutClosing)
 TEST_F(DialogTest, EnterWithoutADefaultButtonGivesIdOk) {
   Open(kNoDefault);
   dt::Type(dialog, kName, "a");
-  seen.clear();
+  dialogSeen.clear();
   dt::PressKey(dialog, dt::Key::kEnter);
   EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}}));
 }
@@ -330,12 +326,12 @@ TEST_F(DialogTest, F1SendsHelpForTheFocusedControlAndARightClickAsksForTheContex
   EXPECT_EQ(helps[0].iCtrlId, kMatchCase);
   EXPECT_EQ(helps[0].hItemHandle, GetDlgItem(dialog, kMatchCase));
 
-  seen.clear();
+  dialogSeen.clear();
   EXPECT_TRUE(dt::ContextMenu(dialog, kHelp));
   EXPECT_TRUE(dt::ContextMenu(dialog, kFiles));
   EXPECT_TRUE(dt::ContextMenu(dialog, kName));  // an edit shows its own menu
   std::vector<HWND> asked;
-  for (const Seen& s : seen) {
+  for (const DialogSeen& s : dialogSeen) {
     if (s.message == WM_CONTEXTMENU) asked.push_back(reinterpret_cast<HWND>(s.wParam));
   }
   EXPECT_EQ(asked, (std::vector<HWND>{GetDlgItem(dialog, kHelp), GetDlgItem(dialog, kFiles)}));
@@ -369,7 +365,7 @@ TEST_F(DialogTest, AModalDialogWithoutAHookOrAScreenAnswersCancelAtOnce) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kEveryKind), nullptr, RecordingProc, 0), IDCANCEL);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(dialogSeen.empty());
   EXPECT_NE(said.find("9001"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 }
@@ -397,7 +393,7 @@ TEST_F(DialogTest, AnUnknownTemplateGivesMinusOneOrNull) {
   EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(4321), nullptr, RecordingProc, 0), -1);
   EXPECT_EQ(DialogBoxParam(nullptr, "NO_SUCH_DIALOG", nullptr, RecordingProc, 0), -1);
   EXPECT_EQ(CreateDialogParam(nullptr, MAKEINTRESOURCE(4321), nullptr, RecordingProc, 0), nullptr);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(dialogSeen.empty());
 }
 
 TEST_F(DialogTest, ADisabledOrHiddenControlRefusesTheUsersActions) {
@@ -441,7 +437,7 @@ TEST_F(DialogTest, NotificationsComeFromTheUserOnly) {
   SetDlgItemText(dialog, kName, "name");
   EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{kName, EN_CHANGE}}));
 
-  seen.clear();
+  dialogSeen.clear();
   EXPECT_TRUE(dt::Select(dialog, kCode, 2));
   EXPECT_TRUE(dt::Click(dialog, kWord));
   EXPECT_TRUE(dt::Select(dialog, kWord, 0));
@@ -632,7 +628,7 @@ TEST_F(DialogTest, TheDialogHearsItsSizeAndPlaceBeforeInitDialogAndKeepsItsSlots
   auto messages = Messages();
   ASSERT_GE(messages.size(), 3u);
   EXPECT_EQ(std::vector<UINT>(messages.begin(), messages.begin() + 3), (std::vector<UINT>{WM_SIZE, WM_MOVE, WM_INITDIALOG}));
-  const Seen& init = seen[2];
+  const DialogSeen& init = dialogSeen[2];
   EXPECT_EQ(init.lParam, 77);
   EXPECT_EQ(reinterpret_cast<HWND>(init.wParam), GetDlgItem(dialog, kName));
   EXPECT_FALSE(IsWindowVisible(dialog));  // a modeless dialog waits for its caller to show it
@@ -650,7 +646,7 @@ TEST_F(DialogTest, TheDialogHearsItsSizeAndPlaceBeforeInitDialogAndKeepsItsSlots
   EXPECT_EQ(GetDlgCtrlID(GetDlgItem(dialog, kFiles)), kFiles);
   EXPECT_EQ(GetDlgItem(dialog, 7777), nullptr);
 
-  seen.clear();
+  dialogSeen.clear();
   DestroyWindow(dialog);
   EXPECT_EQ(Messages(), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
   EXPECT_FALSE(IsWindow(dialog));
@@ -660,7 +656,7 @@ TEST_F(DialogTest, PlacementMovesAndSizesAtOnceAndComesBackOnScreen) {
   Open();
   RECT before;
   GetWindowRect(dialog, &before);
-  seen.clear();
+  dialogSeen.clear();
   WINDOWPLACEMENT wp;
   ASSERT_TRUE(GetWindowPlacement(dialog, &wp));
   EXPECT_EQ(wp.length, sizeof(WINDOWPLACEMENT));
@@ -680,7 +676,7 @@ TEST_F(DialogTest, PlacementMovesAndSizesAtOnceAndComesBackOnScreen) {
   EXPECT_EQ(after.right - after.left, before.right - before.left + 50);
 
   // Nothing changes, nothing is said.
-  seen.clear();
+  dialogSeen.clear();
   SetWindowPlacement(dialog, &wp);
   EXPECT_TRUE(Messages().empty());
 
@@ -751,7 +747,7 @@ TEST_F(DialogTest, TheModalLoopDeliversPostsAndTimersToTheDialogAndItsActivation
   EXPECT_NE(posted, messages.end());
   EXPECT_NE(std::find(posted, messages.end(), WM_TIMER), messages.end());
   bool activated = false;
-  for (const Seen& s : seen) activated |= s.message == WM_ACTIVATE && LOWORD(s.wParam) == WA_ACTIVE;
+  for (const DialogSeen& s : dialogSeen) activated |= s.message == WM_ACTIVATE && LOWORD(s.wParam) == WA_ACTIVE;
   EXPECT_TRUE(activated);
 }
 
@@ -837,7 +833,7 @@ TEST_F(DialogTest, TheDialogKeepsItsIconsAndTheSystemInformationIconExists) {
 
 TEST_F(DialogTest, UserMovesAndResizesAreHeardAndAFixedDialogRefusesAResize) {
   Open();
-  seen.clear();
+  dialogSeen.clear();
   RECT r;
   GetWindowRect(dialog, &r);
   EXPECT_TRUE(dt::MoveTo(dialog, r.left + 7, r.top + 3));
@@ -846,7 +842,7 @@ TEST_F(DialogTest, UserMovesAndResizesAreHeardAndAFixedDialogRefusesAResize) {
   ShowWindow(dialog, SW_MAXIMIZE);
   Pump();
   std::vector<WPARAM> kinds;
-  for (const Seen& s : seen) {
+  for (const DialogSeen& s : dialogSeen) {
     if (s.message == WM_SIZE) kinds.push_back(s.wParam);
   }
   ASSERT_FALSE(kinds.empty());

@@ -13,46 +13,46 @@ namespace {
 using namespace platform;
 namespace dt = platform::dialog_test;
 
-constexpr int kTemplate = 9104;
-constexpr int kNumber = 500;
-constexpr int kSpin = 501;
+constexpr int kDialogUpDownTemplate = 9104;
+constexpr int kDialogUpDownNumber = 500;
+constexpr int kDialogUpDownSpin = 501;
 
 void SpinTemplate(DialogBuilder& b) {
   b.Caption("numbers");
   b.Row([&] {
-    b.Edit(kNumber).Width(10);
-    b.UpDown(kSpin);
+    b.Edit(kDialogUpDownNumber).Width(10);
+    b.UpDown(kDialogUpDownSpin);
   });
   b.PushButton(IDCANCEL, "Cancel");
 }
 
-struct Notice {
+struct DialogUpDownNotice {
   UINT code;
   int pos;
   int delta;
 };
-std::vector<Notice> notices;
+std::vector<DialogUpDownNotice> upDownNotices;
 int edits = 0;
 
 INT_PTR SpinProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY) {
     const auto* nm = reinterpret_cast<const NMUPDOWN*>(lParam);
-    notices.push_back({nm->hdr.code, nm->iPos, nm->iDelta});
+    upDownNotices.push_back({nm->hdr.code, nm->iPos, nm->iDelta});
   }
-  if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && LOWORD(wParam) == kNumber) ++edits;
+  if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && LOWORD(wParam) == kDialogUpDownNumber) ++edits;
   return message == WM_INITDIALOG ? 1 : 0;
 }
 
 class UpDownTest : public ShownDialogTest {
  protected:
-  UpDownTest() : ShownDialogTest(kTemplate, SpinProc) {}
-  static void SetUpTestSuite() { RegisterDialogTemplate(kTemplate, SpinTemplate); }
+  UpDownTest() : ShownDialogTest(kDialogUpDownTemplate, SpinProc) {}
+  static void SetUpTestSuite() { RegisterDialogTemplate(kDialogUpDownTemplate, SpinTemplate); }
   void SetUp() override {
-    notices.clear();
+    upDownNotices.clear();
     ShownDialogTest::SetUp();
   }
-  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return SendDlgItemMessage(dialog, kSpin, message, wParam, lParam); }
-  std::string Number() { return dt::Query(dialog, kNumber)->text; }
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return SendDlgItemMessage(dialog, kDialogUpDownSpin, message, wParam, lParam); }
+  std::string Number() { return dt::Query(dialog, kDialogUpDownNumber)->text; }
   void SetRange(int lower, int upper) {
     Send(UDM_SETRANGE32, static_cast<WPARAM>(static_cast<intptr_t>(lower)), static_cast<LPARAM>(upper));
   }
@@ -73,13 +73,13 @@ class UpDownSteps : public UpDownTest, public testing::WithParamInterface<StepCa
 TEST_P(UpDownSteps, AnArrowStepsTheBuddysSignedNumberWithinTheRange) {
   const StepCase& c = GetParam();
   SetRange(c.lower, c.upper);
-  SetDlgItemText(dialog, kNumber, c.start.c_str());
-  notices.clear();
-  ASSERT_TRUE(dt::Spin(dialog, kSpin, c.up));
+  SetDlgItemText(dialog, kDialogUpDownNumber, c.start.c_str());
+  upDownNotices.clear();
+  ASSERT_TRUE(dt::Spin(dialog, kDialogUpDownSpin, c.up));
   EXPECT_EQ(Number(), c.after);
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].code, UDN_DELTAPOS);
-  EXPECT_EQ(notices[0].delta, c.delta);
+  ASSERT_EQ(upDownNotices.size(), 1u);
+  EXPECT_EQ(upDownNotices[0].code, UDN_DELTAPOS);
+  EXPECT_EQ(upDownNotices[0].delta, c.delta);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,28 +109,28 @@ TEST_F(UpDownTest, ThePositionIsReadWrittenAndKeptWhenTheBuddyHoldsNoNumber) {
   EXPECT_EQ(Send(UDM_SETPOS32, 0, 40000), -200);
   EXPECT_EQ(Number(), "30000") << "kept within the range";
 
-  SetDlgItemText(dialog, kNumber, "abc");
+  SetDlgItemText(dialog, kDialogUpDownNumber, "abc");
   EXPECT_EQ(Send(UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), 30000);
   EXPECT_EQ(error, 1);
-  ASSERT_TRUE(dt::Spin(dialog, kSpin, false));
+  ASSERT_TRUE(dt::Spin(dialog, kDialogUpDownSpin, false));
   EXPECT_EQ(Number(), "29999") << "from the position last written";
 
   edits = 0;
-  SetDlgItemText(dialog, kNumber, "30000");
+  SetDlgItemText(dialog, kDialogUpDownNumber, "30000");
   edits = 0;
-  notices.clear();
-  ASSERT_TRUE(dt::Spin(dialog, kSpin, true));
+  upDownNotices.clear();
+  ASSERT_TRUE(dt::Spin(dialog, kDialogUpDownSpin, true));
   EXPECT_EQ(edits, 0) << "at the end the buddy is left alone";
-  EXPECT_EQ(notices.size(), 1u) << "the procedure still hears the arrow";
-  EXPECT_EQ(notices[0].pos, 30000);
+  EXPECT_EQ(upDownNotices.size(), 1u) << "the procedure still hears the arrow";
+  EXPECT_EQ(upDownNotices[0].pos, 30000);
 }
 
 TEST_F(UpDownTest, WithoutARangeTheArrowsOnlyTell) {
-  SetDlgItemText(dialog, kNumber, "5");
-  ASSERT_TRUE(dt::Spin(dialog, kSpin, true));
+  SetDlgItemText(dialog, kDialogUpDownNumber, "5");
+  ASSERT_TRUE(dt::Spin(dialog, kDialogUpDownSpin, true));
   EXPECT_EQ(Number(), "5");
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].delta, -1);
+  ASSERT_EQ(upDownNotices.size(), 1u);
+  EXPECT_EQ(upDownNotices[0].delta, -1);
 }
 
 }  // namespace

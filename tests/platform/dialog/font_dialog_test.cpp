@@ -16,7 +16,7 @@
 namespace {
 
 namespace dt = platform::dialog_test;
-namespace ft = platform::font_dialog_test;
+namespace fontTest = platform::font_dialog_test;
 
 LOGFONT Face(const char* face, LONG height) {
   LOGFONT lf;
@@ -69,7 +69,7 @@ TEST_F(FontDialogTest, TheFixedPitchListHoldsTheFacesOurFontModuleJudgesFixedAnd
     LOGFONT lf = Face("ＭＳ ゴシック"_sj, -16);
     EXPECT_FALSE(Run(&lf, c.flags, [&](HWND dialog) {
       EXPECT_EQ(dt::TemplateOf(dialog), "FontChooser");
-      faces = ft::OfferedFaces(dialog);
+      faces = fontTest::OfferedFaces(dialog);
       dt::Click(dialog, IDCANCEL);
     })) << c.name;
     EXPECT_EQ(shown, 1) << c.name;
@@ -86,9 +86,9 @@ TEST_F(FontDialogTest, TheFixedPitchListHoldsTheFacesOurFontModuleJudgesFixedAnd
 TEST_F(FontDialogTest, ItStartsFromTheLogFontAndGivesTheChoiceBackWithThePitchOurModuleJudges) {
   LOGFONT lf = Face("ＭＳ 明朝"_sj, -16);
   lf.lfWeight = platform::FW_BOLD;
-  ft::Shown start;
+  fontTest::Shown start;
   EXPECT_FALSE(Run(&lf, CF_FIXEDPITCHONLY | CF_INITTOLOGFONTSTRUCT, [&](HWND dialog) {
-    start = ft::ShownFont(dialog);
+    start = fontTest::ShownFont(dialog);
     dt::Click(dialog, IDCANCEL);
   }));
   EXPECT_EQ(start.face, "IPAMincho") << "the Japanese face name is mapped as the font module maps it";
@@ -118,7 +118,7 @@ TEST_F(FontDialogTest, ItStartsFromTheLogFontAndGivesTheChoiceBackWithThePitchOu
     chosen.lfQuality = 3;
     chosen.lfWidth = 7;
     EXPECT_TRUE(Run(&chosen, CF_SCREENFONTS | CF_FIXEDPITCHONLY | CF_INITTOLOGFONTSTRUCT, [&](HWND dialog) {
-      EXPECT_TRUE(ft::Pick(dialog, c.face, c.points, c.bold, c.italic)) << c.name;
+      EXPECT_TRUE(fontTest::Pick(dialog, c.face, c.points, c.bold, c.italic)) << c.name;
       EXPECT_TRUE(dt::Click(dialog, IDOK)) << c.name;
     })) << c.name;
     EXPECT_STREQ(chosen.lfFaceName, c.face) << c.name;
@@ -137,8 +137,8 @@ TEST_F(FontDialogTest, CancelAndRefusalsLeaveTheLogFontAsItWas) {
   LOGFONT lf = Face("ＭＳ ゴシック"_sj, -16);
   const LOGFONT before = lf;
   EXPECT_FALSE(Run(&lf, CF_FIXEDPITCHONLY | CF_INITTOLOGFONTSTRUCT, [&](HWND dialog) {
-    EXPECT_FALSE(ft::Pick(dialog, "IPAPGothic", 12)) << "a proportional face is not there to pick";
-    EXPECT_TRUE(ft::Pick(dialog, "IPAMincho", 20, true, true));
+    EXPECT_FALSE(fontTest::Pick(dialog, "IPAPGothic", 12)) << "a proportional face is not there to pick";
+    EXPECT_TRUE(fontTest::Pick(dialog, "IPAMincho", 20, true, true));
     dt::PressKey(dialog, dt::Key::kEscape);
   }));
   EXPECT_EQ(std::memcmp(&lf, &before, sizeof lf), 0);

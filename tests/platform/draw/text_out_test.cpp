@@ -14,10 +14,10 @@ namespace {
 using platform::Font;
 using platform::FontDesc;
 
-struct Canvas {
+struct TextOutCanvas {
   int32_t width, height;
   std::vector<uint32_t> pixels;
-  Canvas(int32_t w, int32_t h, uint32_t fill = 0xAA000000u) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+  TextOutCanvas(int32_t w, int32_t h, uint32_t fill = 0xAA000000u) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
   platform::PixelBuffer Buffer() { return {pixels.data(), width, height, width * 4}; }
   uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   int CountRgb(uint32_t rgb) const {
@@ -57,7 +57,7 @@ TEST(TextOut, MeasuresBoxGlyphsAndDropsALeadByteAtTheEnd) {
 TEST(TextOut, DrawsGlyphBoxesOnTheBaselineInTheTextColourKeepingAlpha) {
   BoxFontScope boxes;
   auto font = MakeFont(10);  // ascent 9: a box covers rows 1..8 and columns 1..advance-2 of its cell
-  Canvas canvas(30, 14);
+  TextOutCanvas canvas(30, 14);
   platform::DrawTextLine(canvas.Buffer(), nullptr, *font, 2, 3, "A\x82\xA0", {RGB(0x11, 0x22, 0x33), 0, false});
   const uint32_t ink = 0xAA112233u, none = 0xAA000000u;
   EXPECT_EQ(canvas.At(2, 3), none);       // the cell's border
@@ -75,7 +75,7 @@ TEST(TextOut, DrawsGlyphBoxesOnTheBaselineInTheTextColourKeepingAlpha) {
 TEST(TextOut, OpaqueBackgroundFillsTheCellsAndBarsSpanTheText) {
   BoxFontScope boxes;
   auto font = MakeFont(10, true, true);
-  Canvas canvas(20, 20);
+  TextOutCanvas canvas(20, 20);
   platform::DrawTextLine(canvas.Buffer(), nullptr, *font, 0, 0, "AB", {RGB(255, 0, 0), RGB(0, 0, 255), true});
   // Background: the 10 × 10 cells, less the ink; the underline adds ten pixels below them.
   EXPECT_EQ(canvas.CountRgb(0x0000FF) + canvas.CountRgb(0xFF0000), 100 + 10);
@@ -106,7 +106,7 @@ TEST(TextOut, ClipsToTheBufferAndTheClipRectangle) {
       {INT32_MAX - 3, INT32_MIN + 2, false, {}, 0},  // far away: nothing, and no overflow
   };
   for (const auto& c : cases) {
-    Canvas canvas(12, 12);
+    TextOutCanvas canvas(12, 12);
     platform::DrawTextLine(canvas.Buffer(), c.useClip ? &c.clip : nullptr, *font, c.x, c.y, "AB",
                            {RGB(0, 255, 0), 0, false});
     EXPECT_EQ(canvas.CountRgb(0x00FF00), c.expectedInk) << c.x << "," << c.y;
@@ -139,7 +139,7 @@ TEST(TextOut, OneChannelMatchesThatChannelOfTheFullPixels) {
       const bool useClip = pick(3) == 0;
       const platform::TextColors colors{static_cast<COLORREF>(rng() & 0xFFFFFFu), static_cast<COLORREF>(rng() & 0xFFFFFFu),
                                         pick(2) == 0};
-      Canvas canvas(40, 32);
+      TextOutCanvas canvas(40, 32);
       for (uint32_t& p : canvas.pixels) p = rng();
       const std::vector<uint32_t> before = canvas.pixels;
       platform::DrawTextLine(canvas.Buffer(), useClip ? &clip : nullptr, *font, x, y, text, colors);

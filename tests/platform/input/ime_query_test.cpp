@@ -99,7 +99,7 @@ TEST_F(ImeQueryTest, TargetsOutsideTheTextAreKeptInsideAndNoProviderMeansNoText)
   EXPECT_TRUE(answers.currentSelection.empty());
 }
 
-struct Expected {
+struct ImeQueryExpected {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
@@ -126,7 +126,7 @@ TEST_F(ImeQueryTest, AReplacingEventGivesItsRangeBeforeItsCommit) {
   struct Case {
     const char* name;
     SimulatedComposition composition;
-    std::vector<Expected> messages;
+    std::vector<ImeQueryExpected> messages;
   };
   const Case cases[] = {
       {"the kanji replaced by a commit",

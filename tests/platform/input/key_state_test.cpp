@@ -10,6 +10,7 @@
 #include "platform/window/simulated_input.h"
 #include "platform/window/window.h"
 #include "platform/window/window_qt.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ using namespace platform;
 
 LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 bool Held(int vk) { return GetKeyState(vk) < 0; }

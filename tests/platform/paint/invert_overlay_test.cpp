@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_dc.h"
 #include "platform/paint/window_grab.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ const char* ClassNamed(const char* name, WNDPROC proc, COLORREF background) {
   wc.background = background;
   RegisterClassEx(&wc);  // once per process
   return name;
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 constexpr COLORREF kParentColour = RGB(10, 20, 30);

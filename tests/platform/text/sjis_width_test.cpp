@@ -6,14 +6,14 @@
 
 namespace {
 
-struct Case {
+struct SjisWidthCase {
   const char* name;
   uint16_t narrow;
   uint16_t wide;
 };
 
 TEST(SjisWidth, WidensTheOneByteCharacters) {
-  const Case cases[] = {
+  const SjisWidthCase cases[] = {
       {"space", 0x20, 0x8140},          {"exclamation", 0x21, 0x8149},   {"digit 0", 0x30, 0x824F},
       {"digit 9", 0x39, 0x8258},        {"capital A", 0x41, 0x8260},     {"capital Z", 0x5A, 0x8279},
       {"small a", 0x61, 0x8281},        {"small z", 0x7A, 0x829A},       {"hyphen-minus", 0x2D, 0x817C},
@@ -25,7 +25,7 @@ TEST(SjisWidth, WidensTheOneByteCharacters) {
       {"a kana", 0xB1, 0x8341},         {"n kana", 0xDD, 0x8393},        {"voiced mark", 0xDE, 0x814A},
       {"semi-voiced mark", 0xDF, 0x814B},
   };
-  for (const Case& c : cases) {
+  for (const SjisWidthCase& c : cases) {
     EXPECT_EQ(platform::SjisToFullWidth(static_cast<uint8_t>(c.narrow)), c.wide) << c.name;
     EXPECT_EQ(platform::SjisToHalfWidth(c.wide), c.narrow) << c.name;
   }
@@ -44,25 +44,25 @@ TEST(SjisWidth, LeavesCharactersWithoutAnotherForm) {
   for (unsigned c : {0x00u, 0x09u, 0x0Au, 0x1Fu, 0x7Fu, 0x80u, 0x81u, 0xA0u, 0xE0u, 0xFCu, 0xFFu}) {
     EXPECT_EQ(platform::SjisToFullWidth(static_cast<uint8_t>(c)), c) << "byte " << c;
   }
-  const Case unchanged[] = {
+  const SjisWidthCase unchanged[] = {
       {"small wa hiragana", 0, 0x82EC}, {"wi hiragana", 0, 0x82EE},   {"small wa katakana", 0, 0x838E},
       {"small ka", 0, 0x8395},          {"small ke", 0, 0x8396},      {"full-width backslash", 0, 0x815F},
       {"wave dash", 0, 0x8160},         {"IBM double quote", 0, 0xFA57}, {"kanji", 0, 0x8ABF},
       {"just below the table", 0, 0x813F}, {"just above the table", 0, 0x8500}, {"one byte", 0, 0x41},
       {"largest code", 0, 0xFFFF},      {"alpha", 0, 0x839F},
   };
-  for (const Case& c : unchanged) EXPECT_EQ(platform::SjisToHalfWidth(c.wide), c.wide) << c.name;
+  for (const SjisWidthCase& c : unchanged) EXPECT_EQ(platform::SjisToHalfWidth(c.wide), c.wide) << c.name;
 }
 
 TEST(SjisWidth, NarrowsKanaToTheirBaseSound) {
-  const Case cases[] = {
+  const SjisWidthCase cases[] = {
       {"hiragana ga", 0xB6, 0x82AA}, {"hiragana pa", 0xCA, 0x82CF}, {"katakana vu", 0xB3, 0x8394},
       {"katakana ga", 0xB6, 0x834B}, {"katakana po", 0xCE, 0x837C}, {"hiragana small a", 0xA7, 0x829F},
       {"hiragana a", 0xB1, 0x82A0},  {"hiragana mi", 0xD0, 0x82DD}, {"hiragana mu", 0xD1, 0x82DE},
       {"hiragana wo", 0xA6, 0x82F0}, {"hiragana n", 0xDD, 0x82F1},  {"hiragana small tsu", 0xAF, 0x82C1},
       {"hiragana do", 0xC4, 0x82C7},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::SjisToHalfWidth(c.wide), c.narrow) << c.name;
+  for (const SjisWidthCase& c : cases) EXPECT_EQ(platform::SjisToHalfWidth(c.wide), c.narrow) << c.name;
 }
 
 // Widening never gives two bytes the same character, and every character that narrows gives a byte.

@@ -24,7 +24,7 @@ struct Key {
   unsigned modifiers;
 };
 
-struct Expected {
+struct KeyTextExpected {
   UINT message;
   WPARAM wParam;
 };
@@ -33,7 +33,7 @@ TEST(KeyTextTest, KeysTypeTheirShiftJisBytesInOrder) {
   struct Case {
     const char* name;
     std::vector<Key> keys;
-    std::vector<Expected> messages;
+    std::vector<KeyTextExpected> messages;
   };
   const Case cases[] = {
       {"a letter", {{Qt::Key_A, "a", 0}}, {{WM_KEYDOWN, 'A'}, {WM_CHAR, 0x61}, {WM_KEYUP, 'A'}}},

@@ -232,7 +232,7 @@ LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void Pump() {
+void MenuBarPump() {
   MSG msg;
   for (int i = 0; i < 5; ++i)
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -289,7 +289,7 @@ class ResourceBar : public testing::Test {
   }
   void TearDown() override {
     if (hwnd) DestroyWindow(hwnd);
-    Pump();
+    MenuBarPump();
     SetMenuBackend({});
     SetMenuItemObserver({});
   }
@@ -346,12 +346,12 @@ TEST_F(ResourceBar, ARebuiltBarLeavesNothingBehind) {
   const QPointer<QMenu> old(settings);
   const auto count = [bar] { return bar->findChildren<QObject*>().size(); };
   ASSERT_TRUE(SetMenu(hwnd, menu));
-  Pump();
+  MenuBarPump();
   EXPECT_TRUE(old.isNull());
   const auto once = count();
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(SetMenu(hwnd, menu));
-    Pump();
+    MenuBarPump();
   }
   EXPECT_EQ(count(), once);
 }
@@ -361,7 +361,7 @@ TEST_F(ResourceBar, AChosenItemIsQueuedForThePumpAndKeepsItsMark) {
   SimulateMenuCommand(hwnd, 40021);
   SimulateMenuCommand(hwnd, 40001);
   EXPECT_TRUE(commands.empty());  // nothing runs until the pump takes it
-  Pump();
+  MenuBarPump();
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[0].wParam, 40021u);
   EXPECT_EQ(commands[0].lParam, 0);
@@ -371,17 +371,17 @@ TEST_F(ResourceBar, AChosenItemIsQueuedForThePumpAndKeepsItsMark) {
   EnableMenuItem(menu, 40020, MF_GRAYED);
   SimulateMenuCommand(hwnd, 40020);
   SimulateMenuCommand(hwnd, 40004);
-  Pump();
+  MenuBarPump();
   EXPECT_EQ(commands.size(), 2u);
 }
 
 TEST_F(ResourceBar, AnOpenMenuIsSeenUntilItCloses) {
   EXPECT_FALSE(IsMenuOpen(hwnd));
   SimulateMenuOpen(hwnd, 0);
-  Pump();
+  MenuBarPump();
   EXPECT_TRUE(IsMenuOpen(hwnd));
   SimulateMenuClose(hwnd);
-  Pump();
+  MenuBarPump();
   EXPECT_FALSE(IsMenuOpen(hwnd));
   EXPECT_FALSE(IsMenuOpen(nullptr));
 }

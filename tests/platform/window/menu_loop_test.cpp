@@ -49,7 +49,7 @@ LRESULT LoopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void Pump() {
+void MenuLoopPump() {
   MSG msg;
   for (int i = 0; i < 5; ++i)
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -93,11 +93,11 @@ class MenuLoop : public testing::Test {
   }
   void TearDown() override {
     SimulateMenuClose(hwnd);
-    Pump();
+    MenuLoopPump();
     HMENU bar = GetMenu(hwnd);
     DestroyWindow(hwnd);
     DestroyMenu(bar);
-    Pump();
+    MenuLoopPump();
     SetMenuBackend({});
     SetMenuItemObserver({});
   }
@@ -113,7 +113,7 @@ class MenuLoop : public testing::Test {
 
 TEST_F(MenuLoop, APopupShowsWhatTheWindowRebuiltBeforeItOpened) {
   SimulateMenuOpen(hwnd, 0);
-  Pump();
+  MenuLoopPump();
   ASSERT_EQ(Messages(), (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP}));
   EXPECT_EQ(heard[1].wParam, reinterpret_cast<WPARAM>(file));
   EXPECT_EQ(heard[1].lParam, MAKELPARAM(0, 0));
@@ -127,14 +127,14 @@ TEST_F(MenuLoop, APopupShowsWhatTheWindowRebuiltBeforeItOpened) {
   EXPECT_EQ(items[2]->menu()->actions().size(), 1);
 
   SimulateMenuClose(hwnd);
-  Pump();
+  MenuLoopPump();
   EXPECT_EQ(Messages().back(), static_cast<UINT>(WM_EXITMENULOOP));
   EXPECT_EQ(Count(WM_EXITMENULOOP), 1);
 
   // The next opening rebuilds again: the popup shows the new state, not the old one.
   heard.clear();
   SimulateMenuOpen(hwnd, 0);
-  Pump();
+  MenuLoopPump();
   EXPECT_EQ(rebuilds, 2);
   ASSERT_EQ(BarMenu(0)->actions().size(), 3);
   EXPECT_TRUE(BarMenu(0)->actions()[1]->isEnabled());
@@ -152,7 +152,7 @@ TEST_F(MenuLoop, APopupShowsWhatTheWindowRebuiltBeforeItOpened) {
 
 TEST_F(MenuLoop, PopupsTellTheirPlaceAndHoveredItemsAreSelected) {
   SimulateMenuOpen(hwnd, 1);
-  Pump();
+  MenuLoopPump();
   ASSERT_EQ(Messages(), (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP}));
   EXPECT_EQ(heard[1].wParam, reinterpret_cast<WPARAM>(edit));
   EXPECT_EQ(LOWORD(static_cast<uintptr_t>(heard[1].lParam)), 1);
@@ -170,9 +170,9 @@ TEST_F(MenuLoop, PopupsTellTheirPlaceAndHoveredItemsAreSelected) {
 
   // A sub-menu: its place in its popup, and its own WM_INITMENUPOPUP when it opens.
   SimulateMenuClose(hwnd);
-  Pump();
+  MenuLoopPump();
   SimulateMenuOpen(hwnd, 0);
-  Pump();
+  MenuLoopPump();
   heard.clear();
   QMenu* fileShown = BarMenu(0);
   QAction* recent = fileShown->actions()[2];
@@ -183,7 +183,7 @@ TEST_F(MenuLoop, PopupsTellTheirPlaceAndHoveredItemsAreSelected) {
   EXPECT_EQ(HIWORD(heard[0].wParam) & MF_POPUP, MF_POPUP);
   heard.clear();
   recent->menu()->popup(QPoint(0, 0));
-  Pump();
+  MenuLoopPump();
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_INITMENUPOPUP));
   MenuItemInfo item;

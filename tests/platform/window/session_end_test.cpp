@@ -12,6 +12,7 @@
 #include "platform/window/gui_app.h"
 #include "platform/core/quit_signal.h"
 #include "platform/window/window.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -59,11 +60,6 @@ const char* SessionClass() {
     return "SessionEndWindow";
   }();
   return name;
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 // Pumps until the request has been answered (a window heard WM_ENDSESSION).

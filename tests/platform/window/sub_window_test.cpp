@@ -9,6 +9,7 @@
 #include "platform/window/sys_color.h"
 #include "platform/window/window.h"
 #include "tests/platform/recording_window.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ LRESULT createAnswer = 0;
 CREATESTRUCT lastCreate;
 bool createdBeforeReturn = false;
 
-LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SubWindowRecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   seen.push_back({hwnd, message, wParam, lParam});
   if (message == WM_NCCREATE || message == WM_CREATE) {
     lastCreate = *reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -34,7 +35,7 @@ LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 const char* ClassOf(const char* name, UINT style) {
   WNDCLASSEX wc;
-  wc.lpfnWndProc = RecordingProc;
+  wc.lpfnWndProc = SubWindowRecordingProc;
   wc.lpszClassName = name;
   wc.style = style;
   wc.cbWndExtra = 32;
@@ -45,12 +46,7 @@ const char* ClassOf(const char* name, UINT style) {
 const char* PlainClass() { return ClassOf("SubWindowPlain", 0); }
 const char* DoubleClickClass() { return ClassOf("SubWindowDoubleClicks", CS_DBLCLKS); }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
-
-bool IsMouse(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
+bool SubWindowIsMouse(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
 
 std::vector<UINT> MessagesOf(HWND hwnd) {
   std::vector<UINT> out;
@@ -221,12 +217,12 @@ TEST_F(SubWindowTest, DoubleClicksOnlyForClassesThatAskForThem) {
   Pump();
   std::vector<UINT> clicks;
   for (UINT m : MessagesOf(plain)) {
-    if (IsMouse(m) && m != WM_MOUSEMOVE) clicks.push_back(m);
+    if (SubWindowIsMouse(m) && m != WM_MOUSEMOVE) clicks.push_back(m);
   }
   EXPECT_EQ(clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
   clicks.clear();
   for (const Seen& s : seen) {
-    if (s.hwnd == dbl && IsMouse(s.message) && s.message != WM_MOUSEMOVE) {
+    if (s.hwnd == dbl && SubWindowIsMouse(s.message) && s.message != WM_MOUSEMOVE) {
       clicks.push_back(s.message);
       EXPECT_EQ(s.lParam, MAKELPARAM(5, 6));
     }
@@ -246,7 +242,7 @@ TEST_F(SubWindowTest, CapturedChildTakesTheParentsMouseInItsOwnCoordinates) {
   Pump();
   std::vector<Seen> toChild;
   for (const Seen& s : seen) {
-    if (!IsMouse(s.message)) continue;
+    if (!SubWindowIsMouse(s.message)) continue;
     if (s.hwnd == parent) ADD_FAILURE() << s.message;
     if (s.hwnd == child) toChild.push_back(s);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/window/gui_app.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ LRESULT TickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD) {
   EXPECT_EQ(message, WM_TIMER);
   procTicks.push_back({hwnd, id});
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 // Pumps until the condition holds; false when it does not within a generous limit.

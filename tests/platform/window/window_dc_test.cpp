@@ -16,15 +16,15 @@ using namespace platform;
 // Paints a red square at (2, 3)-(6, 7) through BeginPaint, remembering the paint's rectangle.
 // With painting off, WM_PAINT leaves the picture as it is.
 RECT lastPaint;
-int paints = 0;
+int windowDcPaints = 0;
 bool painting = true;
 
-LRESULT PaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WindowDcPaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT || !painting) return DefWindowProc(hwnd, message, wParam, lParam);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   lastPaint = ps.rcPaint;
-  ++paints;
+  ++windowDcPaints;
   for (int y = 3; y < 7; ++y) {
     for (int x = 2; x < 6; ++x) SetPixel(dc, x, y, RGB(255, 0, 0));
   }
@@ -32,10 +32,10 @@ LRESULT PaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-HWND MakeWindow(DWORD style) {
+HWND WindowDcMakeWindow(DWORD style) {
   static const bool registered = [] {
     WNDCLASSEX wc;
-    wc.lpfnWndProc = PaintingProc;
+    wc.lpfnWndProc = WindowDcPaintingProc;
     wc.lpszClassName = "WindowDcTest";
     wc.hbrBackground = GetSysColorBrush(COLOR_INFOBK);
     return RegisterClassEx(&wc) != 0;
@@ -47,13 +47,13 @@ HWND MakeWindow(DWORD style) {
 uint32_t Pixel(COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 TEST(WindowDc, WhatThePaintDrawsIsWhatTheWindowShows) {
-  HWND hwnd = MakeWindow(WS_CAPTION | WS_VISIBLE);
+  HWND hwnd = WindowDcMakeWindow(WS_CAPTION | WS_VISIBLE);
   ASSERT_NE(hwnd, nullptr);
-  paints = 0;
+  windowDcPaints = 0;
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
   ASSERT_TRUE(CaptureClientArea(hwnd, &pixels, &w, &h));
-  EXPECT_GT(paints, 0);
+  EXPECT_GT(windowDcPaints, 0);
   ASSERT_EQ(w, 40);
   ASSERT_EQ(h, 30);
   const COLORREF back = GetSysColor(COLOR_INFOBK);
@@ -83,7 +83,7 @@ TEST(WindowDc, WhatThePaintDrawsIsWhatTheWindowShows) {
 }
 
 TEST(WindowDc, ThePictureFollowsTheClientSizeKeepingWhatWasDrawn) {
-  HWND hwnd = MakeWindow(WS_CAPTION);
+  HWND hwnd = WindowDcMakeWindow(WS_CAPTION);
   ASSERT_NE(hwnd, nullptr);
   // Not painted by the toolkit: BeginPaint covers the whole client area.
   SendMessage(hwnd, WM_PAINT, 0, 0);

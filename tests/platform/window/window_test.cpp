@@ -12,25 +12,26 @@
 #include "platform/window/simulated_input.h"
 #include "platform/window/window_tree.h"
 #include "test_util.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
 using namespace platform;
 
-struct Seen {
+struct WindowTestSeen {
   HWND hwnd;
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
-  bool operator==(const Seen&) const = default;
+  bool operator==(const WindowTestSeen&) const = default;
 };
 
 // What the recording procedure saw, and how it answers.
-std::vector<Seen> seen;
+std::vector<WindowTestSeen> windowSeen;
 std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)> answer;
 
-LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  seen.push_back({hwnd, message, wParam, lParam});
+LRESULT WindowRecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  windowSeen.push_back({hwnd, message, wParam, lParam});
   if (answer) return answer(hwnd, message, wParam, lParam);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -38,7 +39,7 @@ LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 const char* RecordingClass() {
   static const bool registered = [] {
     WNDCLASSEX wc;
-    wc.lpfnWndProc = RecordingProc;
+    wc.lpfnWndProc = WindowRecordingProc;
     wc.lpszClassName = "RecordingTestClass";
     return RegisterClassEx(&wc) != 0;
   }();
@@ -46,15 +47,10 @@ const char* RecordingClass() {
   return "RecordingTestClass";
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
-
 // The messages of one kind that reached the procedure.
-std::vector<Seen> Only(UINT message) {
-  std::vector<Seen> out;
-  for (const Seen& s : seen) {
+std::vector<WindowTestSeen> Only(UINT message) {
+  std::vector<WindowTestSeen> out;
+  for (const WindowTestSeen& s : windowSeen) {
     if (s.message == message) out.push_back(s);
   }
   return out;
@@ -64,7 +60,7 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     Pump();
-    seen.clear();
+    windowSeen.clear();
     answer = nullptr;
   }
   void TearDown() override {
@@ -77,7 +73,7 @@ class WindowTest : public testing::Test {
                           nullptr, nullptr);
     EXPECT_NE(hwnd, nullptr);
     Pump();
-    seen.clear();
+    windowSeen.clear();
     return hwnd;
   }
   HWND hwnd = nullptr;
@@ -198,7 +194,7 @@ TEST_F(WindowTest, PostedMessagesArriveInOrderAndSendIsImmediate) {
   EXPECT_TRUE(Only(WM_USER).empty());  // nothing before the pump runs
   EXPECT_EQ(SendMessage(hwnd, WM_USER + 1, 21, 0), 42);
   Pump();
-  EXPECT_EQ(Only(WM_USER), (std::vector<Seen>{{hwnd, WM_USER, 1, 10}, {hwnd, WM_USER, 2, 20}}));
+  EXPECT_EQ(Only(WM_USER), (std::vector<WindowTestSeen>{{hwnd, WM_USER, 1, 10}, {hwnd, WM_USER, 2, 20}}));
 }
 
 TEST_F(WindowTest, PeekWithoutRemovingLeavesTheMessageAndFiltersSelect) {
@@ -256,13 +252,13 @@ TEST_F(WindowTest, UserCloseIsOnlyAMessageUnlessTheProcedureDestroys) {
   // The default procedure destroys on WM_CLOSE, here while the toolkit is still delivering the
   // close; a message posted before the close is taken in with it and dropped with the window.
   answer = nullptr;
-  seen.clear();
+  windowSeen.clear();
   PostMessage(hwnd, WM_USER, 0, 0);
   SimulateCloseButton(hwnd);
   Pump();
   EXPECT_FALSE(IsWindow(hwnd));
   std::vector<UINT> order;
-  for (const Seen& s : seen) order.push_back(s.message);
+  for (const WindowTestSeen& s : windowSeen) order.push_back(s.message);
   EXPECT_EQ(order, (std::vector<UINT>{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
 }
 
@@ -271,9 +267,9 @@ TEST_F(WindowTest, ADestroyedWindowTakesNoMoreMessages) {
   PostMessage(hwnd, WM_USER, 0, 0);
   ASSERT_TRUE(DestroyWindow(hwnd));
   EXPECT_FALSE(DestroyWindow(hwnd));
-  seen.clear();
+  windowSeen.clear();
   Pump();
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(windowSeen.empty());
   EXPECT_FALSE(PostMessage(hwnd, WM_USER, 0, 0));
   EXPECT_EQ(SendMessage(hwnd, WM_USER, 0, 0), 0);
   RECT r;
@@ -290,7 +286,7 @@ TEST_F(WindowTest, APostToADestroyedWindowNeverReachesANewWindowAtItsAddress) {
   for (int i = 0; i < 8 && hwnd != old; ++i) {
     spare.push_back(hwnd = CreateWindowEx(0, RecordingClass(), "", 0, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr));
   }
-  seen.clear();
+  windowSeen.clear();
   Pump();
   EXPECT_TRUE(Only(WM_USER + 2).empty());
   for (HWND w : spare) DestroyWindow(w);
@@ -306,12 +302,12 @@ TEST_F(WindowTest, MouseInputArrivesWithClientCoordinatesAndButtonState) {
   SimulateMouseButton(hwnd, MouseButton::Right, false, 15, 25);
   SimulateWheel(hwnd, -240, 16, 26);
   Pump();
-  std::vector<Seen> mouse;
-  for (const Seen& s : seen) {
+  std::vector<WindowTestSeen> mouse;
+  for (const WindowTestSeen& s : windowSeen) {
     if (s.message >= WM_MOUSEMOVE && s.message <= WM_MOUSEWHEEL) mouse.push_back(s);
   }
   const WPARAM wheelDown = static_cast<WPARAM>(static_cast<uint16_t>(-240)) << 16;
-  EXPECT_EQ(mouse, (std::vector<Seen>{
+  EXPECT_EQ(mouse, (std::vector<WindowTestSeen>{
                        {hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20)},
                        {hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(11, 21)},
                        {hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(12, 22)},
@@ -335,12 +331,12 @@ TEST_F(WindowTest, KeysArriveAsVirtualKeysWithScanCodeAndTransitionBits) {
   SimulateKey(hwnd, 0x01FFFFFF, true);  // a key without a code here makes no message
   SimulateKey(hwnd, kQtKeyF13, false);
   Pump();
-  std::vector<Seen> keys;
-  for (const Seen& s : seen) {
+  std::vector<WindowTestSeen> keys;
+  for (const WindowTestSeen& s : windowSeen) {
     if (s.message == WM_KEYDOWN || s.message == WM_KEYUP) keys.push_back(s);
   }
   const LPARAM down = 1, repeat = LPARAM{1} << 30, up = (LPARAM{1} << 30) | (LPARAM{1} << 31), ext = LPARAM{1} << 24;
-  EXPECT_EQ(keys, (std::vector<Seen>{
+  EXPECT_EQ(keys, (std::vector<WindowTestSeen>{
                       {hwnd, WM_KEYDOWN, 'A', down | (0x1E << 16)},
                       {hwnd, WM_KEYDOWN, 'A', down | repeat | (0x1E << 16)},
                       {hwnd, WM_KEYUP, 'A', down | up | (0x1E << 16)},
@@ -358,7 +354,7 @@ TEST_F(WindowTest, MinimiseAndRestoreSendSizeMessages) {
   SimulateRestore(hwnd);
   Pump();
   EXPECT_FALSE(IsIconic(hwnd));
-  std::vector<Seen> sizes = Only(WM_SIZE);
+  std::vector<WindowTestSeen> sizes = Only(WM_SIZE);
   ASSERT_GE(sizes.size(), 2u);
   EXPECT_EQ(sizes[0].wParam, SIZE_MINIMIZED);
   EXPECT_EQ(sizes[1].wParam, SIZE_RESTORED);
@@ -369,7 +365,7 @@ TEST_F(WindowTest, ActivationOfTheProgramReachesEveryWindowOncePerChange) {
   Make();
   SimulateAppActive(false);
   Pump();
-  seen.clear();
+  windowSeen.clear();
   SimulateAppActive(true);
   SimulateAppActive(true);
   SimulateAppActive(false);
@@ -382,7 +378,7 @@ TEST_F(WindowTest, ActivationOfTheProgramReachesEveryWindowOncePerChange) {
 
 TEST_F(WindowTest, PaintingSendsWmPaint) {
   Make();
-  seen.clear();
+  windowSeen.clear();
   ASSERT_TRUE(UpdateWindow(hwnd));
   EXPECT_EQ(Only(WM_PAINT).size(), 1u);
 }
@@ -396,7 +392,7 @@ TEST_F(WindowTest, WindowProcedureAndUserDataCanBeReplaced) {
     return m == WM_USER ? 5 : DefWindowProc(h, m, w, l);
   };
   LONG_PTR previous = SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replacement));
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(previous), &RecordingProc);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(previous), &WindowRecordingProc);
   EXPECT_EQ(SendMessage(hwnd, WM_USER, 0, 0), 5);
   EXPECT_EQ(CallWindowProc(reinterpret_cast<WNDPROC>(previous), hwnd, WM_USER + 9, 0, 0), 0);
   EXPECT_EQ(other, std::vector<UINT>{WM_USER});
@@ -504,7 +500,7 @@ TEST_F(WindowTest, AMovedWindowHearsWhereItsClientAreaNowStarts) {
   } steps[] = {{"moved by the program", 40, 50}, {"moved again", 90, 30}, {"to the corner", 0, 0}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    seen.clear();
+    windowSeen.clear();
     ASSERT_TRUE(SetWindowPos(hwnd, nullptr, step.x, step.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
     Pump();
     RECT outer{};
@@ -513,12 +509,12 @@ TEST_F(WindowTest, AMovedWindowHearsWhereItsClientAreaNowStarts) {
     EXPECT_EQ(outer.top, step.y);
     POINT client{0, 0};
     MapWindowPoints(hwnd, nullptr, &client, 1);
-    const std::vector<Seen> moves = Only(WM_MOVE);
+    const std::vector<WindowTestSeen> moves = Only(WM_MOVE);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(static_cast<short>(LOWORD(moves[0].lParam)), client.x);
     EXPECT_EQ(static_cast<short>(HIWORD(moves[0].lParam)), client.y);
   }
-  seen.clear();
+  windowSeen.clear();
   ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
   Pump();
   EXPECT_TRUE(Only(WM_MOVE).empty()) << "a place the window already has is no move";

@@ -5,15 +5,11 @@
 
 #include "platform/dialog/dialog.h"
 #include "platform/window/window.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
 using namespace platform;
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
 
 const char* TreeClass() {
   static const char* const name = [] {

@@ -18,9 +18,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-std::string Data(const CFileBuffer& f) { return std::string(reinterpret_cast<const char*>(f.GetData()), f.GetSize()); }
+std::string FileBufferData(const CFileBuffer& f) { return std::string(reinterpret_cast<const char*>(f.GetData()), f.GetSize()); }
 
-std::vector<unsigned char> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<unsigned char> FileBufferBytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 class FileBufferTest : public testing::Test {
  protected:
@@ -33,13 +33,13 @@ TEST_F(FileBufferTest, ReadsAWholeFileWithATerminatingZero) {
   m_folder.Write("a.bin", "hello");
   CFileBuffer f;
   ASSERT_EQ(f.Read("a.bin"), 0);
-  EXPECT_EQ(Data(f), "hello");
+  EXPECT_EQ(FileBufferData(f), "hello");
   EXPECT_EQ(f.GetData()[5], 0);
   EXPECT_EQ(f.GetFileName(), "a.bin");
   EXPECT_EQ(f.GetBaseName(), "a.bin");
   EXPECT_EQ(f.GetExtension(), "bin");
   EXPECT_EQ(f.Read(""), -1);
-  EXPECT_EQ(Data(f), "hello");  // an empty name changes nothing
+  EXPECT_EQ(FileBufferData(f), "hello");  // an empty name changes nothing
   EXPECT_EQ(f.Read("missing.bin"), 1);
   EXPECT_EQ(f.GetData(), nullptr);
   EXPECT_EQ(f.GetSize(), 0u);
@@ -47,17 +47,17 @@ TEST_F(FileBufferTest, ReadsAWholeFileWithATerminatingZero) {
 }
 
 TEST_F(FileBufferTest, ScrambledFilesAreUnscrambledOnReading) {
-  const std::vector<unsigned char> plain = Bytes("scrambled \x01\xFF text");
+  const std::vector<unsigned char> plain = FileBufferBytes("scrambled \x01\xFF text");
   m_folder.Write("s.txt", ScrambledFile(plain));
   m_folder.Write("magic.txt", "QPK1");
   m_folder.Write("short.txt", "QPK");
   CFileBuffer f;
   ASSERT_EQ(f.Read("s.txt"), 0);
-  EXPECT_EQ(Data(f), std::string(plain.begin(), plain.end()));
+  EXPECT_EQ(FileBufferData(f), std::string(plain.begin(), plain.end()));
   ASSERT_EQ(f.Read("magic.txt"), 0);
   EXPECT_EQ(f.GetSize(), 0u);
   ASSERT_EQ(f.Read("short.txt"), 0);
-  EXPECT_EQ(Data(f), "QPK");
+  EXPECT_EQ(FileBufferData(f), "QPK");
   EXPECT_NE(ScrambleByte('a'), 'a');
 }
 
@@ -72,7 +72,7 @@ TEST_F(FileBufferTest, ScrambleSaveAndReadBack) {
   ASSERT_EQ(f.Save("q.txt"), 0);
   EXPECT_EQ(m_folder.Read("q.txt").size(), 14u);
   ASSERT_EQ(f.Read("q.txt"), 0);
-  EXPECT_EQ(Data(f), "plain data");
+  EXPECT_EQ(FileBufferData(f), "plain data");
   EXPECT_EQ(f.Scramble(), 1);  // already scrambled
   CFileBuffer empty;
   EXPECT_EQ(empty.Scramble(), 1);
@@ -85,12 +85,12 @@ TEST_F(FileBufferTest, ScrambleSaveAndReadBack) {
 // A file read straight into place is what the buffer would read, and only when it holds exactly
 // the destination's bytes: plain or scrambled, in a file or a lent block.
 TEST_F(FileBufferTest, AFileOfExactlyTheSizeIsReadIntoPlace) {
-  const std::vector<unsigned char> six = Bytes("sixsix");
+  const std::vector<unsigned char> six = FileBufferBytes("sixsix");
   m_folder.Write("plain.bin", "sixsix");
   m_folder.Write("short.bin", "sixsi");
   m_folder.Write("long.bin", "sixsix!");
   m_folder.Write("scrambled.bin", ScrambledFile(six));
-  m_folder.Write("scrambled_short.bin", ScrambledFile(Bytes("si")));
+  m_folder.Write("scrambled_short.bin", ScrambledFile(FileBufferBytes("si")));
   std::string text = "sixsix";
   CMemoryFile block(std::span(reinterpret_cast<unsigned char*>(text.data()), text.size()));
   struct Case {
@@ -252,7 +252,7 @@ TEST_F(FileBufferTest, WriteReplacesTheWholeFile) {
   EXPECT_EQ(m_folder.Read("l.txt"), "a\r\nbc\r\n");
   std::vector<unsigned char> back;
   ASSERT_EQ(f.ReadToVector("l.txt", back), 0);
-  EXPECT_EQ(back, Bytes("a\r\nbc\r\n"));
+  EXPECT_EQ(back, FileBufferBytes("a\r\nbc\r\n"));
   EXPECT_EQ(f.Delete("l.txt"), 0);
   EXPECT_EQ(f.Delete("l.txt"), 1);
   EXPECT_EQ(f.Delete(""), -1);
@@ -284,9 +284,9 @@ TEST_F(FileBufferTest, SearchPathsAreTriedInOrder) {
   paths->assign({"none", "first", "second"});
   CFileBuffer f;
   EXPECT_EQ(f.Read("x.txt"), 0);
-  EXPECT_EQ(Data(f), "first");
+  EXPECT_EQ(FileBufferData(f), "first");
   EXPECT_EQ(f.Read("y.txt"), 0);
-  EXPECT_EQ(Data(f), "y");
+  EXPECT_EQ(FileBufferData(f), "y");
   EXPECT_EQ(f.Read("z.txt"), 1);
   EXPECT_EQ(f.GetFileName(), "z.txt");
   paths->clear();

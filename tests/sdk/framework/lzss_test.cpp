@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<unsigned char> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<unsigned char> LzssBytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 std::vector<unsigned char> Decode(const std::vector<unsigned char>& packed, uint32_t size, int& result) {
   unsigned char* out = nullptr;
@@ -83,7 +83,7 @@ TEST(Lzss, DecodesLiteralsAndReferencesIntoTheRing) {
   // went: the copy overlaps the bytes it is writing.
   const std::vector<unsigned char> packed = {0x07, 'A', 'B', 'C', 0xEE, 0xF3};
   int result = -1;
-  EXPECT_EQ(Decode(packed, 9, result), Bytes("ABCABCABC"));
+  EXPECT_EQ(Decode(packed, 9, result), LzssBytes("ABCABCABC"));
   EXPECT_EQ(result, 0);
   // A reference into the untouched ring reads its zeros; decoding stops inside the reference.
   const std::vector<unsigned char> zeros = {0x00, 0x00, 0x0F};
@@ -111,8 +111,8 @@ TEST(Lzss, ExhaustedInputFails) {
 TEST(Lzss, EncoderRoundTrips) {
   std::mt19937 random(7);
   std::vector<std::vector<unsigned char>> inputs;
-  inputs.push_back(Bytes("a"));
-  inputs.push_back(Bytes("abababababababababababababababababab"));
+  inputs.push_back(LzssBytes("a"));
+  inputs.push_back(LzssBytes("abababababababababababababababababab"));
   inputs.push_back(std::vector<unsigned char>(100000, 0));
   inputs.push_back(std::vector<unsigned char>(4097, 0x41));
   std::vector<unsigned char> noise(50000);

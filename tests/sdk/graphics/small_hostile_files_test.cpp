@@ -39,7 +39,7 @@ int PictureServiceLoad(const std::string& path) {
   return platform::Picture::Load(bytes) ? 1 : 0;
 }
 
-struct Case {
+struct SmallHostileFilesCase {
   const char* target;
   const char* file;
   const char* storedAs;  // the name the file is loaded under
@@ -47,7 +47,7 @@ struct Case {
   int refused;
 };
 
-const Case kCases[] = {
+const SmallHostileFilesCase kCases[] = {
     {"image_bma", "short_packed_data_claims_8000x8000", "x.bma",
      [](const std::string& p) { return SurfaceLoad(p, false); }, 2},
     {"image_bmp", "rle8_claims_16x20000000", "x.bmp",
@@ -82,7 +82,7 @@ const Case kCases[] = {
 };
 
 TEST(SmallHostileFiles, AreRefusedWithoutAllocatingWhatTheyClaim) {
-  for (const Case& c : kCases) {
+  for (const SmallHostileFilesCase& c : kCases) {
     const std::string what = std::string(c.target) + "/" + c.file + " as " + c.storedAs;
     const std::vector<uint8_t> bytes = FuzzCorpusBytes(c.target, c.file);
     ASSERT_FALSE(bytes.empty()) << what << ": missing from the corpus";

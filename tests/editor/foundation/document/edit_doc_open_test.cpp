@@ -29,6 +29,7 @@
 #include "platform/window/window.h"
 #include "scoped_temp_dir.h"
 #include "test_util.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -595,11 +596,6 @@ LRESULT CopyWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return platform::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
 }
 
 TEST(DocumentCopy, DISABLED_EditWindowWithAFile) {

@@ -16,6 +16,7 @@
 #include "platform/desktop/ipc.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/window/window.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -116,11 +117,6 @@ std::map<HWND, std::vector<std::pair<WPARAM, LPARAM>>> paneRequests;
 LRESULT CycleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == MYWM_SETACTIVEPANE) paneRequests[hwnd].emplace_back(wParam, lParam);
   return platform::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
 }
 
 TEST_F(DocumentTest, NextAndPrevWindowGoRoundTheWindowsInTheOrderTheyOpened) {

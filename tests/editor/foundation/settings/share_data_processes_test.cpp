@@ -19,6 +19,7 @@
 #include "platform/desktop/ipc.h"
 #include "platform/window/window.h"
 #include "scoped_named_objects.h"
+#include "tests/pump_messages.h"
 
 using namespace platform;
 
@@ -54,11 +55,6 @@ class EditorChild {
   ChildCopy m_copy;
   pid_t m_pid;
 };
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
 
 // The child's edit window: it answers the caret and file requests and, while answering the caret
 // request, asks the parent's window something back.

@@ -11,6 +11,7 @@
 #include "platform/system/named_lock.h"
 #include "platform/window/window.h"
 #include "scoped_named_objects.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == MYWM_CLOSE) return closeAnswers[hwnd];
   if (message == MYWM_TAB_WINDOW_NOTIFY) notices.emplace_back(hwnd, wParam);
   return platform::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
 }
 
 // A record of the test's own with every default, the process's instance for the test.

@@ -277,7 +277,7 @@ TEST(LineWrapping, ColourStateOpensAgainWhereOneCloses) {
 
 // ---- Whole document ----------------------------------------------------------------------------
 
-class RecordingBar : public CJobProgressBar {
+class LineWrappingRecordingBar : public CJobProgressBar {
  public:
   void SetRange(int32_t low, int32_t high) override { events.push_back("range " + std::to_string(low) + "-" + std::to_string(high)); }
   void SetPos(int32_t pos) override { events.push_back(std::to_string(pos)); }
@@ -316,7 +316,7 @@ TEST(LineWrapping, RewrapAllMovesTheBarEvery1024Lines) {
   LoadDocText(doc, ManyLines(3000));
   CWrapLineMgr wrap;
   wrap.Attach(&doc);
-  RecordingBar bar;
+  LineWrappingRecordingBar bar;
   EXPECT_TRUE(wrap.SetWrapSettings(true, &bar, *MakeType(Rules(40))));
   EXPECT_EQ(bar.events, (std::vector<std::string>{"range 0-100", "0", "34", "68", "0"}));
   EXPECT_EQ(g_pumps, 4);
@@ -339,7 +339,7 @@ TEST(LineWrapping, QuitDuringRewrapAllStopsIt) {
   LoadDocText(doc, ManyLines(3000));
   CWrapLineMgr wrap;
   wrap.Attach(&doc);
-  RecordingBar bar;
+  LineWrappingRecordingBar bar;
   EXPECT_FALSE(wrap.SetWrapSettings(true, &bar, *MakeType(Rules(40))));
   EXPECT_EQ(wrap.GetLineCount(), 1024);
   // What there is stays usable.

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Str(const CMemory& m) { return std::string(m.View()); }
+std::string MemoryStr(const CMemory& m) { return std::string(m.View()); }
 
 TEST(CMemory, CharacterStepping) {
   struct Case {
@@ -71,16 +71,16 @@ TEST(CMemory, AssignAndAppendToItself) {
   CMemory m("abc", 3);
   const CMemory& same = m;
   m = same;
-  EXPECT_EQ(Str(m), "abc");
+  EXPECT_EQ(MemoryStr(m), "abc");
   m += m;
-  EXPECT_EQ(Str(m), "abcabc");
+  EXPECT_EQ(MemoryStr(m), "abcabc");
   m.Append(m.GetPtr() + 1, 2);  // bytes from its own block
-  EXPECT_EQ(Str(m), "abcabcbc");
+  EXPECT_EQ(MemoryStr(m), "abcabcbc");
   m.Assign(m.GetPtr() + 3, 3);
-  EXPECT_EQ(Str(m), "abc");
+  EXPECT_EQ(MemoryStr(m), "abc");
   EXPECT_EQ(m.GetPtr()[m.GetLength()], '\0');
   m = 'x';
-  EXPECT_EQ(Str(m), "x");
+  EXPECT_EQ(MemoryStr(m), "x");
 }
 
 TEST(CMemory, EmptyBufferAndExactGrowth) {
@@ -105,11 +105,11 @@ TEST(CMemory, AppendRawCopiesOnlyWhatFits) {
   EXPECT_EQ(m.GetPtr(), nullptr);
   m.AllocBuffer(4);
   m.AppendRaw("ab", 2);
-  EXPECT_EQ(Str(m), "ab");
+  EXPECT_EQ(MemoryStr(m), "ab");
   m.AppendRaw("cde", 3);  // would run past the block
-  EXPECT_EQ(Str(m), "ab");
+  EXPECT_EQ(MemoryStr(m), "ab");
   m.AppendRaw("cd", 2);
-  EXPECT_EQ(Str(m), "abcd");
+  EXPECT_EQ(MemoryStr(m), "abcd");
 }
 
 TEST(CMemory, ReplaceInBlockStaysInTheBlockOrDoesNothing) {
@@ -138,13 +138,13 @@ TEST(CMemory, ReplaceInBlockStaysInTheBlockOrDoesNothing) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     EXPECT_EQ(m.ReplaceInBlock(s.pos, s.del, s.text, static_cast<int>(std::strlen(s.text))), s.done);
-    EXPECT_EQ(Str(m), s.after);
+    EXPECT_EQ(MemoryStr(m), s.after);
     EXPECT_EQ(m.GetPtr(), block);
     EXPECT_EQ(m.GetPtr()[m.GetLength()], '\0');
   }
   // Its own bytes would move under the copy.
   EXPECT_FALSE(m.ReplaceInBlock(0, 0, m.GetPtr() + 2, 1));
-  EXPECT_EQ(Str(m), "a-bc");
+  EXPECT_EQ(MemoryStr(m), "a-bc");
 }
 
 TEST(CMemory, ReplaceAllBytesAndCharacters) {
@@ -152,15 +152,15 @@ TEST(CMemory, ReplaceAllBytesAndCharacters) {
   const std::string text = std::string("a\\"_sj) + "表"_sj + "\\";
   CMemory bytes(text.data(), static_cast<int>(text.size()));
   bytes.ReplaceAllBytes("\\", "/");
-  EXPECT_EQ(Str(bytes),
+  EXPECT_EQ(MemoryStr(bytes),
             "a/\x95/"
             "/");
   CMemory chars(text.data(), static_cast<int>(text.size()));
   chars.ReplaceAllSjis("\\", "/");
-  EXPECT_EQ(Str(chars), std::string("a/") + "表"_sj + "/");
+  EXPECT_EQ(MemoryStr(chars), std::string("a/") + "表"_sj + "/");
   CMemory overlap("aaaa", 4);
   overlap.ReplaceAllBytes("aa", "aaa");  // no overlap, no rescan
-  EXPECT_EQ(Str(overlap), "aaaaaa");
+  EXPECT_EQ(MemoryStr(overlap), "aaaaaa");
 }
 
 // A seam allocator that fails every request.
@@ -181,7 +181,7 @@ TEST(CMemory, FailedGrowthTellsTheUserAndEmptiesTheBuffer) {
   EXPECT_EQ(boxes.requests[0].text,
             std::string("CMemory::AllocBuffer(nNewDataLen==7)\n") + "メモリ確保に失敗しました。"_sj + "\n");
   m.Append("xy", 2);
-  EXPECT_EQ(Str(m), "xy");
+  EXPECT_EQ(MemoryStr(m), "xy");
 }
 
 TEST(CMemory, SizesBeyondInt32AreRefusedNotWrapped) {

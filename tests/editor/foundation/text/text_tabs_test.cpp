@@ -23,7 +23,7 @@ std::string Spaces(std::string_view text, int width) {
   return std::string(m.View());
 }
 
-struct Case {
+struct TextTabsCase {
   const char* name;
   std::string_view in;
   int width;
@@ -31,7 +31,7 @@ struct Case {
 };
 
 TEST(TextTabs, TabsBecomeSpacesToTheNextStop) {
-  const Case cases[] = {
+  const TextTabsCase cases[] = {
       {"double-byte character then a tab", "漢\tx"_sj, 8, "漢      x"_sj},
       {"tab at the start", "\tA", 4, "    A"},
       {"tab after two", "ab\tc", 4, "ab  c"},
@@ -47,11 +47,11 @@ TEST(TextTabs, TabsBecomeSpacesToTheNextStop) {
       {"negative width changes nothing", "\ta", -4, "\ta"},
       {"empty", "", 4, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Tabs(c.in, c.width), c.out) << c.name;
+  for (const TextTabsCase& c : cases) EXPECT_EQ(Tabs(c.in, c.width), c.out) << c.name;
 }
 
 TEST(TextTabs, BlankRunsBecomeTabsAtEachStopPassed) {
-  const Case cases[] = {
+  const TextTabsCase cases[] = {
       {"three spaces to a stop", "a   b", 4, "a\tb"},
       {"a single space on a stop stays", "abc b", 4, "abc b"},
       {"a single space elsewhere stays", "a b", 4, "a b"},
@@ -69,7 +69,7 @@ TEST(TextTabs, BlankRunsBecomeTabsAtEachStopPassed) {
       {"width zero changes nothing", "a   b", 0, "a   b"},
       {"empty", "", 4, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Spaces(c.in, c.width), c.out) << c.name;
+  for (const TextTabsCase& c : cases) EXPECT_EQ(Spaces(c.in, c.width), c.out) << c.name;
 }
 
 // Tabs written for spaces land every character where it was: expanded again, both agree.

@@ -42,15 +42,15 @@ const Transform kToHalfUnknownAndAlnum = [](CMemory& m) { m.ToHalfWidth(8 | CMem
 // sound marks, double-byte ones stay, and no kana moves between the syllabaries.
 const Transform kToFullOtherKind = [](CMemory& m) { m.ToFullWidth(3, false); };
 
-struct Case {
+struct TextTransformCase {
   const char* name;
   const Transform* transform;
   std::string_view in;
   std::string_view out;
 };
 
-void CheckCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(Apply(*c.transform, c.in), c.out) << c.name;
+void CheckCases(const std::vector<TextTransformCase>& cases) {
+  for (const TextTransformCase& c : cases) EXPECT_EQ(Apply(*c.transform, c.in), c.out) << c.name;
 }
 
 TEST(TextCase, ChangesAsciiAndFullWidthLatinGreekAndCyrillic) {

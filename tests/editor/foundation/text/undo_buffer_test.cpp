@@ -229,7 +229,7 @@ TEST(OpeBlk, UnsetCaretIsReportedAndKept) {
 
 // ---- Running out of memory ---------------------------------------------------------------------
 
-void* FailingRealloc(void*, size_t) { return nullptr; }
+void* UndoBufferFailingRealloc(void*, size_t) { return nullptr; }
 
 void ExpectAllocFailureBox(const MessageBoxCapture& boxes) {
   ASSERT_EQ(boxes.requests.size(), 1u);
@@ -245,7 +245,7 @@ TEST(OpeBlk, FailedGrowthKeepsTheStepAsItWas) {
   ASSERT_TRUE(blk.AppendOpe(first));
   COpeRecord* second = Record();
   MessageBoxCapture boxes;
-  const auto previous = CMemory::SetReallocForTesting(&FailingRealloc);
+  const auto previous = CMemory::SetReallocForTesting(&UndoBufferFailingRealloc);
   const bool ok = blk.AppendOpe(second);  // refused and freed, not leaked
   CMemory::SetReallocForTesting(previous);
   EXPECT_FALSE(ok);
@@ -263,7 +263,7 @@ TEST(UndoBuffer, FailedGrowthKeepsTheBufferApartFromTheDroppedRedo) {
   ASSERT_TRUE(doc.Undo());
   COpeBlk* step = Step();
   MessageBoxCapture boxes;
-  const auto previous = CMemory::SetReallocForTesting(&FailingRealloc);
+  const auto previous = CMemory::SetReallocForTesting(&UndoBufferFailingRealloc);
   const bool ok = doc.undo.AppendBlock(step);
   CMemory::SetReallocForTesting(previous);
   EXPECT_FALSE(ok);

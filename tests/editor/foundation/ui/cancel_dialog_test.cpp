@@ -12,6 +12,7 @@
 #include "platform/dialog/dialog_test.h"
 #include "platform/window/simulated_input.h"
 #include "platform/desktop/win_help.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -48,11 +49,6 @@ HWND MakeOwner() {
 void Later(HWND owner, std::function<void()> action) {
   queued.push_back(std::move(action));
   PostMessage(owner, WM_USER, queued.size() - 1, 0);
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 class CancelDialogTest : public testing::Test {

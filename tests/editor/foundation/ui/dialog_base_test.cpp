@@ -8,6 +8,7 @@
 #include "platform/dialog/dialog_test.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/desktop/win_help.h"
+#include "tests/pump_messages.h"
 
 // Rectangles compare and print in the failure messages (RECT lives in the global namespace).
 inline bool operator==(const RECT& a, const RECT& b) {
@@ -102,11 +103,6 @@ RECT WindowRect(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
   return r;
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 class DialogBaseTest : public testing::Test {

@@ -21,6 +21,7 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/desktop/win_help.h"
 #include "scoped_temp_dir.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ std::vector<UINT> dispatched;  // the program's own messages that reached the wi
 LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= WM_USER) dispatched.push_back(message);
   return platform::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
 }
 
 // A window of the program, for the tests that need one.

@@ -18,6 +18,7 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/window/sys_color.h"
 #include "scoped_named_objects.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using namespace platform;
 
 std::vector<std::pair<HWND, UINT>> mouseSeen;
 
-LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TipWndRecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) mouseSeen.emplace_back(hwnd, message);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -33,18 +34,13 @@ LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 HWND MakeWindow(int x) {
   static const bool registered = [] {
     WNDCLASSEX wc;
-    wc.lpfnWndProc = RecordingProc;
+    wc.lpfnWndProc = TipWndRecordingProc;
     wc.lpszClassName = "TipTestOwner";
     return RegisterClassEx(&wc) != 0;
   }();
   EXPECT_TRUE(registered);
   return CreateWindowEx(0, "TipTestOwner", "owner", WS_CAPTION | WS_VISIBLE, x, 40, 200, 150, nullptr, nullptr,
                         nullptr, nullptr);
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 // A shared record whose keyword-help font is 16 pixels high, boxes drawing it.

@@ -11,6 +11,7 @@
 #include "editor/foundation/message_box_capture.h"
 #include "platform/input/mouse_capture.h"
 #include "platform/window/simulated_input.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -70,11 +71,6 @@ class CTestWnd : public CWnd {
  public:
   LPARAM lastMove = 0;
 };
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
 
 bool Handled(const std::string& name) {
   for (const auto& h : handled) {

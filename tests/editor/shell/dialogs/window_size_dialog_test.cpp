@@ -13,7 +13,7 @@ namespace {
 
 using namespace platform;
 namespace dt = platform::dialog_test;
-using D = CWindowSizeDialog;
+using SizeDialog = CWindowSizeDialog;
 
 // What the window page hands over and gets back.
 struct Values {
@@ -51,18 +51,18 @@ TEST_F(WindowSizeDialogTest, GivenModesEnableTheirNumbersAtOnce) {
   v.size = 1;
   v.pos = 0;
   Run(v, [](HWND d) {
-    EXPECT_EQ(State(d, D::kSizeKeep).check, static_cast<UINT>(BST_CHECKED));
-    EXPECT_EQ(State(d, D::kPosDefault).check, static_cast<UINT>(BST_CHECKED));
-    for (const int id : {D::kWidth, D::kWidthSpin, D::kHeight, D::kHeightSpin, D::kShowState, D::kX, D::kXSpin, D::kY, D::kYSpin}) {
+    EXPECT_EQ(State(d, SizeDialog::kSizeKeep).check, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(State(d, SizeDialog::kPosDefault).check, static_cast<UINT>(BST_CHECKED));
+    for (const int id : {SizeDialog::kWidth, SizeDialog::kWidthSpin, SizeDialog::kHeight, SizeDialog::kHeightSpin, SizeDialog::kShowState, SizeDialog::kX, SizeDialog::kXSpin, SizeDialog::kY, SizeDialog::kYSpin}) {
       EXPECT_FALSE(Enabled(d, id)) << id;
     }
-    ASSERT_TRUE(dt::Click(d, D::kSizeGiven));
-    for (const int id : {D::kWidth, D::kWidthSpin, D::kHeight, D::kHeightSpin, D::kShowState}) EXPECT_TRUE(Enabled(d, id)) << id;
-    EXPECT_FALSE(Enabled(d, D::kX));
-    ASSERT_TRUE(dt::Click(d, D::kPosGiven));
-    for (const int id : {D::kX, D::kXSpin, D::kY, D::kYSpin}) EXPECT_TRUE(Enabled(d, id)) << id;
-    ASSERT_TRUE(dt::Click(d, D::kSizeDefault));
-    EXPECT_FALSE(Enabled(d, D::kWidth));
+    ASSERT_TRUE(dt::Click(d, SizeDialog::kSizeGiven));
+    for (const int id : {SizeDialog::kWidth, SizeDialog::kWidthSpin, SizeDialog::kHeight, SizeDialog::kHeightSpin, SizeDialog::kShowState}) EXPECT_TRUE(Enabled(d, id)) << id;
+    EXPECT_FALSE(Enabled(d, SizeDialog::kX));
+    ASSERT_TRUE(dt::Click(d, SizeDialog::kPosGiven));
+    for (const int id : {SizeDialog::kX, SizeDialog::kXSpin, SizeDialog::kY, SizeDialog::kYSpin}) EXPECT_TRUE(Enabled(d, id)) << id;
+    ASSERT_TRUE(dt::Click(d, SizeDialog::kSizeDefault));
+    EXPECT_FALSE(Enabled(d, SizeDialog::kWidth));
   });
 }
 
@@ -71,8 +71,8 @@ TEST_F(WindowSizeDialogTest, AModeOutsideTheThreeShowsAsTheFirst) {
   v.size = 7;
   v.pos = -1;
   Run(v, [](HWND d) {
-    EXPECT_EQ(State(d, D::kSizeDefault).check, static_cast<UINT>(BST_CHECKED));
-    EXPECT_EQ(State(d, D::kPosDefault).check, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(State(d, SizeDialog::kSizeDefault).check, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(State(d, SizeDialog::kPosDefault).check, static_cast<UINT>(BST_CHECKED));
   });
 }
 
@@ -81,10 +81,10 @@ TEST_F(WindowSizeDialogTest, TheShowStatesListInTheirOrderAndMinimisedStoresOne)
   v.size = 2;
   v.state = 2;
   EXPECT_EQ(Run(v, [](HWND d) {
-              const dt::ControlState list = State(d, D::kShowState);
+              const dt::ControlState list = State(d, SizeDialog::kShowState);
               EXPECT_EQ(list.items, (std::vector<std::string>{"普通"_sj, "最大化"_sj, "(最小化)"_sj}));
               EXPECT_EQ(list.text, "最大化"_sj);
-              ASSERT_TRUE(dt::Select(d, D::kShowState, 2));
+              ASSERT_TRUE(dt::Select(d, SizeDialog::kShowState, 2));
               ASSERT_TRUE(dt::Click(d, IDOK));
             }),
             1);
@@ -100,19 +100,19 @@ TEST_F(WindowSizeDialogTest, NegativeNumbersShowReadBackAndStopAtTheEnds) {
   v.rect.right = 640;
   v.rect.bottom = 480;
   Run(v, [](HWND d) {
-    EXPECT_EQ(State(d, D::kX).text, "-200");
-    EXPECT_EQ(State(d, D::kY).text, "30000");
-    ASSERT_TRUE(dt::Spin(d, D::kYSpin, true));
-    EXPECT_EQ(State(d, D::kY).text, "30000") << "the upper end";
-    ASSERT_TRUE(dt::Spin(d, D::kXSpin, false));
-    EXPECT_EQ(State(d, D::kX).text, "-201");
-    SetDlgItemText(d, D::kX, "-30000");
-    ASSERT_TRUE(dt::Spin(d, D::kXSpin, false));
-    EXPECT_EQ(State(d, D::kX).text, "-30000") << "the lower end";
-    SetDlgItemText(d, D::kWidth, "0");
-    ASSERT_TRUE(dt::Spin(d, D::kWidthSpin, false));
-    EXPECT_EQ(State(d, D::kWidth).text, "0") << "a size never goes below 0";
-    SetDlgItemText(d, D::kX, "-200");
+    EXPECT_EQ(State(d, SizeDialog::kX).text, "-200");
+    EXPECT_EQ(State(d, SizeDialog::kY).text, "30000");
+    ASSERT_TRUE(dt::Spin(d, SizeDialog::kYSpin, true));
+    EXPECT_EQ(State(d, SizeDialog::kY).text, "30000") << "the upper end";
+    ASSERT_TRUE(dt::Spin(d, SizeDialog::kXSpin, false));
+    EXPECT_EQ(State(d, SizeDialog::kX).text, "-201");
+    SetDlgItemText(d, SizeDialog::kX, "-30000");
+    ASSERT_TRUE(dt::Spin(d, SizeDialog::kXSpin, false));
+    EXPECT_EQ(State(d, SizeDialog::kX).text, "-30000") << "the lower end";
+    SetDlgItemText(d, SizeDialog::kWidth, "0");
+    ASSERT_TRUE(dt::Spin(d, SizeDialog::kWidthSpin, false));
+    EXPECT_EQ(State(d, SizeDialog::kWidth).text, "0") << "a size never goes below 0";
+    SetDlgItemText(d, SizeDialog::kX, "-200");
     ASSERT_TRUE(dt::Click(d, IDOK));
   });
   EXPECT_EQ(v.rect.left, -200);
@@ -127,10 +127,10 @@ TEST_F(WindowSizeDialogTest, TextThatIsNoNumberReadsAsZero) {
   v.pos = 2;
   v.rect = RECT{10, 20, 640, 480};  // x 10, y 20
   Run(v, [](HWND d) {
-    SetDlgItemText(d, D::kWidth, "");
-    ASSERT_TRUE(dt::Type(d, D::kHeight, "x"));
-    SetDlgItemText(d, D::kX, "-");
-    SetDlgItemText(d, D::kY, " 7 ");
+    SetDlgItemText(d, SizeDialog::kWidth, "");
+    ASSERT_TRUE(dt::Type(d, SizeDialog::kHeight, "x"));
+    SetDlgItemText(d, SizeDialog::kX, "-");
+    SetDlgItemText(d, SizeDialog::kY, " 7 ");
     ASSERT_TRUE(dt::Click(d, IDOK));
   });
   EXPECT_EQ(v.rect.right, 0) << "an empty width";
@@ -147,9 +147,9 @@ TEST_F(WindowSizeDialogTest, CancelAfterChangesLeavesTheCallersValues) {
   v.rect = RECT{1, 2, 3, 4};
   const Values before = v;
   EXPECT_EQ(Run(v, [](HWND d) {
-              ASSERT_TRUE(dt::Click(d, D::kSizeGiven));
-              ASSERT_TRUE(dt::Click(d, D::kPosDefault));
-              ASSERT_TRUE(dt::Select(d, D::kShowState, 1));
+              ASSERT_TRUE(dt::Click(d, SizeDialog::kSizeGiven));
+              ASSERT_TRUE(dt::Click(d, SizeDialog::kPosDefault));
+              ASSERT_TRUE(dt::Select(d, SizeDialog::kShowState, 1));
               ASSERT_TRUE(dt::Click(d, IDCANCEL));
             }),
             1);

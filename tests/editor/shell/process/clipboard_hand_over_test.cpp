@@ -27,16 +27,12 @@
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/shell/process/fake_process_launcher.h"
 #include "tests/scoped_named_objects.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
 constexpr const char* kResidentVariable = "CLIPBOARD_HAND_OVER_TEST_RESIDENT";
 const std::string kText = "表\r\n"_sj;
-
-void Pump() {
-  MSG msg;
-  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
-}
 
 // 表 copied as a box, as the pane puts it on the clipboard.
 void CopyBox() {

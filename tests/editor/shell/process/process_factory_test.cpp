@@ -37,14 +37,14 @@ namespace {
 using namespace std::chrono_literals;
 using Status = platform::ProcessLauncher::Status;
 
-constexpr char kExe[] = "/opt/tovara/vrel";
+constexpr char kProcessFactoryExe[] = "/opt/tovara/vrel";
 constexpr const char* kBusy = "エディタまたはシステムがビジー状態です。\nしばらく待って開きなおしてください。"_sj;
 
-class FakeSystem final : public CommandLineSystem {
+class ProcessFactoryFakeSystem final : public CommandLineSystem {
  public:
-  explicit FakeSystem(std::set<std::string> existing) : m_existing(std::move(existing)) {}
+  explicit ProcessFactoryFakeSystem(std::set<std::string> existing) : m_existing(std::move(existing)) {}
   bool PathExists(const std::string& name) const override { return m_existing.contains(name); }
-  std::string ExecutablePath() const override { return kExe; }
+  std::string ExecutablePath() const override { return kProcessFactoryExe; }
 
  private:
   std::set<std::string> m_existing;
@@ -313,7 +313,7 @@ class ProcessFactoryTest : public testing::Test {
   const ScopedNamedObjects scoped{"ProcessFactory-test"};
   const ScopedTempDir temp;
   EditorProcessNames names;
-  FakeSystem system{{"/work/notes.txt", "/work"}};
+  ProcessFactoryFakeSystem system{{"/work/notes.txt", "/work"}};
   std::shared_ptr<FakeProcessLauncher> launcher = std::make_shared<FakeProcessLauncher>();
   std::shared_ptr<FakeGrep> grep = std::make_shared<FakeGrep>();
   WindowJournal journal;
@@ -341,9 +341,9 @@ TEST_F(ProcessFactoryTest, WhatEachStartGivesAndSays) {
       {"a file with a ready resident", "/work/notes.txt", true, true, Status::kStarted, false, "edit", ""},
       {"a launch that never becomes resident", "/work/notes.txt", false, false, Status::kStarted, true, "null", ""},
       {"a failed start", "/work/notes.txt", false, false, Status::kStartFailed, true, "null",
-       std::string("'") + kExe + "'\nプロセスの起動に失敗しました。\n"_sj + "そのようなファイルはありません"_sj},
+       std::string("'") + kProcessFactoryExe + "'\nプロセスの起動に失敗しました。\n"_sj + "そのようなファイルはありません"_sj},
       {"a start never ready for input", "", false, false, Status::kNotReady, true, "null",
-       std::string("'") + kExe + "'\nコントロールプロセスの起動に失敗しました。"_sj},
+       std::string("'") + kProcessFactoryExe + "'\nコントロールプロセスの起動に失敗しました。"_sj},
       {"a resident that is never ready", "/work/notes.txt", true, false, Status::kStarted, false, "null", kBusy},
   };
   for (const Case& c : cases) {
@@ -386,7 +386,7 @@ TEST_F(ProcessFactoryTest, WhatEachStartGivesAndSays) {
 TEST_F(ProcessFactoryTest, EveryCreateTakesItsOwnText) {
   // The game makes a new process for every script it opens: the second must not reopen the first.
   PretendResident(true);
-  FakeSystem both{{"/work/a.txt", "/work/b.txt"}};
+  ProcessFactoryFakeSystem both{{"/work/a.txt", "/work/b.txt"}};
   system = both;
   for (const char* path : {"/work/a.txt", "/work/b.txt"}) {
     SCOPED_TRACE(path);

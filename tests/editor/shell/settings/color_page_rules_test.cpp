@@ -16,16 +16,16 @@ struct Slots {
 };
 
 Slots Parse(const std::string& text) {
-  Slots slots;
-  std::fill(std::begin(slots.values), std::end(slots.values), 77);
-  ParseGuideLines(text, slots.values);
-  return slots;
+  Slots guideSlots;
+  std::fill(std::begin(guideSlots.values), std::end(guideSlots.values), 77);
+  ParseGuideLines(text, guideSlots.values);
+  return guideSlots;
 }
 
 std::string Format(std::vector<int32_t> values) {
-  int32_t slots[kGuideLineSlots] = {};
-  std::copy(values.begin(), values.end(), slots);
-  return FormatGuideLines(slots);
+  int32_t guideSlots[kGuideLineSlots] = {};
+  std::copy(values.begin(), values.end(), guideSlots);
+  return FormatGuideLines(guideSlots);
 }
 
 struct GuideCase {
@@ -59,12 +59,12 @@ class GuideLineTable : public testing::TestWithParam<GuideCase> {};
 
 TEST_P(GuideLineTable, StoresAndShowsAgain) {
   const GuideCase& c = GetParam();
-  const Slots slots = Parse(c.text);
-  for (size_t i = 0; i < c.stored.size(); ++i) EXPECT_EQ(slots.values[i], c.stored[i]) << "integer " << i;
+  const Slots guideSlots = Parse(c.text);
+  for (size_t i = 0; i < c.stored.size(); ++i) EXPECT_EQ(guideSlots.values[i], c.stored[i]) << "integer " << i;
   for (size_t i = c.stored.size(); i < kGuideLineSlots; ++i) {
-    EXPECT_EQ(slots.values[i], 77) << "integer " << i << " untouched";
+    EXPECT_EQ(guideSlots.values[i], 77) << "integer " << i << " untouched";
   }
-  EXPECT_EQ(FormatGuideLines(slots.values), c.shown);
+  EXPECT_EQ(FormatGuideLines(guideSlots.values), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, GuideLineTable, testing::ValuesIn(kGuideCases),

@@ -16,7 +16,7 @@ namespace {
 const int kUndo = GetMacroFuncIdByName("Undo");
 
 // 94 keys in use and the six slots beyond the count empty, as the defaults have them.
-KeyFileData Sample() {
+KeyFileData KeyFileSample() {
   KeyFileData data;
   data.nKeyAssignCount = 94;
   for (int i = 0; i < 94; ++i) {
@@ -47,13 +47,13 @@ void ExpectSame(const KeyFileData& a, const KeyFileData& b) {
 
 TEST(KeyFile, ExportImportExportGivesTheSameRecordsAndBytesWithTheSlotsBeyondTheCount) {
   ASSERT_GT(kUndo, 0);
-  const std::string first = WriteKeyFile(Sample());
+  const std::string first = WriteKeyFile(KeyFileSample());
   EXPECT_EQ(first.substr(0, first.find("KeyBind")), "// テキストエディタキー設定 Ver2\r\nCount=94\r\n"_sj);
   EXPECT_NE(first.find("KeyBind[001]=0042,Undo,0,0,12345,0,0,0,1,キー1\r\n"_sj), std::string::npos);
   EXPECT_NE(first.find("KeyBind[099]=0000,0,0,0,0,0,0,0,0,\r\n"), std::string::npos);
   const std::optional<KeyFileData> read = ReadKeyFile(first);
   ASSERT_TRUE(read);
-  ExpectSame(*read, Sample());
+  ExpectSame(*read, KeyFileSample());
   EXPECT_EQ(WriteKeyFile(*read), first);
 }
 
@@ -72,16 +72,16 @@ TEST(KeyFile, TheDefaultKeysGoOutAndComeBackUnchanged) {
 }
 
 TEST(KeyFile, TheReaderTakesCrLfOrCrAlone) {
-  const std::string written = WriteKeyFile(Sample());
+  const std::string written = WriteKeyFile(KeyFileSample());
   for (const char* end : {"\n", "\r", "\r\n"}) {
     const std::optional<KeyFileData> read = ReadKeyFile(Lines(written, end));
     ASSERT_TRUE(read) << "line end " << int(end[0]);
-    ExpectSame(*read, Sample());
+    ExpectSame(*read, KeyFileSample());
   }
 }
 
 TEST(KeyFile, AFileThatBreaksTheTextFormIsRefused) {
-  const std::string good = WriteKeyFile(Sample());
+  const std::string good = WriteKeyFile(KeyFileSample());
   auto replaced = [&](const std::string& from, const std::string& to) {
     std::string s = good;
     s.replace(s.find(from), from.size(), to);
@@ -105,7 +105,7 @@ TEST(KeyFile, AFileThatBreaksTheTextFormIsRefused) {
 }
 
 TEST(KeyFile, FieldsAreMacroNamesOrTheNumberTheyStartWith) {
-  std::string bytes = WriteKeyFile(Sample());
+  std::string bytes = WriteKeyFile(KeyFileSample());
   const std::string from = "KeyBind[000]=0041,Undo,0,0,12345,0,0,0,0,Key0";
   ASSERT_NE(bytes.find(from), std::string::npos);
   bytes.replace(bytes.find(from), from.size(), "KeyBind[000]=0041,S_Undo,123,abc,12x,-5,,undo,0,Key0");
@@ -128,7 +128,7 @@ TEST(KeyFile, KeyNamesAreCutTo65BytesOnAWholeCharacter) {
       {"ended at its first blank", "Page Up", "Page"},
   };
   for (const auto& c : cases) {
-    std::string bytes = WriteKeyFile(Sample());
+    std::string bytes = WriteKeyFile(KeyFileSample());
     const std::string from = ",Key2\r\n";
     bytes.replace(bytes.find(from), from.size(), "," + c.written + "\r\n");
     const std::optional<KeyFileData> read = ReadKeyFile(bytes);
@@ -146,24 +146,24 @@ std::string OldForm(int16_t count, const KeyFileData& data) {
 }
 
 TEST(KeyFile, TheOlderFormIsReadOnlyWhole) {
-  const std::string old = OldForm(94, Sample());
+  const std::string old = OldForm(94, KeyFileSample());
   ASSERT_EQ(old.size(), kOldKeyFileSize);
   const std::optional<KeyFileData> read = ReadKeyFile(old);
   ASSERT_TRUE(read);
-  ExpectSame(*read, Sample());
+  ExpectSame(*read, KeyFileSample());
   // Written in the text form, it reads back the same.
   const std::optional<KeyFileData> again = ReadKeyFile(WriteKeyFile(*read));
   ASSERT_TRUE(again);
   ExpectSame(*again, *read);
 
   EXPECT_FALSE(ReadKeyFile(old.substr(0, kOldKeyFileSize - 1))) << "short: read as text, which it is not";
-  EXPECT_FALSE(ReadKeyFile(OldForm(101, Sample()))) << "a count over 100";
-  EXPECT_FALSE(ReadKeyFile(OldForm(-1, Sample()))) << "a negative count";
-  EXPECT_TRUE(ReadKeyFile(OldForm(100, Sample())));
+  EXPECT_FALSE(ReadKeyFile(OldForm(101, KeyFileSample()))) << "a count over 100";
+  EXPECT_FALSE(ReadKeyFile(OldForm(-1, KeyFileSample()))) << "a negative count";
+  EXPECT_TRUE(ReadKeyFile(OldForm(100, KeyFileSample())));
 }
 
 TEST(KeyFile, AnOlderFormNameWithoutItsNulIsCutAndWhatFollowsItsNulIsDropped) {
-  KeyFileData data = Sample();
+  KeyFileData data = KeyFileSample();
   std::memset(data.KeyAssigns[4].szKeyName, 'n', sizeof data.KeyAssigns[4].szKeyName);
   std::memcpy(data.KeyAssigns[5].szKeyName, "F5\0junk", 7);
   const std::optional<KeyFileData> read = ReadKeyFile(OldForm(94, data));

@@ -12,7 +12,7 @@
 namespace {
 
 namespace dt = platform::dialog_test;
-constexpr int kPage = 14;
+constexpr int kPropCommonFileNamePage = 14;
 using Rows = std::vector<std::vector<std::string>>;
 
 class PropCommonFileNameTest : public PropCommonPageTest {
@@ -105,7 +105,7 @@ TEST_F(PropCommonFileNameTest, EachControlShowsTheRowsAndIsReadBack) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     int selected = -2;
-    OnPage(kPage, [&](HWND page) {
+    OnPage(kPropCommonFileNamePage, [&](HWND page) {
       row.act(page);
       selected = dt::Query(page, 1454)->selection;
     });
@@ -120,7 +120,7 @@ TEST_F(PropCommonFileNameTest, TheSixteenthNicknameIsTheLast) {
   record->nNicknameCount = 15;
   for (int i = 0; i < 15; ++i) std::snprintf(record->szNicknameFrom[i], kMaxPath, "/n%d/", i);
   MessageBoxCapture boxes(IDOK);
-  OnPage(kPage, [](HWND page) {
+  OnPage(kPropCommonFileNamePage, [](HWND page) {
     Fields(page, "/sixteen/", "16");
     dt::Click(page, 1451);
     Fields(page, "/seventeen/", "17");
@@ -138,7 +138,7 @@ TEST_F(PropCommonFileNameTest, ATextThatFillsItsFieldWithoutANulStaysInItsRow) {
   std::memset(record->szNicknameFrom[0], 'a', kMaxPath);
   std::strcpy(record->szNicknameFrom[1], "/b/");  // what a text without its end would run into
   std::string shown;
-  OnPage(kPage, [&](HWND page) { shown = ListText(platform::GetDlgItem(page, 1454), 0, 0); });
+  OnPage(kPropCommonFileNamePage, [&](HWND page) { shown = ListText(platform::GetDlgItem(page, 1454), 0, 0); });
   EXPECT_EQ(shown, std::string(kMaxPath, 'a'));
 }
 

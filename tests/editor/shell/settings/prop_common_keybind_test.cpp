@@ -15,7 +15,7 @@
 namespace {
 
 namespace dt = platform::dialog_test;
-constexpr int kPage = 8;
+constexpr int kPropCommonKeybindPage = 8;
 
 class PropCommonKeybindTest : public PropCommonPageTest {
  protected:
@@ -90,7 +90,7 @@ TEST_F(PropCommonKeybindTest, EachControlShowsTheCopyAndActsOnIt) {
   record->KeyAssigns[0].nCommands[0] = command;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    OnPage(kPage, row.act);
+    OnPage(kPropCommonKeybindPage, row.act);
     row.check();
   }
   EXPECT_EQ(record->KeyAssigns[0].nCommands[0], command) << "cancel leaves the record";
@@ -99,7 +99,7 @@ TEST_F(PropCommonKeybindTest, EachControlShowsTheCopyAndActsOnIt) {
 TEST_F(PropCommonKeybindTest, ABoundKeyEntryChoosesItsKeyAndChecks) {
   record->KeyAssigns[2].nCommands[2 | 4] = command;  // Ctrl+Alt+F1
   std::vector<std::string> entries;
-  OnPage(kPage, [&](HWND page) {
+  OnPage(kPropCommonKeybindPage, [&](HWND page) {
     dt::Click(page, 1076);  // Shift on before
     dt::Select(page, 1112, 1);
     entries = dt::Query(page, 1129)->items;
@@ -128,7 +128,7 @@ TEST_F(PropCommonKeybindTest, ImportTakesMacroNamesAndTheCount) {
   dir.Write("k.key", file);
   AnswerFileDialogWith(dir.File("k.key"));
   std::vector<std::string> shown;
-  OnPage(kPage, [&](HWND page) {
+  OnPage(kPropCommonKeybindPage, [&](HWND page) {
     dt::Click(page, 1171);
     shown = dt::Query(page, 1114)->items;
   });
@@ -158,7 +158,7 @@ TEST_F(PropCommonKeybindTest, AFileOfTheWrongFormLeavesTheRecords) {
     dir.Write("bad.key", row.bytes);
     AnswerFileDialogWith(dir.File("bad.key"));
     MessageBoxCapture boxes(IDOK);
-    OnPage(kPage, [](HWND page) { dt::Click(page, 1171); });
+    OnPage(kPropCommonKeybindPage, [](HWND page) { dt::Click(page, 1171); });
     EXPECT_EQ(sheet().m_nKeyNameArrNum, 3);
     EXPECT_STREQ(key(2).szKeyName, "F1");
     ASSERT_EQ(boxes.requests.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(PropCommonKeybindTest, ExportWritesTheCopyInTheTextForm) {
   record->KeyAssigns[1].nCommands[3] = command;
   ScopedTempDir dir;
   AnswerFileDialogWith(dir.File("out.key"));
-  OnPage(kPage, [](HWND page) { dt::Click(page, 1173); });
+  OnPage(kPropCommonKeybindPage, [](HWND page) { dt::Click(page, 1173); });
   const auto read = ReadKeyFile(dir.Read("out.key"));
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->nKeyAssignCount, 3);

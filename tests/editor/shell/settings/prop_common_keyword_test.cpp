@@ -13,7 +13,7 @@
 namespace {
 
 namespace dt = platform::dialog_test;
-constexpr int kPage = 11;
+constexpr int kPropCommonKeywordPage = 11;
 
 class PropCommonKeywordTest : public PropCommonPageTest {
  protected:
@@ -111,14 +111,14 @@ TEST_F(PropCommonKeywordTest, EachControlShowsTheCurrentSetAndActsOnTheCopy) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    OnPage(kPage, row.act);
+    OnPage(kPropCommonKeywordPage, row.act);
     row.check(copy());
   }
   EXPECT_STREQ(record->KeywordSets.GetSetName(0), "C") << "cancel leaves the record";
 }
 
 TEST_F(PropCommonKeywordTest, EditAndDeleteAreUsableOnlyWithAKeywordSelected) {
-  OnPage(kPage, [](HWND page) {
+  OnPage(kPropCommonKeywordPage, [](HWND page) {
     EXPECT_FALSE(dt::Query(page, 1177)->enabled);
     Tick(page);
     EXPECT_FALSE(dt::Query(page, 1087)->enabled);
@@ -129,7 +129,7 @@ TEST_F(PropCommonKeywordTest, EditAndDeleteAreUsableOnlyWithAKeywordSelected) {
   });
   record->KeywordSets.Reset();
   record->KeywordSets.m_nCurrentSet = -1;
-  OnPage(kPage, [](HWND page) {
+  OnPage(kPropCommonKeywordPage, [](HWND page) {
     for (int id : {1178, 1168, 1181, 1170, 1171, 1173}) EXPECT_FALSE(dt::Query(page, id)->enabled) << id;
   });
 }
@@ -143,7 +143,7 @@ TEST_F(PropCommonKeywordTest, DeletingASetCorrectsEveryTypesChoices) {
   record->TypeList[2].nKeywordSelect[1] = 5;
   record->TypeList[7].nKeywordSelect[4] = 2;
   MessageBoxCapture boxes(IDOK);
-  OnPage(kPage, [](HWND page) { dt::Click(page, 1178); });
+  OnPage(kPropCommonKeywordPage, [](HWND page) { dt::Click(page, 1178); });
   EXPECT_EQ(sheet().m_Types_nKeyWordSetIdx[2][0], -1);
   EXPECT_EQ(sheet().m_Types_nKeyWordSetIdx[2][1], 4);
   EXPECT_EQ(sheet().m_Types_nKeyWordSetIdx[7][4], 2) << "an earlier set keeps its number";
@@ -154,7 +154,7 @@ TEST_F(PropCommonKeywordTest, DeletingASetCorrectsEveryTypesChoices) {
             "「HTML」のセットを削除します。\nよろしいですか？\n削除しようとするセットは、以下のファイルタイプに割り当てられています。\n削除したセットは無効になります。\n\n・Perl（pl,pm）\n"_sj);
 
   MessageBoxCapture no(IDCANCEL);
-  OnPage(kPage, [](HWND page) { dt::Click(page, 1178); });
+  OnPage(kPropCommonKeywordPage, [](HWND page) { dt::Click(page, 1178); });
   EXPECT_EQ(copy().GetSetCount(), 6) << "cancelled";
   EXPECT_EQ(sheet().m_Types_nKeyWordSetIdx[2][0], 3);
 }
@@ -174,7 +174,7 @@ TEST_F(PropCommonKeywordTest, LabelEditsUpTo63BytesReplaceTheKeyword) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     MessageBoxCapture boxes(IDOK);
-    OnPage(kPage, [&](HWND page) {
+    OnPage(kPropCommonKeywordPage, [&](HWND page) {
       dt::DoubleClick(page, 1181, 0);
       // The label edit takes the whole typed text; the page decides what fits.
       EXPECT_TRUE(dt::EndLabelEdit(page, 1181, row.typed));
@@ -194,7 +194,7 @@ TEST_F(PropCommonKeywordTest, AnImportSkipsDuplicatesAndKeywordsOver63BytesSilen
   dir.Write("c.kwd", "for\r\n" + over + "\r\n" + longest + "\r\ndo\r\n");
   AnswerFileDialogWith(dir.File("c.kwd"));
   MessageBoxCapture boxes(IDOK);
-  OnPage(kPage, [](HWND page) { dt::Click(page, 1171); });
+  OnPage(kPropCommonKeywordPage, [](HWND page) { dt::Click(page, 1171); });
   ASSERT_EQ(copy().GetKeywordCount(0), 4);
   EXPECT_STREQ(copy().GetKeyword(0, 2), longest.c_str());
   EXPECT_STREQ(copy().GetKeyword(0, 3), "do");
@@ -212,7 +212,7 @@ TEST_F(PropCommonKeywordTest, AnImportStopsAtAFullTable) {
   dir.Write("c.kwd", file);
   AnswerFileDialogWith(dir.File("c.kwd"));
   MessageBoxCapture boxes(IDOK);
-  OnPage(kPage, [](HWND page) { dt::Click(page, 1171); });
+  OnPage(kPropCommonKeywordPage, [](HWND page) { dt::Click(page, 1171); });
   EXPECT_EQ(copy().GetKeywordCount(0), 50);
   EXPECT_STREQ(copy().GetKeyword(0, 49), "kw47");
   ASSERT_EQ(boxes.requests.size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(PropCommonKeywordTest, ExportSortsTheSetAndSaysSo) {
   const std::string path = dir.File("c.kwd");
   AnswerFileDialogWith(path);
   MessageBoxCapture boxes(IDYES);
-  OnPage(kPage, [](HWND page) { dt::Click(page, 1173); });
+  OnPage(kPropCommonKeywordPage, [](HWND page) { dt::Click(page, 1173); });
   const std::vector<std::string> sorted{"for", "while"};
   EXPECT_EQ(ReadKeywordFile(dir.Read("c.kwd")).keywords, sorted);
   EXPECT_STREQ(copy().GetKeyword(0, 0), "for") << "the copy is sorted too";
@@ -240,7 +240,7 @@ TEST_F(PropCommonKeywordTest, AFailedExportSaysSoAndNotThatItExported) {
   ::chmod(path.c_str(), 0444);
   AnswerFileDialogWith(path);
   MessageBoxCapture boxes(IDYES);
-  OnPage(kPage, [](HWND page) { dt::Click(page, 1173); });
+  OnPage(kPropCommonKeywordPage, [](HWND page) { dt::Click(page, 1173); });
   EXPECT_EQ(dir.Read("c.kwd"), "old");
   ASSERT_FALSE(boxes.requests.empty());
   EXPECT_EQ(boxes.requests.back().text, "ファイルを開けませんでした。\n\n"_sj + path);

@@ -12,7 +12,7 @@
 namespace {
 
 namespace dt = platform::dialog_test;
-constexpr int kPage = 13;
+constexpr int kPropCommonMacroPage = 13;
 
 class PropCommonMacroTest : public PropCommonPageTest {
  protected:
@@ -83,7 +83,7 @@ TEST_F(PropCommonMacroTest, EachControlShowsTheSlotsAndIsReadBack) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    OnPage(kPage, row.act);
+    OnPage(kPropCommonMacroPage, row.act);
     row.check();
   }
   EXPECT_STREQ(record->MacroSlots[7].Name, "") << "cancel leaves the record";
@@ -97,7 +97,7 @@ TEST_F(PropCommonMacroTest, OnlyARowReadingOnReloads) {
   const Row rows[] = {{"on", 1}, {"off", 0}, {"ON", 0}, {"", 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    OnPage(kPage, [&](HWND page) { SetListText(platform::GetDlgItem(page, 1396), 3, 3, row.text); });
+    OnPage(kPropCommonMacroPage, [&](HWND page) { SetListText(platform::GetDlgItem(page, 1396), 3, 3, row.text); });
     EXPECT_EQ(slot(3).ReloadWhenExecute, row.stored);
   }
 }
@@ -109,7 +109,7 @@ TEST_F(PropCommonMacroTest, TheFileListShowsTheMacroFolder) {
   dir.Write("caf\xC3\xA9.js", "");  // no Shift-JIS spelling
   std::snprintf(record->szMACROFOLDER, sizeof record->szMACROFOLDER, "%s", dir.path().c_str());
   std::vector<std::string> items;
-  OnPage(kPage, [&](HWND page) {
+  OnPage(kPropCommonMacroPage, [&](HWND page) {
     dt::Click(page, 1327);
     items = dt::Query(page, 1327)->items;
   });
@@ -125,7 +125,7 @@ TEST_F(PropCommonMacroTest, TheBrowseButtonPutsTheChosenFolderWithItsSlash) {
     if (!dt::Click(dialog, IDOK)) dt::Click(dialog, IDCANCEL);
   };
   std::string shown;
-  OnPage(kPage, [&](HWND page) {
+  OnPage(kPropCommonMacroPage, [&](HWND page) {
     dt::Click(page, 1402);
     shown = dt::Query(page, 1401)->text;
   });

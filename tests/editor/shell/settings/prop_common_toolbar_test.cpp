@@ -14,8 +14,8 @@
 namespace {
 
 namespace dt = platform::dialog_test;
-constexpr int kPage = 10;
-const std::string kSeparator = "───────────"_sj;
+constexpr int kPropCommonToolbarPage = 10;
+const std::string kPropCommonToolbarSeparator = "───────────"_sj;
 
 class PropCommonToolbarTest : public PropCommonPageTest {
  protected:
@@ -63,7 +63,7 @@ TEST_F(PropCommonToolbarTest, EachControlShowsTheToolbarAndIsReadBack) {
   const Row rows[] = {
       {"the lists and the flat check",
        [this](HWND page) {
-         EXPECT_EQ(dt::Query(page, 1138)->items, (std::vector<std::string>{names[0], kSeparator, names[1]}));
+         EXPECT_EQ(dt::Query(page, 1138)->items, (std::vector<std::string>{names[0], kPropCommonToolbarSeparator, names[1]}));
          EXPECT_EQ(dt::Query(page, 1112)->items[0], names[0]);
          EXPECT_EQ(dt::Query(page, 1076)->check, static_cast<UINT>(BST_CHECKED));
        },
@@ -105,14 +105,14 @@ TEST_F(PropCommonToolbarTest, EachControlShowsTheToolbarAndIsReadBack) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     int selected = -2;
-    OnPage(kPage, [&](HWND page) {
+    OnPage(kPropCommonToolbarPage, [&](HWND page) {
       row.act(page);
       selected = dt::Query(page, 1138)->selection;
     });
     EXPECT_EQ(Stored(), row.stored(entries));
     EXPECT_EQ(selected, row.selected);
   }
-  OnPage(kPage, [](HWND page) { dt::Click(page, 1076); });
+  OnPage(kPropCommonToolbarPage, [](HWND page) { dt::Click(page, 1076); });
   EXPECT_EQ(sheet().m_Common.bToolBarIsFlat, 0);
   EXPECT_EQ(record->Common.nToolBarButtonNum, 3) << "cancel leaves the record";
 }
@@ -121,7 +121,7 @@ TEST_F(PropCommonToolbarTest, At384EntriesTheAddersAreDisabled) {
   CommonSettings& c = record->Common;
   c.nToolBarButtonNum = kToolBarButtonSlots;
   for (int i = 0; i < kToolBarButtonSlots; ++i) c.nTBB[i] = i % 2 ? 0 : entries[0];
-  OnPage(kPage, [](HWND page) {
+  OnPage(kPropCommonToolbarPage, [](HWND page) {
     dt::Select(page, 1112, 0);
     dt::Select(page, 1138, 5);
     Tick(page);
@@ -142,7 +142,7 @@ TEST_F(PropCommonToolbarTest, ItemsAreDrawnWithIconAndHighlight) {
   const uint32_t window = platform::ColorRefToPixel(platform::GetSysColor(COLOR_WINDOW));
   const uint32_t highlight = platform::ColorRefToPixel(platform::GetSysColor(COLOR_HIGHLIGHT));
   dt::ItemImage button, separator;
-  OnPage(kPage, [&](HWND page) {
+  OnPage(kPropCommonToolbarPage, [&](HWND page) {
     dt::Select(page, 1138, 0);
     button = dt::ListItemImage(page, 1138, 0);
     separator = dt::ListItemImage(page, 1138, 1);

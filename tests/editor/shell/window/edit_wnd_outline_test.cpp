@@ -14,7 +14,7 @@ namespace {
 
 namespace dt = platform::dialog_test;
 
-constexpr int kOutline = 30930;
+constexpr int kEditWndOutlineOutline = 30930;
 constexpr int kCopy = 30602;
 constexpr int kTree = 1140;
 
@@ -45,7 +45,7 @@ TEST_F(EditWndOutlineTest, DialogJumpsThroughTheFrameAndCopiesWithTheBoundKey) {
 
   auto* pane = dynamic_cast<CEditView*>(w->Document().Ports().panes[0]);
   ASSERT_NE(pane, nullptr);
-  EXPECT_EQ(pane->RunCommand(kOutline, true, 0, 0, 0, 0), 1);
+  EXPECT_EQ(pane->RunCommand(kEditWndOutlineOutline, true, 0, 0, 0, 0), 1);
   Pump();
   const HWND dialog = FunctionList();
   ASSERT_NE(dialog, nullptr);

@@ -35,8 +35,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kRecordVariable = "TAB_BAR_TEST_RECORD";
-constexpr const char* kCopyTest = "TabBarProcessCopy.DISABLED_EditWindow";
+constexpr const char* kTabWndProcessRecordVariable = "TAB_BAR_TEST_RECORD";
+constexpr const char* kTabWndProcessCopyTest = "TabBarProcessCopy.DISABLED_EditWindow";
 constexpr WPARAM kGroupCommand = 31333;
 // Reading a copy's answer gives up after 5 s.
 const auto kWait = [] {};
@@ -55,7 +55,7 @@ TEST(TabBarProcessCopy, DISABLED_EditWindow) {
   platform::EnsureGuiApp();
   BoxFontScope fonts;
   CShareData share;
-  ASSERT_TRUE(share.Init(std::getenv(kRecordVariable)));
+  ASSERT_TRUE(share.Init(std::getenv(kTabWndProcessRecordVariable)));
   InstallDocViews();
   platform::UseMenuBars();
   RegisterEditMenuResource();
@@ -138,7 +138,7 @@ class TabBarProcessTest : public testing::Test {
 
   // Starts a window's process; its window's id.
   uint32_t Start() {
-    copies.push_back(std::make_unique<ChildCopy>(kCopyTest, std::vector<std::string>{std::string(kRecordVariable) + "=" +
+    copies.push_back(std::make_unique<ChildCopy>(kTabWndProcessCopyTest, std::vector<std::string>{std::string(kTabWndProcessRecordVariable) + "=" +
                                                                                     names.name()}));
     if (!copies.back()->started()) return 0;
     // A copy may take a while to make its window on a loaded machine: 30 s at most.

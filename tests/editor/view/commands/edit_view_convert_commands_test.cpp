@@ -26,7 +26,7 @@ constexpr int kToLower = 30800, kToUpper = 30801, kToHankaku = 30810, kToZenKata
               kSjisToUtf8 = 30862, kLTrim = 30280, kRTrim = 30281, kSortAsc = 30282, kSortDesc = 30283,
               kMerge = 30284, kBase64Decode = 30870, kUudecode = 30880;
 
-struct Caret {
+struct ConvertCommandsCaret {
   int column;
   int row;
 };
@@ -54,17 +54,17 @@ class ConvertCommandsTest : public EditFixture {
   }
 
   void Run(int command) { view->RunCommand(command, true, 0, 0, 0, 0); }
-  void PlaceAt(Caret c) {
+  void PlaceAt(ConvertCommandsCaret c) {
     view->PlaceCursor(c.column, c.row, true, 20);
     view->m_nCaretPosX_Prev = view->m_nCaretPosX;
   }
-  void Select(Caret from, Caret to) {
+  void Select(ConvertCommandsCaret from, ConvertCommandsCaret to) {
     PlaceAt(from);
     view->BeginSelectionAtCaret();
     PlaceAt(to);
     view->ChangeSelectionTo(to.column, to.row);
   }
-  void SelectBox(Caret from, Caret to) {
+  void SelectBox(ConvertCommandsCaret from, ConvertCommandsCaret to) {
     PlaceAt(from);
     view->Command_BEGINBOXSELECT();
     PlaceAt(to);
@@ -180,8 +180,8 @@ struct LinesCase {
   const char* name;
   int command;
   std::string text;
-  Caret from;
-  Caret to;
+  ConvertCommandsCaret from;
+  ConvertCommandsCaret to;
   std::string expected;
 };
 
@@ -289,7 +289,7 @@ TEST_F(ConvertCommandsTest, MergeDropsLinesEqualToTheOneBefore) {
   struct Case {
     const char* name;
     std::string text;
-    Caret to;
+    ConvertCommandsCaret to;
     bool box;
     std::string expected;
     std::string message;  // empty: none

@@ -45,24 +45,24 @@ std::string FixtureText() {
   return std::string("    indented\r\na\tb\r\n") + "あい"_sj + "\r\n\r\npara (two)\r\nsecond\r\n\r\nlast";
 }
 
-struct Caret {
+struct CursorCommandsCaret {
   int column;
   int row;
-  bool operator==(const Caret&) const = default;
+  bool operator==(const CursorCommandsCaret&) const = default;
 };
 
-void PrintTo(const Caret& c, std::ostream* os) { *os << "(" << c.column << ", " << c.row << ")"; }
+void PrintTo(const CursorCommandsCaret& c, std::ostream* os) { *os << "(" << c.column << ", " << c.row << ")"; }
 
 struct Step {
   int command;
-  Caret expected;
+  CursorCommandsCaret expected;
   LPARAM argument = 0;
 };
 
 struct MoveCase {
   const char* name;
   std::function<void(CommonSettings&)> settings;
-  Caret start;
+  CursorCommandsCaret start;
   std::vector<Step> steps;
 };
 
@@ -72,11 +72,11 @@ class CursorCommandTest : public ViewFixture {
     ViewFixture::SetUp();
     SetText(FixtureText());
   }
-  void PlaceAt(Caret c) {
+  void PlaceAt(CursorCommandsCaret c) {
     view->PlaceCursor(c.column, c.row, true, 20);
     view->m_nCaretPosX_Prev = view->m_nCaretPosX;
   }
-  Caret Where() const { return Caret{view->m_nCaretPosX, view->m_nCaretPosY}; }
+  CursorCommandsCaret Where() const { return CursorCommandsCaret{view->m_nCaretPosX, view->m_nCaretPosY}; }
   void Run(int command, LPARAM argument = 0) { view->RunCommand(command, true, argument, 0, 0, 0); }
 };
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CursorCommandsTest, testing::ValuesIn(kMoveCases
 TEST_F(CursorCommandTest, RightPastATabLandsOnTheNextTabStop) {
   PlaceAt({1, 1});
   Run(kRight);
-  EXPECT_EQ(Where(), (Caret{view->Layout().GetTabWidth(), 1}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{view->Layout().GetTabWidth(), 1}));
 }
 
 TEST_F(CursorCommandTest, WordRightIntoAnIndentedRowPassesItsIndent) {
@@ -182,7 +182,7 @@ TEST_F(CursorCommandTest, WordRightIntoAnIndentedRowPassesItsIndent) {
     SetText("ab\r\n  cd\r\n");
     PlaceAt({2, 0});
     Run(kWordRight);
-    EXPECT_EQ(Where(), (Caret{2, 1})) << "stopping at both ends: " << stopBoth;
+    EXPECT_EQ(Where(), (CursorCommandsCaret{2, 1})) << "stopping at both ends: " << stopBoth;
   }
 }
 
@@ -190,7 +190,7 @@ TEST_F(CursorCommandTest, GoFileEndPassesAFinalLineEndAsDownDoes) {
   SetText("abc\r\nde\r\n");
   PlaceAt({1, 0});
   Run(kGoFileEnd);
-  EXPECT_EQ(Where(), (Caret{0, 2}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{0, 2}));
   PlaceAt({1, 0});
   Run(30451);  // GoFileEnd_Sel: the final line end is selected too
   EXPECT_EQ(view->m_sSelect, (SelectRange{0, 1, 2, 0}));
@@ -203,10 +203,10 @@ TEST_F(CursorCommandTest, BracketPairAndHistoryJumpsExtendInSelectMode) {
   PlaceAt({5, 4});
   Run(kBeginSelect);
   Run(kBracketPair);
-  EXPECT_EQ(Where(), (Caret{9, 4}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{9, 4}));
   EXPECT_EQ(view->m_sSelect, (SelectRange{4, 5, 4, 9}));
   Run(kMoveHistPrev);
-  EXPECT_EQ(Where(), (Caret{2, 5}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 5}));
   EXPECT_EQ(view->m_sSelect, (SelectRange{4, 5, 5, 2}));
   EXPECT_TRUE(view->m_bSelectingLock);
 }
@@ -216,7 +216,7 @@ TEST_F(CursorCommandTest, GoFileTopInABoxKeepsItsColumn) {
   PlaceAt({3, 5});
   Run(kBeginBoxSelect);
   Run(kGoFileTop);
-  EXPECT_EQ(Where(), (Caret{3, 0}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{3, 0}));
   EXPECT_TRUE(view->m_bBeginBoxSelect);
   EXPECT_EQ(view->m_sSelect, (SelectRange{0, 3, 5, 3}));
 }
@@ -242,14 +242,14 @@ TEST_F(CursorCommandTest, SelectModeMakesPlainMovesExtendUntilCancelled) {
   Run(kRightSel);
   Run(kLeft);  // without select: the selection goes and the caret stands at its start
   EXPECT_FALSE(view->IsTextSelected());
-  EXPECT_EQ(Where(), (Caret{1, 5}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{1, 5}));
 }
 
 TEST_F(CursorCommandTest, SelectAllCoversEveryRowAndKeepsTheCaret) {
   PlaceAt({2, 5});
   Run(kSelectAll);
   EXPECT_EQ(view->m_sSelect, (SelectRange{0, 0, view->Layout().GetLineCount(), 0}));
-  EXPECT_EQ(Where(), (Caret{2, 5}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 5}));
   EXPECT_EQ(view->m_cHistory.GetCount(), 1);
 }
 
@@ -258,11 +258,11 @@ TEST_F(CursorCommandTest, HistoryGoesBackAndForth) {
   Run(kMoveHistSet);
   PlaceAt({2, 2});
   Run(kMoveHistPrev);
-  EXPECT_EQ(Where(), (Caret{2, 5}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 5}));
   Run(kMoveHistNext);
-  EXPECT_EQ(Where(), (Caret{2, 2}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 2}));
   Run(kMoveHistNext);  // nothing newer
-  EXPECT_EQ(Where(), (Caret{2, 2}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 2}));
 }
 
 TEST_F(CursorCommandTest, HistoryEntryBeyondAShortenedDocumentLandsAtItsEnd) {
@@ -271,7 +271,7 @@ TEST_F(CursorCommandTest, HistoryEntryBeyondAShortenedDocumentLandsAtItsEnd) {
   PlaceAt({0, 0});
   SetText("ab\r\ncd\r\nef");
   Run(kMoveHistPrev);
-  EXPECT_EQ(Where(), (Caret{2, 2}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 2}));
   EXPECT_EQ(view->m_nCaretPosY_PHY, 2);
   EXPECT_EQ(view->m_nCaretPosX_PHY, 2);
 }
@@ -283,7 +283,7 @@ TEST_F(CursorCommandTest, HistoryEntryBeyondAShortenedLineLandsAtItsEnd) {
   PlaceAt({0, 1});
   SetText("ab\r\ncd\r\nef");
   Run(kMoveHistPrev);
-  EXPECT_EQ(Where(), (Caret{2, 0}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 0}));
   EXPECT_EQ(view->m_nCaretPosX_PHY, 2);
 }
 
@@ -304,11 +304,11 @@ TEST_F(CursorCommandTest, SearchStartPosBeepsWithoutAStartAndGoesThereWithOne) {
   PlaceAt({2, 5});
   Run(kSearchStartPos);
   EXPECT_EQ(beeps.beeps.size(), 1u);
-  EXPECT_EQ(Where(), (Caret{2, 5}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 5}));
   view->m_nSrchStartPosX_PHY = 3;
   view->m_nSrchStartPosY_PHY = 0;
   Run(kSearchStartPos);
-  EXPECT_EQ(Where(), (Caret{3, 0}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{3, 0}));
   EXPECT_EQ(beeps.beeps.size(), 1u);
 }
 
@@ -331,10 +331,10 @@ TEST_F(PageCommandTest, PageDownAndUpKeepTheCaretsScreenRow) {
   PlaceAt({2, 5});
   const int screenRow = view->m_nCaretPosY - Top();
   Run(30343);  // 1PageDown
-  EXPECT_EQ(Where(), (Caret{2, 5 + rows - 1}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 5 + rows - 1}));
   EXPECT_EQ(view->m_nCaretPosY - Top(), screenRow);
   Run(30342);  // 1PageUp
-  EXPECT_EQ(Where(), (Caret{2, 5}));
+  EXPECT_EQ(Where(), (CursorCommandsCaret{2, 5}));
   EXPECT_EQ(view->m_nCaretPosY - Top(), screenRow);
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kUp = 30311;          // a recordable cursor command
+constexpr int kDispatchUp = 30311;          // a recordable cursor command
 constexpr int kHalfPageUp = 30340;  // a cursor command no key macro records
 constexpr int kSearchNext = 30902;
 constexpr int kExecCommand = 31271;
@@ -200,23 +200,23 @@ TEST_F(DispatchTest, PrintPreviewRefusesAllButItself) {
 }
 
 TEST_F(DispatchTest, ReadOnlyDocumentRefusesEditingQuietly) {
-  RecordingHandlers handlers({cmd::kChar, kUp});
+  RecordingHandlers handlers({cmd::kChar, kDispatchUp});
   doc->m_bReadOnly = true;
   EXPECT_EQ(Run(cmd::kChar, 'a'), 1);
   EXPECT_TRUE(handlers.calls.empty());
   EXPECT_TRUE(beeps.beeps.empty());
   EXPECT_EQ(doc->m_nCommandExecNum, 0);
-  Run(kUp);
-  EXPECT_EQ(handlers.Ids(), std::vector<int>{kUp});
+  Run(kDispatchUp);
+  EXPECT_EQ(handlers.Ids(), std::vector<int>{kDispatchUp});
   EXPECT_EQ(doc->m_nCommandExecNum, 1);
 }
 
 TEST_F(DispatchTest, SameCommandTwiceRepeats) {
-  RecordingHandlers handlers({kUp, kHalfPageUp});
-  Run(kUp);
-  Run(kUp);
+  RecordingHandlers handlers({kDispatchUp, kHalfPageUp});
+  Run(kDispatchUp);
+  Run(kDispatchUp);
   Run(kHalfPageUp);
-  Run(kUp);
+  Run(kDispatchUp);
   ASSERT_EQ(handlers.calls.size(), 4u);
   EXPECT_FALSE(handlers.calls[0].call.bRepeat);
   EXPECT_TRUE(handlers.calls[1].call.bRepeat);
@@ -225,38 +225,38 @@ TEST_F(DispatchTest, SameCommandTwiceRepeats) {
 }
 
 TEST_F(DispatchTest, RecordingInThisWindowRecordsWithoutRepeat) {
-  RecordingHandlers handlers({kUp, kHalfPageUp});
+  RecordingHandlers handlers({kDispatchUp, kHalfPageUp});
   FakeFrame frame;
   frame.id = 41;
   SetPort(&frame, nullptr, nullptr);
   record->bKeyMacroRecording = 1;
   record->hwndKeyMacroRecorder = 41;
-  Run(kUp, 5);
-  Run(kUp, 5);
+  Run(kDispatchUp, 5);
+  Run(kDispatchUp, 5);
   Run(kHalfPageUp);
-  EXPECT_EQ(Recorded(), (std::vector<int>{kUp, kUp}));  // the page move is not recordable
+  EXPECT_EQ(Recorded(), (std::vector<int>{kDispatchUp, kDispatchUp}));  // the page move is not recordable
   ASSERT_EQ(handlers.calls.size(), 3u);
   EXPECT_FALSE(handlers.calls[1].call.bRepeat);
 }
 
 TEST_F(DispatchTest, AnotherWindowRecordingRecordsNothingHere) {
-  RecordingHandlers handlers({kUp});
+  RecordingHandlers handlers({kDispatchUp});
   FakeFrame frame;
   frame.id = 42;
   SetPort(&frame, nullptr, nullptr);
   record->bKeyMacroRecording = 1;
   record->hwndKeyMacroRecorder = 41;
-  Run(kUp);
-  Run(kUp);
+  Run(kDispatchUp);
+  Run(kDispatchUp);
   EXPECT_TRUE(Recorded().empty());
   EXPECT_TRUE(handlers.calls[1].call.bRepeat);
 }
 
 TEST_F(DispatchTest, RunningMacroClearsRepeat) {
-  RecordingHandlers handlers({kUp});
+  RecordingHandlers handlers({kDispatchUp});
   view->m_bExecutingKeyMacro = true;
-  Run(kUp);
-  Run(kUp);
+  Run(kDispatchUp);
+  Run(kDispatchUp);
   EXPECT_FALSE(handlers.calls[1].call.bRepeat);
 }
 
@@ -300,10 +300,10 @@ TEST_F(DispatchTest, OnlyListedCommandsReturnTheirHandlersResult) {
 }
 
 TEST_F(DispatchTest, SourceComesFromTheHighWord) {
-  RecordingHandlers handlers({kUp});
-  Run(MAKEWPARAM(kUp, CEditView::kSourceMouse));
+  RecordingHandlers handlers({kDispatchUp});
+  Run(MAKEWPARAM(kDispatchUp, CEditView::kSourceMouse));
   ASSERT_EQ(handlers.calls.size(), 1u);
-  EXPECT_EQ(handlers.calls[0].call.nCommand, kUp);
+  EXPECT_EQ(handlers.calls[0].call.nCommand, kDispatchUp);
   EXPECT_EQ(handlers.calls[0].call.nSource, CEditView::kSourceMouse);
 }
 

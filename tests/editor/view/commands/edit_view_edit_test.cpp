@@ -219,7 +219,7 @@ TEST_F(EditPrimitiveTest, InsertOverASelectionDeletesItFirst) {
 
 // ---- Delete a range -----------------------------------------------------------------------------
 
-struct DeleteCase {
+struct EditDeleteCase {
   const char* name;
   std::string text;
   int x, y, count;
@@ -228,10 +228,10 @@ struct DeleteCase {
   std::vector<std::string> rows;
 };
 
-class DeleteTable : public EditPrimitiveTest, public testing::WithParamInterface<DeleteCase> {};
+class DeleteTable : public EditPrimitiveTest, public testing::WithParamInterface<EditDeleteCase> {};
 
 TEST_P(DeleteTable, FillsTheRecordAndMovesTheCaret) {
-  const DeleteCase& c = GetParam();
+  const EditDeleteCase& c = GetParam();
   SetText(c.text);
   CMemory removed;
   RunEdit([&](CEditView& pane) {
@@ -249,7 +249,7 @@ TEST_P(DeleteTable, FillsTheRecordAndMovesTheCaret) {
   EXPECT_EQ(Rows(), c.rows);
 }
 
-const DeleteCase kDeleteCases[] = {
+const EditDeleteCase kEditDeleteCases[] = {
     {"InsideARow", "abcdef", 1, 0, 2, "adef", {2, 1, 0, 3, 0, 1, 0, 2, "bc"}, {"adef"}},
     {"CrLfJoinsTheLines", "ab\r\ncd", 2, 0, 2, "abcd", {2, 2, 0, 0, 1, 2, 0, 2, "\r\n"}, {"abcd"}},
     {"AKanji", "a漢b"_sj, 1, 0, 2, "ab", {2, 1, 0, 3, 0, 1, 0, 2, "漢"_sj}, {"ab"}},
@@ -264,7 +264,7 @@ const DeleteCase kDeleteCases[] = {
      {"0123456789", "a"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Edit, DeleteTable, testing::ValuesIn(kDeleteCases),
+INSTANTIATE_TEST_SUITE_P(Edit, DeleteTable, testing::ValuesIn(kEditDeleteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Delete at the cursor -------------------------------------------------------------------------

@@ -30,20 +30,20 @@ constexpr int kCtrlCodeDialog = 30792;
 constexpr int kChgmodIns = 31001;
 constexpr int kChgmodEol = 32800;
 
-struct Caret {
+struct InputCommandsCaret {
   int column;
   int row;
-  bool operator==(const Caret&) const = default;
+  bool operator==(const InputCommandsCaret&) const = default;
 };
 
-void PrintTo(const Caret& c, std::ostream* os) { *os << "(" << c.column << ", " << c.row << ")"; }
+void PrintTo(const InputCommandsCaret& c, std::ostream* os) { *os << "(" << c.column << ", " << c.row << ")"; }
 
 // A selection made before the commands run: box or normal, from one display position to another
 // (the caret stands at the second).
 struct Selection {
   bool box;
-  Caret from;
-  Caret to;
+  InputCommandsCaret from;
+  InputCommandsCaret to;
 };
 
 // One command: its id and number argument, or for InsText and AddTail the text.
@@ -64,11 +64,11 @@ struct InputCase {
   const char* name;
   Settings settings;
   std::string text;
-  Caret caret;
+  InputCommandsCaret caret;
   std::optional<Selection> selection;
   std::vector<Cmd> commands;
   std::string after;
-  std::optional<Caret> caretAfter = {};
+  std::optional<InputCommandsCaret> caretAfter = {};
   int beeps = 0;
 };
 
@@ -88,7 +88,7 @@ class InputCommandTest : public EditFixture {
     common().bIsFreeCursorMode = 0;
   }
 
-  void PlaceAt(Caret c) {
+  void PlaceAt(InputCommandsCaret c) {
     view->PlaceCursor(c.column, c.row, true, 20);
     view->m_nCaretPosX_Prev = view->m_nCaretPosX;
   }
@@ -100,7 +100,7 @@ class InputCommandTest : public EditFixture {
     view->m_sSelect = forward ? SelectRange{s.from.row, s.from.column, s.to.row, s.to.column}
                               : SelectRange{s.to.row, s.to.column, s.from.row, s.from.column};
   }
-  Caret Where() const { return Caret{view->m_nCaretPosX, view->m_nCaretPosY}; }
+  InputCommandsCaret Where() const { return InputCommandsCaret{view->m_nCaretPosX, view->m_nCaretPosY}; }
   void Run(const Cmd& c) {
     if (c.id == kInsText) {
       view->RunCommand(c.id, true, reinterpret_cast<LPARAM>(c.text.c_str()), static_cast<LPARAM>(c.text.size()), 1, 0);
@@ -175,99 +175,99 @@ const Settings kTrimOnEnter{[](TypeSettings& t, CommonSettings&) { t.bRTrimPrevL
 
 const InputCase kInputCases[] = {
     {"AutoIndentCopiesTheLeadingBlanks", kAutoIndent, "    abc\r\n", {6, 0}, {}, {{kChar, '\r'}},
-     "    ab\r\n    c\r\n", Caret{4, 1}},
+     "    ab\r\n    c\r\n", InputCommandsCaret{4, 1}},
     {"AutoIndentLeavesOutBlanksAfterTheCaret", kAutoIndent, "    abc\r\n", {2, 0}, {}, {{kChar, '\r'}},
-     "  \r\n    abc\r\n", Caret{2, 1}},
+     "  \r\n    abc\r\n", InputCommandsCaret{2, 1}},
     {"AutoIndentCopiesQuoteMarksAndTheBlankAfterThem", kQuoteIndent, "＞＞ quote"_sj, {10, 0}, {}, {{kChar, '\r'}},
-     "＞＞ quote\r\n＞＞ "_sj, Caret{5, 1}},
+     "＞＞ quote\r\n＞＞ "_sj, InputCommandsCaret{5, 1}},
     {"EnterWithoutAutoIndentInsertsTheLineEndOnly", {}, "    abc", {7, 0}, {}, {{kChar, '\r'}}, "    abc\r\n",
-     Caret{0, 1}},
+     InputCommandsCaret{0, 1}},
     {"EnterUsesTheInputLineEnd", {}, "ab", {1, 0}, {}, {{kChgmodEol, CLineEnd::LF}, {kChar, '\r'}}, "a\nb",
-     Caret{0, 1}},
-    {"EnterTrimsTheLineItLeaves", kTrimOnEnter, "ab \t　"_sj, {6, 0}, {}, {{kChar, '\r'}}, "ab\r\n", Caret{0, 1}},
+     InputCommandsCaret{0, 1}},
+    {"EnterTrimsTheLineItLeaves", kTrimOnEnter, "ab \t　"_sj, {6, 0}, {}, {{kChar, '\r'}}, "ab\r\n", InputCommandsCaret{0, 1}},
     {"SmartIndentPutsAClosingBraceUnderItsOpener", kSmartIndent, "  if (a) {\r\n\t\tx;\r\n\t\t", {8, 2}, {},
-     {{kChar, '}'}}, "  if (a) {\r\n\t\tx;\r\n  }", Caret{3, 2}},
+     {{kChar, '}'}}, "  if (a) {\r\n\t\tx;\r\n  }", InputCommandsCaret{3, 2}},
     {"SmartIndentLeavesABraceAfterText", kSmartIndent, "{\r\n\tx;", {6, 1}, {}, {{kChar, '}'}}, "{\r\n\tx;}",
-     Caret{7, 1}},
+     InputCommandsCaret{7, 1}},
     {"SmartIndentAlignsDefaultWithTheSwitch", kSmartIndent, "\tswitch (a) {\r\n\t\t\tdefault", {19, 1}, {},
-     {{kChar, ':'}}, "\tswitch (a) {\r\n\tdefault:", Caret{12, 1}},
+     {{kChar, ':'}}, "\tswitch (a) {\r\n\tdefault:", InputCommandsCaret{12, 1}},
     {"SmartIndentLeavesOtherLabels", kSmartIndent, "{\r\n\t\t\tlabel", {17, 1}, {}, {{kChar, ':'}},
-     "{\r\n\t\t\tlabel:", Caret{18, 1}},
+     "{\r\n\t\t\tlabel:", InputCommandsCaret{18, 1}},
     {"SmartIndentOpensALevelAfterEnterBelowABrace", kSmartIndent, "\tif (a) {", {12, 0}, {}, {{kChar, '\r'}},
-     "\tif (a) {\r\n\t\t", Caret{8, 1}},
+     "\tif (a) {\r\n\t\t", InputCommandsCaret{8, 1}},
     {"SmartIndentAlignsElseWithTheClosedBrace", kSmartIndent, "{\r\n\tif (a) {\r\n\t\tx;\r\n\t\t\t} else ",
-     {19, 3}, {}, {{kChar, '{'}}, "{\r\n\tif (a) {\r\n\t\tx;\r\n\t} else {", Caret{12, 3}},
+     {19, 3}, {}, {{kChar, '{'}}, "{\r\n\tif (a) {\r\n\t\tx;\r\n\t} else {", InputCommandsCaret{12, 3}},
     {"SmartIndentWithSpacesFillsToTheNextTabStop", kSmartIndentWithSpaces, "  if (a) {", {10, 0}, {},
-     {{kChar, '\r'}}, "  if (a) {\r\n    ", Caret{4, 1}},
+     {{kChar, '\r'}}, "  if (a) {\r\n    ", InputCommandsCaret{4, 1}},
     {"SmartIndentSkipsBracesWrittenAsCharacters", kSmartIndent, "{\r\n\tc = '{';\r\n\t", {4, 2}, {},
-     {{kChar, '}'}}, "{\r\n\tc = '{';\r\n}", Caret{1, 2}},
+     {{kChar, '}'}}, "{\r\n\tc = '{';\r\n}", InputCommandsCaret{1, 2}},
     {"SmartIndentLeavesAPreprocessorLine", kSmartIndent, "{\r\n\t#if", {7, 1}, {}, {{kChar, '('}},
-     "{\r\n\t#if(", Caret{8, 1}},
+     "{\r\n\t#if(", InputCommandsCaret{8, 1}},
     {"ZeroWidthBoxWidenedThenFilled", {}, "abc\r\nd\r\nefg", {}, Selection{true, {1, 0}, {1, 2}},
      {{kChar, ' '}, {kChar, ' '}}, "a bc\r\nd\r\ne fg"},
     {"UnindentTabTakesATabOrUpToATabWidthOfSpaces", {}, "   abc\r\n\tdef\r\n     y\r\nz\r\n", {},
-     Selection{false, {0, 0}, {0, 4}}, {{kUnindentTab}}, "abc\r\ndef\r\n y\r\nz\r\n", Caret{0, 4}},
+     Selection{false, {0, 0}, {0, 4}}, {{kUnindentTab}}, "abc\r\ndef\r\n y\r\nz\r\n", InputCommandsCaret{0, 4}},
     {"UnindentSpaceTakesOneSpace", {}, "  a\r\n\tb\r\n", {}, Selection{false, {1, 0}, {1, 1}}, {{kUnindentSpace}},
-     " a\r\n\tb\r\n", Caret{0, 2}},
+     " a\r\n\tb\r\n", InputCommandsCaret{0, 2}},
     {"OverwriteKeepsTheLineEnd", kOverwriteKeepingLineEnds, "ab\r\ncd", {2, 0}, {}, {{kChar, 'x'}}, "abx\r\ncd",
-     Caret{3, 0}},
+     InputCommandsCaret{3, 0}},
     {"OverwriteJoinsTheNextLine", kOverwriteJoiningLines, "ab\r\ncd", {2, 0}, {}, {{kChar, 'x'}}, "abxcd",
-     Caret{3, 0}},
+     InputCommandsCaret{3, 0}},
     {"OverwriteReplacesADoubleByteCharacter", kOverwriteKeepingLineEnds, "a漢b"_sj, {1, 0}, {}, {{kChar, 'x'}},
-     "axb", Caret{2, 0}},
+     "axb", InputCommandsCaret{2, 0}},
     {"DuplicateLineOfAWrappedRowCopiesItsTextOnly", kWrapAtTen, "0123456789abc\r\nz", {3, 0}, {},
-     {{kDuplicateLine}}, "01234567890123456789abc\r\nz", Caret{3, 1}},
+     {{kDuplicateLine}}, "01234567890123456789abc\r\nz", InputCommandsCaret{3, 1}},
     {"DuplicateLineOfTheLastRowOfAWrappedLine", kWrapAtTen, "0123456789abc", {1, 1}, {}, {{kDuplicateLine}},
-     "0123456789abc\r\nabc", Caret{1, 2}},
+     "0123456789abc\r\nabc", InputCommandsCaret{1, 2}},
     {"DuplicateLineOfTheLastLineAddsALineEnd", {}, "ab\r\ncd", {1, 1}, {}, {{kDuplicateLine}}, "ab\r\ncd\r\ncd",
-     Caret{1, 2}},
+     InputCommandsCaret{1, 2}},
     {"CharImeInsertsThePairWithoutIndent", kSmartIndent, "    x", {5, 0}, {}, {{kCharIme, 0x82A0}},
-     "    xあ"_sj, Caret{7, 0}},
-    {"CharImeOfAPairThatIsNoCharacterBeeps", {}, "ab", {1, 0}, {}, {{kCharIme, 0x4181}}, "ab", Caret{1, 0}, 1},
-    {"CharImeOfALoneLeadByteBeeps", {}, "ab", {1, 0}, {}, {{kCharIme, 0x82}}, "ab", Caret{1, 0}, 1},
-    {"CharImeBelowAPairTypesTheByte", {}, "ab", {1, 0}, {}, {{kCharIme, 'x'}}, "axb", Caret{2, 0}},
+     "    xあ"_sj, InputCommandsCaret{7, 0}},
+    {"CharImeOfAPairThatIsNoCharacterBeeps", {}, "ab", {1, 0}, {}, {{kCharIme, 0x4181}}, "ab", InputCommandsCaret{1, 0}, 1},
+    {"CharImeOfALoneLeadByteBeeps", {}, "ab", {1, 0}, {}, {{kCharIme, 0x82}}, "ab", InputCommandsCaret{1, 0}, 1},
+    {"CharImeBelowAPairTypesTheByte", {}, "ab", {1, 0}, {}, {{kCharIme, 'x'}}, "axb", InputCommandsCaret{2, 0}},
     {"InsTextIntoABoxTakesItsFirstLine", {}, "abc\r\ndef\r\nghi", {}, Selection{true, {1, 0}, {2, 1}},
-     {{kInsText, 0, "XY\r\nZ"}}, "aXYbc\r\ndXYef\r\nghi", Caret{3, 0}},
+     {{kInsText, 0, "XY\r\nZ"}}, "aXYbc\r\ndXYef\r\nghi", InputCommandsCaret{3, 0}},
     {"InsTextReplacesALineSelection", {}, "abc\r\ndef", {}, Selection{false, {1, 0}, {1, 1}},
-     {{kInsText, 0, "X"}}, "aXef", Caret{2, 0}},
-    {"InsTextAtTheCaret", {}, "ab", {1, 0}, {}, {{kInsText, 0, "漢\r\nx"_sj}}, "a漢\r\nxb"_sj, Caret{1, 1}},
-    {"AddTailAppendsAtTheEnd", {}, "ab\r\ncd", {0, 0}, {}, {{kAddTail, 0, "xyz"}}, "ab\r\ncdxyz", Caret{5, 1}},
-    {"AddTailBelowALastLineEnd", {}, "ab\r\n", {1, 0}, {}, {{kAddTail, 0, "x\r\n"}}, "ab\r\nx\r\n", Caret{0, 2}},
+     {{kInsText, 0, "X"}}, "aXef", InputCommandsCaret{2, 0}},
+    {"InsTextAtTheCaret", {}, "ab", {1, 0}, {}, {{kInsText, 0, "漢\r\nx"_sj}}, "a漢\r\nxb"_sj, InputCommandsCaret{1, 1}},
+    {"AddTailAppendsAtTheEnd", {}, "ab\r\ncd", {0, 0}, {}, {{kAddTail, 0, "xyz"}}, "ab\r\ncdxyz", InputCommandsCaret{5, 1}},
+    {"AddTailBelowALastLineEnd", {}, "ab\r\n", {1, 0}, {}, {{kAddTail, 0, "x\r\n"}}, "ab\r\nx\r\n", InputCommandsCaret{0, 2}},
     {"CharReplacesALineSelection", {}, "abcd", {}, Selection{false, {1, 0}, {3, 0}}, {{kChar, 'x'}}, "axd",
-     Caret{2, 0}},
+     InputCommandsCaret{2, 0}},
     {"CharIntoABoxGoesIntoEveryRow", {}, "abc\r\ndef", {}, Selection{true, {1, 0}, {2, 1}}, {{kChar, 'x'}},
-     "axbc\r\ndxef", Caret{2, 0}},
-    {"IndentTabWithoutSelectionTypesATab", {}, "ab", {1, 0}, {}, {{kIndentTab}}, "a\tb", Caret{4, 0}},
+     "axbc\r\ndxef", InputCommandsCaret{2, 0}},
+    {"IndentTabWithoutSelectionTypesATab", {}, "ab", {1, 0}, {}, {{kIndentTab}}, "a\tb", InputCommandsCaret{4, 0}},
     {"IndentTabWithSpacesFillsToTheTabStop", kSpacesForTabs, "ab", {1, 0}, {}, {{kIndentTab}}, "a   b",
-     Caret{4, 0}},
+     InputCommandsCaret{4, 0}},
     {"IndentTabOverLinesSkipsEmptyLines", {}, "a\r\n\r\nb\r\nc", {}, Selection{false, {0, 0}, {0, 3}},
-     {{kIndentTab}}, "\ta\r\n\r\n\tb\r\nc", Caret{0, 3}},
+     {{kIndentTab}}, "\ta\r\n\r\n\tb\r\nc", InputCommandsCaret{0, 3}},
     {"IndentTabOverALinePartlySelectedTakesIt", {}, "a\r\nb\r\nc", {}, Selection{false, {0, 0}, {1, 1}},
-     {{kIndentTab}}, "\ta\r\n\tb\r\nc", Caret{0, 2}},
+     {{kIndentTab}}, "\ta\r\n\tb\r\nc", InputCommandsCaret{0, 2}},
     {"IndentTabOnlyAtTheStartOfAWrappedLine", kWrapAtTen, "0123456789ab\r\nc", {},
-     Selection{false, {0, 0}, {0, 3}}, {{kIndentTab}}, "\t0123456789ab\r\n\tc", Caret{5, 2}},
+     Selection{false, {0, 0}, {0, 3}}, {{kIndentTab}}, "\t0123456789ab\r\n\tc", InputCommandsCaret{5, 2}},
     {"IndentTabIntoABoxSkipsShortRows", kSpacesForTabs, "abcd\r\nx\r\nefgh", {},
-     Selection{true, {2, 0}, {3, 2}}, {{kIndentTab}}, "ab  cd\r\nx\r\nef  gh", Caret{4, 0}},
+     Selection{true, {2, 0}, {3, 2}}, {{kIndentTab}}, "ab  cd\r\nx\r\nef  gh", InputCommandsCaret{4, 0}},
     {"IndentTabIntoABoxOfShortRowsChangesNothing", kSpacesForTabs, "a\r\nb\r\nc", {},
      Selection{true, {2, 0}, {3, 2}}, {{kIndentTab}}, "a\r\nb\r\nc"},
     {"UnindentOfRowsWithoutIndentChangesNothing", {}, "a\r\nb\r\n", {}, Selection{false, {0, 0}, {0, 2}},
-     {{kUnindentTab}}, "a\r\nb\r\n", Caret{0, 2}},
+     {{kUnindentTab}}, "a\r\nb\r\n", InputCommandsCaret{0, 2}},
     {"IndentTabWithSpacesReplacesAOneRowSelection", kSpacesForTabs, "abcdef", {}, Selection{false, {1, 0}, {3, 0}},
-     {{kIndentTab}}, "a   def", Caret{4, 0}},
+     {{kIndentTab}}, "a   def", InputCommandsCaret{4, 0}},
     {"IndentTabWithSpacesReplacesAOneRowBox", kSpacesForTabs, "abcdef\r\nxyz", {}, Selection{true, {1, 0}, {3, 0}},
-     {{kIndentTab}}, "a   def\r\nxyz", Caret{4, 0}},
+     {{kIndentTab}}, "a   def\r\nxyz", InputCommandsCaret{4, 0}},
     // A box of no width has text in a row where a character stands at its column.
     {"IndentTabWithSpacesIntoAZeroWidthBoxSkipsRowsEndingBeforeIt", kSpacesForTabs, "abc\r\nd\r\nefg", {},
-     Selection{true, {1, 0}, {1, 2}}, {{kIndentTab}}, "a   bc\r\nd\r\ne   fg", Caret{4, 0}},
+     Selection{true, {1, 0}, {1, 2}}, {{kIndentTab}}, "a   bc\r\nd\r\ne   fg", InputCommandsCaret{4, 0}},
     {"IndentSpaceOverLines", {}, "a\r\nb\r\n", {}, Selection{false, {0, 0}, {0, 2}}, {{kIndentSpace}},
-     " a\r\n b\r\n", Caret{0, 2}},
-    {"IndentSpaceOnOneLineTypesABlank", {}, "ab", {1, 0}, {}, {{kIndentSpace}}, "a b", Caret{2, 0}},
+     " a\r\n b\r\n", InputCommandsCaret{0, 2}},
+    {"IndentSpaceOnOneLineTypesABlank", {}, "ab", {1, 0}, {}, {{kIndentSpace}}, "a b", InputCommandsCaret{2, 0}},
     {"BoxIndentInOverwriteModeReplacesTheBox", {{}, true}, "abc\r\ndef", {}, Selection{true, {1, 0}, {2, 1}},
-     {{kChar, 'x'}}, "axc\r\ndxf", Caret{2, 0}},
-    {"UnindentWithoutSelectionTypesTheCharacter", {}, "ab", {1, 0}, {}, {{kUnindentTab}}, "a\tb", Caret{4, 0}},
+     {{kChar, 'x'}}, "axc\r\ndxf", InputCommandsCaret{2, 0}},
+    {"UnindentWithoutSelectionTypesTheCharacter", {}, "ab", {1, 0}, {}, {{kUnindentTab}}, "a\tb", InputCommandsCaret{4, 0}},
     {"UnindentOfABoxBeeps", {}, "  a\r\n  b", {}, Selection{true, {0, 0}, {1, 1}}, {{kUnindentSpace}},
      "  a\r\n  b", {}, 1},
-    {"CtrlCodeDialogBeepsUntilItsDialogIsInstalled", {}, "ab", {1, 0}, {}, {{kCtrlCodeDialog}}, "ab", Caret{1, 0}, 1},
+    {"CtrlCodeDialogBeepsUntilItsDialogIsInstalled", {}, "ab", {1, 0}, {}, {{kCtrlCodeDialog}}, "ab", InputCommandsCaret{1, 0}, 1},
     {"ImeReconversionDoesNothing", {}, "ab", {}, Selection{false, {0, 0}, {2, 0}}, {{kImeReconversion}}, "ab"},
 };
 
@@ -300,7 +300,7 @@ TEST_F(InputCommandTest, ABoxIndentShiftsTheBoxAndIsOneUndoStep) {
   EXPECT_EQ(StepCount(), 1);
   EXPECT_TRUE(view->m_bBeginBoxSelect);
   EXPECT_EQ(view->m_sSelect, (SelectRange{0, 3, 2, 5})) << "both sides move by the inserted columns";
-  EXPECT_EQ(Where(), (Caret{3, 0}));
+  EXPECT_EQ(Where(), (InputCommandsCaret{3, 0}));
 }
 
 TEST_F(InputCommandTest, ALineIndentSelectsTheWholeRowsItIndented) {
@@ -321,7 +321,7 @@ TEST_F(InputCommandTest, ALineIndentSelectsTheWholeRowsItIndented) {
     view->RunCommand(kIndentTab, true, 0, 0, 0, 0);
     EXPECT_EQ(view->m_sSelect, c.selected) << c.name;
     EXPECT_FALSE(view->m_bBeginBoxSelect) << c.name;
-    EXPECT_EQ(Where(), (Caret{c.selected.nColumnTo, c.selected.nLineTo})) << c.name;
+    EXPECT_EQ(Where(), (InputCommandsCaret{c.selected.nColumnTo, c.selected.nLineTo})) << c.name;
   }
 }
 
@@ -333,7 +333,7 @@ TEST_F(InputCommandTest, TextCommandsBeepDuringADragSelection) {
                      kUnindentSpace, kInsText, kAddTail,       kInsertDate, kInsertTime,  kCtrlCodeDialog};
   for (const int id : ids) {
     SetText(text);
-    PlaceAt(Caret{1, 0});
+    PlaceAt(InputCommandsCaret{1, 0});
     view->m_bBeginSelect = true;
     BeepCapture beeps;
     const LPARAM argument = id == kCharIme ? 0x82A0 : id == kChar ? 'x' : 0;
@@ -396,7 +396,7 @@ TEST_F(InputCommandTest, ChgmodEolTakesTheFourLineEndsAndIgnoresOthers) {
 
 TEST_F(InputCommandTest, UnindentWithoutSelectionSaysItNeedsOne) {
   SetText("ab");
-  PlaceAt(Caret{1, 0});
+  PlaceAt(InputCommandsCaret{1, 0});
   view->RunCommand(kUnindentSpace, true, 0, 0, 0, 0);
   EXPECT_EQ(DocBytes(), "a b");
   EXPECT_EQ(editWindow.status[0], "★逆インデントは選択時のみ"_sj);
@@ -453,7 +453,7 @@ TEST_F(InputCommandTest, InsertDateAndTimeUseTheCommonFormatsAtTheClock) {
     SetText("<>");
     doc->m_cUndoBuffer.Clear();
     doc->SetModified(false, false);
-    PlaceAt(Caret{1, 0});
+    PlaceAt(InputCommandsCaret{1, 0});
     view->RunCommand(c.command, true, 0, 0, 0, 0);
     EXPECT_EQ(DocBytes(), "<" + c.inserted + ">") << c.name;
     EXPECT_EQ(StepCount(), 1) << c.name;

@@ -106,7 +106,7 @@ TEST_F(KeywordDictionaryTest, RelativePathsStartAtTheExecutablesFolder) {
   EXPECT_FALSE(dictionary.Search("a", &out, "keywords.khp")) << "not the current folder";
 }
 
-struct CandidateCase {
+struct KeywordDictionaryCandidateCase {
   const char* name;
   std::string file;
   std::string prefix;
@@ -116,7 +116,7 @@ struct CandidateCase {
 };
 
 TEST_F(KeywordDictionaryTest, CandidatesAreTheLongerWordsWithThePrefixInFileOrder) {
-  const std::vector<CandidateCase> cases = {
+  const std::vector<KeywordDictionaryCandidateCase> cases = {
       {"prefix and longer words", "print\nprintf\nsprintf\nprintln\n", "print", false, 0, "printf\nprintln\n"},
       {"a word equal to the prefix is not offered", "abc\nabcd\n", "abc", false, 0, "abcd\n"},
       {"nor on a last line without a line end", "abcd\nabc", "abc", false, 0, "abcd\n"},
@@ -136,7 +136,7 @@ TEST_F(KeywordDictionaryTest, CandidatesAreTheLongerWordsWithThePrefixInFileOrde
       {"a longer line in pieces", "a" + std::string(1022, 'b') + "ac\n", "a", false, 0,
        "a" + std::string(1022, 'b') + "\nac\n"},
   };
-  for (const CandidateCase& c : cases) {
+  for (const KeywordDictionaryCandidateCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Write("words.kwd", c.file);
     CMemory out;

@@ -20,7 +20,7 @@ namespace {
 using Command = KeyMacroCommand;
 using namespace cmd;
 
-constexpr int kUp = 30311;
+constexpr int kKeyMacroRecordUp = 30311;
 
 LPARAM TextArg(const char* text) { return reinterpret_cast<LPARAM>(text); }
 
@@ -96,7 +96,7 @@ TEST_F(KeyMacroRecordTest, CapturesEachCommandsArguments) {
       {"jump: document lines, PL/SQL", kJump, 0, {"12", "3"}},
       {"double-byte character", kCharIme, 0x955C, {"38236"}},
       {"character", kChar, 'a', {"97"}},
-      {"cursor", kUp, 0, {"0"}},
+      {"cursor", kKeyMacroRecordUp, 0, {"0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +146,7 @@ TEST_F(KeyMacroRecordTest, SmallRecordingIsSavedByteForByte) {
   macro.Append(kCharIme, 0x955C, view.get());
   macro.Append(kInsText, TextArg("it's\\\r\ny"), view.get());
   macro.Append(kJump, 0, view.get());
-  macro.Append(kUp, 0, view.get());
+  macro.Append(kKeyMacroRecordUp, 0, view.get());
   ASSERT_TRUE(macro.SaveFile(nullptr, dir.File("rec.mac").c_str()));
   const std::string expected = std::string("//キーボードマクロのファイル\r\n"_sj) + "S_Char(97);\t// 文字入力\r\n"_sj +
                                "S_Char(98);\t// 文字入力\r\n"_sj + "S_CharIme(38236);\t// 全角文字入力\r\n"_sj +

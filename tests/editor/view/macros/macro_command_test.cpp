@@ -22,9 +22,9 @@ constexpr int kFileOpen = 30102;
 constexpr int kFileSaveAs = 30106;
 constexpr int kFileReopenSJIS = 30111;
 constexpr int kFileReopen = 30119;
-constexpr int kChar = 30200;
+constexpr int kMacroCommandChar = 30200;
 constexpr int kGoLineTop = 30332;
-constexpr int kInsText = 30606;
+constexpr int kMacroCommandInsText = 30606;
 constexpr int kSearchNext = 30902;
 constexpr int kReplace = 30906;
 constexpr int kReplaceAll = 30907;
@@ -85,9 +85,9 @@ TEST_F(MacroCommandTest, AMissingArgumentIsToldAndNothingRuns) {
   const MissingCase cases[] = {
       {"FileOpen", kFileOpen, {}, "読み込みファイル名が指定されていません．"_sj},
       {"FileSaveAs", kFileSaveAs, {}, "保存ファイル名が指定されていません．"_sj},
-      {"Char", kChar, {}, "挿入すべき文字コードが指定されていません．"_sj},
+      {"Char", kMacroCommandChar, {}, "挿入すべき文字コードが指定されていません．"_sj},
       {"ChgmodEOL", kChgmodEOL, {}, "挿入すべき文字コードが指定されていません．"_sj},
-      {"InsText", kInsText, {}, "引数(文字列)が指定されていません．"_sj},
+      {"InsText", kMacroCommandInsText, {}, "引数(文字列)が指定されていません．"_sj},
       {"Replace without key", kReplace, {}, "置換元パターンが指定されていません．"_sj},
       {"Replace without replacement", kReplace, {"a"}, "置換先パターンが指定されていません．"_sj},
       {"Grep without key", kGrep, {}, "GREPパターンが指定されていません．"_sj},
@@ -128,9 +128,9 @@ struct PassCase {
 
 TEST_F(MacroCommandTest, HandlersGetTheArgumentsWithoutRedraw) {
   const PassCase cases[] = {
-      {"Char", kChar, {"97"}, true, 97, nullptr, 0, nullptr},
+      {"Char", kMacroCommandChar, {"97"}, true, 97, nullptr, 0, nullptr},
       {"ChgmodEOL", kChgmodEOL, {"3"}, true, 3, nullptr, 0, nullptr},
-      {"InsText with its length", kInsText, {"a\x95\x5C"}, true, 0, "a\x95\x5C", 3, nullptr},
+      {"InsText with its length", kMacroCommandInsText, {"a\x95\x5C"}, true, 0, "a\x95\x5C", 3, nullptr},
       {"reopen with a flag", kFileReopenSJIS, {"5"}, true, 1, nullptr, 0, nullptr},
       {"reopen with 0", kFileReopen, {"0"}, true, 0, nullptr, 0, nullptr},
       {"reopen without", kFileReopen, {}, true, 0, nullptr, 0, nullptr},

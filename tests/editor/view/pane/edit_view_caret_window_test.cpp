@@ -43,14 +43,14 @@ class CaretWindowTest : public PaneGridFixture {
   HWND hbar = nullptr;
 };
 
-std::string Lines(int count) {
+std::string CaretWindowLines(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += "line\n";
   return text;
 }
 
 TEST_F(CaretWindowTest, ScrollBarsShowTheScaledRangeAndPosition) {
-  Show(Lines(70000), 20, 30, 4, 200);
+  Show(CaretWindowLines(70000), 20, 30, 4, 200);
   view->m_hwndVScrollBar = vbar;
   view->m_hwndHScrollBar = hbar;
   view->ScrollToTopLine(1001);

@@ -9,14 +9,14 @@
 namespace {
 
 constexpr COLORREF kStringBack = RGB(200, 255, 200);
-constexpr COLORREF kUnderline = RGB(0, 0, 255);
+constexpr COLORREF kFramePaintUnderline = RGB(0, 0, 255);
 
 class FramePaintTest : public PaneFrameFixture {
  protected:
   void SetUp() override {
     PaneFrameFixture::SetUp();
     Item(2).bShow = 1;
-    Item(2).colText = kUnderline;
+    Item(2).colText = kFramePaintUnderline;
     Item(27).bShow = 1;
     Item(27).colBack = kStringBack;
     Item(42).bShow = 1;
@@ -54,7 +54,7 @@ TEST_F(FramePaintTest, AWholePaintDrawsRulerNumbersAndUnderline) {
   PaintAll();
   EXPECT_EQ(Pixel(0, 0), Item(1).colBack);
   EXPECT_EQ(Pixel(0, RowY(0)), Item(3).colBack);
-  EXPECT_EQ(Pixel(view->m_nViewAlignLeft, RowY(view->m_nCaretPosY) + view->m_nCharHeight), kUnderline);
+  EXPECT_EQ(Pixel(view->m_nViewAlignLeft, RowY(view->m_nCaretPosY) + view->m_nCharHeight), kFramePaintUnderline);
   EXPECT_FALSE(view->m_bRedrawRuler);
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr int kRul = 1;  // colour item "RUL"
 constexpr int kLno = 3;  // colour item "LNO"
 
-std::string Lines(int count) {
+std::string GeometryLines(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += i + 1 < count ? "a\r\n" : "a";
   return text;
@@ -48,13 +48,13 @@ TEST_F(GeometryTest, DefaultsGiveTheBoxFontsGrid) {
 
 TEST_F(GeometryTest, HundredthLineWidensTheNumberColumnByOneColumn) {
   type().bCountDocumentLines = 0;
-  SetText(Lines(99));
+  SetText(GeometryLines(99));
   view->UpdateTextAreaLeft(false);
   EXPECT_EQ(view->m_nViewAlignLeftCols, 4);
   const int left = view->m_nViewAlignLeft;
   const int columns = view->m_nViewColNum;
 
-  SetText(Lines(100));
+  SetText(GeometryLines(100));
   EXPECT_TRUE(view->UpdateTextAreaLeft(true));
   EXPECT_EQ(view->m_nViewAlignLeftCols, 5);
   EXPECT_EQ(view->m_nViewAlignLeft, left + view->ColumnWidth());

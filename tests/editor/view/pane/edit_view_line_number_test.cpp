@@ -13,7 +13,7 @@ constexpr int kLNO = 3, kMOD = 4, kDFA = 39, kDFC = 40, kDFD = 41, kMRK = 43;
 constexpr COLORREF kTextBack = RGB(250, 250, 240);
 
 COLORREF InkOf(int code) { return RGB(10 + code, 0, 0); }
-COLORREF BackOf(int code) { return RGB(0, 100 + code, 0); }
+COLORREF LineNumberBackOf(int code) { return RGB(0, 100 + code, 0); }
 
 class LineNumberTest : public PaneFrameFixture {
  protected:
@@ -21,7 +21,7 @@ class LineNumberTest : public PaneFrameFixture {
     PaneFrameFixture::SetUp();
     for (int code : {kLNO, kMOD, kDFA, kDFC, kDFD, kMRK}) {
       Item(code).colText = InkOf(code);
-      Item(code).colBack = BackOf(code);
+      Item(code).colBack = LineNumberBackOf(code);
     }
     Item(0).colBack = kTextBack;
     for (int code : {kDFA, kDFC, kDFD, kMRK}) Item(code).bShow = 1;
@@ -91,13 +91,13 @@ TEST_F(LineNumberTest, RowColourFollowsTheLinesMarks) {
     PaintRow(1);
     const int y = RowY(1);
     const int numberRight = view->m_nViewAlignLeftCols * view->ColumnWidth();
-    EXPECT_EQ(Pixel(0, y), BackOf(c.code));
-    EXPECT_EQ(Pixel(0, y + view->LineHeight() - 1), BackOf(c.code));
-    EXPECT_EQ(Pixel(numberRight - 3, y), BackOf(c.code));
+    EXPECT_EQ(Pixel(0, y), LineNumberBackOf(c.code));
+    EXPECT_EQ(Pixel(0, y + view->LineHeight() - 1), LineNumberBackOf(c.code));
+    EXPECT_EQ(Pixel(numberRight - 3, y), LineNumberBackOf(c.code));
     // The separator line two pixels left of the number area's edge, in the item's ink.
     EXPECT_EQ(CountPixels(numberRight - 2, y, numberRight - 1, y + view->LineHeight(), InkOf(c.code)),
               view->LineHeight());
-    EXPECT_EQ(Pixel(numberRight - 1, y), BackOf(c.code));
+    EXPECT_EQ(Pixel(numberRight - 1, y), LineNumberBackOf(c.code));
     // The gap up to the text area in the text's background.
     EXPECT_EQ(CountPixels(numberRight, y, view->m_nViewAlignLeft, y + view->LineHeight(), kTextBack),
               5 * view->LineHeight());
@@ -171,8 +171,8 @@ TEST_F(LineNumberTest, HiddenNumbersLeaveAnEightPixelStrip) {
     int bar;
   };
   const Case cases[] = {
-      {"bookmark with its colour shown colours the strip", true, BackOf(kMRK), 0},
-      {"bookmark with its colour hidden draws the bar", false, BackOf(kLNO), 2},
+      {"bookmark with its colour shown colours the strip", true, LineNumberBackOf(kMRK), 0},
+      {"bookmark with its colour hidden draws the bar", false, LineNumberBackOf(kLNO), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,7 +187,7 @@ TEST_F(LineNumberTest, HiddenNumbersLeaveAnEightPixelStrip) {
     EXPECT_EQ(CountPixels(1, y, 3, y + h, c.markShown ? InkOf(kMRK) : InkOf(kLNO)), c.bar * h);
     EXPECT_EQ(CountPixels(8, y, 13, y + h, kTextBack), 5 * h);
     // The unmarked row below: the line number's background.
-    EXPECT_EQ(CountPixels(0, RowY(1), 8, RowY(1) + h, BackOf(kLNO)), 8 * h);
+    EXPECT_EQ(CountPixels(0, RowY(1), 8, RowY(1) + h, LineNumberBackOf(kLNO)), 8 * h);
   }
 }
 

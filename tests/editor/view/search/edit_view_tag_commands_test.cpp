@@ -24,6 +24,7 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/window/window.h"
 #include "scoped_temp_dir.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -115,11 +116,6 @@ class OpeningLauncher : public FakeLauncher {
   std::string opensPath;  // the file the started window shows; empty: none comes
   std::vector<std::unique_ptr<OpenWindow>> opened;
 };
-
-void Pump() {
-  MSG msg;
-  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
-}
 
 class TagCommandsTest : public ViewFixture {
  protected:

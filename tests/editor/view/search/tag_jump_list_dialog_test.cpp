@@ -17,17 +17,13 @@
 #include "platform/window/timer.h"
 #include "scoped_named_objects.h"
 #include "scoped_temp_dir.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
 using namespace platform;
 namespace dt = platform::dialog_test;
 using D = CTagJumpListDialog;
-
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
 
 // A shared record, and a document x.c in a/b/c/ of a temporary tree whose tags files a test writes.
 class TagJumpListTest : public testing::Test {
