@@ -19,6 +19,8 @@
 #include "editor/shell/print/printer.h"
 #include "platform/print_support/printer_test.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "tests/editor/shell/settings/sheet_buttons.h"
 
 namespace {
 
@@ -520,6 +522,53 @@ TEST_F(EditWndBarsTest, MenuSelectionShowsTheCommandsKeysUntilTheMenuCloses) {
   platform::SendMessage(w->Window(), WM_MENUSELECT, MAKEWPARAM(30103, 0), 0);
   platform::SendMessage(w->Window(), WM_EXITMENULOOP, 0, 0);
   EXPECT_EQ(StatusText(w->StatusBar(), 0), "");
+}
+
+// Commands that repaint every pane of a split document, the type settings' OK and a bar switched
+// on, which lay them all out again: the status bar still shows the caret of the pane the user
+// works in, not the caret of whichever pane was repainted last.
+TEST_F(EditWndBarsTest, TheStatusBarKeepsTheActivePanesCaretWhenEveryPaneRepaints) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  CEditWnd* w = Make(File("four.txt", text).c_str());
+  ASSERT_NE(w, nullptr);
+  const IDocSplitter* splitter = w->Document().Ports().splitter;
+  ASSERT_NE(splitter, nullptr);
+  platform::SendMessage(splitter->Window(), MYWM_DOSPLIT, 100, 100);
+  Pump();
+  const auto& panes = w->Document().Ports().panes;
+  ASSERT_TRUE(panes[0] && panes[1] && panes[2] && panes[3]);
+  w->Document().SetActivePane(0);
+  panes[0]->PlaceCaret(POINT{2, 9});
+  Pump();
+  const std::string line10 = "   10 行    3 桁"_sj;
+  ASSERT_EQ(StatusText(w->StatusBar(), 1), line10);
+  ASSERT_EQ(panes[3]->Caret().y, 0) << "the other panes' carets stay on the first line";
+
+  struct Step {
+    const char* name;
+    int command;
+    bool okTypeSheet;
+  };
+  const Step steps[] = {
+      {"BookmarkSet", 30970, false},
+      {"DiffReset", 30980, false},
+      {"OK in the type settings", 31111, true},
+      {"the tabs switched on", 31103, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.okTypeSheet) {
+      platform::dialog_test::SetShownHook([](HWND sheet) {
+        SheetButtons::Begin();
+        SheetButtons::Ok(sheet);
+      });
+    }
+    platform::SendMessage(w->Window(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(s.command), 0), 0);
+    platform::dialog_test::SetShownHook(nullptr);
+    Pump();
+    EXPECT_EQ(StatusText(w->StatusBar(), 1), line10);
+  }
 }
 
 }  // namespace
