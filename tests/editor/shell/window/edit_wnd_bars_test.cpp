@@ -467,6 +467,11 @@ TEST_F(EditWndBarsTest, WindowListChangesReachTheTabBar) {
   ASSERT_EQ(tabBar->listChanges.size(), 1u);
   EXPECT_EQ(tabBar->listChanges[0].first, 3u);
   EXPECT_EQ(tabBar->listChanges[0].second, 1234);
+  // A window whose tabs are off still belongs to the group the others' tabs make.
+  tabBar->Close();
+  platform::SendMessage(w->Window(), MYWM_TAB_WINDOW_NOTIFY, 5, 1235);
+  ASSERT_EQ(tabBar->listChanges.size(), 2u);
+  EXPECT_EQ(tabBar->listChanges[1].first, 5u);
 }
 
 TEST_F(EditWndBarsTest, ResizingRelaysTheBarsAndKeepsTheSizeInTheSettings) {
@@ -659,6 +664,58 @@ TEST_F(EditWndBarsTest, TheRealBarsOpenAndCloseWithTheirCommands) {
     EXPECT_EQ(record->Common.*c.setting, 0);
     EXPECT_FALSE(c.bar.IsOpen());
     EXPECT_EQ(InFrame(w->Window(), splitter).top, before.top);
+  }
+}
+
+// The tabs are one setting for all windows: switched in one window, every window shows them or
+// none does. Grouped, the other windows hide behind the one that switched them on, and show again
+// once the tabs are off; each separate, they all stay in view.
+TEST_F(EditWndBarsTest, TabsSwitchedInOneWindowShowInEveryWindow) {
+  struct Case {
+    const char* name;
+    int separate;  // bDispTabWndMultiWin
+  };
+  for (const Case& c : {Case{"grouped", 0}, Case{"separate windows", 1}}) {
+    SCOPED_TRACE(c.name);
+    record->Common.bDispTabWnd = 0;
+    record->Common.bDispTabWndMultiWin = c.separate;
+    CEditWnd* first = Make();
+    CEditWnd* second = Make();
+    CEditWnd* third = Make();
+    ASSERT_TRUE(first && second && third);
+    // Each in a place of its own; the user switches them in the active window.
+    int x = 10;
+    for (CEditWnd* w : {first, second, third}) {
+      platform::SetWindowPos(w->Window(), nullptr, x, x + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      x += 30;
+    }
+    Pump();
+    CEditWnd* front = nullptr;
+    for (CEditWnd* w : {first, second, third})
+      if (w->IsActiveWindow()) front = w;
+    ASSERT_NE(front, nullptr);
+    front->Document().HandleCommand(31103);
+    Pump();
+    EXPECT_EQ(record->Common.bDispTabWnd, 1);
+    // Grouped, the others gather in the place of the window the tabs were switched in.
+    if (!c.separate) EXPECT_EQ(record->wpSavedEditWindow.rcNormalPosition.left, Outer(front->Window()).left);
+    for (CEditWnd* w : {first, second, third}) {
+      EXPECT_TRUE(w->TabBar().IsOpen());
+      EXPECT_EQ(platform::IsWindowVisible(w->Window()) != 0, w == front || c.separate != 0);
+    }
+    auto* tabs = dynamic_cast<CTabWnd*>(&first->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->TabCount(), 3);
+
+    front->Document().HandleCommand(31103);
+    Pump();
+    EXPECT_EQ(record->Common.bDispTabWnd, 0);
+    for (CEditWnd* w : {first, second, third}) {
+      EXPECT_FALSE(w->TabBar().IsOpen());
+      EXPECT_TRUE(platform::IsWindowVisible(w->Window())) << "no window stays hidden without tabs";
+    }
+    windows.clear();
+    Pump();
   }
 }
 
