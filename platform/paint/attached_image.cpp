@@ -39,4 +39,14 @@ bool WindowImageOwesPaint(HWND hwnd, const RECT* rect) {
   return window->canvas()->owesPaint(part);
 }
 
+bool WindowImageOwedRect(HWND hwnd, RECT* rect) {
+  if (rect) *rect = RECT{0, 0, 0, 0};
+  Window* window = WindowFromHandle(hwnd);
+  if (!window || !window->imageIfAny() || !window->imageIfAny()->attached()) return false;
+  const QRect owed = window->canvas()->owedRect();
+  if (owed.isEmpty()) return false;
+  if (rect) *rect = RECT{owed.left(), owed.top(), owed.right() + 1, owed.bottom() + 1};
+  return true;
+}
+
 }  // namespace platform

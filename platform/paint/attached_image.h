@@ -41,4 +41,10 @@ bool ShowWindowImage(HWND hwnd, const RECT* rect);
 // handle that is not a window of this layer, or one without an attached bitmap.
 bool WindowImageOwesPaint(HWND hwnd, const RECT* rect);
 
+// The bounding rectangle of all that is still owed a WM_PAINT (client coordinates): what was
+// marked and not yet painted, also while the toolkit paints nothing because the window is out of
+// sight. False, with an empty rectangle, when nothing is owed, for a handle that is not a window
+// of this layer, or one without an attached bitmap.
+bool WindowImageOwedRect(HWND hwnd, RECT* rect);
+
 }  // namespace platform

@@ -5,8 +5,9 @@
 // Contract: a menu owns its items and the sub-menus appended to it with MF_POPUP; DestroyMenu frees
 // a menu and its sub-menus and refuses a handle that is not a live menu. Append and insert refuse
 // a null or destroyed menu, and a sub-menu that is already some menu's child. MF_OWNERDRAW means
-// "show the item's icon". The item's text is Shift-JIS; "&" marks the mnemonic that follows it
-// and "&&" is a plain "&".
+// "show the item's icon"; MFT_RADIOCHECK shows the item's check as a radio mark (one choice of
+// several). The item's text is Shift-JIS; "&" marks the mnemonic that follows it and "&&" is a
+// plain "&".
 //
 // Items are found by command id (MF_BYCOMMAND, the default: the menu and its sub-menus, depth
 // first, the first item with that id) or by position in the menu itself (MF_BYPOSITION). A change
@@ -38,6 +39,7 @@ constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_MENUBARBREAK = 0x0020;
 constexpr UINT MF_MENUBREAK = 0x0040;
 constexpr UINT MF_OWNERDRAW = 0x0100;
+constexpr UINT MFT_RADIOCHECK = 0x0200;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_BYPOSITION = 0x0400;
 
@@ -73,6 +75,11 @@ bool AppendMenu(HMENU menu, UINT flags, uintptr_t item, const char* text);
 bool InsertMenu(HMENU menu, UINT position, UINT flags, uintptr_t item, const char* text);
 // Gives the item at position its icon; false for no such item.
 bool SetMenuItemIcon(HMENU menu, int position, const platform::MenuIcon& icon);
+namespace platform {
+// An icon's picture as a menu icon (scaled to 16 x 16, its transparent pixels transparent); false,
+// leaving out as it was, for a null icon or one without a picture.
+bool MenuIconOf(HICON icon, MenuIcon& out);
+}  // namespace platform
 int GetMenuItemCount(HMENU menu);
 bool GetMenuItemInfoAt(HMENU menu, int position, platform::MenuItemInfo& out);
 

@@ -1,6 +1,7 @@
 // The menu model shown through Qt: a menu bar of QMenus and QActions built from the model when a
 // menu is attached, kept in step with each changed item through the model's observer.
 #include <QAction>
+#include <QActionGroup>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,20 @@ std::unordered_multimap<uint64_t, QPointer<QAction>>& Shown() {
 
 QString TextOf(const MenuItemInfo& item) { return SjisToQString(item.text); }
 
+// The toolkit draws a check as a radio mark only on an action of an exclusive group: one group
+// per shown menu holds its radio items.
+void JoinRadioGroup(QAction& action) {
+  static constexpr const char* kRadioGroup = "vrelRadioItems";
+  QObject* menu = action.parent();
+  if (!menu || action.actionGroup()) return;
+  auto* group = menu->findChild<QActionGroup*>(kRadioGroup, Qt::FindDirectChildrenOnly);
+  if (!group) {
+    group = new QActionGroup(menu);
+    group->setObjectName(kRadioGroup);
+  }
+  group->addAction(&action);
+}
+
 // The item's state on its action. Only a checked item is checkable, so an unchecked one shows no
 // empty box beside its text.
 void Apply(QAction& action, const MenuItemInfo& item) {
@@ -58,6 +73,7 @@ void Apply(QAction& action, const MenuItemInfo& item) {
   action.setText(TextOf(item));
   action.setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
   const bool checked = (item.flags & MF_CHECKED) != 0;
+  if (item.flags & MFT_RADIOCHECK) JoinRadioGroup(action);
   action.setCheckable(checked);
   action.setChecked(checked);
   action.setProperty(kIdProperty, item.id);
@@ -161,6 +177,24 @@ void Fill(QWidget* target, HMENU menu, Window& window, int depth, bool bar) {
 }
 
 }  // namespace
+
+bool MenuIconOf(HICON icon, MenuIcon& out) {
+  const QImage picture = IconImage(icon);
+  if (picture.isNull()) return false;
+  const QImage small = picture.size() == QSize(16, 16)
+                           ? picture.convertToFormat(QImage::Format_ARGB32)
+                           : picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const QRgb pixel = small.pixel(x, y);
+      const size_t i = static_cast<size_t>(y * 16 + x);
+      out.pixels[i] = pixel & 0x00FFFFFFu;
+      // A menu icon's pixel is there or not: the half-covered edge of a round picture counts.
+      out.transparent[i] = qAlpha(pixel) < 0x80;
+    }
+  return true;
+}
 
 QMenu* MakePopupQMenu(HMENU menu, Window& window) {
   auto* shown = new QMenu(window.canvas());

@@ -835,10 +835,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
   // The showing commands that are not quiet or minimising make the window the active one: callers
   // show a dialog and expect its first control to have the keyboard. The toolkit leaves that to the
   // window manager, and without one (or with one that keeps the focus where it was) typing would
-  // go on into the window behind.
+  // go on into the window behind. A child window is no window of its own to activate: asked of
+  // it, the toolkit would bring its top-level window forward.
   const bool activates = command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED ||
                          command == SW_RESTORE || command == SW_SHOWDEFAULT;
-  if (activates) window->activateWindow();
+  if (activates && window->isWindow()) window->activateWindow();
   return wasVisible;
 }
 

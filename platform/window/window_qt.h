@@ -223,6 +223,8 @@ class Canvas final : public QWidget {
   void beginAttached(bool attached);
   // Whether all of the part is still owed a WM_PAINT while a bitmap is attached.
   bool owesPaint(const QRect& part) const { return (QRegion(part & rect()) - m_invalid).isEmpty(); }
+  // The bounding rectangle of the part owed a WM_PAINT; empty when none is.
+  QRect owedRect() const { return m_invalid.boundingRect() & rect(); }
 
  protected:
   bool event(QEvent* event) override;

@@ -85,6 +85,14 @@ IDocPane* CEditDoc::ActivePane() const {
   return m_nActivePaneIndex >= 0 && m_nActivePaneIndex < 4 ? m_ports.panes[m_nActivePaneIndex] : nullptr;
 }
 
+std::vector<int> CEditDoc::PanesActiveLast() const {
+  std::vector<int> order;
+  for (int i = 0; i < 4; ++i)
+    if (m_ports.panes[i] && i != m_nActivePaneIndex) order.push_back(i);
+  if (ActivePane()) order.push_back(m_nActivePaneIndex);
+  return order;
+}
+
 HWND CEditDoc::FrameWindow() const { return m_ports.frame ? m_ports.frame->FrameWindow() : nullptr; }
 
 // ---- Windows ------------------------------------------------------------------------------------
@@ -310,9 +318,8 @@ std::unique_ptr<PaneMarks[]> CEditDoc::SavePanePositions() {
 
 void CEditDoc::RestorePanePositions(std::unique_ptr<PaneMarks[]> saved) {
   if (!saved) return;
-  for (int i = 0; i < 4; ++i) {
+  for (int i : PanesActiveLast()) {
     IDocPane* pane = m_ports.panes[i];
-    if (!pane) continue;
     PaneMarks marks = saved[i];
     int x = 0, y = 0;
     m_cLayoutMgr.DocToWrapPos(marks.caret.x, marks.caret.y, &x, &y);
@@ -360,8 +367,7 @@ void CEditDoc::OnSettingsChanged() {
     }
     auto saved = SavePanePositions();
     m_cLayoutMgr.SetWrapSettings(true, bar, *CurrentType());
-    for (IDocPane* pane : m_ports.panes)
-      if (pane) pane->RecreateFonts();
+    for (int i : PanesActiveLast()) m_ports.panes[i]->RecreateFonts();
     RestorePanePositions(std::move(saved));
   }
   if (m_ports.frame) m_ports.frame->HideProgress();
@@ -385,8 +391,7 @@ bool CEditDoc::OpenCommonSettings(int page) {
   if (!m_ports.sheets || !RefreshSettings()) return false;
   if (!m_ports.sheets->RunCommonSheet(page)) return false;
   NotifyResident(*m_pShareData);
-  for (IDocPane* pane : m_ports.panes)
-    if (pane) pane->RecreateFonts();
+  for (int i : PanesActiveLast()) m_ports.panes[i]->RecreateFonts();
   NotifyEditWindows(m_ports.frame ? m_ports.frame->WindowId() : 0);
   return true;
 }

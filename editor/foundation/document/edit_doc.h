@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/foundation/document/auto_save_timer.h"
 #include "editor/foundation/document/doc_interfaces.h"
@@ -199,6 +200,9 @@ class CEditDoc {
   SharedSettings* RefreshSettings();
   const TypeSettings* CurrentType() const;
   IDocPane* ActivePane() const;
+  // The indices of the panes there are, the active one last: every pane writes its caret into
+  // the status bar as it is placed again, and the last word must be the active pane's.
+  std::vector<int> PanesActiveLast() const;
   HWND FrameWindow() const;
   // The splitter's window, which is the document's; null before the panes exist.
   HWND DocumentWindow() const { return m_ports.splitter ? m_ports.splitter->Window() : nullptr; }

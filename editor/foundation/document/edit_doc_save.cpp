@@ -114,13 +114,7 @@ bool CEditDoc::WriteToFile(const char* pszPath, int nSaveLineEnd) {
 
   if (saved) {
     m_cDocLineMgr.ClearModifiedFlags();
-    for (int i = 0; i < static_cast<int>(m_ports.panes.size()); ++i) {
-      if (i != m_nActivePaneIndex && m_ports.panes[i]) m_ports.panes[i]->Redraw();
-    }
-    if (m_nActivePaneIndex >= 0 && m_nActivePaneIndex < static_cast<int>(m_ports.panes.size()) &&
-        m_ports.panes[m_nActivePaneIndex]) {
-      m_ports.panes[m_nActivePaneIndex]->Redraw();
-    }
+    for (int i : PanesActiveLast()) m_ports.panes[i]->Redraw();
     if (pszPath != m_szFilePath) SetFilePath(pszPath);
     SetModified(false, false);
     SaveRecentFileRecord();

@@ -6,7 +6,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kShareNone = 1069, kShareWrite = 1070, kShareRead = 1071, kTimeStamp = 1299;
+// 1070 keeps other processes from reading and writing (0x10), 1071 only from writing (0x20).
+constexpr int kShareNone = 1069, kShareExclusive = 1070, kShareDenyWrite = 1071, kTimeStamp = 1299;
 constexpr int kDropAndClose = 1297, kDropMax = 1298, kDropMaxSpin = 1185;
 constexpr int kAutoSave = 1091, kMinutes = 1092, kMinutesSpin = 1367;
 constexpr int kAutoSaveBit = 0x40;
@@ -36,7 +37,11 @@ void PropCommonFileUpdateEnabling(HWND page) {
 
 void PropCommonFileFill(HWND page, CPropCommon& sheet) {
   const CommonSettings& c = sheet.m_Common;
-  SetChecked(page, c.nFileShareMode == 0x10 ? kShareWrite : c.nFileShareMode == 0x20 ? kShareRead : kShareNone, true);
+  SetChecked(page,
+             c.nFileShareMode == 0x10   ? kShareExclusive
+             : c.nFileShareMode == 0x20 ? kShareDenyWrite
+                                        : kShareNone,
+             true);
   FillChecks(page, c, kPropCommonFileChecks);
   SetChecked(page, kAutoSave, (c.bBackUpType2_Opt1 & kAutoSaveBit) != 0);
   FillNumbers(page, c, kNumbers);
@@ -46,7 +51,7 @@ void PropCommonFileFill(HWND page, CPropCommon& sheet) {
 
 void PropCommonFileRead(HWND page, CPropCommon& sheet) {
   CommonSettings& c = sheet.m_Common;
-  c.nFileShareMode = IsChecked(page, kShareWrite) ? 0x10 : IsChecked(page, kShareRead) ? 0x20 : 0;
+  c.nFileShareMode = IsChecked(page, kShareExclusive) ? 0x10 : IsChecked(page, kShareDenyWrite) ? 0x20 : 0;
   ReadChecks(page, c, kPropCommonFileChecks);
   c.bBackUpType2_Opt1 = IsChecked(page, kAutoSave) ? (c.bBackUpType2_Opt1 | kAutoSaveBit)
                                                     : (c.bBackUpType2_Opt1 & ~kAutoSaveBit);
@@ -65,8 +70,8 @@ void RegisterPropCommonFileTemplate() {
     b.Caption("ファイル"_sj);
     b.Group(-1, "排他制御"_sj, [&] {
       b.RadioButton(kShareNone, "しない(&N)"_sj).NewGroup();
-      b.RadioButton(kShareWrite, "上書きを禁止する(&W)"_sj);
-      b.RadioButton(kShareRead, "読み書きを禁止する(&R)"_sj);
+      b.RadioButton(kShareExclusive, "読み書きを禁止する(&R)"_sj);
+      b.RadioButton(kShareDenyWrite, "上書きを禁止する(&W)"_sj);
       b.CheckBox(kTimeStamp, "更新の監視(&T)"_sj);
     });
     b.CheckBox(1287, "無変更でも上書きする(&O)"_sj);

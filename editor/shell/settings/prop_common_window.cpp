@@ -109,7 +109,8 @@ void RegisterPropCommonWindowTemplate() {
     b.Group(-1, "タブ"_sj, [&] {
       b.Row([&] {
         b.CheckBox(kTabs, "タブを表示(&A)"_sj);
-        b.CheckBox(kTabsMultiWin, "ウィンドウをまとめる(&G)"_sj);
+        // Checked, every window stays a window of its own; clear, they are grouped behind the tabs.
+        b.CheckBox(kTabsMultiWin, "ウィンドウを個別に表示(&G)"_sj);
       });
       b.Row([&] {
         b.StaticText(-1, "タイトル:"_sj);

@@ -337,7 +337,9 @@ LRESULT CEditWnd::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
       OnSizeFrame(wParam, LOWORD(lParam), HIWORD(lParam));
       return 0;
     case WM_MOVE:
-      KeepPlacement();
+      // A window out of sight (one the grouped tabs hid) says nothing of where the windows stand:
+      // the window manager may move it as it goes, and the group's place would follow it.
+      if (platform::IsWindowVisible(hwnd)) KeepPlacement();
       return platform::DefWindowProc(hwnd, uMsg, wParam, lParam);
     case WM_ACTIVATE:
       OnActivateFrame(wParam, lParam);
@@ -447,7 +449,8 @@ LRESULT CEditWnd::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     case MYWM_GETLINEDATA:
       return CopyLineToExchange(wParam);
     case MYWM_TAB_WINDOW_NOTIFY:
-      if (m_pTabBar->IsOpen()) m_pTabBar->OnWindowListChanged(wParam, lParam);
+      // Also while its own tabs are off: a window of the group hides behind the one in front.
+      m_pTabBar->OnWindowListChanged(wParam, lParam);
       return 0;
     case MYWM_SETACTIVEPANE:
       if (static_cast<int>(wParam) == -1) {
@@ -519,11 +522,18 @@ void CEditWnd::OnActivateFrame(WPARAM wParam, LPARAM lParam) {
   m_cEditDoc.UpdateCaption(!active);
   m_pFuncKeyBar->SetTimer(active);
   StartTimer(active);
+  // The keyboard comes back to the pane it was in, not through the frame: the frame's coming
+  // forward is noted here as well (the window list's head, the group's tabs).
+  if (state == WA_ACTIVE || state == WA_CLICKACTIVE) NoteComingForward();
+}
+
+void CEditWnd::NoteComingForward() {
+  m_nTimerCount = 9;
+  if (m_id) m_share.RegisterEditWindow(m_id);
 }
 
 LRESULT CEditWnd::OnSetFocusFrame(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  m_nTimerCount = 9;
-  if (m_id) m_share.RegisterEditWindow(m_id);
+  NoteComingForward();
   const LRESULT result = m_cEditDoc.DispatchToViews(hwnd, WM_SETFOCUS, wParam, lParam);
   if (m_pPrintPreview) m_pPrintPreview->DispatchEvent(hwnd, WM_SETFOCUS, wParam, lParam);
   FillSearchBox();
@@ -564,6 +574,7 @@ void CEditWnd::OnSettingsChanged() {
     RemoveToolBar();
     BuildToolBar();
   }
+  FollowTabSetting();
   // The bars' heights may have changed with the settings, toolbar or not.
   SendSizeAgain();
   PlaceImeWindow();
@@ -578,7 +589,9 @@ void CEditWnd::OnSettingsChanged() {
 void CEditWnd::SendSizeAgain() {
   RECT rc{};
   platform::GetClientRect(m_hWnd, &rc);
+  m_bLayingOutAgain = true;
   platform::SendMessage(m_hWnd, WM_SIZE, m_nWinSizeType, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
+  m_bLayingOutAgain = false;
 }
 
 // ---- The other processes' requests ------------------------------------------------------------

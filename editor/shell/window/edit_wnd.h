@@ -235,7 +235,14 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   void OnSizeFrame(WPARAM sizeType, int width, int height);
   void OnActivateFrame(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetFocusFrame(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  // The window took the keyboard or came forward: it heads the window list (the others hear of
+  // it) and its file is looked at on the next tick.
+  void NoteComingForward();
   void OnSettingsChanged();
+  // The tabs are one setting for every window: this window's bar opens or closes to match it.
+  void FollowTabSetting();
+  // After the tabs were switched here: the other windows follow, and gather or show again.
+  void TellOthersOfTabs();
   void OnMenuSelect(int command, int flags);
   // WM_HELP: the topic of the menu item's command, when the item has one.
   void ShowMenuItemHelp(const HELPINFO* info);
@@ -278,6 +285,9 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   CEditMenuBar m_cMenuBar;
   CCommandRouter m_cRouter;
   WPARAM m_nWinSizeType = SIZE_RESTORED;
+  // While the frame lays its bars out again at the size it has (SendSizeAgain): that WM_SIZE says
+  // nothing new of where the window stands.
+  bool m_bLayingOutAgain = false;
   bool m_bDragMode = false;
   POINT m_ptDragPosOrg{};
   PrintPreviewMaker m_previewMaker;

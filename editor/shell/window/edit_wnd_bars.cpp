@@ -269,9 +269,12 @@ void CEditWnd::OnSizeFrame(WPARAM sizeType, int width, int height) {
       c.nWinSizeCY = height;
     }
   }
+  // The place the grouped windows share follows the window the user sizes, not one that only lays
+  // its bars out again after a change of the settings (every window does, the group's hidden
+  // ones too).
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
-  if (platform::GetWindowPlacement(m_hWnd, &placement)) s->wpSavedEditWindow = placement;
+  if (!m_bLayingOutAgain && platform::GetWindowPlacement(m_hWnd, &placement)) s->wpSavedEditWindow = placement;
   m_nWinSizeType = sizeType;
 
   const LPARAM size = MAKELPARAM(width, height);

@@ -8,6 +8,7 @@
 #include "editor/shell/window/tab_wnd.h"
 #include "editor/shell/window/window_list_menu.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/ipc.h"
 
 void CEditWnd::ToggleBar(Bar bar) {
   SharedSettings* s = Settings();
@@ -46,6 +47,32 @@ void CEditWnd::ToggleBar(Bar bar) {
   }
   SendSizeAgain();
   PlaceImeWindow();
+  if (bar == Bar::kTabBar) TellOthersOfTabs();
+}
+
+void CEditWnd::TellOthersOfTabs() {
+  const CommonSettings& c = Settings()->Common;
+  // Every window shows the tabs or none does: the others hear of the setting as of any other.
+  for (const EditWindowEntry& other : m_share.GetEditWindowList(false)) {
+    if (other.hwnd != m_id) platform::ipc::PostMessage(other.hwnd, MYWM_CHANGESETTING, 0, 0);
+  }
+  // Grouped, the windows gather behind this one's tabs, in its place; without tabs they are shown
+  // again, or the ones the group hid could not be reached.
+  if (!c.bDispTabWndMultiWin) {
+    if (c.bDispTabWnd) KeepPlacement();
+    m_share.PostToAllEditWindows(MYWM_TAB_WINDOW_NOTIFY, c.bDispTabWnd ? kTabGrouped : kTabSeparate,
+                                 static_cast<LPARAM>(m_id), m_id);
+  }
+}
+
+void CEditWnd::FollowTabSetting() {
+  const SharedSettings* s = Settings();
+  if (!s || !m_hWnd) return;
+  const bool wanted = s->Common.bDispTabWnd != 0;
+  if (wanted == m_pTabBar->IsOpen()) return;
+  // A bar that cannot be made leaves the setting as it is: the other windows keep theirs.
+  if (wanted) m_pTabBar->Open(m_hInstance, m_hWnd);
+  else m_pTabBar->Close();
 }
 
 void CEditWnd::ShowWindowListMenu(bool atMouse) {

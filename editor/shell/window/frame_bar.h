@@ -24,5 +24,6 @@ class IFrameBar {
   // The bar's own timer runs only while the frame is active.
   virtual void SetTimer(bool on) = 0;
   // The shared window list changed (the tab bar follows it): the change's kind and the window.
+  // Told also while the bar is closed.
   virtual void OnWindowListChanged(WPARAM /*kind*/, LPARAM /*window*/) {}
 };

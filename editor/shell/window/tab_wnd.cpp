@@ -226,6 +226,18 @@ std::string CTabWnd::TabTextAt(int index) const {
   return text;
 }
 
+HICON CTabWnd::ImageOfTab(int index) const {
+  TCITEM item;
+  item.mask = TCIF_IMAGE;
+  item.iImage = -1;
+  if (!m_bImages || !m_hwndTab ||
+      !platform::SendMessage(m_hwndTab, TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)))
+    return nullptr;
+  return item.iImage >= 0 && item.iImage < static_cast<int>(m_images.size())
+             ? m_images[static_cast<size_t>(item.iImage)]
+             : nullptr;
+}
+
 EditWindowId CTabWnd::TabWindowAt(int index) const {
   TCITEM item;
   item.mask = TCIF_PARAM;
@@ -269,7 +281,10 @@ void CTabWnd::RebuildTabs() {
 }
 
 void CTabWnd::OnWindowListChanged(WPARAM wParam, LPARAM lParam) {
-  if (!m_hWnd || !m_hwndTab) return;
+  if (!m_hWnd || !m_hwndTab) {
+    FollowGroupWithoutTabs(static_cast<int>(wParam), static_cast<EditWindowId>(lParam));
+    return;
+  }
   m_eDragState = 0;
   platform::SendMessage(m_hwndTab, TCM_SETDRAGCURSOR_, static_cast<WPARAM>(TabDragCursor::kNormal), 0);
   const auto window = static_cast<EditWindowId>(lParam);
@@ -333,6 +348,33 @@ void CTabWnd::OnWindowListChanged(WPARAM wParam, LPARAM lParam) {
   platform::ShowWindow(m_hwndTab, TabCount() > 0 ? SW_SHOW : SW_HIDE);
   LayoutTabs();
   platform::InvalidateRect(m_hwndTab, nullptr, 1);
+}
+
+// A window without a strip of its own (the tabs were switched on elsewhere, or its strip could not
+// be made) still belongs to the group: it hides, shows and comes forward as one with tabs does.
+void CTabWnd::FollowGroupWithoutTabs(int code, EditWindowId window) {
+  const EditWindowId own = OwnWindow();
+  if (window == own) return;
+  const std::vector<EditWindowEntry> list = m_windows->List();
+  const bool listed = std::any_of(list.begin(), list.end(), [&](const EditWindowEntry& e) { return e.hwnd == window; });
+  switch (code) {
+    case kTabAdded:
+    case kTabActivated:
+    case kTabGrouped:
+      if (listed) ShowHideWindow(own, false);
+      break;
+    case kTabRemoved:
+      if (!list.empty() && list.front().hwnd == own && !m_windows->IsVisible(own)) {
+        ShowHideWindow(own, true);
+        ForceForeground(own);
+      }
+      break;
+    case kTabSeparate:
+      if (listed) ActivateWindow(own, false);
+      break;
+    default:
+      break;
+  }
 }
 
 // ---- Windows ----------------------------------------------------------------------------------
@@ -651,8 +693,15 @@ void CTabWnd::TrackTabListMenu(int x, int y, bool fullPath) {
   const int current = static_cast<int>(platform::SendMessage(m_hwndTab, TCM_GETCURSEL, 0, 0));
   HMENU menu = CreatePopupMenu();
   for (const auto& [index, text] : items) {
-    AppendMenu(menu, MF_STRING | (index == current ? MF_CHECKED : 0), static_cast<uintptr_t>(kListMenuFirst + index),
-                         text.c_str());
+    // Each item shows its tab's icon while the tabs show theirs; the current tab's is the choice
+    // of the group, marked as a radio button is.
+    platform::MenuIcon icon;
+    const HICON image = ImageOfTab(index);
+    const bool iconShown = image && platform::MenuIconOf(image, icon);
+    const UINT flags =
+        MF_STRING | MFT_RADIOCHECK | (index == current ? MF_CHECKED : 0) | (iconShown ? MF_OWNERDRAW : 0);
+    AppendMenu(menu, flags, static_cast<uintptr_t>(kListMenuFirst + index), text.c_str());
+    if (iconShown) SetMenuItemIcon(menu, GetMenuItemCount(menu) - 1, icon);
   }
   RECT work{};
   if (GetMonitorRectsOfPoint(x, y, &work, nullptr)) {

@@ -91,6 +91,8 @@ class CTabWnd final : public CWnd, public IFrameBar {
   int TabCount() const;
   std::string TabTextAt(int index) const;
   EditWindowId TabWindowAt(int index) const;
+  // The icon the tab shows; null while the tabs show none.
+  HICON ImageOfTab(int index) const;
   int FindTab(EditWindowId window) const;
   int PressState() const { return m_eDragState; }
   // The mouse on the strip, as its messages reach the bar (point in the strip's coordinates);
@@ -126,6 +128,7 @@ class CTabWnd final : public CWnd, public IFrameBar {
   EditWindowId OwnWindow() const;
   bool Grouped() const;
   void RebuildTabs();
+  void FollowGroupWithoutTabs(int code, EditWindowId window);
   void LayoutTabs();
   void CreateImageList();
   int GetImageIndex(const EditWindowEntry* entry);

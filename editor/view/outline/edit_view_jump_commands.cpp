@@ -79,14 +79,12 @@ void CEditView::JumpTo(const JumpRequest& request) {
 
 // ---------------------------------------------------------------- bookmarks
 
+// Each pane tells the status bar where its caret is as it repaints: this one goes last, so that
+// the bar shows the caret the user works with.
 void CEditView::RepaintDocumentPanes() {
-  bool listed = false;
-  for (IDocPane* pane : m_pcEditDoc->Ports().panes) {
-    if (!pane) continue;
-    listed = listed || pane == this;
-    pane->Redraw();
-  }
-  if (!listed) RepaintAll();
+  for (IDocPane* pane : m_pcEditDoc->Ports().panes)
+    if (pane && pane != this) pane->Redraw();
+  RepaintAll();
 }
 
 void CEditView::Command_BOOKMARKSET() {

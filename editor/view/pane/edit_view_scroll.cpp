@@ -6,6 +6,7 @@
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/view/pane/edit_view.h"
+#include "platform/paint/attached_image.h"
 #include "platform/paint/dc_draw.h"
 #include "platform/window/scroll_bar.h"
 #include "platform/window/window.h"
@@ -18,13 +19,21 @@ constexpr int kMaxScrollRange = 65535;
 }  // namespace
 
 // Moves the part of the pane's image inside area by (dx, dy) pixels and repaints the strips it
-// uncovered. With a window, what is waiting to be painted is painted first, so that it moves
-// with the rest instead of being painted later at its old place.
+// uncovered. What the window still owes a paint moves with the pixels and is painted at its new
+// place: the scroll origin has already moved when this runs, so a paint now would draw the new
+// view's rows where the old ones are about to be carried away (and a window out of sight is not
+// painted now at all).
 void CEditView::ScrollImage(int dx, int dy, const RECT& area) {
   if ((dx == 0 && dy == 0) || area.right <= area.left || area.bottom <= area.top) return;
-  if (m_hWnd) platform::UpdateWindow(m_hWnd);
+  RECT owed{};
+  const bool moveOwed = m_hWnd && platform::WindowImageOwedRect(m_hWnd, &owed) && IntersectRect(&owed, &owed, &area);
   if (GetViewDC()) platform::ScrollDC(GetViewDC(), dx, dy, &area, &area, nullptr);
   FlushImage(&area);
+  if (moveOwed) {
+    const RECT shifted{owed.left + dx, owed.top + dy, owed.right + dx, owed.bottom + dy};
+    RECT moved{};
+    if (IntersectRect(&moved, &shifted, &area)) InvalidateClient(&moved);
+  }
   if (dy != 0) {
     const int h = std::min(std::abs(dy), static_cast<int>(area.bottom - area.top));
     const RECT strip = dy > 0 ? RECT{area.left, area.top, area.right, area.top + h}

@@ -60,8 +60,10 @@ bool PointInRect(const RECT& rect, POINT point) {
 
 // ---- Status texts --------------------------------------------------------------------------------
 
+// The status bar (or the caption message) is the active pane's: the other panes of a split
+// document repaint and are laid out too, and must not leave their carets there.
 void CEditView::ShowCaretPosition() {
-  if (!m_bDrawSWITCH || !m_pcEditDoc || !m_pEditWnd) return;
+  if (!m_bDrawSWITCH || !m_pcEditDoc || !m_pEditWnd || !IsActivePane()) return;
   CDocLineMgr& lines = m_pcEditDoc->m_cDocLineMgr;
   const DocPoint caret = ToDocPoint(Layout(), m_nCaretPosX, m_nCaretPosY);
   int line = m_nCaretPosY + 1;
@@ -121,7 +123,7 @@ void CEditView::ShowCaretPosition() {
 }
 
 void CEditView::ShowSelectionSize() {
-  if (!m_pEditWnd || !m_pEditWnd->HasStatusBar()) return;
+  if (!m_pEditWnd || !m_pEditWnd->HasStatusBar() || !IsActivePane()) return;
   if (!m_pcEditDoc || !IsTextSelected()) {
     m_pEditWnd->SetStatusText(0, "");
     return;

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <memory>
+#include <tuple>
 
 #include <string>
 #include <vector>
 
 #include "platform/text/sjis_literal.h"
 #include "platform/desktop/url_opener.h"
+#include "platform/window/menu.h"
+#include "tests/platform/png_fixture.h"
 #include "platform/window/window_qt.h"
 #include "tests/platform/recording_window.h"
 
@@ -112,6 +116,58 @@ TEST_F(PopupMenuTest, TheShownMenuCarriesIdsAndPostsNothing) {
   shown->actions().front()->trigger();
   PumpTranslated();
   EXPECT_TRUE(platform_test::SeenBy(windows.child, [](UINT m) { return m == WM_COMMAND; }).empty());
+}
+
+// A radio item's check shows as the choice of a group (the toolkit draws that mark only for an
+// action of an exclusive group); a plain check stays a check of its own.
+TEST_F(PopupMenuTest, ARadioCheckIsTheChoiceOfAGroup) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING | MFT_RADIOCHECK, 20, "one");
+  AppendMenu(menu, MF_STRING | MFT_RADIOCHECK | MF_CHECKED, 21, "two");
+  AppendMenu(menu, MF_STRING | MF_CHECKED, 22, "ticked");
+  EXPECT_EQ(GetMenuState(menu, 21, MF_BYCOMMAND) & (MFT_RADIOCHECK | MF_CHECKED), MFT_RADIOCHECK | MF_CHECKED);
+  std::unique_ptr<QMenu> shown(MakePopupQMenu(menu, *TopWindowFromHandle(windows.child)));
+  const QList<QAction*> actions = shown->actions();
+  ASSERT_EQ(actions.size(), 3);
+  const QActionGroup* group = actions[1]->actionGroup();
+  ASSERT_NE(group, nullptr) << "the checked radio item belongs to a group";
+  EXPECT_TRUE(group->isExclusive());
+  EXPECT_TRUE(actions[1]->isCheckable() && actions[1]->isChecked());
+  EXPECT_EQ(actions[0]->actionGroup(), group);
+  EXPECT_FALSE(actions[0]->isChecked());
+  EXPECT_EQ(actions[2]->actionGroup(), nullptr);
+  EXPECT_TRUE(actions[2]->isChecked());
+  shown.reset();
+  DestroyMenu(menu);
+}
+
+// An icon becomes a menu icon at the menu's size, what it does not cover left transparent.
+TEST(MenuIconOfTest, ScalesTheIconAndKeepsItsTransparency) {
+  QImage picture(32, 32, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 16; ++x) picture.setPixel(x, y, qRgb(0xC0, 0x10, 0x20));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "PNG"));
+  const std::string file(bytes.constData(), static_cast<size_t>(bytes.size()));
+  ASSERT_TRUE(RegisterIconResource("#menu-icon-test", platform_test::Bytes(file)));
+  const HICON icon = LoadIcon(nullptr, "#menu-icon-test");
+  ASSERT_NE(icon, nullptr);
+  MenuIcon out;
+  ASSERT_TRUE(MenuIconOf(icon, out));
+  for (const auto& [x, y, transparent] : {std::tuple{0, 0, false}, {6, 9, false}, {9, 9, true}, {15, 15, true}}) {
+    const size_t i = static_cast<size_t>(y * 16 + x);
+    EXPECT_EQ(out.transparent[i], transparent) << x << "," << y;
+    if (!transparent) {
+      EXPECT_EQ(out.pixels[i], 0xC01020u) << x << "," << y;
+    }
+  }
+  MenuIcon untouched;
+  untouched.pixels.fill(7);
+  EXPECT_FALSE(MenuIconOf(nullptr, untouched));
+  EXPECT_EQ(untouched.pixels[0], 7u);
 }
 
 TEST(UrlOpenerTest, AddressesReachTheOpenerWhole) {

@@ -213,6 +213,27 @@ TEST_F(WindowStateTest, ShowingCommandsThatActivateTakeTheActivation) {
   DestroyWindow(owner);
 }
 
+// A child window is no window of its own to activate: showing one in a window behind the active
+// one leaves the activation where it was (a bar opened in every window at once would otherwise
+// bring each window forward in turn).
+TEST_F(WindowStateTest, ShowingAChildWindowLeavesTheActivation) {
+  HWND behind = Make("behind");
+  HWND front = Make("front");
+  ShowWindow(behind, SW_SHOW);
+  ShowWindow(front, SW_SHOW);
+  SetForegroundWindow(front);
+  PumpFor(std::chrono::milliseconds(20));
+  if (GetActiveWindow() != front) GTEST_SKIP() << "this platform does not activate windows";
+  HWND child = CreateWindowEx(0, platform_test::RecordingClass(), "child", WS_CHILD, 0, 0, 50, 20, behind, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  made.push_back(child);
+  ShowWindow(child, SW_SHOW);
+  PumpFor(std::chrono::milliseconds(20));
+  EXPECT_TRUE(IsWindowVisible(child));
+  EXPECT_EQ(GetActiveWindow(), front);
+}
+
 TEST_F(WindowStateTest, ShowStatesTheWindowGoesInto) {
   struct Case {
     const char* name;

@@ -191,6 +191,62 @@ TEST_F(PropCommonOptionsTest, RadiosAndBitsKeepWhatTheyDoNotShow) {
   EXPECT_EQ(copy().bBackUpType2_Opt2, 0x70009);
 }
 
+// The lock a file is opened with is what the checked radio says: 0x10 keeps others from reading
+// and writing it, 0x20 only from writing (the file's properties say the same of each).
+TEST_F(PropCommonOptionsTest, TheLockRadiosSayWhatTheyStore) {
+  struct Case {
+    const char* name;
+    int32_t mode;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"no lock", 0, "しない(&N)"_sj},
+      {"deny reading and writing", 0x10, "読み書きを禁止する(&R)"_sj},
+      {"deny writing, the default", 0x20, "上書きを禁止する(&W)"_sj},
+  };
+  CShareData::InitDefaults(*record);
+  EXPECT_EQ(record->Common.nFileShareMode, 0x20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    record->Common.nFileShareMode = 0;
+    std::string checked;
+    int checkedId = 0;
+    // Chosen by its label, the radio stores its mode.
+    OnPage(3, [&](HWND page) {
+      for (int id : {1069, 1070, 1071}) {
+        if (dt::Query(page, id)->text == c.label) {
+          checkedId = id;
+          EXPECT_TRUE(dt::Click(page, id));
+        }
+      }
+    });
+    ASSERT_NE(checkedId, 0) << "no radio says " << c.label;
+    EXPECT_EQ(copy().nFileShareMode, c.mode);
+    // And a stored mode shows on the radio of that label.
+    record->Common.nFileShareMode = c.mode;
+    OnPage(3, [&](HWND page) {
+      for (int id : {1069, 1070, 1071}) {
+        if (dt::Query(page, id)->check == static_cast<UINT>(BST_CHECKED)) checked = dt::Query(page, id)->text;
+      }
+    });
+    EXPECT_EQ(checked, c.label);
+  }
+}
+
+// The check stores 1 for windows that each stay in view (0 groups them behind the tabs): its
+// label says so, not the opposite.
+TEST_F(PropCommonOptionsTest, TheTabWindowsCheckSaysWhatItStores) {
+  record->Common.bDispTabWnd = 1;
+  record->Common.bDispTabWndMultiWin = 0;
+  std::string label;
+  OnPage(1, [&](HWND page) {
+    label = dt::Query(page, 1425)->text;
+    EXPECT_TRUE(dt::Click(page, 1425));
+  });
+  EXPECT_EQ(copy().bDispTabWndMultiWin, 1);
+  EXPECT_EQ(label, "ウィンドウを個別に表示(&G)"_sj);
+}
+
 TEST_F(PropCommonOptionsTest, BackupTypesShowOnTheirRadioAndAreStoredFromIt) {
   struct Row {
     int type;

@@ -19,6 +19,8 @@
 #include "editor/shell/print/printer.h"
 #include "platform/print_support/printer_test.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/dialog/dialog_test.h"
+#include "tests/editor/shell/settings/sheet_buttons.h"
 
 namespace {
 
@@ -465,6 +467,11 @@ TEST_F(EditWndBarsTest, WindowListChangesReachTheTabBar) {
   ASSERT_EQ(tabBar->listChanges.size(), 1u);
   EXPECT_EQ(tabBar->listChanges[0].first, 3u);
   EXPECT_EQ(tabBar->listChanges[0].second, 1234);
+  // A window whose tabs are off still belongs to the group the others' tabs make.
+  tabBar->Close();
+  platform::SendMessage(w->Window(), MYWM_TAB_WINDOW_NOTIFY, 5, 1235);
+  ASSERT_EQ(tabBar->listChanges.size(), 2u);
+  EXPECT_EQ(tabBar->listChanges[1].first, 5u);
 }
 
 TEST_F(EditWndBarsTest, ResizingRelaysTheBarsAndKeepsTheSizeInTheSettings) {
@@ -520,6 +527,53 @@ TEST_F(EditWndBarsTest, MenuSelectionShowsTheCommandsKeysUntilTheMenuCloses) {
   platform::SendMessage(w->Window(), WM_MENUSELECT, MAKEWPARAM(30103, 0), 0);
   platform::SendMessage(w->Window(), WM_EXITMENULOOP, 0, 0);
   EXPECT_EQ(StatusText(w->StatusBar(), 0), "");
+}
+
+// Commands that repaint every pane of a split document, the type settings' OK and a bar switched
+// on, which lay them all out again: the status bar still shows the caret of the pane the user
+// works in, not the caret of whichever pane was repainted last.
+TEST_F(EditWndBarsTest, TheStatusBarKeepsTheActivePanesCaretWhenEveryPaneRepaints) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  CEditWnd* w = Make(File("four.txt", text).c_str());
+  ASSERT_NE(w, nullptr);
+  const IDocSplitter* splitter = w->Document().Ports().splitter;
+  ASSERT_NE(splitter, nullptr);
+  platform::SendMessage(splitter->Window(), MYWM_DOSPLIT, 100, 100);
+  Pump();
+  const auto& panes = w->Document().Ports().panes;
+  ASSERT_TRUE(panes[0] && panes[1] && panes[2] && panes[3]);
+  w->Document().SetActivePane(0);
+  panes[0]->PlaceCaret(POINT{2, 9});
+  Pump();
+  const std::string line10 = "   10 行    3 桁"_sj;
+  ASSERT_EQ(StatusText(w->StatusBar(), 1), line10);
+  ASSERT_EQ(panes[3]->Caret().y, 0) << "the other panes' carets stay on the first line";
+
+  struct Step {
+    const char* name;
+    int command;
+    bool okTypeSheet;
+  };
+  const Step steps[] = {
+      {"BookmarkSet", 30970, false},
+      {"DiffReset", 30980, false},
+      {"OK in the type settings", 31111, true},
+      {"the tabs switched on", 31103, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.okTypeSheet) {
+      platform::dialog_test::SetShownHook([](HWND sheet) {
+        SheetButtons::Begin();
+        SheetButtons::Ok(sheet);
+      });
+    }
+    platform::SendMessage(w->Window(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(s.command), 0), 0);
+    platform::dialog_test::SetShownHook(nullptr);
+    Pump();
+    EXPECT_EQ(StatusText(w->StatusBar(), 1), line10);
+  }
 }
 
 }  // namespace
@@ -610,6 +664,58 @@ TEST_F(EditWndBarsTest, TheRealBarsOpenAndCloseWithTheirCommands) {
     EXPECT_EQ(record->Common.*c.setting, 0);
     EXPECT_FALSE(c.bar.IsOpen());
     EXPECT_EQ(InFrame(w->Window(), splitter).top, before.top);
+  }
+}
+
+// The tabs are one setting for all windows: switched in one window, every window shows them or
+// none does. Grouped, the other windows hide behind the one that switched them on, and show again
+// once the tabs are off; each separate, they all stay in view.
+TEST_F(EditWndBarsTest, TabsSwitchedInOneWindowShowInEveryWindow) {
+  struct Case {
+    const char* name;
+    int separate;  // bDispTabWndMultiWin
+  };
+  for (const Case& c : {Case{"grouped", 0}, Case{"separate windows", 1}}) {
+    SCOPED_TRACE(c.name);
+    record->Common.bDispTabWnd = 0;
+    record->Common.bDispTabWndMultiWin = c.separate;
+    CEditWnd* first = Make();
+    CEditWnd* second = Make();
+    CEditWnd* third = Make();
+    ASSERT_TRUE(first && second && third);
+    // Each in a place of its own; the user switches them in the active window.
+    int x = 10;
+    for (CEditWnd* w : {first, second, third}) {
+      platform::SetWindowPos(w->Window(), nullptr, x, x + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      x += 30;
+    }
+    Pump();
+    CEditWnd* front = nullptr;
+    for (CEditWnd* w : {first, second, third})
+      if (w->IsActiveWindow()) front = w;
+    ASSERT_NE(front, nullptr);
+    front->Document().HandleCommand(31103);
+    Pump();
+    EXPECT_EQ(record->Common.bDispTabWnd, 1);
+    // Grouped, the others gather in the place of the window the tabs were switched in.
+    if (!c.separate) EXPECT_EQ(record->wpSavedEditWindow.rcNormalPosition.left, Outer(front->Window()).left);
+    for (CEditWnd* w : {first, second, third}) {
+      EXPECT_TRUE(w->TabBar().IsOpen());
+      EXPECT_EQ(platform::IsWindowVisible(w->Window()) != 0, w == front || c.separate != 0);
+    }
+    auto* tabs = dynamic_cast<CTabWnd*>(&first->TabBar());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->TabCount(), 3);
+
+    front->Document().HandleCommand(31103);
+    Pump();
+    EXPECT_EQ(record->Common.bDispTabWnd, 0);
+    for (CEditWnd* w : {first, second, third}) {
+      EXPECT_FALSE(w->TabBar().IsOpen());
+      EXPECT_TRUE(platform::IsWindowVisible(w->Window())) << "no window stays hidden without tabs";
+    }
+    windows.clear();
+    Pump();
   }
 }
 

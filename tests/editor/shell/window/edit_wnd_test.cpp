@@ -387,6 +387,26 @@ TEST_F(EditWndTest, MovingAndClosingKeepThePlacementAndThePositionWhenAsked) {
   }
 }
 
+// A window the grouped tabs hid may be moved as it goes out of sight: the place every window of
+// the group takes stays where the window in view stands.
+TEST_F(EditWndTest, AHiddenWindowsMoveLeavesTheGroupsPlace) {
+  record->Common.nSaveWindowPos = 1;
+  CEditWnd* w = Make();
+  ASSERT_NE(w, nullptr);
+  const HWND hwnd = w->Window();
+  platform::SetWindowPos(hwnd, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Pump();
+  ASSERT_EQ(record->wpSavedEditWindow.rcNormalPosition.left, 40);
+  platform::ShowWindow(hwnd, SW_HIDE);
+  Pump();
+  platform::SetWindowPos(hwnd, nullptr, 140, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Pump();
+  platform::SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(140, 150));
+  EXPECT_EQ(record->wpSavedEditWindow.rcNormalPosition.left, 40);
+  EXPECT_EQ(record->wpSavedEditWindow.rcNormalPosition.top, 50);
+  EXPECT_EQ(record->Common.nWinPosX, 40);
+}
+
 TEST_F(EditWndTest, ActivePaneRequestTakesTheFirstOrTheLastVisiblePane) {
   struct Case {
     const char* name;
@@ -425,6 +445,21 @@ TEST_F(EditWndTest, FileInfoRequestFillsTheExchangeRecord) {
   std::memset(&record->ExchangeFileInfo, 0, sizeof record->ExchangeFileInfo);
   platform::SendMessage(w->Window(), MYWM_GETFILEINFO, 0, 0);
   EXPECT_EQ(std::string(record->ExchangeFileInfo.szPath), path);
+}
+
+// A window brought forward heads the window list (which tells the other windows, whose grouped
+// tabs then hide them), though the keyboard goes back to its pane without passing the frame.
+TEST_F(EditWndTest, AWindowBroughtForwardHeadsTheWindowList) {
+  CEditWnd* first = Make();
+  CEditWnd* second = Make();
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(record->EditWindowList[0].hwnd, second->WindowId());
+  platform::SendMessage(first->Window(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+  EXPECT_EQ(record->EditWindowList[0].hwnd, first->WindowId());
+  // Losing the activation changes nothing.
+  platform::SendMessage(first->Window(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  platform::SendMessage(second->Window(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  EXPECT_EQ(record->EditWindowList[0].hwnd, first->WindowId());
 }
 
 TEST_F(EditWndTest, ClosingOneOfSeveralShowsTheNextListedWindowOnlyWhenHidden) {

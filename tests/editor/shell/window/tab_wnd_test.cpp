@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "editor/foundation/settings/share_data.h"
+#include "editor/foundation/ui/system_utils.h"
+#include "editor/shell/commands/editor_icon_strip.h"
 #include "editor/shell/window/tab_wnd.h"
 #include "editor/view/pane/edit_window.h"
 #include "platform/window/gui_app.h"
@@ -260,6 +262,52 @@ TEST_F(TabWndTest, TheTabsFollowTheWindowListNotices) {
   EXPECT_EQ(Selected(), 1);  // the own window's tab
 }
 
+// A window without tabs of its own (switched on in another window, or a strip that could not be
+// made) hides, shows and comes forward with the group as a window with tabs does.
+TEST_F(TabWndTest, AWindowWithoutTabsStillFollowsTheGroup) {
+  auto fake = std::make_unique<FakeTabWindows>(*record);
+  windows = fake.get();
+  for (EditWindowId w : {kOwn, EditWindowId{0x200}, EditWindowId{0x300}}) {
+    windows->list.push_back(Entry(w, static_cast<int>(w), "w"));
+  }
+  bar = std::make_unique<CTabWnd>(owner, std::move(fake));
+  ASSERT_FALSE(bar->IsOpen());
+  const std::string hideOwn = "show 256 " + std::to_string(SW_HIDE);
+  struct Step {
+    const char* name;
+    int separate;  // bDispTabWndMultiWin
+    std::function<void()> before;
+    int code;
+    EditWindowId window;
+    std::vector<std::string> calls;
+  };
+  const Step steps[] = {
+      {"another activated: the own window hides", 0, [] {}, kTabActivated, 0x200, {hideOwn}},
+      {"itself activated: nothing", 0, [] {}, kTabActivated, kOwn, {}},
+      {"a window not listed: nothing", 0, [] {}, kTabActivated, 0x999, {}},
+      {"another added: the own window hides", 0, [] {}, kTabAdded, 0x300, {hideOwn}},
+      {"grouped by another: the own window hides", 0, [] {}, kTabGrouped, 0x200, {hideOwn}},
+      {"separate by another: shown without activation", 1, [] {}, kTabSeparate, 0x200,
+       {"show 256 " + std::to_string(SW_SHOWNOACTIVATE)}},
+      {"separate windows: another activated hides nothing", 1, [] {}, kTabActivated, 0x200, {}},
+      {"the window in view closed: the first listed comes forward", 0,
+       [&] {
+         windows->hidden = {kOwn};
+         windows->list.erase(windows->list.begin() + 1);
+       },
+       kTabRemoved, 0x200, {"activate 256", "activate 256"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    record->Common.bDispTabWndMultiWin = s.separate;
+    s.before();
+    windows->calls.clear();
+    bar->OnWindowListChanged(static_cast<WPARAM>(s.code), static_cast<LPARAM>(s.window));
+    EXPECT_EQ(windows->calls, s.calls);
+  }
+  EXPECT_FALSE(bar->IsOpen());
+}
+
 TEST_F(TabWndTest, ClosingTheWindowInViewShowsTheFirstListed) {
   CTabWnd& tabs = Open(3);
   windows->hidden = {kOwn, 0x300};
@@ -372,6 +420,63 @@ TEST_F(TabWndTest, TheTabListIsSortedAndShowsTheChosenWindow) {
   EXPECT_EQ(items, (std::vector<std::pair<UINT, std::string>>{{101, "alpha"}, {102, "alpha"}, {100, "zeta"}}));
   EXPECT_EQ(checked, (std::vector<bool>{false, false, true}));
   EXPECT_EQ(windows->calls, (std::vector<std::string>{"activate 768"}));
+}
+
+// With the tabs' icons on, each item of the tab list shows its tab's icon (the program's for a
+// window without a file, the grep icon for a grep window); the current tab is marked as the
+// choice of a group. Without the icons the items are plain texts.
+TEST_F(TabWndTest, TheTabListShowsTheTabsIconsAndARadioOnTheCurrentTab) {
+  RegisterEditorAppIcon();
+  record->Common.bDispTabIcon = 1;
+  record->Common.bSortTabList = 0;
+  CTabWnd& tabs = Open(3);
+  windows->list[1].szFilePath[0] = '\0';
+  windows->list[2].szFilePath[0] = '\0';
+  windows->list[2].bGrepWindow = 1;
+  tabs.OnWindowListChanged(kTabReordered, 0);
+
+  platform::MenuIcon appIcon, grepIcon;
+  ASSERT_TRUE(platform::MenuIconOf(LoadIconFile(nullptr, 230, nullptr, true), appIcon));
+  ASSERT_TRUE(platform::MenuIconOf(LoadIconFile(nullptr, 240, nullptr, true), grepIcon));
+  ASSERT_NE(appIcon.pixels, grepIcon.pixels);
+
+  struct Item {
+    UINT flags;
+    std::shared_ptr<const platform::MenuIcon> icon;
+  };
+  const auto shownItems = [&] {
+    std::vector<Item> items;
+    const platform::PopupMenuHook previous = platform::SetPopupMenuHook([&](HMENU menu, POINT) -> UINT {
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        platform::MenuItemInfo info;
+        GetMenuItemInfoAt(menu, i, info);
+        items.push_back(Item{info.flags, info.icon});
+      }
+      return 0;
+    });
+    tabs.TrackTabListMenu(10, 10, false);
+    platform::SetPopupMenuHook(previous);
+    return items;
+  };
+
+  const std::vector<Item> items = shownItems();
+  ASSERT_EQ(items.size(), 3u);
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].flags & MFT_RADIOCHECK, MFT_RADIOCHECK);
+    EXPECT_EQ((items[i].flags & MF_CHECKED) != 0, i == 0) << "the own window's tab is the current one";
+    EXPECT_NE(items[i].flags & MF_OWNERDRAW, 0u) << "the item shows an icon";
+    ASSERT_NE(items[i].icon, nullptr);
+  }
+  EXPECT_EQ(items[1].icon->pixels, appIcon.pixels) << "a window without a file: the program's icon";
+  EXPECT_EQ(items[2].icon->pixels, grepIcon.pixels) << "a grep window: the grep icon";
+
+  record->Common.bDispTabIcon = 0;
+  tabs.OnWindowListChanged(kTabReordered, 0);
+  for (const Item& item : shownItems()) {
+    EXPECT_EQ(item.flags & MF_OWNERDRAW, 0u);
+    EXPECT_EQ(item.icon, nullptr);
+  }
 }
 
 TEST_F(TabWndTest, TipsNameTheFileTheGrepKeyOrTheOutputWindow) {

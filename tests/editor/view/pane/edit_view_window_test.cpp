@@ -1,5 +1,7 @@
 // The pane window: what Create makes, sizes the pane ignores, and the right-click menu through the
 // menu hook.
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -138,6 +140,40 @@ TEST_F(PaneWindowTest, AWindowGrownBackShowsThePaneAsBefore) {
   ASSERT_EQ(view->GetViewImage()->Width(), kWidth);
   EXPECT_FALSE(platform::WindowImageOwesPaint(view->Window(), nullptr));
   EXPECT_TRUE(Snapshot() == before);
+}
+
+// Text added at the end of a pane scrolled to its end, as another process's output arrives: the
+// pane shows what a fresh paint of it shows, also when its window is out of sight meanwhile (the
+// toolkit then paints nothing until it shows again, while the pane's image scrolls on).
+TEST_F(PaneWindowTest, TextAddedAtTheEndDrawsAsAFreshPaint) {
+  struct Case {
+    const char* name;
+    bool outOfSight;
+  };
+  for (const Case& c : {Case{"in sight", false}, Case{"out of sight while the text comes", true}}) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+    SetText(text);
+    view->RunCommand(30351, true, 0, 0, 0, 0);  // GoFileEnd
+    Pump();
+    ASSERT_GT(view->m_nViewTopLine, 0) << "the text is taller than the pane";
+    if (c.outOfSight) platform::ShowWindow(top, SW_HIDE);
+    for (const char* added : {"exit code: 2\r\n", "1\r\n2\r\n3\r\n4\r\n5\r\n", "exit code: 0\r\n"}) {
+      view->RunCommand(cmd::kAddTail, true, reinterpret_cast<LPARAM>(added), static_cast<LPARAM>(strlen(added)), 0, 0);
+      view->RunCommand(30351, true, 0, 0, 0, 0);
+    }
+    if (c.outOfSight) platform::ShowWindow(top, SW_SHOW);
+    Pump();
+    ASSERT_FALSE(platform::WindowImageOwesPaint(view->Window(), nullptr));
+    const std::vector<uint32_t> shown = Snapshot();
+    view->RepaintClient();
+    const std::vector<uint32_t> fresh = Snapshot();
+    const int width = view->GetViewImage()->Width();
+    const auto differs = std::mismatch(shown.begin(), shown.end(), fresh.begin());
+    EXPECT_TRUE(differs.first == shown.end())
+        << "first differing pixel row " << (differs.first - shown.begin()) / width;
+  }
 }
 
 // ---- Messages -----------------------------------------------------------------------------------
