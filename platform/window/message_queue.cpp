@@ -127,7 +127,10 @@ void ProcessToolkitEvents(QEventLoop::ProcessEventsFlags flags) {
 
 }  // namespace
 
-void QueueMessage(const MSG& msg) { Queue().messages.push_back(msg); }
+void QueueMessage(const MSG& msg) {
+  Queue().messages.push_back(msg);
+  if (IsUserInputMessage(msg.message)) NoteUserInput();
+}
 
 void QueueMessageFirst(const MSG& msg) { Queue().messages.push_front(msg); }
 

@@ -428,7 +428,11 @@ void ApplyIcon(Window& window, HICON icon);
 QImage IconImage(HICON icon);
 HMENU LoadMenuResource(std::string_view name);
 void AttachMenu(Window& window, HMENU menu);
+// Queues the message at the end; user input among them wakes the resting input timers (timer.h).
 void QueueMessage(const MSG& msg);
+// Whether a message is the user's input as SetInputTimer counts it, and the wake it gives them.
+bool IsUserInputMessage(UINT message);
+void NoteUserInput();
 // Ahead of everything waiting (GUI thread only).
 void QueueMessageFirst(const MSG& msg);
 void DropQueuedMessages(HWND hwnd);
