@@ -6,6 +6,7 @@
 
 #include "editor/foundation/text/show_message_box.h"
 #include "editor/script_macros/script_command_runner.h"
+#include "editor/script_macros/script_job.h"
 #include "editor/script_macros/script_methods.h"
 #include "editor/script_macros/script_module_abi.h"
 #include "editor/script_macros/script_names.h"
@@ -13,7 +14,6 @@
 #include "editor/view/macros/macro_function.h"
 #include "editor/view/pane/edit_view.h"
 #include "platform/system/dynlib.h"
-#include "platform/core/quit_signal.h"
 #include "platform/text/sjis.h"
 #include "platform/text/sjis_literal.h"
 
@@ -39,6 +39,7 @@ TovaraRunScriptFn EngineEntry() {
 
 struct HostContext {
   CEditView* pane;
+  CScriptJob* job;
   std::u16string answer;  // the text of the last call's result
 };
 
@@ -68,9 +69,8 @@ MacroValue FunctionArgument(const TovaraScriptValue& value) {
 
 int32_t Lookup(void*, const char16_t* name, size_t length) { return FindScriptMethod({name, length}); }
 
-void Call(void* context, int32_t index, const TovaraScriptValue* args, int32_t argc, TovaraScriptResult* result) {
-  HostContext& host = *static_cast<HostContext*>(context);
-  *result = {kScriptResultNone, 0, nullptr, 0};
+void CallOnGui(HostContext& host, int32_t index, const TovaraScriptValue* args, int32_t argc,
+               TovaraScriptResult* result) {
   const std::span<const ScriptMethod> methods = ScriptMethods();
   if (index < 0 || static_cast<size_t>(index) >= methods.size()) return;
   const ScriptMethod& method = methods[static_cast<size_t>(index)];
@@ -100,10 +100,21 @@ void Call(void* context, int32_t index, const TovaraScriptValue* args, int32_t a
   }
 }
 
-void Report(void* context, const char16_t* message, size_t messageLength, const char16_t* name, size_t nameLength) {
-  ReportScriptError(static_cast<HostContext*>(context)->pane, Utf16ToSjis({message, messageLength}),
-                    Utf16ToSjis({name, nameLength}));
+// The script's thread asks; the GUI thread runs the call.
+void Call(void* context, int32_t index, const TovaraScriptValue* args, int32_t argc, TovaraScriptResult* result) {
+  HostContext& host = *static_cast<HostContext*>(context);
+  *result = {kScriptResultNone, 0, nullptr, 0};
+  host.job->OnGui([&] { CallOnGui(host, index, args, argc, result); });
 }
+
+void Report(void* context, const char16_t* message, size_t messageLength, const char16_t* name, size_t nameLength) {
+  HostContext& host = *static_cast<HostContext*>(context);
+  host.job->OnGui([&] {
+    ReportScriptError(host.pane, Utf16ToSjis({message, messageLength}), Utf16ToSjis({name, nameLength}));
+  });
+}
+
+int32_t StopRequested(void* context) { return static_cast<HostContext*>(context)->job->StopRequested() ? 1 : 0; }
 
 }  // namespace
 
@@ -113,7 +124,7 @@ void ReportScriptError(CEditView* pane, std::string_view message, std::string_vi
   ShowMessageBox(pane ? pane->m_hWnd : nullptr, MB_OK | MB_ICONSTOP, title.c_str(), "%s", text.c_str());
 }
 
-bool CScriptEngineClient::Run(std::u16string_view source) {
+bool CScriptEngineClient::Run(std::u16string_view source, std::string_view name) {
   const TovaraRunScriptFn run = EngineEntry();
   if (!run) {
     ReportScriptError(m_pane, kScriptEngineNotCreated, "WSH");
@@ -123,7 +134,8 @@ bool CScriptEngineClient::Run(std::u16string_view source) {
   std::vector<TovaraScriptSpelling> table;
   table.reserve(spellings.size());
   for (const MethodSpelling& s : spellings) table.push_back({s.spelling.data(), s.spelling.size(), s.method});
-  HostContext context{m_pane, {}};
+  CScriptJob job(m_pane ? m_pane->m_hWnd : nullptr, name);
+  HostContext context{m_pane, &job, {}};
   const TovaraScriptHost host{kScriptModuleVersion,
                               &context,
                               static_cast<int32_t>(ScriptMethods().size()),
@@ -132,8 +144,8 @@ bool CScriptEngineClient::Run(std::u16string_view source) {
                               &Lookup,
                               &Call,
                               &Report,
-                              &platform::QuitSignalCount};
-  const int32_t ended = run(&host, source.data(), source.size());
+                              &StopRequested};
+  const int32_t ended = job.Run([&] { return run(&host, source.data(), source.size()); });
   if (ended < 0) ReportScriptError(m_pane, kScriptEngineNotCreated, "WSH");
   return ended == 1;
 }

@@ -6,9 +6,10 @@
 // the first script runs and kept from then on; without it a script says that its engine cannot be
 // made.
 //
-// A script that never ends holds the window, as any macro would; a quit signal (SIGINT, SIGTERM)
-// interrupts it from a watching thread, and the window's normal close, with its question about
-// unsaved text, follows once the loop runs again.
+// The script runs on a thread of its own while the GUI thread serves its calls (script_job.h): one
+// that runs longer than a second can be stopped from the cancel dialog, and the window stays open.
+// A quit signal (SIGINT, SIGTERM) stops it too, and the window's normal close, with its question
+// about unsaved text, follows once the loop runs again.
 #pragma once
 
 #include <string>
@@ -20,9 +21,9 @@ class CScriptEngineClient {
  public:
   explicit CScriptEngineClient(CEditView* pane) : m_pane(pane) {}
 
-  // Runs the whole source; false when the script ended on an error (told in a box), was
-  // interrupted, or its engine could not be made (told too).
-  bool Run(std::u16string_view source);
+  // Runs the whole source, named in the cancel dialog by the name; false when the script ended on
+  // an error (told in a box), was interrupted, or its engine could not be made (told too).
+  bool Run(std::u16string_view source, std::string_view name);
 
  private:
   CEditView* m_pane;

@@ -47,6 +47,8 @@ bool CScriptMacroManager::LoadFile(HINSTANCE, const char* pszPath) {
     if (static_cast<int64_t>(bytes.size()) > kMaxSourceBytes) return false;
   }
   m_source = SjisToUtf16(bytes);
+  const std::string_view path(pszPath);
+  m_name = path.substr(path.find_last_of('/') + 1);
   m_nReady = true;
   return true;
 }
@@ -57,7 +59,7 @@ void CScriptMacroManager::Execute(CEditView* pcEditView) {
     return;
   }
   CScriptEngineClient client(pcEditView);
-  client.Run(m_source);
+  client.Run(m_source, m_name);
   if (pcEditView) pcEditView->UpdateCaret();
 }
 

@@ -26,6 +26,7 @@ class CScriptMacroManager : public CMacroManagerBase {
  private:
   std::string m_engineName;  // the language's engine, "JavaScript" or "VBScript"
   std::u16string m_source;
+  std::string m_name;  // the file's name, which the cancel dialog shows
 };
 
 // The language's engine name of a lower-case extension; null when no language has it.

@@ -3,7 +3,9 @@
 // its own; the editor, and the game that carries it, load it only when a script macro first runs.
 //
 // The editor hands the module one run: the source, and a host table through which the script's
-// "Editor" reaches the editor's commands and functions and through which errors are told. Texts are
+// "Editor" reaches the editor's commands and functions and through which errors are told. The run
+// may be on a thread of its own: the host's functions may be called from it, and stopRequested
+// from a thread the module starts besides. Texts are
 // UTF-16 on both sides; the editor converts to and from Shift-JIS. Nothing allocated on one side is
 // freed on the other: what a host function hands back stays the editor's and is valid until the
 // next call into the host.
@@ -15,7 +17,7 @@
 extern "C" {
 
 // Raised when the table's layout changes; a module of another version runs nothing.
-inline constexpr uint32_t kScriptModuleVersion = 1;
+inline constexpr uint32_t kScriptModuleVersion = 2;
 inline constexpr char kScriptModuleEntry[] = "TovaraRunScript";
 
 enum TovaraScriptValueType : int32_t {
@@ -68,8 +70,9 @@ struct TovaraScriptHost {
   // Tells the user of a failure: the message, titled with the error's name.
   void (*report)(void* context, const char16_t* message, size_t messageLength, const char16_t* name,
                  size_t nameLength);
-  // The number of quit signals the process has had; a change interrupts the script.
-  unsigned (*quitSignalCount)();
+  // Nonzero once the script must stop (a quit signal, the user's cancel): the module interrupts
+  // it. Called from a thread of the module's own while the script runs.
+  int32_t (*stopRequested)(void* context);
 };
 
 // Runs the whole source; 1 when it ended normally, 0 when it ended on an error (told through the

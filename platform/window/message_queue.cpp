@@ -148,6 +148,7 @@ void ProcessToolkitEvents(QEventLoop::ProcessEventsFlags flags) {
 
 void QueueMessage(const MSG& msg, std::optional<ModifierKeys> modifiers) {
   Queue().messages.push_back({msg, modifiers});
+  if (IsUserInputMessage(msg.message)) NoteUserInput();
 }
 
 void QueueMessageFirst(const MSG& msg, std::optional<ModifierKeys> modifiers) {

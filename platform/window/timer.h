@@ -10,8 +10,18 @@
 //   count), otherwise to the window procedure.
 // - KillTimer stops the timer and drops its waiting WM_TIMER, so none arrives after it; false for a
 //   timer that is not running. A destroyed window's timers end with it.
+// - SetInputTimer starts the same kind of timer, except that it rests while the user does nothing:
+//   the period end that makes quietPeriods (at least 1) in a row with no user input queued stops it
+//   without a WM_TIMER, and the next user input (keyboard, mouse, input method, WM_COMMAND,
+//   WM_SYSCOMMAND) starts it again, a whole period later. Its first period end after SetInputTimer
+//   always ticks. For state that follows what the user does, polled without waking a program that
+//   waits for input.
+// - TickingTimers lists the timers that tick now (resting ones left out), for tests and checks of
+//   how often an idle window wakes.
 // - On the GUI thread only; elsewhere SetTimer gives 0 and KillTimer false.
 #pragma once
+
+#include <vector>
 
 #include "platform/window/window.h"
 
@@ -21,6 +31,14 @@ using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount
 namespace platform {
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+UINT_PTR SetInputTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, UINT quietPeriods = 1);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+struct TickingTimer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT elapse;  // milliseconds, after the 10 ms floor
+};
+std::vector<TickingTimer> TickingTimers();
 
 }  // namespace platform

@@ -432,8 +432,12 @@ void ApplyIcon(Window& window, HICON icon);
 QImage IconImage(HICON icon);
 HMENU LoadMenuResource(std::string_view name);
 void AttachMenu(Window& window, HMENU menu);
-// A key's message carries the modifiers heard with it (platform/window/modifier_keys.h).
+// A key's message carries the modifiers heard with it (platform/window/modifier_keys.h); user input
+// among the messages wakes the resting input timers (timer.h).
 void QueueMessage(const MSG& msg, std::optional<ModifierKeys> modifiers = std::nullopt);
+// Whether a message is the user's input as SetInputTimer counts it, and the wake it gives them.
+bool IsUserInputMessage(UINT message);
+void NoteUserInput();
 // Ahead of everything waiting (GUI thread only).
 void QueueMessageFirst(const MSG& msg, std::optional<ModifierKeys> modifiers = std::nullopt);
 void DropQueuedMessages(HWND hwnd);

@@ -7,6 +7,7 @@
 #include "editor/foundation/settings/regexp_dll.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/editor_path.h"
+#include "editor/foundation/ui/message_pump.h"
 #include "platform/window/beep.h"
 #include "platform/input/clipboard.h"
 #include "platform/dialog/dialog.h"
@@ -18,20 +19,7 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/desktop/win_help.h"
 
-bool PumpPendingMessages(HWND hwndDlgCancel) {
-  MSG msg;
-  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // Taking the quit would leave the program running once the job ends.
-      platform::PostQuitMessage(static_cast<int>(msg.wParam));
-      return false;
-    }
-    if (hwndDlgCancel && platform::IsDialogMessage(hwndDlgCancel, &msg)) continue;
-    platform::TranslateMessage(&msg);
-    platform::DispatchMessage(&msg);
-  }
-  return true;
-}
+bool PumpPendingMessages(HWND hwndDlgCancel) { return PumpPendingMessagesTakingAside(hwndDlgCancel, nullptr); }
 
 bool SelectFolderDialog(HWND hwndOwner, const char* pszTitle, const char* pszInitialFolder, std::string& folder) {
   std::string initial = pszInitialFolder ? pszInitialFolder : "";

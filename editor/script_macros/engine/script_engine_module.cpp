@@ -58,13 +58,14 @@ QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Watches for a quit signal while the script runs and interrupts the engine when one comes.
-class QuitWatch {
+// Watches for the host's stop request while the script runs and interrupts the engine when one
+// comes: a script that never ends calls nothing that could notice it.
+class StopWatch {
  public:
-  QuitWatch(QJSEngine& engine, unsigned (*count)()) : m_engine(engine), m_count(count), m_start(count()) {
+  explicit StopWatch(QJSEngine& engine, const TovaraScriptHost& host) : m_engine(engine), m_host(host) {
     m_thread = std::thread([this] { Watch(); });
   }
-  ~QuitWatch() {
+  ~StopWatch() {
     {
       std::lock_guard lock(m_mutex);
       m_done = true;
@@ -72,8 +73,8 @@ class QuitWatch {
     m_wake.notify_one();
     m_thread.join();
   }
-  QuitWatch(const QuitWatch&) = delete;
-  QuitWatch& operator=(const QuitWatch&) = delete;
+  StopWatch(const StopWatch&) = delete;
+  StopWatch& operator=(const StopWatch&) = delete;
 
   bool Fired() const { return m_fired.load(); }
 
@@ -81,7 +82,7 @@ class QuitWatch {
   void Watch() {
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
-      if (m_count() != m_start) {
+      if (m_host.stopRequested(m_host.context) != 0) {
         m_fired.store(true);
         m_engine.setInterrupted(true);
         return;
@@ -90,8 +91,7 @@ class QuitWatch {
   }
 
   QJSEngine& m_engine;
-  unsigned (*const m_count)();
-  const unsigned m_start;
+  const TovaraScriptHost& m_host;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   bool m_done = false;
@@ -142,7 +142,7 @@ bool Run(const TovaraScriptHost& host, std::u16string_view source) {
   QJSValue result;
   bool interrupted = false;
   {
-    QuitWatch watch(engine, host.quitSignalCount);
+    StopWatch watch(engine, host);
     result = engine.evaluate(program, kScriptFile, 1, &trace);
     interrupted = watch.Fired();
   }

@@ -564,7 +564,8 @@ void CEditWnd::StartTimer(bool on) {
     platform::KillTimer(m_hWnd, kToolbarTimer);
     return;
   }
-  if (!platform::SetTimer(m_hWnd, kToolbarTimer, 300, nullptr)) {
+  // The buttons' states change only with what the user does: an idle window is not woken for them.
+  if (!platform::SetInputTimer(m_hWnd, kToolbarTimer, 300, nullptr)) {
     ShowMessageBox(m_hWnd, MB_OK | MB_ICONWARNING, kEditorCaption, "%s", kTimerText);
   }
 }

@@ -108,7 +108,9 @@ void CFuncKeyWnd::Open(bool start) {
     m_nCurrentKeyState = -1;
     return;
   }
-  if (!platform::SetTimer(m_hWnd, kFuncKeyTimer, 100, nullptr)) {
+  // Modifiers and commands change only with the user's input; five quiet ticks cover the
+  // enabled states' refresh, which comes every fourth tick.
+  if (!platform::SetInputTimer(m_hWnd, kFuncKeyTimer, 100, nullptr, 5)) {
     ShowMessageBox(m_hWnd, MB_OK | MB_ICONWARNING, "tovara", "%s",
                    "CFuncKeyWnd::Open()\nタイマーが起動できません。\nシステムリソースが不足しているのかもしれません。"_sj);
   }

@@ -40,6 +40,15 @@ void EditViewTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD) {
   if (CEditView* pane = PaneOf(hwnd)) pane->OnTimer();
 }
 
+// What the timer does (the keyword tip, a drag's scrolling) follows the user's input: it rests
+// once the tip's delay has passed with no input, so that an idle window is not woken 32 times a
+// second for each of its panes.
+bool StartPaneTimer(HWND hwnd) {
+  constexpr UINT kQuietPeriods = kTipDelayMs / CEditView::kTimerInterval + 3;
+  return platform::SetInputTimer(hwnd, CEditView::kTimerId, CEditView::kTimerInterval, EditViewTimerProc,
+                                 kQuietPeriods) != 0;
+}
+
 }  // namespace
 
 // What the input method asks of the pane window: the caret's cell, the pane's font, the text around
@@ -170,7 +179,7 @@ int CEditView::Create(HINSTANCE hInstance, HWND hwndParent, CEditDoc* pcEditDoc,
   if (bShow) platform::ShowWindow(m_hWnd, SW_SHOW);
   RepaintAll();
 
-  if (!platform::SetTimer(m_hWnd, kTimerId, kTimerInterval, EditViewTimerProc)) {
+  if (!StartPaneTimer(m_hWnd)) {
     ShowMessageBox(
         m_hWnd, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, "tovara", "%s",
         "CEditView::Create()\nタイマーが起動できません。\nシステムリソースが不足しているのかもしれません。"_sj);
@@ -374,7 +383,9 @@ LRESULT CEditView::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPa
 void CEditView::OnTimer() {
   if (m_bDragSource) return;
   if (m_bBeginSelect) {
-    // A drag held outside the pane keeps the selection growing and the text scrolling.
+    // A drag held outside the pane keeps the selection growing and the text scrolling, with no
+    // input to keep the timer awake.
+    if (m_hWnd) StartPaneTimer(m_hWnd);
     if (m_hWnd && !IsMouseInPane()) HandleMouseMove(0, m_ptMouseRollPos.x, m_ptMouseRollPos.y);
     return;
   }

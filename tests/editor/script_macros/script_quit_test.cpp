@@ -1,5 +1,5 @@
-// A script that never ends holds its window until a quit signal interrupts it; the window's normal
-// close, with its question about unsaved text, follows.
+// A quit signal interrupts a script that never ends, before its cancel dialog has shown; the
+// window's normal close, with its question about unsaved text, follows.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -7,33 +7,23 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
-#include "editor/script_macros/script_macro_mgr.h"
-#include "editor/shell/window/edit_wnd_fixture.h"
-#include "editor/view/macros/macro_manager_factory.h"
+#include "editor/foundation/message_box_capture.h"
+#include "editor/script_macros/script_slot_fixture.h"
 #include "platform/core/quit_signal.h"
 #include "platform/text/sjis_literal.h"
 
 namespace {
 
-class ScriptQuitTest : public EditWndFixture {};
+class ScriptQuitTest : public ScriptSlotFixture {};
 
 TEST_F(ScriptQuitTest, AQuitSignalInterruptsAnEndlessScriptAndTheCloseQuestionFollows) {
   platform::InstallQuitSignals();
-  InstallMacroEngine(MacroEngineKind::kScript, &ScriptMacroEngine);
-  CEditWnd* w = Make();
+  CEditWnd* w = MakeWithScript("InsText('unsaved');\nwhile (true) {}\n");
   ASSERT_NE(w, nullptr);
-  std::snprintf(record->szMACROFOLDER, sizeof record->szMACROFOLDER, "%s/", folder.c_str());
-  std::snprintf(record->MacroSlots[0].File, sizeof record->MacroSlots[0].File, "endless.js");
-  File("endless.js", "InsText('unsaved');\nwhile (true) {}\n");
-
-  std::vector<platform::MessageBoxRequest> asked;
-  const platform::MessageBoxHook fixtureBoxes = platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
-    asked.push_back(r);
-    return IDCANCEL;  // keep the window: the question is what the test looks for
-  });
+  MessageBoxCapture boxes(IDCANCEL);  // Cancel keeps the window at its close question
+  const std::vector<platform::MessageBoxRequest>& asked = boxes.requests;
   const HWND hwnd = w->Window();
   auto previous = platform::SetQuitSignalCallback([hwnd] { platform::PostMessage(hwnd, WM_CLOSE, 0, 0); });
 
@@ -45,7 +35,7 @@ TEST_F(ScriptQuitTest, AQuitSignalInterruptsAnEndlessScriptAndTheCloseQuestionFo
       if (!over.load()) ::kill(::getpid(), SIGTERM);
     }
   });
-  platform::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(31600u, 0), 0);  // run slot 0
+  RunSlot(hwnd);
   over.store(true);
   signaller.join();
   EXPECT_TRUE(asked.empty()) << "an interrupted script is no error";
@@ -53,7 +43,6 @@ TEST_F(ScriptQuitTest, AQuitSignalInterruptsAnEndlessScriptAndTheCloseQuestionFo
   Pump();
   Pump();
   platform::SetQuitSignalCallback(std::move(previous));
-  platform::SetMessageBoxHook(fixtureBoxes);
   platform::ClearQuitSignal();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked[0].text.find("は変更されています。 閉じる前に保存しますか？"_sj), std::string::npos) << asked[0].text;

@@ -1,5 +1,6 @@
 #include "platform/window/timer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -154,6 +155,72 @@ TEST_F(TimerTest, NoWindowNoIdOrADestroyedWindowHasNoTimer) {
   std::this_thread::sleep_for(milliseconds(40));
   Pump();
   EXPECT_TRUE(windowTicks.empty());
+}
+
+bool IsTicking(HWND hwnd, UINT_PTR id) {
+  for (const TickingTimer& t : TickingTimers())
+    if (t.hwnd == hwnd && t.id == id) return true;
+  return false;
+}
+
+TEST_F(TimerTest, TickingTimersListsRunningTimersWithTheirPeriod) {
+  ASSERT_TRUE(SetTimer(hwnd, 4, 3, nullptr));
+  ASSERT_TRUE(SetTimer(hwnd, 5, 500, nullptr));
+  std::vector<TickingTimer> mine;
+  for (const TickingTimer& t : TickingTimers())
+    if (t.hwnd == hwnd) mine.push_back(t);
+  ASSERT_EQ(mine.size(), 2u);
+  EXPECT_EQ(mine[0].id, 4u);
+  EXPECT_EQ(mine[0].elapse, 10u) << "the floor";
+  EXPECT_EQ(mine[1].id, 5u);
+  EXPECT_EQ(mine[1].elapse, 500u);
+  KillTimer(hwnd, 4);
+  EXPECT_FALSE(IsTicking(hwnd, 4));
+}
+
+// Without input an input timer ticks once after it starts, then rests; input wakes it again.
+TEST_F(TimerTest, AnInputTimerRestsWhileTheUserDoesNothing) {
+  ASSERT_EQ(SetInputTimer(hwnd, 6, 10, nullptr), 6u);
+  ASSERT_TRUE(PumpUntil([&] { return !IsTicking(hwnd, 6); }));
+  EXPECT_EQ(windowTicks.size(), 1u) << "the first period end ticks, the idle one after it does not";
+  std::this_thread::sleep_for(milliseconds(40));
+  Pump();
+  EXPECT_EQ(windowTicks.size(), 1u);
+
+  struct Case {
+    const char* name;
+    UINT message;
+    bool wakes;
+  };
+  const Case cases[] = {
+      {"key", WM_KEYDOWN, true},     {"mouse move", WM_MOUSEMOVE, true}, {"wheel", WM_MOUSEWHEEL, true},
+      {"command", WM_COMMAND, true}, {"a timer", WM_TIMER, false},       {"a user message", WM_USER, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(IsTicking(hwnd, 6)) << c.name;
+    windowTicks.clear();
+    ASSERT_TRUE(PostMessage(hwnd, c.message, 0, 0));
+    Pump();
+    if (!c.wakes) {
+      std::this_thread::sleep_for(milliseconds(40));
+      Pump();
+      EXPECT_FALSE(IsTicking(hwnd, 6)) << c.name;
+      EXPECT_EQ(std::count_if(windowTicks.begin(), windowTicks.end(), [](const Tick& t) { return t.id == 6; }), 0)
+          << c.name;
+      continue;
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !IsTicking(hwnd, 6); })) << c.name;
+    EXPECT_EQ(std::count_if(windowTicks.begin(), windowTicks.end(), [](const Tick& t) { return t.id == 6; }), 1)
+        << c.name;
+  }
+  EXPECT_TRUE(KillTimer(hwnd, 6));
+}
+
+// A timer that waits three quiet periods ticks on two of them before it rests.
+TEST_F(TimerTest, AnInputTimerCanWaitSeveralQuietPeriodsBeforeItRests) {
+  ASSERT_TRUE(SetInputTimer(hwnd, 8, 10, nullptr, 3));
+  ASSERT_TRUE(PumpUntil([&] { return !IsTicking(hwnd, 8); }));
+  EXPECT_EQ(windowTicks.size(), 3u);
 }
 
 TEST_F(TimerTest, OffTheGuiThreadNothingStarts) {

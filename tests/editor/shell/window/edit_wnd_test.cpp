@@ -2,7 +2,10 @@
 // requests, closing among several windows, its end, and dropped files.
 #include "editor/shell/window/edit_wnd.h"
 
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "edit_wnd_fixture.h"
 #include "editor/shell/commands/menu_drawer.h"
@@ -14,6 +17,7 @@
 #include "platform/desktop/monitor.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/desktop/win_help.h"
+#include "platform/window/timer.h"
 #include "platform/window/window_tree.h"
 #include "editor/view/pane/edit_view.h"
 #include "editor/foundation/ui/system_utils.h"
@@ -712,6 +716,59 @@ TEST_F(EditWndTest, TheFrameStaysActiveWhileItsOwnDialogHasTheActivation) {
   platform::DestroyWindow(ownDialog);
   platform::DestroyWindow(othersDialog);
   Pump();
+}
+
+// How often a second the timers of the frame and of every window inside it wake the process, and
+// which they are.
+double WakesPerSecond(HWND frame, std::string* which) {
+  double wakes = 0;
+  for (const platform::TickingTimer& t : platform::TickingTimers()) {
+    HWND top = t.hwnd;
+    while (platform::GetParent(top)) top = platform::GetParent(top);
+    if (top != frame) continue;
+    wakes += 1000.0 / t.elapse;
+    *which += "timer " + std::to_string(t.id) + " every " + std::to_string(t.elapse) + " ms\n";
+  }
+  return wakes;
+}
+
+// An idle window waits for input: a moment after the user's last move only the half-second tick of
+// auto-save and the change watch still wakes it (the caret's blink is the toolkit's own). Before,
+// each of the four panes woke it 32 times a second, the function keys 10 and the toolbar 3.
+TEST_F(EditWndTest, AnIdleWindowWakesOnlyForItsHalfSecondTick) {
+  record->Common.bDispTOOLBAR = 1;
+  record->Common.bDispFUNCKEYWND = 1;
+  record->Common.bDispSTATUSBAR = 1;
+  CEditWnd* w = Make(File("a.c", "int a;\n").c_str());
+  ASSERT_NE(w, nullptr);
+  const HWND frame = w->Window();
+  const HWND pane = w->Document().Ports().panes[0]->Window();
+  platform::SendMessage(frame, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+  const auto settle = [&] {
+    std::string which;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (WakesPerSecond(frame, &which) > 2.0 && std::chrono::steady_clock::now() < limit) {
+      which.clear();
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    which.clear();
+    return WakesPerSecond(frame, &which);
+  };
+  const auto listed = [&] {
+    std::string which;
+    WakesPerSecond(frame, &which);
+    return which;
+  };
+  EXPECT_DOUBLE_EQ(settle(), 2.0) << listed();
+  EXPECT_EQ(listed(), "timer " + std::to_string(kTickTimer) + " every 500 ms\n");
+
+  // The user's input wakes what follows it, and the window falls quiet again afterwards.
+  platform::PostMessage(pane, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  Pump();
+  std::string which;
+  EXPECT_GT(WakesPerSecond(frame, &which), 2.0);
+  EXPECT_DOUBLE_EQ(settle(), 2.0) << listed();
 }
 
 // In debug mode the game shares the process: a quit it asks for while the window's loop runs is taken

@@ -1,0 +1,12 @@
+// The message pump of a long job that keeps some messages for itself: as PumpPendingMessages
+// (system_utils.h), except that a message the job's filter takes is not dispatched.
+#pragma once
+
+#include <functional>
+
+#include "platform/window/window.h"
+
+// Removes and dispatches every waiting message, one meant for the dialog (null for none) through
+// that dialog first; a message for which takeAside answers true is removed and not dispatched. True
+// once the queue is empty; a quit request ends the pump with false and is posted again.
+bool PumpPendingMessagesTakingAside(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside);

@@ -1,0 +1,116 @@
+#include "editor/script_macros/script_job.h"
+
+#include <chrono>
+#include <thread>
+
+#include "editor/foundation/ui/cancel_dialog.h"
+#include "editor/foundation/ui/message_pump.h"
+#include "platform/core/quit_signal.h"
+#include "platform/dialog/dialog.h"
+#include "platform/text/sjis_literal.h"
+#include "platform/window/window.h"
+#include "platform/window/window_tree.h"
+
+namespace {
+
+constexpr int kCancelTemplate = 191;
+constexpr int kMessageControl = 1330;
+// Shorter scripts never show the dialog: a flash of it would only startle.
+constexpr std::chrono::seconds kDialogDelay{1};
+// How often the GUI thread lets the dialog have its messages while it waits for the script.
+constexpr std::chrono::milliseconds kPumpPeriod{20};
+constexpr std::chrono::microseconds kSpin{100};
+
+HWND TopLevelOf(HWND hwnd) {
+  while (HWND parent = platform::GetParent(hwnd)) hwnd = parent;
+  return hwnd;
+}
+
+}  // namespace
+
+CScriptJob::CScriptJob(HWND pane, std::string_view name)
+    : m_pane(pane), m_frame(pane ? TopLevelOf(pane) : nullptr), m_name(name), m_quitSignals(platform::QuitSignalCount()) {}
+
+bool CScriptJob::StopRequested() const { return m_stop.load() || platform::QuitSignalCount() != m_quitSignals; }
+
+template <typename Condition, typename TimePoint>
+void CScriptJob::WaitUntil(Condition condition, TimePoint until) {
+  const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+  for (unsigned i = 1;; ++i) {
+    if (condition()) return;
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= spinEnd) break;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  std::unique_lock lock(m_mutex);
+  m_wake.wait_until(lock, until, condition);
+}
+
+bool CScriptJob::OnGui(const std::function<void()>& function) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_served = false;
+    m_request = &function;
+  }
+  m_wake.notify_all();
+  while (!m_served) WaitUntil([this] { return m_served.load(); }, std::chrono::steady_clock::now() + kPumpPeriod);
+  return m_ran;
+}
+
+void CScriptJob::Serve(const std::function<void()>& request) {
+  const bool run = !m_paneGone;
+  if (run) request();
+  m_ran = run;
+  {
+    std::lock_guard lock(m_mutex);
+    m_served = true;
+  }
+  m_wake.notify_all();
+}
+
+void CScriptJob::Pump(HWND dialog, const int& canceled) {
+  // A close request waits for the script's end: closing now would ask about the text while the
+  // script still changes it.
+  const bool quit = !PumpPendingMessagesTakingAside(dialog, [this](const MSG& msg) {
+    if (msg.message != WM_CLOSE || !m_frame || msg.hwnd != m_frame) return false;
+    m_closeAsked = true;
+    return true;
+  });
+  if (m_pane && !platform::IsWindow(m_pane)) m_paneGone = true;
+  if (quit || canceled || m_closeAsked || m_paneGone) m_stop = true;
+}
+
+int32_t CScriptJob::Run(const std::function<int32_t()>& body) {
+  int32_t result = 0;
+  std::thread worker([&] {
+    result = body();
+    {
+      std::lock_guard lock(m_mutex);
+      m_finished = true;
+    }
+    m_wake.notify_all();
+  });
+  const auto dialogAt = std::chrono::steady_clock::now() + kDialogDelay;
+  CCancelDialog cancel;
+  HWND dialog = nullptr;
+  bool pumping = false;
+  for (;;) {
+    const auto until = pumping ? std::chrono::steady_clock::now() + kPumpPeriod : dialogAt;
+    WaitUntil([this] { return m_request.load() || m_finished.load(); }, until);
+    if (const std::function<void()>* request = m_request.exchange(nullptr)) {
+      Serve(*request);
+      continue;
+    }
+    if (m_finished) break;
+    if (!pumping && std::chrono::steady_clock::now() >= dialogAt) {
+      pumping = true;
+      dialog = cancel.DoModeless(nullptr, m_frame, kCancelTemplate);
+      if (dialog) platform::SetDlgItemText(dialog, kMessageControl, ("マクロ "_sj + m_name + " を実行中です。"_sj).c_str());
+    }
+    if (pumping) Pump(dialog, cancel.m_bCanceled);
+  }
+  worker.join();
+  if (m_closeAsked && platform::IsWindow(m_frame)) platform::PostMessage(m_frame, WM_CLOSE, 0, 0);
+  return result;
+}

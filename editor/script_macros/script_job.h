@@ -1,0 +1,60 @@
+// One script run on a thread of its own, so that the GUI thread stays free to serve it and to let
+// the user stop it. The script's calls into the editor come back to the GUI thread, which runs them
+// one at a time, so the document is only ever touched there. A run longer than a second shows the
+// cancel dialog of long jobs (template 191, the macro's name in its message) over the pane's
+// window, which takes no input meanwhile; its cancel, a quit request its pump meets, a close
+// request of the window or a quit signal asks the script to stop. A close request is handed back to
+// the window once the script has stopped, so that its question about unsaved text comes after.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/core/win_types.h"
+
+class CScriptJob {
+ public:
+  // The pane's window (null without one) and the macro's name for the dialog.
+  CScriptJob(HWND pane, std::string_view name);
+  CScriptJob(const CScriptJob&) = delete;
+  CScriptJob& operator=(const CScriptJob&) = delete;
+
+  // Runs the body on the job's thread and serves its requests until it returns; its value.
+  int32_t Run(const std::function<int32_t()>& body);
+
+  // From the body's thread: runs the function on the GUI thread and waits for it. False, and the
+  // function not run, once the pane's window is gone.
+  bool OnGui(const std::function<void()>& function);
+
+  // Whether the script should stop; from any thread.
+  bool StopRequested() const;
+
+ private:
+  void Serve(const std::function<void()>& request);
+  // Waits until the condition holds or the time comes; a short spin first, since the script's next
+  // call usually follows within microseconds and a sleep and wake-up would cost it ten times more.
+  template <typename Condition, typename TimePoint>
+  void WaitUntil(Condition condition, TimePoint until);
+  // Lets the dialog and the windows have their messages; notes what asks the script to stop.
+  void Pump(HWND dialog, const int& canceled);
+
+  HWND m_pane;
+  HWND m_frame;
+  std::string m_name;
+  const unsigned m_quitSignals;
+
+  std::mutex m_mutex;  // for the waits' wake-ups; the state itself is in atomics
+  std::condition_variable m_wake;
+  std::atomic<const std::function<void()>*> m_request{nullptr};  // waiting for the GUI thread
+  std::atomic<bool> m_served{false};
+  bool m_ran = false;  // written before m_served, read after it
+  std::atomic<bool> m_finished{false};
+  bool m_paneGone = false;  // GUI thread only
+  bool m_closeAsked = false;  // GUI thread only
+  std::atomic<bool> m_stop{false};
+};
