@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../box_font_engine.h"
+#include "box_font_engine.h"
 #include "platform/window/ime_composition.h"
 #include "platform/input/input_method.h"
 #include "platform/window/presenter.h"
