@@ -1,4 +1,5 @@
-// Code detection of arbitrary bytes: the mark test and the five scores over the whole input.
+// Code detection of arbitrary bytes: the mark test and the five scores over the whole input, and
+// the early Shift-JIS answer against them.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int len = static_cast<int>(size);
   const int code = CMemory::DetectCode(bytes, len);
   if (code < kCodeSjis || code >= kCodeCount) __builtin_trap();
+  // The early answer grep asks for is the full detection's.
+  if (DetectsAsSjis(bytes, len) != (code == kCodeSjis)) __builtin_trap();
   DetectBom(bytes, len);
   CMemory m(bytes, len);
   m.AutoToSJIS();

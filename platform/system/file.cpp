@@ -58,12 +58,23 @@ bool WriteAll(int fd, const unsigned char* p, size_t n) {
   return true;
 }
 
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 }  // namespace
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
   if (this != &other) {
     Close();
     m_fd = other.m_fd;
+    m_opened = other.m_opened;
+    m_bReadBit = other.m_bReadBit;
     other.m_fd = -1;
   }
   return *this;
@@ -92,22 +103,16 @@ bool ReadOnlyFile::Open(std::string_view programPath, PathMode mode) {
     return false;
   }
   m_fd = fd;
+  m_opened = StampOf(st);
+  m_bReadBit = (st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0;
   return true;
 }
 
 bool ReadOnlyFile::Stamp(FileStamp& stamp) const {
   struct stat st;
   if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = static_cast<uint64_t>(st.st_size);
-  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  stamp = StampOf(st);
   return true;
-}
-
-bool ReadOnlyFile::HasReadBit() const {
-  struct stat st;
-  return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && (st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0;
 }
 
 bool ReadOnlyFile::IsLockedExclusively() const {
