@@ -160,6 +160,17 @@ inline int64_t EditorBenchReadAndSplit(const std::string& path, std::vector<char
   return lines;
 }
 
+// The whole file's bytes.
+inline std::string EditorBenchFileBytes(const std::string& path) {
+  std::string bytes;
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return bytes;
+  char buffer[1 << 16];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return bytes;
+}
+
 // Bytes written to a temporary file for the life of the object, and read once so that the runs
 // find them in the page cache.
 class EditorBenchFile {
@@ -168,6 +179,15 @@ class EditorBenchFile {
     char name[] = "/tmp/editor_bench_XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0) std::abort();
+    close(fd);
+    m_path = name;
+    Rewrite(bytes);
+  }
+  // The file holds these bytes again (after a tool changed it in place), read once so that it is
+  // in the page cache.
+  void Rewrite(std::string_view bytes) const {
+    const int fd = open(m_path.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0) std::abort();
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -175,7 +195,6 @@ class EditorBenchFile {
       done += static_cast<size_t>(n);
     }
     close(fd);
-    m_path = name;
     std::vector<char> buffer;
     EditorBenchReadAndSplit(m_path, buffer);
   }

@@ -1,23 +1,30 @@
 // Grep over a generated tree: RunGrep into a result document in a window-free pane, beside GNU grep
-// -rnF over the same tree in the same run (LC_ALL=C, started with posix_spawn and timed from its
-// start to its exit). The tree: the text of editor_bench_text.h, about 200 MB (VREL_BENCH_GREP_MB
-// sets the size for quicker runs), cut at line ends into 2,000 files in three folder levels,
-// written once per run into a temporary folder, read once so that every run finds it in the page
-// cache, and removed at the end. One line in about 33 carries the word "zqhit", which makes some
-// 100,000 hits in the 200 MB tree.
+// -rn over the same tree in the same run (LC_ALL=C, started with posix_spawn, its output into a
+// pipe that the benchmark reads and drops, timed from its start to its exit). Into /dev/null GNU
+// grep would stop at a file's first match, as -q does; into a pipe it produces every line, as
+// RunGrep does. The tree: the text of editor_bench_text.h, about 200 MB (VREL_BENCH_GREP_MB sets
+// the size for quicker runs), cut at line ends into 5,000 files in three folder levels, written
+// once per run into a temporary folder, read once so that every run finds it in the page cache,
+// and removed at the end. One line in about 33 carries the word "zqhit", which makes some 100,000
+// hits in the 200 MB tree.
 //
-// grep writes to /dev/null as asked, but GNU grep knows /dev/null and then stops at the first match
-// as -q would; so grep is also timed writing into a pipe that the benchmark reads and drops, which
-// makes it produce every line, as RunGrep does.
+// Each iteration runs both, one after the other. The counters are medians over the iterations,
+// each ratio with its spread (the lowest and the highest of the iterations): own_cpu_ms (the
+// processor time of RunGrep's thread) against grep_cpu_ms (grep's user and system time), own_ms
+// against grep_ms (the clock). On a shared machine the processor times are what to compare.
 //
-// Goal: a literal (code 0, output lines, style 1) no slower than grep. Reported too: code 99, case
-// ignored, a regular expression and the literal with 100,000 hits.
+// Goal: no slower than grep for a literal (code 0, output lines, style 1), a Shift-JIS literal
+// (also with code 99, each file's code detected), a regular expression and whole words. Reported
+// too: case ignored and the literal with 100,000 hits.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +42,7 @@ constexpr const char* kRareKanji = "\x8A\xBF";
 constexpr const char* kAsciiWord = "quiz";
 constexpr const char* kPlanted = "zqhit";
 constexpr int kFolders = 10;          // at the first level, each with kFolders below it
-constexpr int kFilesPerFolder = 20;  // in each second-level folder: 10 x 10 x 20 = 2,000 files
+constexpr int kFilesPerFolder = 50;  // in each second-level folder: 10 x 10 x 50 = 5,000 files
 
 size_t TreeBytes() {
   const char* mb = std::getenv("VREL_BENCH_GREP_MB");
@@ -106,22 +113,19 @@ Tree& TheTree() {
 
 struct GrepRun {
   double ms = 0;
-  long lines = 0;  // output lines (pipe only)
+  double cpuMs = 0;  // user and system time
+  long lines = 0;    // output lines
 };
 
-// grep -rn with the options given over the tree: into /dev/null, or into a pipe read and dropped.
-GrepRun Grep(const std::vector<const char*>& options, const char* pattern, bool intoPipe) {
+// grep -rn with the options given over the tree, into a pipe read and dropped.
+GrepRun Grep(const std::vector<const char*>& options, const char* pattern) {
   int out[2] = {-1, -1};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (intoPipe) {
-    if (pipe(out) != 0) std::abort();
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  }
+  if (pipe(out) != 0) std::abort();
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
   std::vector<char*> argv{const_cast<char*>("grep"), const_cast<char*>("-rn")};
   for (const char* o : options) argv.push_back(const_cast<char*>(o));
   argv.push_back(const_cast<char*>("--"));
@@ -135,70 +139,99 @@ GrepRun Grep(const std::vector<const char*>& options, const char* pattern, bool 
   if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), envp) != 0) std::abort();
   posix_spawn_file_actions_destroy(&actions);
   GrepRun run;
-  if (intoPipe) {
-    close(out[1]);
-    std::vector<char> buffer(1 << 16);
-    for (ssize_t got; (got = read(out[0], buffer.data(), buffer.size())) > 0;)
-      for (ssize_t i = 0; i < got; ++i) run.lines += buffer[static_cast<size_t>(i)] == '\n';
-    close(out[0]);
-  }
+  close(out[1]);
+  std::vector<char> buffer(1 << 16);
+  for (ssize_t got; (got = read(out[0], buffer.data(), buffer.size())) > 0;)
+    for (ssize_t i = 0; i < got; ++i) run.lines += buffer[static_cast<size_t>(i)] == '\n';
+  close(out[0]);
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) std::abort();
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) std::abort();
   run.ms = ElapsedMs(start, std::chrono::steady_clock::now());
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   return run;
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct Options {
   bool loHiCase = true;
   bool regexp = false;
   int code = 0;
+  bool wordOnly = false;
 };
 
-// Reported time: RunGrep into a new result document. Counters: its hits, grep's time into
-// /dev/null and into a pipe (with its output lines), and the ratios to both.
+double MedianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Reported time: RunGrep into a new result document. Counters: its hits and grep's lines, the
+// medians of both times, and the ratios with their spread.
 void BM_RunGrep(benchmark::State& state, const char* key, Options o, std::vector<const char*> grepOptions) {
   Tree& tree = TheTree();
   CDllLoader::SetModuleFile("BREGEXP.DLL", VREL_REGEXP_LIBRARY);
-  double own = 0, devNull = 0, piped = 0;
+  std::vector<double> own, ownCpu, grep, grepCpu, ratio, cpuRatio;
   int hits = 0;
   GrepRun g;
   for (auto _ : state) {
     EditorBenchPane pane("grep-bench", 0);
     pane.record->Common.bGrepRealTime = 0;
     pane.Show();
+    const double c0 = ThreadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
-    hits = pane.view->RunGrep(key, "*.*", tree.folder().c_str(), true, o.loHiCase, o.regexp, o.code, true, false, 1);
+    hits = pane.view->RunGrep(key, "*.*", tree.folder().c_str(), true, o.loHiCase, o.regexp, o.code, true, o.wordOnly,
+                              1);
     const auto t1 = std::chrono::steady_clock::now();
-    own += ElapsedMs(t0, t1);
-    devNull += Grep(grepOptions, key, false).ms;
-    g = Grep(grepOptions, key, true);
-    piped += g.ms;
+    const double c1 = ThreadCpuMs();
+    own.push_back(ElapsedMs(t0, t1));
+    ownCpu.push_back(c1 - c0);
+    g = Grep(grepOptions, key);
+    grep.push_back(g.ms);
+    grepCpu.push_back(g.cpuMs);
+    ratio.push_back(own.back() / g.ms);
+    cpuRatio.push_back(ownCpu.back() / g.cpuMs);
     state.SetIterationTime(ElapsedMs(t0, t1) / 1000.0);
   }
-  const double iterations = static_cast<double>(state.iterations());
   state.counters["hits"] = hits;
   state.counters["grep_lines"] = static_cast<double>(g.lines);
-  state.counters["grep_null_ms"] = devNull / iterations;
-  state.counters["grep_pipe_ms"] = piped / iterations;
-  state.counters["over_grep_null"] = own / devNull;
-  state.counters["over_grep_pipe"] = own / piped;
+  state.counters["own_ms"] = MedianOf(own);
+  state.counters["grep_ms"] = MedianOf(grep);
+  state.counters["own_cpu_ms"] = MedianOf(ownCpu);
+  state.counters["grep_cpu_ms"] = MedianOf(grepCpu);
+  state.counters["time_ratio"] = MedianOf(ratio);
+  state.counters["time_ratio_lo"] = *std::min_element(ratio.begin(), ratio.end());
+  state.counters["time_ratio_hi"] = *std::max_element(ratio.begin(), ratio.end());
+  state.counters["cpu_ratio"] = MedianOf(cpuRatio);
+  state.counters["cpu_ratio_lo"] = *std::min_element(cpuRatio.begin(), cpuRatio.end());
+  state.counters["cpu_ratio_hi"] = *std::max_element(cpuRatio.begin(), cpuRatio.end());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(tree.bytes()));
 }
 
 BENCHMARK_CAPTURE(BM_RunGrep, rare_kanji, kRareKanji, Options{}, std::vector<const char*>{"-F"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_RunGrep, ascii_word, kAsciiWord, Options{}, std::vector<const char*>{"-F"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK_CAPTURE(BM_RunGrep, rare_kanji_code_99, kRareKanji, (Options{true, false, 99}),
                   std::vector<const char*>{"-F"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK_CAPTURE(BM_RunGrep, ascii_word, kAsciiWord, Options{}, std::vector<const char*>{"-F"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK_CAPTURE(BM_RunGrep, regexp, "qu[a-z]z", (Options{true, true, 0}), std::vector<const char*>{"-E"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK_CAPTURE(BM_RunGrep, regexp_kanji, "[a-z] ?\x8A\xBF", (Options{true, true, 0}), std::vector<const char*>{"-E"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK_CAPTURE(BM_RunGrep, whole_word, kAsciiWord, (Options{true, false, 0, true}),
+                  std::vector<const char*>{"-F", "-w"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK_CAPTURE(BM_RunGrep, ascii_word_ignoring_case, kAsciiWord, (Options{false, false, 0}),
                   std::vector<const char*>{"-F", "-i"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RunGrep, regexp, "qu[a-z]z", (Options{true, true, 0}), std::vector<const char*>{"-E"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_RunGrep, hundred_thousand_hits, kPlanted, Options{}, std::vector<const char*>{"-F"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -6,8 +6,11 @@
 //                   hit with the caret and the view following, against grep -cF counting them.
 //                   Goal: no slower than grep (without painting; with it, reported).
 //   BM_ReplaceAll   ReplaceAll of 100,000 hits of the literal by a longer one (one command, one undo
-//                   step), against sed 's/literal/longer/g' writing to /dev/null. Goal: no slower
-//                   than sed. Reported too: the undo of that replace-all (goal under 50 ms).
+//                   step), against sed -i 's/literal/longer/g' on the same bytes (the file written
+//                   back before each run, untimed; sed's result checked against the document's).
+//                   Goal: no slower than sed. Reported too: the undo of that replace-all (goal
+//                   under 50 ms).
+// The documents, their files and their records' lock files are removed at the end of the run.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -66,6 +69,20 @@ struct Document {
   std::unique_ptr<EditorBenchFile> file;
 };
 
+// The documents, made by the first benchmark that needs each and dropped by main before it
+// returns: their destructors remove the files and the lock files.
+std::unique_ptr<Document> searchDocument, replaceDocument;
+
+Document& SearchDocument() {
+  if (!searchDocument) searchDocument = std::make_unique<Document>(kLines / 100, "CEditView-search-bench");
+  return *searchDocument;
+}
+
+Document& ReplaceDocument() {
+  if (!replaceDocument) replaceDocument = std::make_unique<Document>(10, "CEditView-replace-bench");
+  return *replaceDocument;
+}
+
 // A GNU tool with LC_ALL=C, its output into a pipe (kept) or /dev/null; from its start to its exit.
 struct ToolRun {
   double ms = 0;
@@ -109,7 +126,7 @@ ToolRun RunTool(std::vector<std::string> args, bool keepOutput) {
 // once what a window would paint on its next WM_PAINT), 0 painting switched off as while a macro
 // runs: the search and the selection alone.
 void BM_SearchNext(benchmark::State& state) {
-  static Document* doc = new Document(kLines / 100, "CEditView-search-bench");
+  Document* const doc = &SearchDocument();
   CEditView& view = *doc->pane.view;
   view.m_bDrawSWITCH = static_cast<int>(state.range(0));
   double own = 0, grep = 0;
@@ -136,26 +153,36 @@ void BM_SearchNext(benchmark::State& state) {
 BENCHMARK(BM_SearchNext)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReplaceAll(benchmark::State& state) {
-  static Document* doc = new Document(10, "CEditView-replace-bench");
+  Document* const doc = &ReplaceDocument();
   CEditView& view = *doc->pane.view;
   CSearchDialogs dialogs;
   view.SetSearchDialogs(&dialogs);
   double own = 0, sed = 0, undo = 0;
   const std::string script = std::string("s/") + kLiteral + "/" + kLonger + "/g";
+  bool first = true;
   for (auto _ : state) {
     view.ClearSelection(false);
     view.PlaceCursor(0, 0, false, 20);
     const auto t0 = std::chrono::steady_clock::now();
     view.RunCommand(kReplaceAll, true, 0, 0, 0, 0);
     const auto t1 = std::chrono::steady_clock::now();
-    view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    state.PauseTiming();
+    const std::string replaced = first ? doc->pane.Bytes() : std::string();
+    state.ResumeTiming();
     const auto t2 = std::chrono::steady_clock::now();
-    const ToolRun s = RunTool({"sed", script, doc->file->path()}, false);
+    view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    const auto t3 = std::chrono::steady_clock::now();
+    // sed -i on the document's bytes: it reads the file and writes the result back, as a save of
+    // the replaced document would.
+    doc->file->Rewrite(doc->bytes);
+    const ToolRun s = RunTool({"sed", "-i", script, doc->file->path()}, false);
     own += ElapsedMs(t0, t1);
-    undo += ElapsedMs(t1, t2);
+    undo += ElapsedMs(t2, t3);
     sed += s.ms;
     state.SetIterationTime(ElapsedMs(t0, t1) / 1000.0);
     state.PauseTiming();
+    if (first && EditorBenchFileBytes(doc->file->path()) != replaced) state.SkipWithError("sed gave other bytes");
+    first = false;
     if (dialogs.Replace().m_nReplaceCnt != kLines / 10) state.SkipWithError("not 100,000 replacements");
     if (doc->pane.doc->m_cUndoBuffer.GetCount() != 1) state.SkipWithError("not one undo step");
     doc->pane.doc->m_cUndoBuffer.Clear();
@@ -173,4 +200,12 @@ BENCHMARK(BM_ReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  searchDocument.reset();
+  replaceDocument.reset();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -3,8 +3,8 @@
 // phases 1, 64, 128, 192 and 255, against one BltFast of the whole frame in the same run (and one
 // BltNatural of it, the floor of the blending modes for a whole picture). After the runs a table
 // gives each entry's worst phase in each mode, in milliseconds, and the worst as a multiple of the
-// frame copy; the goal is under 2 ms a step. The figures are CPU time, the median of three runs:
-// on a shared machine the wall clock also counts other people's work.
+// frame copy; the goal is under 1.6 ms a step (2 ms with a margin). The figures are CPU time, the
+// median of three runs: on a shared machine the wall clock also counts other people's work.
 #include <algorithm>
 #include <cstdio>
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr double kGoalMs = 2.0;
+constexpr double kGoalMs = 1.6;
 
 // A figure on a transparent ground with a soft edge, as the game's pictures with alpha are.
 std::unique_ptr<CMemPlane> MakePicture(bool withAlpha, uint32_t seed) {

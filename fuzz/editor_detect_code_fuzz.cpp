@@ -1,6 +1,6 @@
 // Code detection of arbitrary bytes: the mark test and the five scores over the whole input, and
-// the conversion from the code found, compared with the same text converted in pieces that the
-// character-by-character code takes (conversion_pieces.h).
+// the early Shift-JIS answer against them, and the conversion from the code found, compared with the
+// same text converted in pieces that the character-by-character code takes (conversion_pieces.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int len = static_cast<int>(size);
   const int code = CMemory::DetectCode(bytes, len);
   if (code < kCodeSjis || code >= kCodeCount) std::abort();
+  // The early answer grep asks for is the full detection's.
+  if (DetectsAsSjis(bytes, len) != (code == kCodeSjis)) std::abort();
   DetectBom(bytes, len);
   CMemory m(bytes, len);
   const int unconverted = m.AutoToSJIS();

@@ -1,7 +1,7 @@
 // The grep matchers over a random file body. Input: one byte of mode (bit 0 case, bit 1 whole
 // word, bit 2 output lines, bit 3 regular expression), the key up to the first NUL, the body after
 // it. Every hit lies inside its line; in the plain mode the block search over the whole body
-// finds exactly the hits of the line matcher.
+// finds exactly the hits of the line matcher, in the others it gives every line that has one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -78,6 +78,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (i != lineHits.size()) __builtin_trap();
     if (search.CountAllLines() != CountLineEnds(own.data(), static_cast<int64_t>(own.size()))) __builtin_trap();
+  } else if (regexp || word) {
+    // The lines that hold what every hit holds: none with a hit may be left out.
+    bool requiredCaseSensitive = caseSensitive;
+    std::string required = key;
+    if (regexp) {
+      bool ignoreCase = false;
+      required = engine->GetRequiredText(&ignoreCase);
+      requiredCaseSensitive = !ignoreCase;
+    }
+    if (!GrepBlockSearch::Suits(required)) required.clear();
+    std::vector<char> own(body.begin(), body.end());
+    GrepBlockSearch search(required, outputLine, requiredCaseSensitive, GrepBlockSearch::Find::kLines);
+    search.Begin(own.data(), static_cast<int64_t>(own.size()));
+    GrepBlockHit hit;
+    size_t i = 0;
+    while (search.Next(hit)) {
+      if (hit.lineStart < 0 || hit.lineLength < 0 || hit.lineStart + hit.lineLength + hit.endLength > len) __builtin_trap();
+      while (i < lineHits.size() && lineHits[i].line == hit.line) ++i;
+      if (i < lineHits.size() && lineHits[i].line < hit.line) __builtin_trap();
+    }
+    if (i != lineHits.size()) __builtin_trap();
   }
   return 0;
 }

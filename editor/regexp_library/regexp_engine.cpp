@@ -26,6 +26,8 @@ struct BRegexpPrivate {
   OnigRegion* region = nullptr;
   tovara_regexp::ReplacementTemplate replacement;
   tovara_regexp::LiteralScan literal;  // of the text every match holds
+  std::string required;                // that text, as the pattern writes it
+  bool requiredIgnoreCase = false;
   tovara_regexp::PrefilterGate gate;
   std::vector<const char*> starts;
   std::vector<const char*> ends;
@@ -131,7 +133,8 @@ int Compile(BRegexpPrivate& priv, BREGEXP& rx, std::string_view command, char* m
   std::string text(command);
   ReplacementTemplate replacement;
   replacement.Parse(parsed.replacement);
-  LiteralScan literal(RequiredLiteral(parsed.pattern, parsed.ignoreCase), parsed.ignoreCase);
+  RequiredText required = RequiredLiteral(parsed.pattern, parsed.ignoreCase);
+  LiteralScan literal(required, parsed.ignoreCase);
   const int groups = onig_number_of_captures(regex.get());
   std::vector<const char*> starts(static_cast<size_t>(groups) + 1, nullptr);
   std::vector<const char*> ends(static_cast<size_t>(groups) + 1, nullptr);
@@ -143,6 +146,8 @@ int Compile(BRegexpPrivate& priv, BREGEXP& rx, std::string_view command, char* m
   priv.global = parsed.global;
   priv.replacement = std::move(replacement);
   priv.literal = std::move(literal);
+  priv.required = std::move(required.literal);
+  priv.requiredIgnoreCase = parsed.ignoreCase;
   priv.gate = PrefilterGate();
   priv.starts = std::move(starts);
   priv.ends = std::move(ends);
@@ -300,6 +305,16 @@ void Free(BREGEXP* rx) {
   if (!rx) return;
   delete rx->priv;
   delete rx;
+}
+
+int CopyRequiredText(const BREGEXP* rx, char* out, int size, int* ignoreCase) {
+  if (!rx || !rx->priv || !rx->priv->regex || !out || size <= 0) return -1;
+  const std::string& text = rx->priv->required;
+  if (text.size() >= static_cast<size_t>(size)) return -1;
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = 0;
+  if (ignoreCase) *ignoreCase = rx->priv->requiredIgnoreCase ? 1 : 0;
+  return static_cast<int>(text.size());
 }
 
 void SetPrefilter(Prefilter mode) { prefilterMode.store(mode, std::memory_order_relaxed); }

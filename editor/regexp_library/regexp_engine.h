@@ -15,6 +15,7 @@ int Match(const char* command, const char* lineStart, const char* targetStart, c
 int Substitute(const char* command, const char* lineStart, const char* targetStart, const char* targetEnd,
                BREGEXP** rxp, char* msg);
 void Free(BREGEXP* rx);
+int CopyRequiredText(const BREGEXP* rx, char* out, int size, int* ignoreCase);
 const char* Version();
 // Entry points that the editor never calls: an error with its message.
 int Unsupported(const char* what, char* msg);

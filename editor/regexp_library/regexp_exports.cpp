@@ -49,6 +49,11 @@ TOVARA_EXPORT int BSubstEx(const char* command, const char* lineStart, const cha
                            BREGEXP** rxp, char* msg) {
   return Guarded(msg, [&] { return tovara_regexp::Substitute(command, lineStart, targetStart, targetEnd, rxp, msg); });
 }
+
+// Copies a string it holds: nothing here allocates or throws.
+TOVARA_EXPORT int BRegexpRequiredText(const BREGEXP* rx, char* out, int size, int* ignoreCase) {
+  return tovara_regexp::CopyRequiredText(rx, out, size, ignoreCase);
+}
 #endif
 
 TOVARA_EXPORT int BTrans(const char*, const char*, const char*, BREGEXP**, char* msg) {

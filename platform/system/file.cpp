@@ -15,11 +15,13 @@
 namespace platform {
 namespace {
 
-void StampOf(const struct stat& st, FileStamp& stamp) {
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
   stamp.device = st.st_dev;
   stamp.inode = st.st_ino;
   stamp.size = static_cast<uint64_t>(st.st_size);
   stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return stamp;
 }
 
 // Whether the folder's mode bits let this user make and remove names in it: the editor goes by
@@ -57,6 +59,8 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
   if (this != &other) {
     Close();
     m_fd = other.m_fd;
+    m_opened = other.m_opened;
+    m_bReadBit = other.m_bReadBit;
     other.m_fd = -1;
   }
   return *this;
@@ -85,19 +89,16 @@ bool ReadOnlyFile::Open(std::string_view programPath, PathMode mode) {
     return false;
   }
   m_fd = fd;
+  m_opened = StampOf(st);
+  m_bReadBit = (st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0;
   return true;
 }
 
 bool ReadOnlyFile::Stamp(FileStamp& stamp) const {
   struct stat st;
   if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
-  StampOf(st, stamp);
+  stamp = StampOf(st);
   return true;
-}
-
-bool ReadOnlyFile::HasReadBit() const {
-  struct stat st;
-  return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && (st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0;
 }
 
 bool ReadOnlyFile::IsLockedExclusively() const {
@@ -221,7 +222,7 @@ WriteStatus AtomicFileWriter::Commit() {
     Discard();
     return WriteStatus::kCommitFailed;
   }
-  StampOf(st, m_written);
+  m_written = StampOf(st);
   int fd = m_fd;
   m_fd = -1;
   if (::close(fd) != 0 || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
@@ -271,7 +272,7 @@ WriteStatus AtomicFileWriter::CommitInPlace() {
   }
   struct stat st;
   ok = ok && ::ftruncate(m_inPlaceFd, size) == 0 && ::fsync(m_inPlaceFd) == 0 && ::fstat(m_inPlaceFd, &st) == 0;
-  if (ok) StampOf(st, m_written);
+  if (ok) m_written = StampOf(st);
   ok = ::close(m_inPlaceFd) == 0 && ok;
   m_inPlaceFd = -1;
   Discard();
@@ -301,7 +302,7 @@ bool StatPath(std::string_view path, PathMode mode, PathStatus& status) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return false;
   status.folder = S_ISDIR(st.st_mode);
-  StampOf(st, status.stamp);
+  status.stamp = StampOf(st);
   return true;
 }
 

@@ -27,7 +27,10 @@ class ReadOnlyFile {
   ReadOnlyFile() = default;
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  ReadOnlyFile(ReadOnlyFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+  ReadOnlyFile(ReadOnlyFile&& other) noexcept
+      : m_fd(other.m_fd), m_opened(other.m_opened), m_bReadBit(other.m_bReadBit) {
+    other.m_fd = -1;
+  }
   ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
   ~ReadOnlyFile();
 
@@ -35,7 +38,10 @@ class ReadOnlyFile {
   // by its exact name only (kExact, see path.h). Folders do not open.
   bool Open(std::string_view programPath, PathMode mode = PathMode::kLookup);
   bool IsOpen() const { return m_fd >= 0; }
+  // The file as it is now.
   bool Stamp(FileStamp& stamp) const;
+  // The file as Open found it, without asking the system again.
+  const FileStamp& OpenedStamp() const { return m_opened; }
   // Reads exactly out.size() bytes at offset; false on an error or when the file ends first.
   bool ReadAt(uint64_t offset, std::span<unsigned char> out) const;
   // Reads up to out.size() bytes at offset: the count read, 0 at the end of the file, -1 on an
@@ -43,9 +49,9 @@ class ReadOnlyFile {
   int64_t ReadSome(uint64_t offset, std::span<unsigned char> out) const;
   // Tells the system that the file will be read from start to end, so that it reads ahead.
   void AdviseSequential() const;
-  // Whether the mode bits let anyone read the file: the editor goes by them even where the system
-  // lets its user through anyway (root), as PathAllows does.
-  bool HasReadBit() const;
+  // Whether the mode bits let anyone read the file, as Open found them: the editor goes by them
+  // even where the system lets its user through anyway (root), as PathAllows does.
+  bool HasReadBit() const { return m_fd >= 0 && m_bReadBit; }
   // Whether another holder has the file under an exclusive lock (file_lock.h), asked through this
   // open file rather than by opening it again.
   bool IsLockedExclusively() const;
@@ -54,6 +60,8 @@ class ReadOnlyFile {
 
  private:
   int m_fd = -1;
+  FileStamp m_opened;
+  bool m_bReadBit = false;
 };
 
 enum class WriteStatus {

@@ -56,7 +56,8 @@ VREL_AVX2 __m256i SourceWeights(__m256i s, __m256i& opaque) {
   return _mm256_sub_epi32(a, opaque);
 }
 
-VREL_AVX2 __m256i AlphaStep(__m256i s, __m256i d) {
+// Inlined into the block loops: a call per eight pixels costs as much as their blend.
+[[gnu::always_inline]] VREL_AVX2 inline __m256i AlphaStep(__m256i s, __m256i d) {
   __m256i opaque;
   const __m256i ws = SourceWeights(s, opaque);
   if (_mm256_movemask_epi8(opaque) == -1) return _mm256_and_si256(s, ColourMask());
@@ -159,22 +160,29 @@ VREL_AVX2 void Alpha(uint32_t* d, const uint32_t* s, size_t n) {
   Sse2Rows()->alpha(d + i, s + i, n - i);
 }
 
-VREL_AVX2 void BlendAlpha(uint32_t* d, const uint32_t* s, size_t n, uint32_t fd, uint32_t fs) {
-  const __m256i fsw = FactorWords(fs);
-  const __m256i fdInv = FactorWords(~fd);
+// The factors of the alpha-weighted blend as words: fs and 255 - fd.
+struct BlendAlphaFactors {
+  VREL_AVX2 BlendAlphaFactors(uint32_t destFactor, uint32_t sourceFactor)
+      : fs(FactorWords(sourceFactor)), fdInv(FactorWords(~destFactor)) {}
+  __m256i fs;
+  __m256i fdInv;
+};
+
+[[gnu::always_inline]] VREL_AVX2 inline __m256i BlendAlphaStep(__m256i sv, __m256i dv, const BlendAlphaFactors& f) {
   const __m256i full = _mm256_set1_epi16(255);
+  __m256i opaque;
+  __m256i aLo, aHi;
+  SpreadWeights(SourceWeights(sv, opaque), aLo, aHi);
+  const __m256i wdLo = _mm256_sub_epi16(full, ScaleWeight(aLo, f.fdInv));
+  const __m256i wdHi = _mm256_sub_epi16(full, ScaleWeight(aHi, f.fdInv));
+  const __m256i out = WeightedSum(sv, dv, ScaleWeight(aLo, f.fs), ScaleWeight(aHi, f.fs), wdLo, wdHi);
+  return _mm256_and_si256(out, ColourMask());
+}
+
+VREL_AVX2 void BlendAlpha(uint32_t* d, const uint32_t* s, size_t n, uint32_t fd, uint32_t fs) {
+  const BlendAlphaFactors f(fd, fs);
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i sv = Load(s + i);
-    __m256i opaque;
-    __m256i aLo, aHi;
-    SpreadWeights(SourceWeights(sv, opaque), aLo, aHi);
-    const __m256i wdLo = _mm256_sub_epi16(full, ScaleWeight(aLo, fdInv));
-    const __m256i wdHi = _mm256_sub_epi16(full, ScaleWeight(aHi, fdInv));
-    const __m256i out =
-        WeightedSum(sv, Load(d + i), ScaleWeight(aLo, fsw), ScaleWeight(aHi, fsw), wdLo, wdHi);
-    Store(d + i, _mm256_and_si256(out, ColourMask()));
-  }
+  for (; i + 8 <= n; i += 8) Store(d + i, BlendAlphaStep(Load(s + i), Load(d + i), f));
   Sse2Rows()->blendAlpha(d + i, s + i, n - i, fd, fs);
 }
 
@@ -187,6 +195,132 @@ VREL_AVX2 void Fade(uint32_t* d, size_t n, uint32_t ratio) {
     Store(d + i, _mm256_packus_epi16(MulShr8(WordsLo(v), w), MulShr8(WordsHi(v), w)));
   }
   Sse2Rows()->fade(d + i, n - i, ratio);
+}
+
+// Eight pixels from places of their own: two at each of a, b, c, d (Pairs), or four at each of a
+// and b (Quads), in one vector; and back. Every pixel's operation is its own, so the places only
+// have to be apart for what is stored.
+VREL_AVX2 inline __m128i Load2(const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+VREL_AVX2 inline __m256i LoadPairs(const uint32_t* a, const uint32_t* b, const uint32_t* c, const uint32_t* d) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(Load2(a), Load2(b))),
+                                 _mm_unpacklo_epi64(Load2(c), Load2(d)), 1);
+}
+VREL_AVX2 inline void StorePairs(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d, __m256i v) {
+  const __m128i lo = _mm256_castsi256_si128(v), hi = _mm256_extracti128_si256(v, 1);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(a), lo);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(b), _mm_unpackhi_epi64(lo, lo));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(c), hi);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_unpackhi_epi64(hi, hi));
+}
+VREL_AVX2 inline __m128i Load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+VREL_AVX2 inline __m256i LoadQuads(const uint32_t* a, const uint32_t* b) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(Load4(a)), Load4(b), 1);
+}
+VREL_AVX2 inline void StoreQuads(uint32_t* a, uint32_t* b, __m256i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(a), _mm256_castsi256_si128(v));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm256_extracti128_si256(v, 1));
+}
+
+// Two 2 x 2 blocks that share no pixel of the destination, rows dPitch apart.
+inline bool Apart(const uint32_t* a, const uint32_t* b, ptrdiff_t dPitch) {
+  const ptrdiff_t delta = b - a;
+  return delta != 0 && delta != 1 && delta != -1 && (delta < dPitch - 1 || delta > dPitch + 1) &&
+         (delta > -dPitch + 1 || delta < -dPitch - 1);
+}
+
+// A strip two pixels wide and h rows high: four rows a step, then two; a row alone is drawn as the
+// end of a row.
+template <class Step>
+VREL_AVX2 void PairStrip(uint32_t* d, const uint32_t* s, uint32_t h, ptrdiff_t dPitch, ptrdiff_t sPitch,
+                         const Step& step) {
+  for (; h >= 4; h -= 4, d += 4 * dPitch, s += 4 * sPitch) {
+    StorePairs(d, d + dPitch, d + 2 * dPitch, d + 3 * dPitch,
+               step(LoadPairs(s, s + sPitch, s + 2 * sPitch, s + 3 * sPitch),
+                    LoadPairs(d, d + dPitch, d + 2 * dPitch, d + 3 * dPitch)));
+  }
+  if (h >= 2) {
+    const __m128i v = _mm256_castsi256_si128(step(_mm256_castsi128_si256(_mm_unpacklo_epi64(Load2(s), Load2(s + sPitch))),
+                                                  _mm256_castsi128_si256(_mm_unpacklo_epi64(Load2(d), Load2(d + dPitch)))));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + dPitch), _mm_unpackhi_epi64(v, v));
+    h -= 2, d += 2 * dPitch, s += 2 * sPitch;
+  }
+  if (h == 1) step.Rest(d, s, 2);
+}
+
+// A strip four pixels wide: two rows a step.
+template <class Step>
+VREL_AVX2 void QuadStrip(uint32_t* d, const uint32_t* s, uint32_t h, ptrdiff_t dPitch, ptrdiff_t sPitch,
+                         const Step& step) {
+  for (; h >= 2; h -= 2, d += 2 * dPitch, s += 2 * sPitch)
+    StoreQuads(d, d + dPitch, step(LoadQuads(s, s + sPitch), LoadQuads(d, d + dPitch)));
+  if (h == 1) step.Rest(d, s, 4);
+}
+
+// step over every pixel of the blocks, in their order, eight pixels a step where the pieces allow:
+// a block is drawn as strips eight, four, two and one pixel wide (its pixels are its own, so the
+// order within it does not matter), and a 2 x 2 block with the next one when that one is a 2 x 2
+// block apart from it (where they overlap, the later must see what the earlier drew).
+// step.Rest(d, s, n) draws the end of a row.
+template <class Step>
+VREL_AVX2 void Blocks(const Block* blocks, size_t count, ptrdiff_t dPitch, ptrdiff_t sPitch, const Step& step) {
+  const Block* const end = blocks + count;
+  for (const Block* b = blocks; b != end; ++b) {
+    uint32_t* const d = b->d;
+    const uint32_t* const s = b->s;
+    const uint32_t w = b->w, h = b->h;
+    if (w == 2 && h == 2 && b + 1 != end && b[1].w == 2 && b[1].h == 2 && Apart(d, b[1].d, dPitch)) {
+      uint32_t* e = b[1].d;
+      const uint32_t* t = b[1].s;
+      StorePairs(d, d + dPitch, e, e + dPitch,
+                 step(LoadPairs(s, s + sPitch, t, t + sPitch), LoadPairs(d, d + dPitch, e, e + dPitch)));
+      ++b;
+      continue;
+    }
+    uint32_t x = 0;
+    if (w >= 8) {
+      uint32_t* dr = d;
+      const uint32_t* sr = s;
+      for (uint32_t y = 0; y < h; ++y, dr += dPitch, sr += sPitch)
+        for (uint32_t i = 0; i + 8 <= w; i += 8) Store(dr + i, step(Load(sr + i), Load(dr + i)));
+      x = w & ~7u;
+    }
+    if (w - x >= 4) {
+      QuadStrip(d + x, s + x, h, dPitch, sPitch, step);
+      x += 4;
+    }
+    if (w - x >= 2) {
+      PairStrip(d + x, s + x, h, dPitch, sPitch, step);
+      x += 2;
+    }
+    if (w - x == 1) {
+      uint32_t* dr = d + x;
+      const uint32_t* sr = s + x;
+      for (uint32_t y = 0; y < h; ++y, dr += dPitch, sr += sPitch) step.Rest(dr, sr, 1);
+    }
+  }
+}
+
+struct AlphaOp {
+  VREL_AVX2 __m256i operator()(__m256i s, __m256i d) const { return AlphaStep(s, d); }
+  void Rest(uint32_t* d, const uint32_t* s, size_t n) const { Sse2Rows()->alpha(d, s, n); }
+};
+
+struct BlendAlphaOp {
+  VREL_AVX2 BlendAlphaOp(uint32_t destFactor, uint32_t sourceFactor) : f(destFactor, sourceFactor), fd(destFactor), fs(sourceFactor) {}
+  VREL_AVX2 __m256i operator()(__m256i s, __m256i d) const { return BlendAlphaStep(s, d, f); }
+  void Rest(uint32_t* d, const uint32_t* s, size_t n) const { Sse2Rows()->blendAlpha(d, s, n, fd, fs); }
+  BlendAlphaFactors f;
+  uint32_t fd, fs;
+};
+
+VREL_AVX2 void AlphaBlocks(const Block* blocks, size_t count, ptrdiff_t dPitch, ptrdiff_t sPitch) {
+  Blocks(blocks, count, dPitch, sPitch, AlphaOp{});
+}
+
+VREL_AVX2 void BlendAlphaBlocks(const Block* blocks, size_t count, ptrdiff_t dPitch, ptrdiff_t sPitch, uint32_t fd,
+                                uint32_t fs) {
+  Blocks(blocks, count, dPitch, sPitch, BlendAlphaOp(fd, fs));
 }
 
 }  // namespace
@@ -208,6 +342,8 @@ const RowKernels* Avx2Rows() {
     r.alpha = Alpha;
     r.blendAlpha = BlendAlpha;
     r.fade = Fade;
+    r.alphaBlocks = AlphaBlocks;
+    r.blendAlphaBlocks = BlendAlphaBlocks;
     return r;
   }();
   return &rows;

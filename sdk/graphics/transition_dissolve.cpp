@@ -10,17 +10,30 @@ namespace {
 
 int RandomByte() { return TransitionRandom() & 255; }
 
+// r % j for a draw r (0..32767) and 2 <= j <= 10, by a multiplication with ceil(2^32 / j): the
+// quotient is exact for such draws, and a division per draw was a large part of the effect's cost.
+struct DrawModulus {
+  explicit DrawModulus(int divisor) : j(static_cast<uint32_t>(divisor)), inverse((uint64_t{1} << 32) / j + 1) {}
+  int64_t Of(int r) const {
+    const auto value = static_cast<uint64_t>(r);
+    return static_cast<int64_t>(value - ((value * inverse) >> 32) * j);
+  }
+  uint64_t j;
+  uint64_t inverse;
+};
+
 // Cells that lose the draw show content shifted by up to J - 1 pixels, fewer as the phase grows.
 void NoiseCells(TransitionPieces& p) {
   const int phase = p.P();
   const int j = phase < 128 ? 10 : phase < 200 ? 6 : phase < 230 ? 4 : 2;
+  const DrawModulus modulus(j);
   p.ForEachCell(4, 2, [&](int x, int y, int cw, int ch) {
     if (RandomByte() <= phase) {
       p.DrawInPlace(x, y, x + cw, y + ch);
       return;
     }
-    int64_t a = TransitionRandom() % j;
-    int64_t b = TransitionRandom() % j;
+    int64_t a = modulus.Of(TransitionRandom());
+    int64_t b = modulus.Of(TransitionRandom());
     if (x + a + cw > p.W()) a = 0;
     if (y + b + ch > p.H()) b = 0;
     p.Draw(x + a, y + b, x + a + cw, y + b + ch, p.X() + x, p.Y() + y);

@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "sdk/graphics/transition.h"
 #include "sdk/graphics/transition_frame.h"
@@ -66,6 +69,33 @@ Unit UnitOffset(int64_t u, int64_t v) {
   return Unit{n, Quotient(u * 256, n), Quotient(v * 256, n)};
 }
 
+#if defined(__x86_64__)
+// UnitOffsets (below) four cells at a time with AVX, for out[0, count & ~3): the same operations
+// on wider registers give the same bits, and the square roots and quotients cost about half as
+// much.
+__attribute__((target("avx"))) int UnitOffsetsAvx(const Fragments& f, int64_t x0, int cw, int64_t y, int count,
+                                                  Unit* out) {
+  const double v = static_cast<double>(f.V(static_cast<int>(y)));
+  const __m256d vv = _mm256_set1_pd(v * v);
+  const __m256d v256 = _mm256_set1_pd(v * 256);
+  const __m256d k256 = _mm256_set1_pd(256);
+  const __m256d steps = _mm256_set_pd(3.0 * cw, 2.0 * cw, cw, 0);
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d u =
+        _mm256_add_pd(_mm256_set1_pd(static_cast<double>(f.U(static_cast<int>(x0 + int64_t{k} * cw)))), steps);
+    const __m128i n = _mm256_cvttpd_epi32(_mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(u, u), vv)));
+    const __m256d dn = _mm256_cvtepi32_pd(n);
+    int32_t ns[4], uns[4], vns[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ns), n);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(uns), _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_mul_pd(u, k256), dn)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(vns), _mm256_cvttpd_epi32(_mm256_div_pd(v256, dn)));
+    for (int i = 0; i < 4; ++i) out[k + i] = ns[i] == 0 ? Unit{0, 0, 0} : Unit{ns[i], uns[i], vns[i]};
+  }
+  return k;
+}
+#endif
+
 // UnitOffset of the cells x0, x0 + cw, ... (count of them) of grid row y: the square root and
 // the two quotients are what the outward moves cost. With SSE2 two cells go at a time, in double:
 // on a source up to 2^20 a side the sum of squares is exact, the square root is the same
@@ -76,6 +106,10 @@ void UnitOffsets(const Fragments& f, int64_t x0, int cw, int64_t y, int count, U
 #if defined(__SSE2__)
   constexpr int64_t kExact = int64_t{1} << 20;
   if (f.p.W() <= kExact && f.p.H() <= kExact) {
+#if defined(__x86_64__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) k = UnitOffsetsAvx(f, x0, cw, y, count, out);
+#endif
     const double v = static_cast<double>(f.V(static_cast<int>(y)));
     const __m128d vv = _mm_set1_pd(v * v);
     const __m128d v256 = _mm_set1_pd(v * 256);

@@ -132,11 +132,23 @@ class TransitionPieces {
     }
     if (m_blends) {
       if (!m_columns.empty()) FlushColumns();
+      // The surfaces and the clip in locals: the queue's stores could otherwise touch them, and
+      // they would be read again for every cell.
+      const DirectPixels direct = m_direct;
+      const int64_t clipLeft = m_clip.left, clipTop = m_clip.top, clipRight = m_clip.right;
+      const int64_t clipBottom = m_clip.bottom, x = X(), yy = Y(), w = m_w;
+      const uint32_t* const sourceRow = direct.source + y * direct.sourcePitch;
       for (int k = 0; k < count; ++k) {
         const int64_t left = x0 + int64_t{k} * cw;
+        const int64_t right = TransitionMin(left + cw, w);
+        const int64_t dx = x + at[k].x, dy = yy + at[k].y;
+        if (dx >= clipLeft && dy >= clipTop && dx + (right - left) <= clipRight && dy + h <= clipBottom) {
+          if (!m_clipWritten) WriteClip();
+          QueueCell(direct.dest + dy * direct.destPitch + dx, sourceRow + left, right - left, h, y, dy);
+          continue;
+        }
         Piece piece;
-        if (Cut(left, y, TransitionMin(left + cw, m_w), y + h, X() + at[k].x, Y() + at[k].y, &piece))
-          QueueBlock(piece);
+        if (Cut(left, y, right, y + h, dx, dy, &piece)) QueueBlock(piece);
       }
       return;
     }
@@ -271,10 +283,17 @@ class TransitionPieces {
         last.w += static_cast<uint32_t>(piece.w);
         return;
       }
-      if (m_queued == kQueueSize) FlushBlocks();
     }
-    m_queue[m_queued] = blit_rows::Block{d, s, static_cast<uint32_t>(piece.w), static_cast<uint32_t>(piece.h)};
-    m_queueRows[m_queued++] = QueuedRows{piece.sy, piece.dy};
+    QueueCell(d, s, piece.w, piece.h, piece.sy, piece.dy);
+  }
+  // A cell of a row, queued as it is: cells that moved apart at random join their neighbours only
+  // now and then, and the test for it costs more in mispredicted branches than the joined blocks
+  // save (the block function takes small cells several at a time anyway).
+  [[gnu::always_inline]] void QueueCell(uint32_t* d, const uint32_t* s, int64_t w, int64_t h, int64_t sy,
+                                        int64_t dy) {
+    if (m_queued == kQueueSize) FlushBlocks();
+    m_queue[m_queued] = blit_rows::Block{d, s, static_cast<uint32_t>(w), static_cast<uint32_t>(h)};
+    m_queueRows[m_queued++] = QueuedRows{sy, dy};
   }
   void FlushBlocks() {
     m_blitter->DrawBlocks(m_queue, m_queued, m_direct.destPitch, m_direct.sourcePitch);

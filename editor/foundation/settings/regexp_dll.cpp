@@ -8,6 +8,9 @@
 namespace {
 
 const char kNoText[1] = {0};
+// Room for the text a pattern requires: a pattern's longest run of fixed characters, which a
+// search key's length bounds.
+constexpr int kRequiredTextSize = 1024;
 
 // Test commands in the library's slash form; each runs on the pattern text itself.
 constexpr const char* kStartsWithLineStartTest = "/^\\(*\\^/k";
@@ -69,8 +72,10 @@ int CRegexpDll::InitDll() {
   }
   const ImportEntry optional[] = {{&m_BMatchEx, "BMatchEx"}, {nullptr, nullptr}};
   const ImportEntry optionalSubst[] = {{&m_BSubstEx, "BSubstEx"}, {nullptr, nullptr}};
+  const ImportEntry optionalRequired[] = {{&m_BRegexpRequiredText, "BRegexpRequiredText"}, {nullptr, nullptr}};
   if (!BindEntryPoints(optional)) m_BMatchEx = nullptr;
   if (!BindEntryPoints(optionalSubst)) m_BSubstEx = nullptr;
+  if (!BindEntryPoints(optionalRequired)) m_BRegexpRequiredText = nullptr;
   return 0;
 }
 
@@ -204,6 +209,32 @@ bool CRegexpDll::Compile(const char* pattern, const char* replacement, int optio
   }
   m_pResult = m_pRegExp;
   return true;
+}
+
+std::string CRegexpDll::GetRequiredText(bool* pbIgnoreCase) const {
+  if (pbIgnoreCase) *pbIgnoreCase = false;
+  if (!IsAvailable() || !m_BRegexpRequiredText || !m_pRegExp) return {};
+  // The pattern as written (kept when its line-end anchor was rewritten) matches the last line of
+  // a text: both records must require the text.
+  std::string texts[2];
+  bool ignoreCase[2] = {false, false};
+  const BREGEXP* records[2] = {m_pRegExp, m_pRegExpWithoutLineEnd};
+  for (int i = 0; i < 2; ++i) {
+    if (!records[i]) {
+      texts[i] = texts[0];
+      ignoreCase[i] = ignoreCase[0];
+      continue;
+    }
+    char text[kRequiredTextSize];
+    int fold = 0;
+    const int n = m_BRegexpRequiredText(records[i], text, static_cast<int>(sizeof(text)), &fold);
+    if (n <= 0 || n >= static_cast<int>(sizeof(text))) return {};
+    texts[i].assign(text, static_cast<size_t>(n));
+    ignoreCase[i] = fold != 0;
+  }
+  if (texts[0] != texts[1] || ignoreCase[0] != ignoreCase[1]) return {};
+  if (pbIgnoreCase) *pbIgnoreCase = ignoreCase[0];
+  return texts[0];
 }
 
 BREGEXP** CRegexpDll::RecordFor(const char* text, int length) {

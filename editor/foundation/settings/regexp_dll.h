@@ -38,6 +38,12 @@ class CRegexpDll : public CDllLoader {
   std::string BuildCommandString(const char* pattern, const char* replacement, const char* suffix, int options) const;
   std::string MakePattern(const char* pattern, const char* replacement, int options);
 
+  // The text every match of the compiled pattern holds, as the library reads its pattern, with
+  // whether its ASCII letters stand for either case: what a search may look for first to pass
+  // over lines without a match. Empty when the pattern requires none, when nothing is compiled
+  // and when the library cannot tell.
+  std::string GetRequiredText(bool* pbIgnoreCase) const;
+
   // The record of the last Match or Replace (after Compile, null when nothing is compiled).
   const BREGEXP* GetResult() const { return m_pResult; }
   int GetPatternFlags() const { return m_nFlags; }
@@ -75,6 +81,7 @@ class CRegexpDll : public CDllLoader {
   BRegexpVersionFunc m_BRegexpVersion = nullptr;
   BMatchExFunc m_BMatchEx = nullptr;
   BSubstExFunc m_BSubstEx = nullptr;
+  BRegexpRequiredTextFunc m_BRegexpRequiredText = nullptr;
 
   BREGEXP* m_pRegExp = nullptr;
   // The pattern as written, kept only when its line-end anchor was rewritten: the rewritten one

@@ -45,6 +45,11 @@ typedef int (*BTransFunc)(const char* command, const char* targetStart, const ch
 typedef int (*BSplitFunc)(const char* command, const char* targetStart, const char* targetEnd, int limit,
                           struct BREGEXP** rxp, char* msg);
 typedef void (*BRegfreeFunc)(struct BREGEXP* rx);
+// The text every match of the record's pattern holds, so that a caller may pass over text without
+// it before matching: its bytes (at most size - 1, then a NUL) go to out, and *ignoreCase tells
+// whether its ASCII letters stand for either case (a double-byte character never does). Returns
+// its length: 0 when the pattern requires no such text, -1 for no record or too small a buffer.
+typedef int (*BRegexpRequiredTextFunc)(const struct BREGEXP* rx, char* out, int size, int* ignoreCase);
 typedef const char* (*BRegexpVersionFunc)(void);
 
 int BMatch(const char* command, const char* targetStart, const char* targetEnd, struct BREGEXP** rxp, char* msg);
@@ -57,6 +62,7 @@ int BTrans(const char* command, const char* targetStart, const char* targetEnd, 
 int BSplit(const char* command, const char* targetStart, const char* targetEnd, int limit, struct BREGEXP** rxp,
            char* msg);
 void BRegfree(struct BREGEXP* rx);
+int BRegexpRequiredText(const struct BREGEXP* rx, char* out, int size, int* ignoreCase);
 const char* BRegexpVersion(void);
 
 #ifdef __cplusplus

@@ -114,6 +114,38 @@ struct ByteScores {
   int utf8 = 0;
 };
 
+// The Shift-JIS walk's score of the 64-byte block at p (the two bytes after it readable), which
+// holds a byte of 0x80 or above; carry tells that its first byte ends a pair begun before it, and
+// is set for the next block.
+[[gnu::always_inline]] inline int SjisBlockScore(const ScoreTables& t, const unsigned char* p, unsigned& carry) {
+  using namespace byte_lanes;
+  const uint64_t pairs =
+      PairStarts(BlockMask(p, [](Lane x, Lane y, Lane) { return SjisPairable(x, y); }) & ~uint64_t{carry});
+  carry = static_cast<unsigned>(pairs >> 63);
+  const uint64_t allScore = pairs & BlockMask(p, [&](Lane x, Lane, Lane) { return t.allScore.Test(x); });
+  int score = CountBits(allScore);
+  const uint64_t noneScore = BlockMask(p, [&](Lane x, Lane, Lane) { return t.noneScore.Test(x); });
+  for (uint64_t m = pairs & ~allScore & ~noneScore; m; m &= m - 1) {
+    const unsigned char* c = p + LowestBit(m);
+    score += static_cast<int>(t.sjisScores[(c[0] << 8) | c[1]]);
+  }
+  return score;
+}
+
+// The same walk over s[from, len) one character at a time.
+int SjisTailScore(const ScoreTables& t, const unsigned char* s, int from, int len) {
+  int score = 0;
+  for (int k = from; k < len;) {
+    if (k + 1 < len && IsSjisLeadByte(s[k]) && IsSjisTrailByte(s[k + 1])) {
+      score += static_cast<int>(t.sjisScores[(s[k] << 8) | s[k + 1]]);
+      k += 2;
+    } else {
+      ++k;
+    }
+  }
+  return score;
+}
+
 ByteScores ScoreBytes(const unsigned char* s, int len) {
   using namespace byte_lanes;
   const ScoreTables& t = Tables();
@@ -129,16 +161,7 @@ ByteScores ScoreBytes(const unsigned char* s, int len) {
       sjisCarry = eucCarry = 0;
       continue;
     }
-    const uint64_t sjisPairs =
-        PairStarts(BlockMask(p, [](Lane x, Lane y, Lane) { return SjisPairable(x, y); }) & ~uint64_t{sjisCarry});
-    sjisCarry = static_cast<unsigned>(sjisPairs >> 63);
-    const uint64_t allScore = sjisPairs & BlockMask(p, [&](Lane x, Lane, Lane) { return t.allScore.Test(x); });
-    r.sjis += CountBits(allScore);
-    const uint64_t noneScore = BlockMask(p, [&](Lane x, Lane, Lane) { return t.noneScore.Test(x); });
-    for (uint64_t m = sjisPairs & ~allScore & ~noneScore; m; m &= m - 1) {
-      const unsigned char* c = p + LowestBit(m);
-      r.sjis += static_cast<int>(t.sjisScores[(c[0] << 8) | c[1]]);
-    }
+    r.sjis += SjisBlockScore(t, p, sjisCarry);
 
     const uint64_t eucPairs =
         PairStarts(BlockMask(p, [](Lane x, Lane y, Lane) { return EucPairable(x, y); }) & ~uint64_t{eucCarry});
@@ -162,14 +185,7 @@ ByteScores ScoreBytes(const unsigned char* s, int len) {
     if (s[k] == 0xE3 && s[k + 1] >= 0x80 && s[k + 1] <= 0x83 && IsUtf8Continuation(s[k + 2]))
       r.utf8 += Utf8KanaScore(t, s + k);
   }
-  for (int k = i + static_cast<int>(sjisCarry); k < len;) {
-    if (k + 1 < len && IsSjisLeadByte(s[k]) && IsSjisTrailByte(s[k + 1])) {
-      r.sjis += static_cast<int>(t.sjisScores[(s[k] << 8) | s[k + 1]]);
-      k += 2;
-    } else {
-      ++k;
-    }
-  }
+  r.sjis += SjisTailScore(t, s, i + static_cast<int>(sjisCarry), len);
   for (int k = i + static_cast<int>(eucCarry); k < len;) {
     if (s[k] == 0x8E) {  // counts even as the last byte
       ++r.euc;
@@ -362,7 +378,63 @@ int Utf7Score(const unsigned char* s, int len) {
   return bad > good / 2 ? 0 : good;
 }
 
+// Whether the Shift-JIS walk's score of the whole text exceeds bound, walked only until it does.
+bool SjisScoreExceeds(const unsigned char* s, int len, int bound) {
+  using namespace byte_lanes;
+  const ScoreTables& t = Tables();
+  int score = 0;
+  unsigned carry = 0;
+  int i = 0;
+  for (; len - i >= kBlockBytes + 2; i += kBlockBytes) {
+    const unsigned char* p = s + i;
+    if (!BlockHasHighByte(p)) {
+      carry = 0;
+      continue;
+    }
+    score += SjisBlockScore(t, p, carry);
+    if (score > bound) return true;
+  }
+  return score + SjisTailScore(t, s, i + static_cast<int>(carry), len) > bound;
+}
+
+// Bytes that may start what the EUC score counts (0x8E, the kana rows' 0xA4 and 0xA5), and the
+// 0xE3 that starts each UTF-8 kana: a count of them bounds those two scores from above.
+struct ScoreBounds {
+  int euc = 0;
+  int utf8 = 0;
+};
+
+ScoreBounds BoundScores(const unsigned char* s, int len) {
+  using namespace byte_lanes;
+  ScoreBounds b;
+  int i = 0;
+  for (; len - i >= kBlockBytes; i += kBlockBytes) {
+    if (!BlockHasHighByte(s + i)) continue;
+    b.euc += CountBits(SpanMask<kBlockBytes>(s + i, [](Lane x) { return Or(Equal(x, 0x8E), InRange(x, 0xA4, 0xA5)); }));
+    b.utf8 += 3 * CountBits(SpanMask<kBlockBytes>(s + i, [](Lane x) { return Equal(x, 0xE3); }));
+  }
+  for (; i < len; ++i) {
+    b.euc += s[i] == 0x8E || s[i] == 0xA4 || s[i] == 0xA5;
+    b.utf8 += s[i] == 0xE3 ? 3 : 0;
+  }
+  return b;
+}
+
 }  // namespace
+
+bool DetectsAsSjis(const char* pData, int nDataLen) {
+  if (!pData || nDataLen <= 0) return true;
+  if (DetectBom(pData, nDataLen) != kCodeSjis) return false;
+  const auto* s = reinterpret_cast<const unsigned char*>(pData);
+  // Another code wins only with a score above 0 that no score exceeds. The JIS and UTF-7 scores
+  // cost little (escapes; a byte UTF-7 never holds ends it), the EUC and UTF-8 ones are bounded
+  // by a count of bytes: a Shift-JIS score above all of them decides, and a Shift-JIS text
+  // reaches it within its first characters.
+  const ScoreBounds b = BoundScores(s, nDataLen);
+  const int bound = std::max({b.euc, b.utf8, JisScore(s, nDataLen), Utf7Score(s, nDataLen)});
+  if (bound == 0 || SjisScoreExceeds(s, nDataLen, bound)) return true;
+  return CMemory::DetectCode(pData, nDataLen) == kCodeSjis;
+}
 
 CodeScores ScoreCodes(const unsigned char* s, int len) {
   const ByteScores bytes = ScoreBytes(s, len);

@@ -25,3 +25,7 @@ struct CodeScores {
   bool operator==(const CodeScores&) const = default;
 };
 CodeScores ScoreCodes(const unsigned char* s, int len);
+
+// Whether CMemory::DetectCode gives Shift-JIS for the text, told from as little of it as that
+// needs: what grep asks of every file it searches.
+bool DetectsAsSjis(const char* pData, int nDataLen);

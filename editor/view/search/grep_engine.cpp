@@ -6,6 +6,7 @@
 
 #include "editor/foundation/settings/regexp_dll.h"
 #include "editor/foundation/text/char_codes.h"
+#include "editor/foundation/text/code_detect.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/file_errors.h"
 #include "editor/foundation/text/file_reader.h"
@@ -56,13 +57,34 @@ std::string PercentText(std::string_view name, int percent) {
 CGrepEngine::CGrepEngine(const GrepConditions& c, CRegexpDll* regexp, IGrepSink& sink)
     : m_c(c), m_pRegexp(c.bRegularExp ? regexp : nullptr), m_sink(sink) {
   m_pLineMatcher = std::make_unique<GrepLineMatcher>(m_c.key, m_pRegexp, m_c.bLoHiCase, m_c.bWordOnly, m_c.bOutputLine);
-  if (UseBlockSearch()) m_pBlockSearch = std::make_unique<GrepBlockSearch>(m_c.key, m_c.bOutputLine, m_c.bLoHiCase);
+  MakeBlockSearch();
 }
 
 CGrepEngine::~CGrepEngine() = default;
 
-bool CGrepEngine::UseBlockSearch() const {
-  return !m_c.bRegularExp && !m_c.bWordOnly && GrepBlockSearch::Suits(m_c.key);
+void CGrepEngine::MakeBlockSearch() {
+  if (m_c.key.empty()) return;
+  const bool regexp = m_pRegexp != nullptr;
+  if (!regexp && !m_c.bWordOnly && GrepBlockSearch::Suits(m_c.key)) {
+    m_pBlockSearch = std::make_unique<GrepBlockSearch>(m_c.key, m_c.bOutputLine, m_c.bLoHiCase);
+    m_bBlockHits = true;
+    return;
+  }
+  // A line without the text that every hit holds has no hit: a whole word is the key itself, a
+  // regular expression's match holds what the library says it requires. Without such a text
+  // every line goes to the matcher, still without a copy of it.
+  bool caseSensitive = m_c.bLoHiCase;
+  std::string required;
+  if (regexp) {
+    bool ignoreCase = false;
+    required = m_pRegexp->GetRequiredText(&ignoreCase);
+    caseSensitive = !ignoreCase;
+  } else {
+    required = m_c.key;
+  }
+  if (!GrepBlockSearch::Suits(required)) required.clear();
+  m_pBlockSearch = std::make_unique<GrepBlockSearch>(required, m_c.bOutputLine, caseSensitive,
+                                                     GrepBlockSearch::Find::kLines);
 }
 
 int CGrepEngine::GrepFolder(const std::string& folder, int depth) {
@@ -156,7 +178,7 @@ int CGrepEngine::DoGrepFile(const std::string& path, std::string_view name, std:
   const int code = m_c.nCharSet;
   // A code outside the seven is read as Shift-JIS, as the file reader reads it.
   const bool sjis = code != kCodeDetect && (code < 0 || code >= kCodeCount || code == kCodeSjis);
-  if (m_pBlockSearch && (sjis || code == kCodeDetect)) return SearchBlocks(path, name, code == kCodeDetect, buffer);
+  if (sjis || code == kCodeDetect) return SearchBlocks(path, name, code == kCodeDetect, buffer);
   return SearchLines(path, name, code, code == kCodeDetect, buffer);
 }
 
@@ -227,17 +249,17 @@ int CGrepEngine::SearchLines(const std::string& path, std::string_view name, int
 int CGrepEngine::SearchBlocks(const std::string& path, std::string_view name, bool bDetect, std::string& buffer) {
   const std::string_view label = bDetect ? GrepCodeLabel(kCodeSjis) : std::string_view();
   platform::ReadOnlyFile file;
-  platform::FileStamp stamp;
   // The same refusals as the file reader's (path length, mode bits, size, another editor's
-  // exclusive lock), asked of the one open file.
+  // exclusive lock), asked of the one open file and of what its opening learnt: the open, one
+  // status, the lock's two calls, the reads and the close are all the system is asked.
   if (path.size() >= static_cast<size_t>(kMaxPath) || !file.Open(path, platform::PathMode::kExact) ||
-      !file.HasReadBit() || !file.Stamp(stamp) || stamp.size >= CFileReader::kMaxFileSize ||
-      file.IsLockedExclusively()) {
+      !file.HasReadBit() || file.OpenedStamp().size >= CFileReader::kMaxFileSize || file.IsLockedExclusively()) {
     m_sink.Append(OpenErrorLine(path));
     return 0;
   }
-  file.AdviseSequential();
-  const uint64_t fileSize = stamp.size;
+  const uint64_t fileSize = file.OpenedStamp().size;
+  // A file read in one piece gains nothing from reading ahead.
+  if (fileSize > kBlockBytes) file.AdviseSequential();
   m_nFileSize = fileSize;
   const int before = m_nTotal;
   bool headerDone = false;
@@ -283,8 +305,9 @@ int CGrepEngine::SearchBlocks(const std::string& path, std::string_view name, bo
     if (bDetect && offset == 0) {
       // The code is told from the file's first block, as the file reader tells it; a file in
       // another code is read line by line in that code.
-      const int code = CMemory::DetectCode(m_block.data(), static_cast<int>(std::min<size_t>(got, kDetectBlockBytes)));
-      if (code != kCodeSjis) {
+      const int detected = static_cast<int>(std::min<size_t>(got, kDetectBlockBytes));
+      if (!DetectsAsSjis(m_block.data(), detected)) {
+        const int code = CMemory::DetectCode(m_block.data(), detected);
         file.Close();
         return SearchLines(path, name, code, true, buffer);
       }
@@ -307,8 +330,17 @@ int CGrepEngine::SearchBlocks(const std::string& path, std::string_view name, bo
       if (line != lastHitLine && !passLines(line, blockStart + static_cast<uint64_t>(hit.lineStart), false)) return -1;
       lastHitLine = line;
       const char* lineText = m_block.data() + hit.lineStart;
-      AddHit(buffer, path, label, line, hit.offset + 1, std::string_view(lineText, static_cast<size_t>(hit.lineLength)),
-             std::string_view(lineText + hit.offset, m_c.key.size()), &headerDone);
+      const std::string_view text(lineText, static_cast<size_t>(hit.lineLength));
+      if (m_bBlockHits) {
+        AddHit(buffer, path, label, line, hit.offset + 1, text, std::string_view(lineText + hit.offset, m_c.key.size()),
+               &headerDone);
+        continue;
+      }
+      m_pLineMatcher->FindHits(lineText, hit.lineLength + hit.endLength, hit.lineLength, m_hits);
+      for (const GrepHit& h : m_hits) {
+        AddHit(buffer, path, label, line, h.offset + 1, text,
+               std::string_view(lineText + h.offset, static_cast<size_t>(h.length)), &headerDone);
+      }
     }
     if (atEnd) break;
     baseLine += search.CountAllLines();

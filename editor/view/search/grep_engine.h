@@ -54,15 +54,19 @@ class CGrepEngine {
   // A file through the file reader, line by line, in the code given (99: detected); with bLabel
   // its lines carry the label of the code it was read in.
   int SearchLines(const std::string& path, std::string_view name, int code, bool bLabel, std::string& buffer);
-  // A Shift-JIS file through the block search; with bDetect the code is detected first (a file in
-  // another code goes to SearchLines) and the lines carry the Shift-JIS label.
+  // A Shift-JIS file read in large blocks, split into lines where they lie: the hits of a plain
+  // key straight from the block search, the other modes' hits from the line matcher on the lines
+  // that hold what every hit holds. With bDetect the code is detected first (a file in another
+  // code goes to SearchLines) and the lines carry the Shift-JIS label.
   int SearchBlocks(const std::string& path, std::string_view name, bool bDetect, std::string& buffer);
   // One hit: counted, shown, written.
   void AddHit(std::string& buffer, const std::string& path, std::string_view label, int64_t line, int column,
               std::string_view lineText, std::string_view matched, bool* pbHeaderDone);
   void AfterFile(std::string& buffer);
   void Flush(std::string& buffer);
-  bool UseBlockSearch() const;
+  // The block search of the conditions: the plain key's hits, else the lines worth the line
+  // matcher.
+  void MakeBlockSearch();
 
   GrepConditions m_c;
   CRegexpDll* m_pRegexp;
@@ -70,6 +74,7 @@ class CGrepEngine {
   GrepFolderWalker m_walker;
   std::unique_ptr<GrepLineMatcher> m_pLineMatcher;
   std::unique_ptr<GrepBlockSearch> m_pBlockSearch;
+  bool m_bBlockHits = false;  // the block search gives hits, not lines
   std::vector<GrepHit> m_hits;
   std::vector<char> m_block;  // file bytes of the block search, kept between files
   uint64_t m_nFileSize = 0;  // of the file searched last

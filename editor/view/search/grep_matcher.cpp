@@ -156,8 +156,8 @@ void GrepLineMatcher::FindPlain(const char* text, int textLen, std::vector<GrepH
 
 // ---------------------------------------------------------------- GrepBlockSearch
 
-GrepBlockSearch::GrepBlockSearch(std::string_view key, bool bOutputLine, bool bCaseSensitive)
-    : m_key(key), m_bOutputLine(bOutputLine), m_bFold(!bCaseSensitive) {
+GrepBlockSearch::GrepBlockSearch(std::string_view key, bool bOutputLine, bool bCaseSensitive, Find find)
+    : m_key(key), m_bOutputLine(bOutputLine), m_bFold(!bCaseSensitive), m_find(find) {
   // Without case a one-byte ASCII letter of the key also takes its other case: such bytes are
   // compared with bit 5 set on both sides. A trail byte that looks like a letter is compared as
   // it is.
@@ -260,7 +260,39 @@ int64_t GrepBlockSearch::LineEndAt(int64_t from) const {
   return FindLineEndByte(reinterpret_cast<const unsigned char*>(m_pData), from, m_nLen);
 }
 
+void GrepBlockSearch::TakeLine(int64_t at, GrepBlockHit& hit) {
+  const auto* p = reinterpret_cast<const unsigned char*>(m_pData);
+  const int64_t lineEnd = LineEndAt(at);
+  // CR LF and LF CR are one line end, as the file reader pairs them.
+  int64_t next = lineEnd;
+  if (lineEnd < m_nLen) next += lineEnd + 1 < m_nLen && IsLineEndByte(p[lineEnd + 1]) && p[lineEnd + 1] != p[lineEnd] ? 2 : 1;
+  hit.line = m_nLines;
+  hit.lineStart = m_nLineStart;
+  hit.lineLength = static_cast<int>(lineEnd - m_nLineStart);
+  hit.offset = 0;
+  hit.endLength = static_cast<int>(next - lineEnd);
+  // The search goes on at the next line, whose start is counted already.
+  if (next > lineEnd) ++m_nLines;
+  m_nCounted = m_nLineStart = m_nAligned = m_nSearchFrom = next;
+}
+
+bool GrepBlockSearch::NextLine(GrepBlockHit& hit) {
+  if (m_nSearchFrom >= m_nLen) return false;
+  int64_t at = m_nSearchFrom;
+  if (!m_key.empty()) {
+    at = FindKey(m_nSearchFrom);
+    if (at < 0) {
+      m_nSearchFrom = m_nLen;
+      return false;
+    }
+    CountTo(at);
+  }
+  TakeLine(at, hit);
+  return true;
+}
+
 bool GrepBlockSearch::Next(GrepBlockHit& hit) {
+  if (m_find == Find::kLines) return NextLine(hit);
   const auto keyLen = static_cast<int64_t>(m_key.size());
   const auto* p = reinterpret_cast<const unsigned char*>(m_pData);
   while (keyLen > 0 && m_nSearchFrom + keyLen <= m_nLen) {

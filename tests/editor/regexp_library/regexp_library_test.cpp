@@ -172,6 +172,40 @@ TEST(RegexpLibrary, ExFormsSeeTheLineFromItsStart) {
   EXPECT_EQ(r.Output(), "bcXbc");  // the target with its substitution, not the line
 }
 
+// What a caller may look for before it matches: the text every match holds, as the record's
+// pattern reads it, with its case as the command's options take it.
+TEST(RegexpLibrary, RequiredTextOfTheCompiledPattern) {
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string text;
+    int ignoreCase;
+  } cases[] = {
+      {"a literal with a class after it", "/qu[a-z]z/k", "qu", 0},
+      {"escapes as the bytes they stand for", "/a\\.b+/k", "a.", 0},
+      {"case ignored", "/Key\\d/ki", "Key", 1},
+      {"kanji", "/[a-z]漢字/k"_sj, "漢字"_sj, 0},
+      {"a substitution's pattern", Cmd({"s", "abc+", "x", "k"}), "ab", 0},
+      {"nothing required by alternatives", "/ab|cd/k", "", 0},
+      {"nothing where the reading is not certain", "/(?i)ab/k", "", 0},
+  };
+  for (const Case& c : cases) {
+    Record r;
+    ASSERT_GE(c.command[0] == 's' ? r.Subst(c.command.c_str(), "") : r.Match(c.command.c_str(), ""), 0) << c.name;
+    char out[64];
+    int ignoreCase = -1;
+    ASSERT_EQ(BRegexpRequiredText(r.rx, out, sizeof out, &ignoreCase), static_cast<int>(c.text.size())) << c.name;
+    EXPECT_EQ(std::string(out), c.text) << c.name;
+    EXPECT_EQ(ignoreCase, c.ignoreCase) << c.name;
+  }
+  // No record, and a buffer without room for the text and its NUL.
+  char out[2];
+  EXPECT_EQ(BRegexpRequiredText(nullptr, out, sizeof out, nullptr), -1);
+  Record r;
+  ASSERT_EQ(r.Match("/abc/k", "abc"), 1);
+  EXPECT_EQ(BRegexpRequiredText(r.rx, out, sizeof out, nullptr), -1);
+}
+
 TEST(RegexpLibrary, VersionAndUnusedEntryPoints) {
   EXPECT_NE(std::strstr(BRegexpVersion(), "Oniguruma"), nullptr);
   char msg[kBRegexpMessageSize] = {};

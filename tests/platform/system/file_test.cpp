@@ -83,6 +83,37 @@ TEST(File, ReadsExactRanges) {
   EXPECT_FALSE(file.ReadAt(0, out));
 }
 
+// A caller that asks about the file right after opening it (grep, once per file) is told what the
+// opening learnt: the same stamp, the mode bits as they were, and both go with a moved file.
+TEST(File, KeepsWhatItsOpeningLearnt) {
+  ScopedTempDir folder;
+  folder.Write("f.bin", "0123456789");
+  folder.Write("none.bin", "x");
+  ASSERT_EQ(::chmod(folder.File("none.bin").c_str(), 0), 0);
+  platform::ReadOnlyFile file;
+  EXPECT_FALSE(file.HasReadBit());  // not open
+  ASSERT_TRUE(file.Open(folder.File("f.bin"), platform::PathMode::kExact));
+  platform::FileStamp stamp;
+  ASSERT_TRUE(file.Stamp(stamp));
+  EXPECT_EQ(file.OpenedStamp().size, 10u);
+  EXPECT_EQ(file.OpenedStamp().inode, stamp.inode);
+  EXPECT_EQ(file.OpenedStamp().modifiedNs, stamp.modifiedNs);
+  EXPECT_TRUE(file.HasReadBit());
+  platform::ReadOnlyFile moved(std::move(file));
+  EXPECT_EQ(moved.OpenedStamp().inode, stamp.inode);
+  EXPECT_TRUE(moved.HasReadBit());
+  EXPECT_FALSE(file.HasReadBit());
+  platform::ReadOnlyFile unreadable;
+  ASSERT_TRUE(unreadable.Open(folder.File("none.bin"), platform::PathMode::kExact));  // root opens it anyway
+  EXPECT_FALSE(unreadable.HasReadBit());
+  EXPECT_EQ(unreadable.OpenedStamp().size, 1u);
+  moved = std::move(unreadable);
+  EXPECT_FALSE(moved.HasReadBit());
+  EXPECT_EQ(moved.OpenedStamp().size, 1u);
+  EXPECT_TRUE(moved.Close());
+  EXPECT_FALSE(moved.HasReadBit());
+}
+
 TEST(File, ReadsWhatThereIsUpToTheEnd) {
   ScopedTempDir folder;
   folder.Write("f.bin", "0123456789");

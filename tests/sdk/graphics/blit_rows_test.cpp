@@ -3,6 +3,7 @@
 // whole kernels with random positions, rectangles and clips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -143,6 +144,37 @@ TEST(BlitRowsTest, SimdRowsMatchOnEveryFactorAndRatio) {
   }
 }
 
+// A block for the block functions: w x h pixels from (sx, sy) of the source to (dx, dy).
+struct BlockPlace {
+  int dx, dy, sx, sy, w, h;
+};
+
+// Draws the blocks with the set's block function (alphaBlocks for odd trials, else
+// blendAlphaBlocks) and with the plain one, on random surfaces, and compares.
+void ExpectBlocksAsPlain(const RowKernels& set, Pixels& rng, ptrdiff_t destPitch, ptrdiff_t sourcePitch, int rows,
+                         const std::vector<BlockPlace>& places, int trial) {
+  std::vector<uint32_t> s(sourcePitch * rows), d(destPitch * rows);
+  rng.FillRow(s.data(), s.size());
+  rng.FillRow(d.data(), d.size());
+  std::vector<uint32_t> expected = d;
+  std::vector<blit_rows::Block> blocks, expectedBlocks;
+  for (const BlockPlace& b : places) {
+    const uint32_t* from = s.data() + b.sy * sourcePitch + b.sx;
+    blocks.push_back({d.data() + b.dy * destPitch + b.dx, from, uint32_t(b.w), uint32_t(b.h)});
+    expectedBlocks.push_back({expected.data() + b.dy * destPitch + b.dx, from, uint32_t(b.w), uint32_t(b.h)});
+  }
+  const uint32_t fd = rng.Factor(), fs = rng.Factor();
+  if (trial % 2) {
+    blit_rows::PlainRows().alphaBlocks(expectedBlocks.data(), expectedBlocks.size(), destPitch, sourcePitch);
+    set.alphaBlocks(blocks.data(), blocks.size(), destPitch, sourcePitch);
+  } else {
+    blit_rows::PlainRows().blendAlphaBlocks(expectedBlocks.data(), expectedBlocks.size(), destPitch, sourcePitch, fd,
+                                            fs);
+    set.blendAlphaBlocks(blocks.data(), blocks.size(), destPitch, sourcePitch, fd, fs);
+  }
+  ASSERT_EQ(d, expected) << set.name << (trial % 2 ? " alphaBlocks" : " blendAlphaBlocks") << " trial " << trial;
+}
+
 // The block functions draw many small blocks in turn: every width up to a few vector widths
 // (the two-row pairs of 2-wide blocks, the one-to-three-pixel ends), odd heights, blocks that
 // overlap earlier ones (drawn later, on top), rows of different pitches for the two surfaces.
@@ -152,30 +184,44 @@ TEST(BlitRowsTest, SimdBlockFunctionsMatchThePlainOnes) {
   Pixels rng(4321);
   for (const RowKernels* set : SimdSets()) {
     for (int trial = 0; trial < 200; ++trial) {
-      std::vector<uint32_t> s(kSourcePitch * kRows), d(kDestPitch * kRows);
-      rng.FillRow(s.data(), s.size());
-      rng.FillRow(d.data(), d.size());
-      std::vector<uint32_t> expected = d;
-      std::vector<blit_rows::Block> blocks, expectedBlocks;
+      std::vector<BlockPlace> places;
       for (int k = 0; k < 60; ++k) {
         const int w = rng.Int(1, 11), h = rng.Int(1, 5);
         const int dx = rng.Int(0, kDestPitch - w), dy = rng.Int(0, kRows - h);
-        const int sx = rng.Int(0, kSourcePitch - w), sy = rng.Int(0, kRows - h);
-        const uint32_t* from = s.data() + sy * kSourcePitch + sx;
-        blocks.push_back({d.data() + dy * kDestPitch + dx, from, uint32_t(w), uint32_t(h)});
-        expectedBlocks.push_back({expected.data() + dy * kDestPitch + dx, from, uint32_t(w), uint32_t(h)});
+        places.push_back({dx, dy, rng.Int(0, kSourcePitch - w), rng.Int(0, kRows - h), w, h});
       }
-      const uint32_t fd = rng.Factor(), fs = rng.Factor();
-      if (trial % 2) {
-        blit_rows::PlainRows().alphaBlocks(expectedBlocks.data(), expectedBlocks.size(), kDestPitch, kSourcePitch);
-        set->alphaBlocks(blocks.data(), blocks.size(), kDestPitch, kSourcePitch);
-      } else {
-        blit_rows::PlainRows().blendAlphaBlocks(expectedBlocks.data(), expectedBlocks.size(), kDestPitch,
-                                                kSourcePitch, fd, fs);
-        set->blendAlphaBlocks(blocks.data(), blocks.size(), kDestPitch, kSourcePitch, fd, fs);
+      ExpectBlocksAsPlain(*set, rng, kDestPitch, kSourcePitch, kRows, places, trial);
+    }
+  }
+}
+
+// Transitions queue runs of cells two or four pixels wide, each next to or on top of the one
+// before: the kernels may take such cells several at a time, but a cell that overlaps the one
+// before it must still see what that one drew. Every neighbouring place of a 2 x 2 cell comes up,
+// and the heights of the narrow cells that end in a part of a step.
+TEST(BlitRowsTest, SimdBlockFunctionsMatchThePlainOnesOnRunsOfSmallCells) {
+  constexpr ptrdiff_t kDestPitch = 29, kSourcePitch = 23;
+  constexpr int kRows = 20;
+  Pixels rng(57);
+  for (const RowKernels* set : SimdSets()) {
+    for (int trial = 0; trial < 400; ++trial) {
+      std::vector<BlockPlace> places;
+      int dx = rng.Int(0, kDestPitch - 4), dy = rng.Int(0, kRows - 8);
+      for (int k = 0; k < 40; ++k) {
+        const int shape = rng.Int(0, 5);
+        const int w = shape < 4 ? 2 : shape == 4 ? 4 : rng.Int(1, 9);
+        const int h = shape < 3 ? 2 : rng.Int(1, 7);
+        // Mostly a neighbour of the cell before (overlapping it or not), now and then anywhere.
+        if (rng.Int(0, 7) == 0) {
+          dx = rng.Int(0, kDestPitch - w);
+          dy = rng.Int(0, kRows - h);
+        } else {
+          dx = std::clamp(dx + rng.Int(-3, 3), 0, static_cast<int>(kDestPitch) - w);
+          dy = std::clamp(dy + rng.Int(-3, 3), 0, kRows - h);
+        }
+        places.push_back({dx, dy, rng.Int(0, kSourcePitch - w), rng.Int(0, kRows - h), w, h});
       }
-      ASSERT_EQ(d, expected) << set->name << (trial % 2 ? " alphaBlocks" : " blendAlphaBlocks") << " trial "
-                             << trial;
+      ExpectBlocksAsPlain(*set, rng, kDestPitch, kSourcePitch, kRows, places, trial);
     }
   }
 }

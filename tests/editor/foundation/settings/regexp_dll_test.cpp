@@ -229,4 +229,37 @@ TEST(CRegexpDllLineStart, WithoutTheExEntriesALineStartPatternNeverMatchesInside
   EXPECT_EQ(Output(regexp), "X");
 }
 
+TEST_F(CRegexpDllTest, RequiredTextOfTheCompiledPattern) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    int options;
+    std::string text;
+    bool ignoreCase;
+  } cases[] = {
+      {"a literal", "qu[a-z]z", CRegexpDll::kCaseSensitive, "qu", false},
+      {"case ignored", "Key\\d", 0, "Key", true},
+      // The line-end anchor is rewritten for lines with a line end; both forms require the text.
+      {"with a final line-end anchor", "abc$", CRegexpDll::kCaseSensitive, "abc", false},
+      {"nothing required", "a|b", CRegexpDll::kCaseSensitive, "", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(regexp.Compile(c.pattern, nullptr, c.options)) << c.name;
+    bool ignoreCase = !c.ignoreCase;
+    EXPECT_EQ(regexp.GetRequiredText(&ignoreCase), c.text) << c.name;
+    if (!c.text.empty()) EXPECT_EQ(ignoreCase, c.ignoreCase) << c.name;
+  }
+}
+
+TEST(CRegexpDllRequiredText, NoneWithoutTheEntryPointOrAPattern) {
+  CDllLoader::SetModuleFile("BREGEXP.DLL", VREL_TEST_REGEXP_WITHOUT_EX);
+  CRegexpDll older;
+  ASSERT_EQ(older.Load(), 0);
+  CDllLoader::SetModuleFile("BREGEXP.DLL", nullptr);
+  ASSERT_TRUE(older.Compile("qu[a-z]z", nullptr, CRegexpDll::kCaseSensitive));
+  EXPECT_EQ(older.GetRequiredText(nullptr), "");
+  CRegexpDll unloaded;
+  EXPECT_EQ(unloaded.GetRequiredText(nullptr), "");
+}
+
 }  // namespace

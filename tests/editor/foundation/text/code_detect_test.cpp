@@ -166,6 +166,50 @@ TEST(DetectCode, ScoresAsTheByteWalksDid) {
   }
 }
 
+// Grep asks only whether a file is Shift-JIS, and stops scoring once the Shift-JIS score beats
+// what the others can reach; the answer must be DetectCode's: for texts of every code, texts of
+// two codes joined (so that the scores come close), cut, changed and random.
+TEST(DetectCode, ShiftJisToldEarlyAsDetectCodeTellsIt) {
+  std::mt19937 rng(932);
+  using Convert = int (CMemory::*)();
+  const Convert codes[] = {nullptr, &CMemory::SJIStoEUC, &CMemory::SJIStoJIS, &CMemory::SJIStoUTF8,
+                           &CMemory::SJIStoUTF7, &CMemory::SJIStoUNICODE, &CMemory::SJIStoUNICODEBE};
+  static const unsigned char kHot[] = {0x1B, '$', '(', 'B', '+', '-', 0x8E, 0xA4, 0xA5, 0xA1, 0xF3, 0xE3, 0x81, 0x83};
+  const auto in = [&](const std::string& sjis, Convert convert) {
+    if (!convert) return sjis;
+    CMemory m(sjis.data(), static_cast<int>(sjis.size()));
+    (m.*convert)();
+    return std::string(m.View());
+  };
+  int sjisCount = 0, otherCount = 0;
+  const auto check = [&](const std::string& text, const std::string& what) {
+    const int len = static_cast<int>(text.size());
+    const bool sjis = CMemory::DetectCode(text.data(), len) == kCodeSjis;
+    (sjis ? sjisCount : otherCount) += 1;
+    ASSERT_EQ(DetectsAsSjis(text.data(), len), sjis) << what << ", " << len << " bytes";
+  };
+  for (int round = 0; round < 300; ++round) {
+    const std::string a = in(RandomSjisText(rng, 1 + rng() % 900), codes[rng() % std::size(codes)]);
+    const std::string b = in(RandomSjisText(rng, 1 + rng() % 300), codes[rng() % std::size(codes)]);
+    const std::string name = "round " + std::to_string(round);
+    check(a, name);
+    std::string joined = rng() % 2 ? a + b : b + a;
+    check(joined, name + " joined");
+    joined = joined.substr(rng() % (joined.size() / 3 + 1));
+    for (int k = 0; k < 4 && !joined.empty(); ++k)
+      joined[rng() % joined.size()] = static_cast<char>(kHot[rng() % sizeof kHot]);
+    check(joined, name + " cut and changed");
+    std::string bytes(rng() % 300, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng() % 3 ? rng() % 256 : kHot[rng() % sizeof kHot]);
+    check(bytes, name + " random bytes");
+  }
+  check("", "empty");
+  check(std::string(32768, 'a'), "ASCII");
+  // Both answers came up often enough to have been tried.
+  EXPECT_GT(sjisCount, 200);
+  EXPECT_GT(otherCount, 200);
+}
+
 // The UTF-8 score looks only at three-byte sequences E3 80-83 xx: no other unit has a kana code.
 TEST(DetectCode, KanaUnitsAreAllOfU30xx) {
   for (unsigned u = 0; u < 0x10000; ++u) {

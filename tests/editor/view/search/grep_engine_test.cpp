@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "editor/foundation/settings/regexp_dll.h"
+#include "editor/foundation/text/char_codes.h"
+#include "editor/foundation/text/file_reader.h"
 #include "platform/system/path.h"
 #include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
@@ -165,6 +170,80 @@ TEST_F(GrepEngineTest, LargeFileOverSeveralBlocksCountsLinesAcrossThem) {
     EXPECT_EQ(engine.GrepFolder(c.folder, 0), 0);
     const std::string label = code == 99 ? "  [SJIS]" : "";
     EXPECT_EQ(All(), c.folder + "big.txt(" + std::to_string(lines + 1) + ",5)" + label + ": the key\r\n") << code;
+  }
+}
+
+// What the line reader and the line matcher find in a file, as the hit lines grep writes: the
+// reference the block reading must agree with.
+std::string LineReaderHits(const std::string& path, const GrepConditions& c, CRegexpDll* regexp) {
+  CFileReader reader;
+  const int used = reader.Open(path.c_str(), c.nCharSet, 0);
+  const std::string label(c.nCharSet == kCodeDetect ? GrepCodeLabel(used) : std::string_view());
+  GrepLineMatcher matcher(c.key, c.bRegularExp ? regexp : nullptr, c.bLoHiCase, c.bWordOnly, c.bOutputLine);
+  std::string out;
+  std::vector<GrepHit> hits;
+  int len = 0;
+  CLineEnd eol;
+  int64_t lineNo = 0;
+  while (const char* line = reader.ReadLine(&len, &eol)) {
+    ++lineNo;
+    const int textLen = len - eol.GetLen();
+    matcher.FindHits(line, len, textLen, hits);
+    for (const GrepHit& h : hits) {
+      FormatGrepHit(out, 1, path, lineNo, h.offset + 1, label,
+                    c.bOutputLine ? std::string_view(line, static_cast<size_t>(textLen))
+                                  : std::string_view(line + h.offset, static_cast<size_t>(h.length)),
+                    c.bOutputLine);
+    }
+  }
+  return out;
+}
+
+// A Shift-JIS file is read in blocks and only the lines that hold what every hit holds go to the
+// matcher: for regular expressions (with and without such a text, with and without case), whole
+// words and plain keys the block search cannot take, over random files of every kind of line end,
+// in code 0 and detected, the hits are the line reader's.
+TEST_F(GrepEngineTest, BlocksFindWhatTheLineReaderFinds) {
+  CRegexpDll regexp;
+  ASSERT_EQ(regexp.Load(), 0) << "the library beside the test program";
+  struct Mode {
+    const char* key;
+    bool regexp;
+    bool word;
+    bool caseSensitive;
+  } modes[] = {
+      {"ab+", true, false, true},        {"ab+", true, false, false},     {"b$", true, false, true},
+      {"^a", true, false, true},         {"x*", true, false, true},        {"a|\x88\x61", true, false, true},
+      {"漢+字"_sj, true, false, true},   {"(?i)ab", true, false, true},    {"a\\r", true, false, true},
+      {"ab", false, true, true},         {"AB", false, true, false},       {"漢字"_sj, false, true, true},
+      {"a\x88", false, false, true},
+  };
+  const std::string_view pieces[] = {"a", "b", "A", "B", "x", " ", "\r\n", "\n", "\r", "\n\r", "\x88\x61",
+                                     "\x88\x41", "漢"_sj, "字"_sj, "ab", "\x88"};
+  std::mt19937 rng(2024);
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 200);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+    tree.Write("r.txt", text);
+    for (const Mode& m : modes) {
+      for (const int code : {0, 99}) {
+        for (const bool outputLine : {true, false}) {
+          GrepConditions c = Conditions(m.key);
+          c.bRegularExp = m.regexp;
+          c.bWordOnly = m.word;
+          c.bLoHiCase = m.caseSensitive;
+          c.nCharSet = code;
+          c.bOutputLine = outputLine;
+          if (m.regexp) ASSERT_TRUE(regexp.Compile(m.key, nullptr, m.caseSensitive ? CRegexpDll::kCaseSensitive : 0));
+          sink = RecordingSink();
+          CGrepEngine engine(c, &regexp, sink);
+          EXPECT_EQ(engine.GrepFolder(c.folder, 0), 0);
+          EXPECT_EQ(All(), LineReaderHits(c.folder + "r.txt", c, &regexp))
+              << "round " << round << ", key " << m.key << ", code " << code << ", output lines " << outputLine;
+        }
+      }
+    }
   }
 }
 

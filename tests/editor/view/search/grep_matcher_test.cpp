@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 
 #include "editor/foundation/settings/regexp_dll.h"
@@ -84,15 +85,20 @@ struct BlockHit {
   bool operator==(const BlockHit&) const = default;
 };
 
+// What the search gives over the whole text, each with the text of its line.
+std::vector<std::pair<GrepBlockHit, std::string>> RunBlockSearch(GrepBlockSearch& search, std::string_view text) {
+  search.Begin(text.data(), static_cast<int64_t>(text.size()));
+  std::vector<std::pair<GrepBlockHit, std::string>> found;
+  GrepBlockHit hit;
+  while (search.Next(hit))
+    found.emplace_back(hit, text.substr(static_cast<size_t>(hit.lineStart), static_cast<size_t>(hit.lineLength)));
+  return found;
+}
+
 std::vector<BlockHit> BlockHits(std::string_view key, bool outputLine, std::string_view text, bool caseSensitive = true) {
   GrepBlockSearch search(key, outputLine, caseSensitive);
-  search.Begin(text.data(), static_cast<int64_t>(text.size()));
   std::vector<BlockHit> hits;
-  GrepBlockHit hit;
-  while (search.Next(hit)) {
-    hits.push_back({hit.line, std::string(text.substr(static_cast<size_t>(hit.lineStart), static_cast<size_t>(hit.lineLength))),
-                    hit.offset});
-  }
+  for (const auto& [hit, line] : RunBlockSearch(search, text)) hits.push_back({hit.line, line, hit.offset});
   return hits;
 }
 
@@ -177,6 +183,105 @@ TEST(GrepBlockSearch, AgreesWithTheLineMatcher) {
         EXPECT_EQ(CountLineEnds(text.data(), static_cast<int64_t>(text.size())),
                   line - (text.empty() || text.back() == '\r' || text.back() == '\n' ? 0 : 1))
             << round;
+      }
+    }
+  }
+}
+
+
+struct BlockLine {
+  int64_t line;
+  std::string text;
+  int endLength;
+  bool operator==(const BlockLine&) const = default;
+};
+
+std::vector<BlockLine> BlockLines(std::string_view key, std::string_view text, bool caseSensitive = true) {
+  GrepBlockSearch search(key, true, caseSensitive, GrepBlockSearch::Find::kLines);
+  std::vector<BlockLine> lines;
+  for (const auto& [hit, line] : RunBlockSearch(search, text)) lines.push_back({hit.line, line, hit.endLength});
+  return lines;
+}
+
+
+TEST(GrepBlockSearch, LinesThatHoldTheKey) {
+  struct Case {
+    const char* name;
+    std::string_view key;
+    bool caseSensitive;
+    std::string_view text;
+    std::vector<BlockLine> lines;
+  } cases[] = {
+      {"each line once, however often it holds the key", "ab", true, "ab ab\r\nx\r\nab", {{0, "ab ab", 2}, {2, "ab", 0}}},
+      {"every line for an empty key, line ends paired as the reader pairs them", "", true, "a\n\rb\r\rc\r\n",
+       {{0, "a", 2}, {1, "b", 1}, {2, "", 1}, {3, "c", 2}}},
+      {"an empty key in an empty block gives nothing", "", true, "", {}},
+      // The line matcher decides what is a hit: a line is given where the bytes stand anywhere.
+      {"the key's bytes on a trail byte still give the line", "a", true, "\x88\x61\r\nb", {{0, "\x88\x61", 2}}},
+      {"without case, letters of either case", "Ab", false, "x\r\naB\r\n", {{1, "aB", 2}}},
+      {"with case, only as written", "Ab", true, "x\r\naB\r\n", {}},
+      {"line numbers go on after a given line", "k", true, "k\r\n\r\nk\n", {{0, "k", 2}, {2, "k", 1}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BlockLines(c.key, c.text, c.caseSensitive), c.lines) << c.name;
+}
+
+// Whether the key's bytes stand anywhere in the line; without case a letter that is a character of
+// the key on its own also takes its other case (a kanji's trail byte is compared as it is).
+bool HoldsKey(std::string_view line, std::string_view key, bool caseSensitive) {
+  if (key.empty()) return true;
+  std::vector<bool> folds(key.size(), false);
+  for (size_t i = 0; i < key.size(); ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if (c >= 0x81 && (c <= 0x9F || (c >= 0xE0 && c <= 0xFC))) {
+      ++i;
+    } else {
+      folds[i] = !caseSensitive && std::isalpha(c);
+    }
+  }
+  for (size_t at = 0; at + key.size() <= line.size(); ++at) {
+    bool same = true;
+    for (size_t i = 0; i < key.size() && same; ++i) {
+      const auto a = static_cast<unsigned char>(line[at + i]), b = static_cast<unsigned char>(key[i]);
+      same = folds[i] ? std::tolower(a) == std::tolower(b) && std::isalpha(a) : a == b;
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// Over random Shift-JIS text the lines given are the reader's lines that hold the key's bytes (all
+// of them for an empty key), with their line ends, and the count of line ends comes out whole.
+TEST(GrepBlockSearch, LinesAgreeWithTheReadersLines) {
+  std::mt19937 rng(11);
+  const std::string_view pieces[] = {"a", "b", "A", "\r", "\n", "\x88\x61", "\x88\x41", "ab", " "};
+  const std::string_view keys[] = {"", "a", "ab", "\x88\x61", "bA"};
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 60);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+    for (const std::string_view key : keys) {
+      for (const bool caseSensitive : {false, true}) {
+        std::vector<BlockLine> expected;
+        int pos = 0;
+        int64_t line = 0;
+        const int size = static_cast<int>(text.size());
+        while (pos < size) {
+          int end = pos;
+          while (end < size && text[end] != '\r' && text[end] != '\n') ++end;
+          int next = end;
+          if (next < size) next += next + 1 < size && (text[next + 1] == '\r' || text[next + 1] == '\n') && text[next + 1] != text[next] ? 2 : 1;
+          const std::string lineText = text.substr(pos, end - pos);
+          if (HoldsKey(lineText, key, caseSensitive)) expected.push_back({line, lineText, next - end});
+          ++line;
+          pos = next;
+        }
+        EXPECT_EQ(BlockLines(key, text, caseSensitive), expected) << "round " << round << " key " << key;
+        GrepBlockSearch search(key, true, caseSensitive, GrepBlockSearch::Find::kLines);
+        search.Begin(text.data(), static_cast<int64_t>(text.size()));
+        GrepBlockHit hit;
+        while (search.Next(hit)) {
+        }
+        EXPECT_EQ(search.CountAllLines(), CountLineEnds(text.data(), static_cast<int64_t>(text.size()))) << round;
       }
     }
   }
