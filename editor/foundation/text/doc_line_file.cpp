@@ -78,6 +78,10 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
     reader.Open(pszPath, nCharCode, bMimeDecode ? CFileReader::kDecodeMimeHeaders : 0, &bom);
     if (pbBomPresent) *pbBomPresent = bom;
     if (pModifiedNs) reader.GetLastWriteTime(pModifiedNs);
+    // Shift-JIS takes no more bytes than any code it is read from (a character it cannot hold
+    // becomes one of two bytes); a NUL goes after each line.
+    const int64_t size = reader.GetFileSize();
+    ReserveText(size + size / 8 + 64);
     if (pcProgress) {
       pcProgress->SetRange(0, 100);
       pcProgress->SetPos(0);
