@@ -54,6 +54,18 @@ class EditorBenchPane {
     view->SetClientSize(width, height);
   }
 
+  // The search and replace keys the replace commands take, in plain mode over the whole document
+  // (no regular expression, case, word, wrap-around, message or selection).
+  void UsePlainReplace(const char* find, const char* replace) {
+    share.AddSearchKey(find);
+    share.AddReplaceKey(replace);
+    CommonSettings& c = record->Common;
+    c.bSearchRegularExp = c.bSearchLoHiCase = c.bSearchWordOnly = 0;
+    c.bSearchAll = 0;
+    c.bSearchNOTIFYNOTFOUND = 0;
+    c.bSearchSelectedArea = 0;
+  }
+
   // The pane has its font and its size.
   bool Ready() const {
     return view && view->GetViewDC() && view->GetFontFor(false, false) && view->m_nViewColNum == kColumns &&
@@ -65,7 +77,9 @@ class EditorBenchPane {
   std::string Bytes() const {
     std::string bytes;
     for (const CDocLine* line = doc->m_cDocLineMgr.GetFirstLine(); line; line = line->m_pNext) {
-      bytes += line->m_pLine->View();
+      int len = 0;
+      const char* text = line->GetText(&len);
+      bytes.append(text ? text : "", static_cast<size_t>(len));
     }
     return bytes;
   }

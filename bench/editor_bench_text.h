@@ -3,7 +3,8 @@
 // cells and one in 20 longer, with the comments and strings a source file has. Made the same way
 // on every run. VREL_BENCH_MB sets its size (default 100). Also the type settings the benchmarks
 // wrap with, the text as a file warm in the page cache, and the baseline every loader is measured
-// against: read() of that file and a memchr split into lines.
+// against: read() of that file and a memchr split into lines, into memory a fresh process would
+// have (its pages fault in as they are filled), with the page faults counted.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,11 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -119,6 +124,15 @@ inline double ElapsedMs(std::chrono::steady_clock::time_point a, std::chrono::st
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// Processor time of the calling thread (its system time included) in milliseconds: on a machine
+// that other work shares, what a job cost itself says more than the clock, which counts the waits
+// for a processor too.
+inline double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 inline std::unique_ptr<TypeSettings> MakeEditorBenchWrapType() {
   auto t = std::make_unique<TypeSettings>();
   t->nWrapColumn = 80;
@@ -135,6 +149,19 @@ inline std::unique_ptr<TypeSettings> MakeEditorBenchWrapType() {
   return t;
 }
 
+// The lines of the bytes as memchr finds their LF: a last line without one counts too.
+inline int64_t EditorBenchCountLines(const char* p, size_t len) {
+  int64_t lines = 0;
+  const char* end = p + len;
+  while (p < end) {
+    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    ++lines;
+    if (!nl) break;
+    p = static_cast<const char*>(nl) + 1;
+  }
+  return lines;
+}
+
 // read() of the whole file into the buffer (grown as needed), then its lines counted with memchr;
 // -1 when the file cannot be read.
 inline int64_t EditorBenchReadAndSplit(const std::string& path, std::vector<char>& buffer) {
@@ -148,15 +175,44 @@ inline int64_t EditorBenchReadAndSplit(const std::string& path, std::vector<char
     len += static_cast<size_t>(n);
   }
   close(fd);
-  int64_t lines = 0;
-  const char* p = buffer.data();
-  const char* end = p + len;
-  while (p < end) {
-    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    ++lines;
-    if (!nl) break;
-    p = static_cast<const char*>(nl) + 1;
+  return EditorBenchCountLines(buffer.data(), len);
+}
+
+// Minor page faults of this process so far: the memory a job takes fresh from the system costs one
+// at each page it first touches.
+inline int64_t EditorBenchPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The baseline as a fresh process runs it: read() of the whole file into memory just taken from
+// the system (every page of it faults in as read() fills it), the memchr split, and the memory
+// given back. -1 when the file cannot be read.
+inline int64_t EditorBenchReadAndSplitFresh(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return -1;
   }
+  const size_t size = static_cast<size_t>(st.st_size) + 1;
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
+    close(fd);
+    return -1;
+  }
+  char* buffer = static_cast<char*>(memory);
+  size_t len = 0;
+  for (;;) {
+    const ssize_t n = read(fd, buffer + len, size - len);
+    if (n <= 0) break;
+    len += static_cast<size_t>(n);
+  }
+  close(fd);
+  const int64_t lines = EditorBenchCountLines(buffer, len);
+  munmap(memory, size);
   return lines;
 }
 

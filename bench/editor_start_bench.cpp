@@ -5,7 +5,10 @@
 // way. The goal is a time_ratio within 1.5 for the warm start, the resident already running (a
 // second window on another file keeps it: without a tray it ends with the last window). The cold
 // start waits for the resident to end before each run, so its time holds the resident's start. The
-// warm start on a file of one line beside it tells what the loading of the large file costs.
+// warm start on a file of one line beside it tells what the loading of the large file costs. The
+// warm start on the 100 MB text of the load benchmarks (editor_bench_text.h) also reports how much
+// more memory the editor holds than the bare window, as a ratio to the file's size (goals: the
+// time within 5 times the bare window's, the memory growth under 1.5 times the file).
 // On a busy machine cpu_ratio, the processor time until the mark, says more than the clock.
 //
 // Everything runs in a private copy of the executable and its regular-expression module with its
@@ -33,7 +36,7 @@ constexpr auto kLimit = std::chrono::seconds(20);
 
 struct Sandbox {
   EditorSandbox box;
-  std::filesystem::path bigFile, smallFile, keepFile;
+  std::filesystem::path bigFile, smallFile, keepFile, hugeFile;
   Sandbox() {
     std::filesystem::copy_file(VREL_REGEXP_LIBRARY, box.AppFolder() / std::filesystem::path(VREL_REGEXP_LIBRARY).filename());
     bigFile = box.Folder() / "big.txt";
@@ -48,6 +51,16 @@ struct Sandbox {
 Sandbox& TheSandbox() {
   static Sandbox sandbox;
   return sandbox;
+}
+
+// The 100 MB file, written when first asked for; its size in MB.
+double HugeFileMb() {
+  Sandbox& sandbox = TheSandbox();
+  if (sandbox.hugeFile.empty()) {
+    sandbox.hugeFile = sandbox.box.Folder() / "huge.txt";
+    std::ofstream(sandbox.hugeFile, std::ios::binary) << EditorBenchText();
+  }
+  return static_cast<double>(std::filesystem::file_size(sandbox.hugeFile)) / (1024.0 * 1024.0);
 }
 
 // A failed start measures nothing. The exit (not an abort) runs the sandbox's end, which kills
@@ -115,19 +128,28 @@ void BM_EditorWarmStart(benchmark::State& state) {
   // The window that keeps the resident running; its own start is not measured.
   pid_t keeper = -1;
   RunOnce({TheSandbox().keepFile.string()}, {}, After::kKeep, &keeper);
+  const double fileMb = state.range(0) == 100 ? HugeFileMb() : 0;
+  const std::filesystem::path& file = state.range(0) == 100 ? TheSandbox().hugeFile
+                                      : state.range(0)      ? TheSandbox().bigFile
+                                                            : TheSandbox().smallFile;
   std::vector<Run> editor, bare;
   for (auto _ : state) {
     bare.push_back(RunBare());
-    editor.push_back(RunEditor(state.range(0) ? TheSandbox().bigFile : TheSandbox().smallFile));
+    editor.push_back(RunEditor(file));
     state.SetIterationTime(editor.back().ms / 1000.0);
   }
   kill(keeper, SIGTERM);
   waitpid(keeper, nullptr, 0);
   WaitNoResident();
   Report(state, editor, bare);
+  if (fileMb > 0) {
+    state.counters["rss_growth_over_file"] = (MedianOf(editor, &Run::rssMb) - MedianOf(bare, &Run::rssMb)) / fileMb;
+  }
 }
-// 1: the 1 MB file; 0: a file of one line, which tells what the loading of the large one costs.
+// 1: the 1 MB file; 0: a file of one line, which tells what the loading of the large one costs;
+// 100: the 100 MB file.
 BENCHMARK(BM_EditorWarmStart)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_EditorWarmStart)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_EditorColdStart(benchmark::State& state) {
   UseHeadlessDefaults();

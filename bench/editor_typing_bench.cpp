@@ -10,7 +10,14 @@
 // - BM_TypeEnter: Enter (Char CR) at column 20 of successive lines, against the document lines'
 //   insert of a CR LF there: every display line after it is numbered again.
 // - BM_UndoOneChar: Undo of one typed character, against the document lines' delete of it.
-// Reported time: the command's; counters: both and their ratio.
+// - BM_FirstKeyAfter: the first character typed after a change of the whole document, where the
+//   command left the caret: after ReplaceAll of the 100,000 hits of a literal that every tenth
+//   line holds (Arg 0), and after the Undo of that ReplaceAll (Arg 1). Against the document lines'
+//   insert of the byte there. Goal: under 0.1 ms, as every other key.
+// Reported time: the command's; counters: both, their ratio, and the processor time of the command.
+//
+// Each run types on lines no run before it touched, so that repetitions measure and check the same
+// work.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +28,7 @@
 #include "bench/editor_bench_text.h"
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/view/commands/command_ids.h"
+#include "editor/view/search/search_dialogs.h"
 
 namespace {
 
@@ -29,6 +37,15 @@ constexpr int kAtLine = 500000;
 constexpr int kColumn = 20;
 constexpr int kTextType = 1;
 constexpr int kCharsPerLine = 25;
+// Where each benchmark types first; each run goes on after the lines the runs before it used.
+constexpr int kEnterLine = kAtLine + 20000;
+constexpr int kUndoLine = kAtLine + 40000;
+// Upper case: the generated lines hold only lower-case letters, so the literal is only where it
+// was put, at byte 10 of every tenth line.
+constexpr char kLiteral[] = "XYZZY";
+constexpr char kLonger[] = "PLUGHXYZ";
+constexpr int kLiteralEvery = 10;
+constexpr int kReplaceAll = 30907;
 
 // The pane over the document, and the document's lines again for the baseline.
 struct Typing {
@@ -36,12 +53,15 @@ struct Typing {
     EditorBenchLines pane_lines;
     EditorBenchLines copy_lines;
     for (int i = 0; i < kLines; ++i) {
-      pane.AppendLine(pane_lines.Next());
-      const std::string line = copy_lines.Next();
+      const char* word = i % kLiteralEvery == kLiteralEvery / 2 ? kLiteral : "";
+      pane.AppendLine(pane_lines.Next(word));
+      const std::string line = copy_lines.Next(word);
       copy.AppendLine(line.data(), static_cast<int>(line.size()), CLineEnd::CRLF);
     }
     pane.Show();
     GoTo(kAtLine);
+    // The replace-all finds the literal and puts the longer text there, in plain mode.
+    pane.UsePlainReplace(kLiteral, kLonger);
   }
 
   // The caret to column 20 of a document line, the pane scrolled there when it is not in view.
@@ -71,6 +91,9 @@ struct Typing {
 
   EditorBenchPane pane{"CEditView-typing-bench", kTextType};
   CDocLineMgr copy;
+  // The first line each benchmark's next run types on.
+  int nextCharLine = kAtLine;
+  int nextEnterLine = kEnterLine;
 };
 
 Typing& TheTyping() {
@@ -80,6 +103,7 @@ Typing& TheTyping() {
 
 struct Totals {
   double command = 0;
+  double commandCpu = 0;
   double baseline = 0;
 };
 
@@ -88,9 +112,11 @@ template <typename Baseline, typename Command>
 void TimeBoth(benchmark::State& state, Totals& totals, Baseline baseline, Command command) {
   const auto t0 = std::chrono::steady_clock::now();
   baseline();
+  const double cpu = ThreadCpuMs();
   const auto t1 = std::chrono::steady_clock::now();
   command();
   const auto t2 = std::chrono::steady_clock::now();
+  totals.commandCpu += ThreadCpuMs() - cpu;
   totals.baseline += ElapsedMs(t0, t1);
   totals.command += ElapsedMs(t1, t2);
   state.SetIterationTime(ElapsedMs(t1, t2) / 1000.0);
@@ -108,6 +134,7 @@ void Report(benchmark::State& state, const Totals& totals, const char* name) {
   const double n = static_cast<double>(state.iterations());
   if (n == 0 || totals.baseline <= 0) return;
   state.counters[std::string(name) + "_ms"] = totals.command / n;
+  state.counters[std::string(name) + "_cpu_ms"] = totals.commandCpu / n;
   state.counters["baseline_ms"] = totals.baseline / n;
   state.counters[std::string(name) + "_over_baseline"] = totals.command / totals.baseline;
 }
@@ -118,9 +145,11 @@ void BM_TypeChar(benchmark::State& state) {
   Typing& t = *typing;
   CEditView& view = *t.pane.view;
   const int firstStep = t.pane.doc->m_cUndoBuffer.GetCount();
-  int line = kAtLine;
+  const int firstLine = t.nextCharLine;
+  int line = firstLine;
   int typed = 0;
   Totals totals;
+  t.GoTo(line);
   for (auto _ : state) {
     if (typed > 0 && typed % kCharsPerLine == 0) t.GoTo(++line);
     const POINT at = t.DocCaret();
@@ -129,8 +158,9 @@ void BM_TypeChar(benchmark::State& state) {
         [&] { view.RunCommand(cmd::kChar, true, 'a', 0, 0, 0); });
     ++typed;
   }
+  t.nextCharLine = line + 1;
   if (t.pane.doc->m_cUndoBuffer.GetCount() != firstStep + typed) state.SkipWithError("not one undo step a character");
-  for (int l = kAtLine; l <= line; ++l) {
+  for (int l = firstLine; l <= line; ++l) {
     if (!t.SameLine(l)) {
       state.SkipWithError("the pane typed elsewhere than the baseline");
       break;
@@ -145,8 +175,8 @@ void BM_TypeEnter(benchmark::State& state) {
   if (!typing) return;
   Typing& t = *typing;
   CEditView& view = *t.pane.view;
-  // Below what the typing benchmark touched.
-  int line = kAtLine + 200;
+  const int firstLine = t.nextEnterLine;
+  int line = firstLine;
   Totals totals;
   for (auto _ : state) {
     t.GoTo(line);
@@ -157,8 +187,9 @@ void BM_TypeEnter(benchmark::State& state) {
     // The split line's head, its tail, then the next line to split.
     line += 2;
   }
+  t.nextEnterLine = line;
   // Auto indent may put blanks after the line end the copy has not got: the head lines compare.
-  for (int l = kAtLine + 200; l < line; l += 2) {
+  for (int l = firstLine; l < line; l += 2) {
     if (!t.SameLine(l)) {
       state.SkipWithError("the pane split elsewhere than the baseline");
       break;
@@ -173,7 +204,7 @@ void BM_UndoOneChar(benchmark::State& state) {
   if (!typing) return;
   Typing& t = *typing;
   CEditView& view = *t.pane.view;
-  const int line = kAtLine + 2000;
+  const int line = kUndoLine;
   Totals totals;
   for (auto _ : state) {
     t.GoTo(line);
@@ -188,6 +219,49 @@ void BM_UndoOneChar(benchmark::State& state) {
   Report(state, totals, "undo");
 }
 BENCHMARK(BM_UndoOneChar)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// Arg 0: the key after the ReplaceAll; Arg 1: the key after the Undo of it. Each iteration takes
+// the key, and the change, back again (untimed), so that the document is the same at every one.
+void BM_FirstKeyAfter(benchmark::State& state) {
+  Typing* typing = ReadyTyping(state);
+  if (!typing) return;
+  Typing& t = *typing;
+  CEditView& view = *t.pane.view;
+  CSearchDialogs dialogs;
+  view.SetSearchDialogs(&dialogs);
+  const bool afterUndo = state.range(0) != 0;
+  Totals totals;
+  int caretLine = -1;
+  for (auto _ : state) {
+    view.ClearSelection(false);
+    view.PlaceCursor(0, 0, false, 20);
+    view.RunCommand(kReplaceAll, true, 0, 0, 0, 0);
+    if (dialogs.Replace().m_nReplaceCnt != kLines / kLiteralEvery) {
+      state.SkipWithError("not 100,000 replacements");
+      break;
+    }
+    if (afterUndo) view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    const POINT at = t.DocCaret();
+    caretLine = at.y;
+    TimeBoth(
+        state, totals, [&] { t.copy.InsertText(at.y, at.x, "a", 1, nullptr, nullptr, nullptr); },
+        [&] { view.RunCommand(cmd::kChar, true, 'a', 0, 0, 0); });
+    // Back to the document of the start: the key, then the change unless its undo came already.
+    t.copy.DeleteRange(at.y, at.x, 1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    if (!afterUndo) view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    t.pane.doc->m_cUndoBuffer.Clear();
+  }
+  view.SetSearchDialogs(nullptr);
+  for (int l : {caretLine, kLiteralEvery / 2, kLines - kLiteralEvery / 2}) {
+    if (l >= 0 && !t.SameLine(l)) {
+      state.SkipWithError("the change or the key was not taken back");
+      break;
+    }
+  }
+  Report(state, totals, afterUndo ? "key_after_undo" : "key_after_replace_all");
+}
+BENCHMARK(BM_FirstKeyAfter)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(8);
 
 }  // namespace
 

@@ -10,10 +10,16 @@
 // records a replace-all makes, all one undo step; Command_UNDO takes the step back (timed) and
 // Command_REDO makes it again (reported). The baseline is making the change in the same run.
 // Goal: the undo under 50 ms, with no hourglass a user would see.
+//
+// BM_UndoWrappedReplaceAll is the same on a document that wraps: 480,000 lines of 10 to 300 bytes
+// (kanji, kana, ASCII, tabs) at width 80, about 1.29 million display lines, a literal on 100,000
+// of them. The ReplaceAll command replaces it by a longer text (timed as the baseline), and Undo
+// takes that step back (the reported time; goal under 50 ms). Redo makes it again (reported).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -21,6 +27,7 @@
 #include "bench/editor_bench_text.h"
 #include "editor/view/commands/command_handler_table.h"
 #include "editor/view/commands/command_ids.h"
+#include "editor/view/search/search_dialogs.h"
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/ope_blk.h"
@@ -133,7 +140,11 @@ void BM_UndoReplaceAll(benchmark::State& state) {
     wrap.SetWrapSettings(true, nullptr, *type);
     const std::string before = [&] {
       std::string s;
-      for (const CDocLine* l = mgr.GetFirstLine(); l; l = l->m_pNext) s += l->m_pLine->View();
+      for (const CDocLine* l = mgr.GetFirstLine(); l; l = l->m_pNext) {
+        int len = 0;
+        const char* text = l->GetText(&len);
+        s.append(text ? text : "", static_cast<size_t>(len));
+      }
       return s;
     }();
     const auto t0 = std::chrono::steady_clock::now();
@@ -146,7 +157,11 @@ void BM_UndoReplaceAll(benchmark::State& state) {
     state.SetIterationTime(ElapsedMs(t1, t2) / 1000.0);
     if (step->GetNum() != 2 * kLines) state.SkipWithError("not one hit per line");
     std::string after;
-    for (const CDocLine* l = mgr.GetFirstLine(); l; l = l->m_pNext) after += l->m_pLine->View();
+    for (const CDocLine* l = mgr.GetFirstLine(); l; l = l->m_pNext) {
+      int len = 0;
+      const char* text = l->GetText(&len);
+      after.append(text ? text : "", static_cast<size_t>(len));
+    }
     if (after != before) state.SkipWithError("undo did not give the text back");
     CWrapLineMgr fresh;
     fresh.Attach(&mgr);
@@ -245,6 +260,114 @@ void BM_UndoCommand(benchmark::State& state) {
   state.counters["undo_over_change"] = undoTotal / changeTotal;
 }
 BENCHMARK(BM_UndoCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- The command on a wrapped document ---------------------------------------------------------
+
+constexpr int kWrappedLines = 480000;
+constexpr int kWrapWidth = 80;
+// Upper case: the generated text holds only lower-case letters, so the literal is only where it
+// was put.
+constexpr char kLiteral[] = "XYZZY";
+constexpr char kLonger[] = "PLUGHXYZ";
+constexpr int kReplaceAll = 30907;
+// Lines i with i % 48 below 10 hold the literal: 100,000 of the 480,000.
+constexpr bool HoldsLiteral(int line) { return line % 48 < 10; }
+
+// A line of 10 to 300 bytes and its CR LF, the literal at byte 5 when asked for.
+std::string WrappedLine(std::mt19937& rng, bool literal) {
+  const size_t size = 10 + rng() % 291;
+  std::string line;
+  line.reserve(size + 2);
+  while (line.size() < size) {
+    if (literal && line.size() == 5) {
+      line += kLiteral;
+      continue;
+    }
+    const bool room = line.size() + 2 <= size && !(literal && line.size() + 2 > 5 && line.size() < 5);
+    const unsigned kind = rng() % 10;
+    if (room && kind < 3) {  // kanji of the first level
+      unsigned trail = 0x40 + rng() % 188;
+      if (trail >= 0x7F) ++trail;
+      line += static_cast<char>(0x89 + rng() % 15);
+      line += static_cast<char>(trail);
+    } else if (room && kind < 5) {  // hiragana
+      line += '\x82';
+      line += static_cast<char>(0x9F + rng() % 83);
+    } else if (kind < 6) {
+      line += '\t';
+    } else {
+      line += kind == 9 ? ' ' : static_cast<char>('a' + rng() % 26);
+    }
+  }
+  return line + "\r\n";
+}
+
+struct WrappedDocument {
+  WrappedDocument() : pane("CEditView-wrapped-undo-bench", 0) {
+    std::mt19937 rng(932);
+    for (int i = 0; i < kWrappedLines; ++i) {
+      const std::string line = WrappedLine(rng, HoldsLiteral(i));
+      pane.AppendLine(line);
+      bytes += line;
+    }
+    pane.Type().nWrapColumn = kWrapWidth;
+    pane.Show();
+    pane.UsePlainReplace(kLiteral, kLonger);
+  }
+  EditorBenchPane pane;
+  std::string bytes;
+};
+
+// Reported time: the undo. Counters: the replace-all (the baseline), the undo and the redo of the
+// same iteration, the undo's ratio to the replace-all, the undo's processor time, and the display
+// lines.
+void BM_UndoWrappedReplaceAll(benchmark::State& state) {
+  static WrappedDocument* doc = new WrappedDocument;
+  EditorBenchPane& pane = doc->pane;
+  if (!pane.Ready()) {
+    state.SkipWithError("the pane could not be set up (font or size)");
+    return;
+  }
+  CEditView& view = *pane.view;
+  CSearchDialogs dialogs;
+  view.SetSearchDialogs(&dialogs);
+  double changeTotal = 0;
+  double undoTotal = 0;
+  double undoCpuTotal = 0;
+  double redoTotal = 0;
+  for (auto _ : state) {
+    view.ClearSelection(false);
+    view.PlaceCursor(0, 0, false, 20);
+    const auto t0 = std::chrono::steady_clock::now();
+    view.RunCommand(kReplaceAll, true, 0, 0, 0, 0);
+    const double cpu = ThreadCpuMs();
+    const auto t1 = std::chrono::steady_clock::now();
+    view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    const auto t2 = std::chrono::steady_clock::now();
+    undoCpuTotal += ThreadCpuMs() - cpu;
+    view.RunCommand(cmd::kRedo, true, 0, 0, 0, 0);
+    const auto t3 = std::chrono::steady_clock::now();
+    changeTotal += ElapsedMs(t0, t1);
+    undoTotal += ElapsedMs(t1, t2);
+    redoTotal += ElapsedMs(t2, t3);
+    state.SetIterationTime(ElapsedMs(t1, t2) / 1000.0);
+    if (dialogs.Replace().m_nReplaceCnt != 100000) state.SkipWithError("not 100,000 replacements");
+    if (pane.doc->m_cUndoBuffer.GetCount() != 1) state.SkipWithError("the change was not one undo step");
+    view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    pane.doc->m_cUndoBuffer.Clear();
+  }
+  view.SetSearchDialogs(nullptr);
+  if (pane.Bytes() != doc->bytes) state.SkipWithError("undo did not give the text back");
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0 || changeTotal <= 0) return;
+  state.counters["replace_all_ms"] = changeTotal / n;
+  state.counters["undo_ms"] = undoTotal / n;
+  state.counters["redo_ms"] = redoTotal / n;
+  state.counters["undo_over_replace_all"] = undoTotal / changeTotal;
+  state.counters["undo_cpu_ms"] = undoCpuTotal / n;
+  state.counters["display_lines"] = pane.doc->m_cLayoutMgr.GetLineCount();
+}
+BENCHMARK(BM_UndoWrappedReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Wrapping a large document: RewrapAll at width 80 with the word, line-head, line-end and hanging
 // rules and comment and string colouring on, over generated Shift-JIS text (see
 // editor_bench_text.h) held in document lines. The baseline, timed in the same iteration, is what
-// any loader must do at least: read() the file from the page cache and split it into lines with
-// memchr. Reported time: the wrap; counters: both, their ratio, and the lines made.
+// any loader must do at least: read() the file from the page cache into fresh memory and split it
+// into lines with memchr. Reported time: the wrap; counters: both, their ratio, the page faults of
+// each and the lines made.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,8 +53,7 @@ void BM_RewrapAll(benchmark::State& state) {
   double loadMs = 0;
   CDocLineMgr& doc = Document(&loadMs);
   const std::string& path = TextFile();
-  std::vector<char> buffer(EditorBenchText().size() + 4096);
-  if (EditorBenchReadAndSplit(path, buffer) != doc.GetLineCount()) {
+  if (EditorBenchReadAndSplitFresh(path) != doc.GetLineCount()) {
     state.SkipWithError("the file and the document lines differ");
     return;
   }
@@ -62,22 +62,31 @@ void BM_RewrapAll(benchmark::State& state) {
   wrap.SetWrapSettings(false, nullptr, *MakeEditorBenchWrapType());
   double baselineTotal = 0;
   double wrapTotal = 0;
+  int64_t baselineFaults = 0;
+  int64_t wrapFaults = 0;
   for (auto _ : state) {
     wrap.FreeAllLines();
     wrap.ResetList();
+    const int64_t f0 = EditorBenchPageFaults();
     const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(EditorBenchReadAndSplit(path, buffer));
+    benchmark::DoNotOptimize(EditorBenchReadAndSplitFresh(path));
     const auto t1 = std::chrono::steady_clock::now();
+    const int64_t f1 = EditorBenchPageFaults();
     wrap.RewrapAll(nullptr);
     const auto t2 = std::chrono::steady_clock::now();
+    const int64_t f2 = EditorBenchPageFaults();
     baselineTotal += ElapsedMs(t0, t1);
     wrapTotal += ElapsedMs(t1, t2);
+    baselineFaults += f1 - f0;
+    wrapFaults += f2 - f1;
     state.SetIterationTime(ElapsedMs(t1, t2) / 1000.0);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["baseline_ms"] = baselineTotal / n;
   state.counters["wrap_ms"] = wrapTotal / n;
   state.counters["wrap_over_baseline"] = wrapTotal / baselineTotal;
+  state.counters["baseline_faults"] = static_cast<double>(baselineFaults) / n;
+  state.counters["wrap_faults"] = static_cast<double>(wrapFaults) / n;
   state.counters["append_lines_ms"] = loadMs;
   state.counters["lines"] = doc.GetLineCount();
   state.counters["display_lines"] = wrap.GetLineCount();

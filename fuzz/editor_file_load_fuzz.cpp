@@ -19,6 +19,7 @@
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/doc_line_mgr.h"
+#include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "fuzz_support.h"

@@ -1,7 +1,10 @@
 // The three edits of the document's text. Each one first makes everything it will need (the deleted
 // bytes, the new text of the line that stays, the new lines) and only then relinks the list, so
 // that running out of memory half-way leaves the document as it was instead of half edited.
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/foundation/text/doc_line_mgr.h"
@@ -46,16 +49,41 @@ int EndColumn(const CDocLine* line, int col, bool bExact) {
   return bExact ? col : CMemory::CharStartAt(TextOf(line), textLen, col);
 }
 
-// A new text made of the spans, null when memory runs out (the text buffer has told the user).
-// Room to spare lets the next edits of the same line (typing on, undo and redo) happen in place.
-std::unique_ptr<CMemory> Compose(Span a, Span b = {}, Span c = {}, bool bSpare = false) {
-  auto text = std::make_unique<CMemory>();
-  const int64_t len = static_cast<int64_t>(a.len) + b.len + c.len;
-  text->AllocBuffer(bSpare ? len + len / 8 + 16 : len);
-  if (!text->GetPtr()) return nullptr;
-  for (const Span& s : {a, b, c}) {
-    if (s.len > 0) text->Append(s.p, s.len);
+// A text of its own for an edited line, let go unless a line took it.
+struct OwnText {
+  char* p = nullptr;
+  int32_t len = 0;
+
+  OwnText() = default;
+  OwnText(OwnText&& other) noexcept : p(std::exchange(other.p, nullptr)), len(other.len) {}
+  OwnText& operator=(OwnText&& other) noexcept {
+    std::swap(p, other.p);
+    std::swap(len, other.len);
+    return *this;
   }
+  OwnText(const OwnText&) = delete;
+  OwnText& operator=(const OwnText&) = delete;
+  ~OwnText() { CDocLine::DeleteText(p); }
+  explicit operator bool() const { return p != nullptr; }
+  char* Release() { return std::exchange(p, nullptr); }
+};
+
+// A new text made of the spans, null when memory runs out (the user has been told, as for a text
+// buffer). Room to spare lets the next edits of the same line (typing on, undo and redo) happen in
+// place.
+OwnText Compose(Span a, Span b = {}, Span c = {}, bool bSpare = false) {
+  OwnText text;
+  const int64_t len = static_cast<int64_t>(a.len) + b.len + c.len;
+  text.p = CDocLine::NewText(bSpare ? std::min<int64_t>(len + len / 8 + 16, CMemory::kMaxDataLength) : len);
+  if (!text.p) return text;
+  char* out = text.p;
+  for (const Span& s : {a, b, c}) {
+    if (s.len <= 0) continue;
+    std::memcpy(out, s.p, static_cast<size_t>(s.len));
+    out += s.len;
+  }
+  *out = '\0';
+  text.len = static_cast<int32_t>(len);
   return text;
 }
 
@@ -67,25 +95,29 @@ int FindLineEnd(const char* text, int len, int pos) {
   return len;
 }
 
-// Lines made before they are linked in; deletes them unless they were handed over.
-struct LineChain {
+}  // namespace
+
+// Lines made before they are linked in; lets them go unless they were handed over.
+struct CDocLineMgr::LineChain {
+  CDocLineMgr& mgr;
   CDocLine* first = nullptr;
   CDocLine* last = nullptr;
   int count = 0;
 
-  LineChain() = default;
+  explicit LineChain(CDocLineMgr& owner) : mgr(owner) {}
   LineChain(const LineChain&) = delete;
   LineChain& operator=(const LineChain&) = delete;
   ~LineChain() {
     for (CDocLine* line = first; line;) {
       CDocLine* next = line->m_pNext;
-      delete line;
+      mgr.DeleteLine(line);
       line = next;
     }
   }
-  CDocLine* Add(std::unique_ptr<CMemory> text, int code) {
-    auto* line = new CDocLine;
-    line->m_pLine = text.release();
+  CDocLine* Add(OwnText text, int code) {
+    CDocLine* line = mgr.NewLine();
+    mgr.SetLineText(line, text.p, text.len, true);
+    text.Release();
     line->m_cLineEnd.Set(code);
     line->m_pPrev = last;
     if (last) {
@@ -99,8 +131,6 @@ struct LineChain {
   }
   void Release() { first = last = nullptr; }
 };
-
-}  // namespace
 
 // One edit as the list sees it: a run of lines that goes (pFirstRemoved..pLastRemoved, linked to
 // each other), one line that stays and gets head + text + tail (pStay, null when no line stays at
@@ -136,9 +166,9 @@ void CDocLineMgr::SetCursorAt(CDocLine* pLine, int nLine) {
 
 bool CDocLineMgr::ApplyEdit(EditPlan& plan) {
   // Make: the stay line's new text and the new lines.
-  std::unique_ptr<CMemory> stayText;
+  OwnText stayText;
   int stayCode = plan.nTailCode;
-  LineChain added;
+  LineChain added(*this);
   CDocLine* bookmarkLine = nullptr;
   std::vector<int> insertProgress;
   const char* t = plan.pText;
@@ -168,11 +198,11 @@ bool CDocLineMgr::ApplyEdit(EditPlan& plan) {
   bool inPlace = false;
   if (plan.nLineEnds == 0) {
     if (plan.pStay) {
-      const CMemory* own = plan.pStay->m_pLine;
-      if (plan.bSameLine && own && own->GetPtr()) {
-        const char* block = own->GetPtr();
-        const bool textInside = n > 0 && t + n > block && t < block + own->GetCapacity();
-        inPlace = !textInside && static_cast<int64_t>(plan.head.len) + n + plan.tail.len < own->GetCapacity();
+      const char* own = plan.pStay->OwnText();
+      if (plan.bSameLine && own) {
+        const int32_t capacity = CDocLine::TextCapacity(own);
+        const bool textInside = n > 0 && t + n > own && t < own + capacity + 1;
+        inPlace = !textInside && static_cast<int64_t>(plan.head.len) + n + plan.tail.len <= capacity;
       }
       if (!inPlace && (!plan.bStayUnchanged || n > 0)) {
         stayText = Compose(plan.head, rest, plan.tail, true);
@@ -209,7 +239,7 @@ bool CDocLineMgr::ApplyEdit(EditPlan& plan) {
     int done = 0;
     for (CDocLine* line = plan.pLastRemoved; line;) {
       CDocLine* up = line == plan.pFirstRemoved ? nullptr : line->m_pPrev;
-      delete line;
+      DeleteLine(line);
       line = up;
       ++done;
       if (plan.pBar && done % kProgressLineStep == 0) {
@@ -223,13 +253,21 @@ bool CDocLineMgr::ApplyEdit(EditPlan& plan) {
   if (plan.pStay) {
     before = plan.pStay;
     if (inPlace) {
-      CMemory* own = plan.pStay->m_pLine;
-      own->ReplaceInBlock(plan.head.len, own->GetLength() - plan.head.len - plan.tail.len, t, n);
+      // The tail moves behind the new text, within the line's block.
+      char* own = plan.pStay->OwnText();
+      int full = 0;
+      plan.pStay->GetText(&full);
+      const int at = plan.head.len;
+      std::memmove(own + at + n, own + full - plan.tail.len, static_cast<size_t>(plan.tail.len));
+      if (n > 0) std::memcpy(own + at, t, static_cast<size_t>(n));
+      const int32_t length = at + n + plan.tail.len;
+      own[length] = '\0';
+      plan.pStay->SetLength(length);
       plan.pStay->m_cLineEnd.Set(stayCode);
       plan.pStay->SetModified(true);
     } else if (stayText) {
-      delete plan.pStay->m_pLine;
-      plan.pStay->m_pLine = stayText.release();
+      SetLineText(plan.pStay, stayText.p, stayText.len, true);
+      stayText.Release();
       plan.pStay->m_cLineEnd.Set(stayCode);
       plan.pStay->SetModified(true);
     }

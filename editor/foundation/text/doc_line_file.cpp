@@ -97,6 +97,10 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
     if (pbBomPresent) *pbBomPresent = bom;
     if (pModifiedNs) reader.GetLastWriteTime(pModifiedNs);
     if (pStamp) *pStamp = reader.GetOpenStamp();
+    // Shift-JIS takes no more bytes than any code it is read from (a character it cannot hold
+    // becomes one of two bytes); a NUL goes after each line.
+    const int64_t size = reader.GetFileSize();
+    ReserveText(size + size / 8 + 64);
     if (pcProgress) {
       pcProgress->SetRange(0, 100);
       pcProgress->SetPos(0);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 CDocLineMgr::CDocLineMgr() { ResetList(); }
@@ -19,14 +21,40 @@ void CDocLineMgr::ResetList() {
 }
 
 void CDocLineMgr::FreeAllLines() {
-  CDocLine* line = m_pHead;
-  while (line) {
-    CDocLine* next = line->m_pNext;
-    delete line;
-    line = next;
+  // Lines whose texts all lie in the manager's blocks go with the blocks, without a walk over
+  // millions of them.
+  if (m_nOwnTexts > 0 || !m_lineBlocks.FreeAll()) {
+    CDocLine* line = m_pHead;
+    while (line) {
+      CDocLine* next = line->m_pNext;
+      DeleteLine(line);
+      line = next;
+    }
+    m_lineBlocks.FreeAll();
   }
+  m_texts.FreeAll();
+  m_nOwnTexts = 0;
   // The members still name the deleted lines until ResetList; nothing may follow them.
   m_pHead = m_pTail = m_pNextLine = m_pCursor = nullptr;
+}
+
+CDocLine* CDocLineMgr::NewLine() { return ::new (m_lineBlocks.Take()) CDocLine(); }
+
+void CDocLineMgr::SetLineText(CDocLine* pLine, char* pText, int32_t nLength, bool bOwn) noexcept {
+  const char* old = pLine->GetText(nullptr);
+  if (pLine->OwnsText()) {
+    --m_nOwnTexts;
+  } else if (old && old != pText) {
+    m_texts.Release(old);
+  }
+  pLine->SetText(pText, nLength, bOwn);
+  if (pLine->OwnsText()) ++m_nOwnTexts;
+}
+
+void CDocLineMgr::DeleteLine(CDocLine* pLine) noexcept {
+  SetLineText(pLine, nullptr, 0, false);
+  pLine->~CDocLine();
+  m_lineBlocks.Give(pLine);
 }
 
 CDocLine* CDocLineMgr::GetLine(int nLine) {
@@ -84,8 +112,28 @@ const char* CDocLineMgr::GetLineTextNoLineEnd(int nLine, int* pnLen) {
 }
 
 CDocLine* CDocLineMgr::AppendLine(const char* pData, int nDataLen, int nEolCode) {
-  auto* line = new CDocLine;
-  line->m_pLine = new CMemory(pData, nDataLen);
+  if (nDataLen < 0 || (!pData && nDataLen > 0)) nDataLen = 0;
+  // Under AddressSanitizer each text is a block of its own, so that reading past one is caught.
+  char* text = nullptr;
+  if (kObjectsInBlocks) {
+    text = m_texts.Store(pData, nDataLen);
+  } else if ((text = CDocLine::NewText(nDataLen)) != nullptr) {
+    if (nDataLen > 0) std::memcpy(text, pData, static_cast<size_t>(nDataLen));
+    text[nDataLen] = '\0';
+  }
+  if (!text) return nullptr;
+  CDocLine* line = nullptr;
+  try {
+    line = NewLine();
+  } catch (...) {
+    if (kObjectsInBlocks) {
+      m_texts.Release(text);
+    } else {
+      CDocLine::DeleteText(text);
+    }
+    throw;
+  }
+  SetLineText(line, text, nDataLen, !kObjectsInBlocks);
   line->m_cLineEnd.Set(nEolCode);
   line->m_pPrev = m_pTail;
   if (m_pTail) {
@@ -103,7 +151,7 @@ void CDocLineMgr::RemoveLine(CDocLine* pLine) {
   if (!pLine || m_nLines == 0) return;
   --m_nLines;
   if (m_nLines == 0) {
-    delete pLine;
+    DeleteLine(pLine);
     ResetList();
     return;
   }
@@ -126,7 +174,7 @@ void CDocLineMgr::RemoveLine(CDocLine* pLine) {
     m_pCursor = nullptr;
   }
   m_pNextLine = m_pCursor ? m_pCursor->m_pNext : nullptr;
-  delete pLine;
+  DeleteLine(pLine);
 }
 
 void CDocLineMgr::ClearModifiedFlags() {

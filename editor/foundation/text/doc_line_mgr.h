@@ -1,11 +1,16 @@
 // The document's text: a doubly linked list of lines with an access cursor that makes walking the
 // lines in order (and near the last line asked for) one step per line. Bookmarks and diff marks
 // live in the lines' flags.
+//
+// The manager cuts its lines from blocks of its own, and keeps the texts of lines appended (a
+// load's) packed in blocks too (line_text_blocks.h); an edited line's text is a block of its own.
 #pragma once
 
 #include <cstdint>
 
 #include "editor/foundation/text/doc_line.h"
+#include "editor/foundation/text/line_text_blocks.h"
+#include "editor/foundation/text/object_blocks.h"
 #include "platform/core/win_types.h"
 
 namespace platform {
@@ -55,8 +60,11 @@ class CDocLineMgr {
   const char* GetLineText(int nLine, int* pnLen);
   const char* GetLineTextNoLineEnd(int nLine, int* pnLen);
 
-  // A new last line holding a copy of the bytes (which end with the line end of the code).
+  // A new last line holding a copy of the bytes (which end with the line end of the code); null,
+  // after the user was told as for a text buffer, when memory runs out.
   CDocLine* AppendLine(const char* pData, int nDataLen, int nEolCode);
+  // Appends of about this many bytes of text follow (what a load knows of its file).
+  void ReserveText(int64_t nBytes) { m_texts.Reserve(nBytes); }
   // Unlinks and deletes the line.
   void RemoveLine(CDocLine* pLine);
   void ClearModifiedFlags();
@@ -137,13 +145,28 @@ class CDocLineMgr {
   CDocLine* GetFirstLine() const { return m_pHead; }
   CDocLine* GetLastLine() const { return m_pTail; }
 
+  // The blocks that hold appended texts (for tests and benchmarks).
+  const CLineTextBlocks& GetTextBlocks() const { return m_texts; }
+
  private:
   struct EditPlan;
+  struct LineChain;
   bool ApplyEdit(EditPlan& plan);
   void SetCursorAt(CDocLine* pLine, int nLine);
 
+  // A line of the manager's blocks, without text; throws std::bad_alloc.
+  CDocLine* NewLine();
+  // Lets the line's text go and gives its place back.
+  void DeleteLine(CDocLine* pLine) noexcept;
+  // The line takes the text (a CDocLine::NewText block when bOwn, else one of m_texts) and lets
+  // its old one go.
+  void SetLineText(CDocLine* pLine, char* pText, int32_t nLength, bool bOwn) noexcept;
+
   bool FindFlagged(int nLine, bool bForward, int* pnFound, bool (*test)(const CDocLine&));
 
+  CObjectBlocks m_lineBlocks{sizeof(CDocLine), 64, alignof(CDocLine)};
+  CLineTextBlocks m_texts;
+  int64_t m_nOwnTexts = 0;  // lines whose text is a block of its own
   CDocLine* m_pHead = nullptr;
   CDocLine* m_pTail = nullptr;
   CDocLine* m_pNextLine = nullptr;  // the line after the cursor line

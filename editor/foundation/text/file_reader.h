@@ -1,7 +1,8 @@
 // Reading a text file line by line in any of the seven codes: the code is detected when asked, a
 // byte-order mark of that code is skipped, lines are split in the file's own encoding (16-bit
 // units for UTF-16) and each is handed out in Shift-JIS with its line end in single-byte form.
-// The file is read in blocks of at most 32768 bytes; a line longer than a block is put together
+// The file is read in blocks of at most kBlockSize bytes (large: a read costs a system call, and a
+// large file takes thousands of them in small blocks); a line longer than a block is put together
 // across reads, and a line end cut by a block boundary stays one line end.
 #pragma once
 
@@ -22,6 +23,8 @@ class CFileReader {
  public:
   // Sizes and positions are signed 32-bit: a file this large or larger does not open.
   static constexpr uint64_t kMaxFileSize = 0x80000000u;
+  // The largest read; a smaller file is read in one block of its size.
+  static constexpr int32_t kBlockSize = 256 * 1024;
   // Flag bits of Open.
   static constexpr int32_t kDecodeMimeHeaders = 1;  // MIME header words in JIS text
 
@@ -49,6 +52,8 @@ class CFileReader {
   // Characters the conversions to Shift-JIS could not represent (each became the geta mark), since
   // Open. The reader itself says nothing about them.
   int GetUnconvertedCount() const { return m_nUnconverted; }
+  // The size of the open file, as it was at Open.
+  int32_t GetFileSize() const { return m_nFileSize; }
   // Last-write time of the open file in nanoseconds since the epoch; false when not open.
   bool GetLastWriteTime(int64_t* pModifiedNs) const;
   // The file as it was when Open opened it, before a byte was read: a change made while it is read
@@ -59,7 +64,6 @@ class CFileReader {
 
  private:
   enum : int32_t { kClosed = 0, kReading = 2, kEndOfFile = 3 };
-  static constexpr int32_t kBlockSize = 32768;
 
   void FillBuffer();
   void FreeBuffer();

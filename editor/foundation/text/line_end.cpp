@@ -8,7 +8,6 @@ const char* const kNames[CLineEnd::CODEMAX] = {"改行無"_sj, "CRLF", "LFCR", "
 const char* const kBytes[CLineEnd::CODEMAX] = {"", "\r\n", "\n\r", "\n", "\r"};
 const char* const kBytesLe[CLineEnd::CODEMAX] = {"", "\r\0\n\0", "\n\0\r\0", "\n\0", "\r\0"};
 const char* const kBytesBe[CLineEnd::CODEMAX] = {"", "\0\r\0\n", "\0\n\0\r", "\0\n", "\0\r"};
-constexpr int kLengths[CLineEnd::CODEMAX] = {0, 2, 2, 1, 1};
 
 template <typename Unit>
 int Detect(Unit unit, int count) {
@@ -23,14 +22,13 @@ int Detect(Unit unit, int count) {
 
 bool CLineEnd::Set(int32_t code) {
   if (code >= NONE && code < CODEMAX) {
-    m_nCode = code;
+    m_nCode = static_cast<uint8_t>(code);
     return true;
   }
   m_nCode = CRLF;
   return false;
 }
 
-int CLineEnd::GetLen() const { return kLengths[m_nCode]; }
 const char* CLineEnd::GetName() const { return kNames[m_nCode]; }
 const char* CLineEnd::GetBytes() const { return kBytes[m_nCode]; }
 const char* CLineEnd::GetBytesUtf16Le() const { return kBytesLe[m_nCode]; }

@@ -15,7 +15,7 @@ class CLineEnd {
   bool Set(int32_t code);
   int32_t GetCode() const { return m_nCode; }
   // Bytes of single-byte text, or 16-bit units of UTF-16.
-  int GetLen() const;
+  int GetLen() const { return kLengths[m_nCode]; }
   const char* GetName() const;
   const char* GetBytes() const;         // single-byte text
   const char* GetBytesUtf16Le() const;  // 2 * GetLen() bytes
@@ -24,7 +24,10 @@ class CLineEnd {
   bool operator==(const CLineEnd&) const = default;
 
  private:
-  int32_t m_nCode = NONE;
+  static constexpr int kLengths[CODEMAX] = {0, 2, 2, 1, 1};
+
+  // One byte: every document line carries one, and millions of lines are loaded at once.
+  uint8_t m_nCode = NONE;
 };
 
 // The line end that starts at the given position, 0 when none: CR LF, LF CR, LF and CR are tried in

@@ -394,42 +394,59 @@ void CWrapLineMgr::WrapDocLine(const CDocLine* pDocLine, int32_t& state, Emit&& 
       int hardLimit = textLen;
       if (runKind != kNoRun) hardLimit = std::min(hardLimit, runEnd);
       if (state != COLOR_NORMAL && state != COLOR_LINE_COMMENT) hardLimit = std::min(hardLimit, end);
-      // Quiet characters take as many cells as bytes, so the last quiet column is a byte limit.
-      const int limit = std::min(hardLimit, p + (W - kQuietMargin - x) + 1);
       const unsigned stop = kClassTab | (state == COLOR_NORMAL ? kClassTrigger : 0);
-      // Only the bytes that may stop the stretch are looked for; whether one starts a character
-      // is asked only when it could be a trail byte.
-      const int from = p;
-      int i = p;
       for (;;) {
-        while (i + 8 <= limit && !((m_byteClass[s[i]] | m_byteClass[s[i + 1]] | m_byteClass[s[i + 2]] |
-                                     m_byteClass[s[i + 3]] | m_byteClass[s[i + 4]] | m_byteClass[s[i + 5]] |
-                                     m_byteClass[s[i + 6]] | m_byteClass[s[i + 7]]) &
-                                    stop)) {
-          i += 8;
+        // Quiet characters take as many cells as bytes, so the last quiet column is a byte limit.
+        const int limit = std::min(hardLimit, p + (W - kQuietMargin - x) + 1);
+        // Only the bytes that may stop the stretch are looked for; whether one starts a character
+        // is asked only when it could be a trail byte.
+        const int from = p;
+        int i = p;
+        for (;;) {
+          while (i + 8 <= limit && !((m_byteClass[s[i]] | m_byteClass[s[i + 1]] | m_byteClass[s[i + 2]] |
+                                       m_byteClass[s[i + 3]] | m_byteClass[s[i + 4]] | m_byteClass[s[i + 5]] |
+                                       m_byteClass[s[i + 6]] | m_byteClass[s[i + 7]]) &
+                                      stop)) {
+            i += 8;
+          }
+          while (i < limit && !(m_byteClass[s[i]] & stop)) ++i;
+          if (i >= limit || !(m_byteClass[s[i]] & kClassTrail) || CharStartsAt(s, from, i)) break;
+          ++i;
         }
-        while (i < limit && !(m_byteClass[s[i]] & stop)) ++i;
-        if (i >= limit || !(m_byteClass[s[i]] & kClassTrail) || CharStartsAt(s, from, i)) break;
-        ++i;
-      }
-      // A character that starts at the last quiet column goes whole.
-      if (i >= limit) {
-        i = limit;
-        if (i > from && !CharStartsAt(s, from, i)) ++i;
-      }
-      if (runKind == kNoRun && m_bWordWrap && i > from && kWordTable.word[s[i - 1]] && CharStartsAt(s, from, i - 1)) {
-        if (kWordTable.word[s[i]]) {
-          // A word that goes on past the stretch is for the word rule to place, from its start.
-          while (i - 1 > from && kWordTable.word[s[i - 2]] && CharStartsAt(s, from, i - 2)) --i;
-          --i;
-        } else if (x + (i - from) > W - kQuietMargin) {
-          // Where a word ends near the width, the rules stay off.
-          runKind = kWordRun;
-          runEnd = i;
+        // A tab that still leaves the quiet columns behind it only moves the column (a tab is a
+        // character of its own wherever it stands, and no rule looks at it there): the stretch
+        // goes on after it. Text of many tabs would otherwise take the full steps at every one.
+        // (A comment delimiter may begin with a tab: such a tab is for the full steps.)
+        if (i < limit && s[i] == '\t' && runKind == kNoRun && !(m_byteClass[s[i]] & kClassTrigger)) {
+          const int at = x + (i - from);
+          const int after = at + TabCells(at, T);
+          if (after <= W - kQuietMargin) {
+            x = after;
+            p = i + 1;
+            continue;
+          }
         }
+        // A character that starts at the last quiet column goes whole.
+        if (i >= limit) {
+          i = limit;
+          if (i > from && !CharStartsAt(s, from, i)) ++i;
+        }
+        if (runKind == kNoRun && m_bWordWrap && i > from && kWordTable.word[s[i - 1]] &&
+            CharStartsAt(s, from, i - 1)) {
+          if (kWordTable.word[s[i]]) {
+            // A word that goes on past the stretch is for the word rule to place, from its start.
+            while (i - 1 > from && kWordTable.word[s[i - 2]] && CharStartsAt(s, from, i - 2)) --i;
+            --i;
+          } else if (x + (i - from) > W - kQuietMargin) {
+            // Where a word ends near the width, the rules stay off.
+            runKind = kWordRun;
+            runEnd = i;
+          }
+        }
+        x += i - from;
+        p = i;
+        break;
       }
-      x += i - from;
-      p = i;
       if (p >= scanEnd) break;
     }
 
@@ -579,7 +596,7 @@ int CWrapLineMgr::CarryColorState(CDocLine* line, CWrapLine* at, int32_t state) 
       cuts.push_back({offset, length, indent, st});
       probe.m_nOffset = offset;
       probe.m_nLength = length;
-      probe.m_nIndent = indent;
+      probe.m_nIndent = static_cast<int16_t>(indent);
       return &probe;
     });
     // The pieces the line has now: they were cut under the same settings, so they agree with the
@@ -594,7 +611,7 @@ int CWrapLineMgr::CarryColorState(CDocLine* line, CWrapLine* at, int32_t state) 
     for (CWrapLine* p = next; p && p->m_pDocLine == line; p = p->m_pNext) ++have;
     if (matched == cuts.size() && have == static_cast<int>(cuts.size())) {
       for (const Cut& cut : cuts) {
-        piece->m_nColorState = cut.state;
+        piece->m_nColorState = static_cast<uint8_t>(cut.state);
         at = piece;
         piece = piece->m_pNext;
         ++updated;
@@ -646,7 +663,7 @@ bool CWrapLineMgr::RecutInPlace(const EditAnchor& anchor, CDocLine* pDocLine, in
     ++made;
     probe.m_nOffset = offset;
     probe.m_nLength = length;
-    probe.m_nIndent = indent;
+    probe.m_nIndent = static_cast<int16_t>(indent);
     return &probe;
   });
   int have = 0;
@@ -665,8 +682,8 @@ bool CWrapLineMgr::RecutInPlace(const EditAnchor& anchor, CDocLine* pDocLine, in
     if (cut.offset + cut.length > nEditCol) ++createdAfter;
     piece->m_nOffset = cut.offset;
     piece->m_nLength = cut.length;
-    piece->m_nIndent = cut.indent;
-    piece->m_nColorState = cut.state;
+    piece->m_nIndent = static_cast<int16_t>(cut.indent);
+    piece->m_nColorState = static_cast<uint8_t>(cut.state);
     piece->m_cLineEnd = cut.offset + cut.length > textLength ? pDocLine->m_cLineEnd : CLineEnd();
     at = piece;
   }

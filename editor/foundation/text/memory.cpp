@@ -166,11 +166,15 @@ void CMemory::AllocBuffer(int64_t nNewDataLen) {
 
 uint64_t CMemory::GetAllocFailureCount() { return allocFailures.load(std::memory_order_relaxed); }
 
-void CMemory::AllocFailed(int64_t nNewDataLen) {
+void CMemory::TellAllocFailure(int64_t nNewDataLen) {
   allocFailures.fetch_add(1, std::memory_order_relaxed);
   ShowMessageBox(nullptr, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST, "tovara",
                  "CMemory::AllocBuffer(nNewDataLen==%lld)\n%s\n", static_cast<long long>(nNewDataLen),
                  "メモリ確保に失敗しました。"_sj);
+}
+
+void CMemory::AllocFailed(int64_t nNewDataLen) {
+  TellAllocFailure(nNewDataLen);
   Clear();
 }
 

@@ -133,6 +133,9 @@ class CMemory {
   // How many times growth has failed in this process. A failed conversion leaves its text as it
   // was, which a file job must not take for converted text: it compares the count around the call.
   static uint64_t GetAllocFailureCount();
+  // What a failed growth does besides emptying the buffer: the user is told and the count grows.
+  // For the blocks of text kept outside a buffer (document lines) that are as much its text.
+  static void TellAllocFailure(int64_t nNewDataLen);
 
  private:
   friend class CodeWriter;

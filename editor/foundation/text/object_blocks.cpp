@@ -1,35 +1,29 @@
 #include "editor/foundation/text/object_blocks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VREL_OBJECT_BLOCKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VREL_OBJECT_BLOCKS 0
-#endif
-#endif
-#ifndef VREL_OBJECT_BLOCKS
-#define VREL_OBJECT_BLOCKS 1
-#endif
-
 namespace {
 
-// Every place starts where any type may, and can hold the free list's link.
-constexpr size_t Slot(size_t size) {
+// Every place starts at a multiple of the alignment asked for, and can hold the free list's link.
+constexpr size_t Slot(size_t size, size_t align) {
   if (size < sizeof(void*)) size = sizeof(void*);
-  return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+  if (align < alignof(void*)) align = alignof(void*);
+  return (size + align - 1) / align * align;
 }
+
+// Blocks grow to this size and no further: two huge pages.
+constexpr size_t kLargestBlock = 2 * huge_block::kHugePageSize;
 
 }  // namespace
 
-CObjectBlocks::CObjectBlocks(size_t nObjectSize, size_t nPerBlock)
-    : m_nSlot(Slot(nObjectSize)), m_nPerBlock(nPerBlock), m_nUsed(nPerBlock) {}
+CObjectBlocks::CObjectBlocks(size_t nObjectSize, size_t nPerBlock, size_t nAlignment)
+    : m_nSlot(Slot(nObjectSize, nAlignment)), m_nFirstBlock(nPerBlock > 0 ? nPerBlock : 1) {}
 
 void* CObjectBlocks::Take() {
-  if (!VREL_OBJECT_BLOCKS) return ::operator new(m_nSlot);
+  if (!kObjectsInBlocks) return ::operator new(m_nSlot);
   if (void* p = m_pFree) {
     m_pFree = *static_cast<void**>(p);
     // Places given back in another order than they were cut lie anywhere: the next one is asked
@@ -37,18 +31,19 @@ void* CObjectBlocks::Take() {
     __builtin_prefetch(m_pFree);
     return p;
   }
-  if (m_nUsed == m_nPerBlock) {
+  if (m_nUsed == m_nLastBlock) {
+    size_t places = m_blocks.empty() ? m_nFirstBlock : m_nLastBlock * 2;
+    if (places * m_nSlot > kLargestBlock) places = std::max<size_t>(kLargestBlock / m_nSlot, m_nLastBlock);
     m_blocks.reserve(m_blocks.size() + 1);
-    char* block = static_cast<char*>(std::malloc(m_nSlot * m_nPerBlock));
-    if (!block) throw std::bad_alloc();
-    m_blocks.push_back(block);
+    m_blocks.push_back(huge_block::Allocate(places * m_nSlot));
+    m_nLastBlock = places;
     m_nUsed = 0;
   }
-  return m_blocks.back() + m_nSlot * m_nUsed++;
+  return reinterpret_cast<char*>(m_blocks.back().get()) + m_nSlot * m_nUsed++;
 }
 
 void CObjectBlocks::Give(void* p) noexcept {
-  if (!VREL_OBJECT_BLOCKS) {
+  if (!kObjectsInBlocks) {
     ::operator delete(p);
     return;
   }
@@ -57,10 +52,9 @@ void CObjectBlocks::Give(void* p) noexcept {
 }
 
 bool CObjectBlocks::FreeAll() noexcept {
-  if (!VREL_OBJECT_BLOCKS) return false;
-  for (char* block : m_blocks) std::free(block);
+  if (!kObjectsInBlocks) return false;
   m_blocks.clear();
-  m_nUsed = m_nPerBlock;
+  m_nUsed = m_nLastBlock = 0;
   m_pFree = nullptr;
   return true;
 }
@@ -83,7 +77,7 @@ State& TheState() {
 }  // namespace
 
 void* AllocateObject(ObjectKind kind, size_t nObjectSize, size_t nRequested) {
-  if (!VREL_OBJECT_BLOCKS || nRequested != nObjectSize) return ::operator new(nRequested);
+  if (!kObjectsInBlocks || nRequested != nObjectSize) return ::operator new(nRequested);
   State& s = TheState();
   std::lock_guard lock(s.mutex);
   CObjectBlocks*& k = s.kinds[static_cast<int>(kind)];
@@ -93,7 +87,7 @@ void* AllocateObject(ObjectKind kind, size_t nObjectSize, size_t nRequested) {
 
 void FreeObject(ObjectKind kind, size_t nObjectSize, void* p, size_t nRequested) noexcept {
   if (!p) return;
-  if (!VREL_OBJECT_BLOCKS || nRequested != nObjectSize) {
+  if (!kObjectsInBlocks || nRequested != nObjectSize) {
     ::operator delete(p);
     return;
   }

@@ -1,22 +1,42 @@
 // Objects made by the million, cut from blocks rather than one heap allocation apiece: loading a
-// large file makes millions of lines (CDocLine) and buffers (CMemory), and wrapping it about as
-// many display lines; one allocation each would cost more than reading and splitting the file. A
-// replace-all makes undo records (COpeRecord) by the hundred thousand.
+// large file makes millions of lines (CDocLine), and wrapping it about as many display lines; one
+// allocation each would cost more than reading and splitting the file. A replace-all makes undo
+// records (COpeRecord) by the hundred thousand.
 // Under AddressSanitizer every object is its own allocation, so that a use after free is caught.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-// Places of one size, cut from blocks; a freed place is kept for the next. Not thread-safe.
+#include "platform/core/huge_block.h"
+
+// Whether objects and texts share blocks (false under AddressSanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kObjectsInBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kObjectsInBlocks = false;
+#else
+inline constexpr bool kObjectsInBlocks = true;
+#endif
+#else
+inline constexpr bool kObjectsInBlocks = true;
+#endif
+
+// Places of one size, cut from blocks; a freed place is kept for the next. The first block holds
+// nPerBlock places and each one after it twice as many as the one before, up to blocks of a few
+// huge pages, which are taken in huge pages (huge_block.h): a document of millions of lines then
+// costs a page fault per 2 MB of its lines rather than one per 4 KB. Places start at multiples of
+// nAlignment (at most that of std::max_align_t): a class of pointers and integers that asks for no
+// more than its own alignment is not rounded up to 16 bytes. Not thread-safe.
 class CObjectBlocks {
  public:
-  CObjectBlocks(size_t nObjectSize, size_t nPerBlock);
+  CObjectBlocks(size_t nObjectSize, size_t nPerBlock, size_t nAlignment = alignof(std::max_align_t));
   ~CObjectBlocks() { FreeAll(); }
   CObjectBlocks(const CObjectBlocks&) = delete;
   CObjectBlocks& operator=(const CObjectBlocks&) = delete;
 
-  // A place of nObjectSize bytes where any type may start.
+  // A place of nObjectSize bytes; throws std::bad_alloc.
   void* Take();
   void Give(void* p) noexcept;
   // Frees every place at once (false under AddressSanitizer: each must be given back itself).
@@ -24,10 +44,11 @@ class CObjectBlocks {
 
  private:
   size_t m_nSlot;
-  size_t m_nPerBlock;
+  size_t m_nFirstBlock;     // places in the first block
   void* m_pFree = nullptr;  // given-back places, each holding the next one's address
-  size_t m_nUsed;           // places cut from the last block
-  std::vector<char*> m_blocks;
+  size_t m_nUsed = 0;       // places cut from the last block
+  size_t m_nLastBlock = 0;  // places in the last block
+  std::vector<huge_block::Ptr> m_blocks;
 };
 
 enum class ObjectKind { kDocLine, kMemory, kOpeRecord, kCount };

@@ -178,10 +178,10 @@ template <bool kFold>
 int PlainMatcher::FindInLinesSse2(CDocLine*& line, int& index, int col) const {
   const Vectors v = MakeVectors();
   for (; line; line = line->m_pNext, ++index, col = 0) {
-    const CMemory* text = line->m_pLine;
-    if (!text || !text->GetPtr() || text->GetLength() < m_nLen) continue;
-    const int found =
-        FindSse2<kFold>(reinterpret_cast<const unsigned char*>(text->GetPtr()), text->GetLength(), col, v);
+    int length = 0;
+    const char* text = line->GetText(&length);
+    if (!text || length < m_nLen) continue;
+    const int found = FindSse2<kFold>(reinterpret_cast<const unsigned char*>(text), length, col, v);
     if (found >= 0) return found;
   }
   return -1;

@@ -1,9 +1,14 @@
 #include "editor/foundation/text/undo_buffer.h"
 
 #include <cstdlib>
+#include <span>
+
+#include "editor/foundation/text/undo_step_release.h"
 
 void CUndoBuffer::FreeFrom(int nFrom) {
-  for (int i = nFrom; i < m_nCOpeBlkArrNum; ++i) delete m_ppCOpeBlkArr[i];
+  if (nFrom < m_nCOpeBlkArrNum) {
+    ReleaseUndoSteps(std::span<COpeBlk* const>(m_ppCOpeBlkArr + nFrom, static_cast<size_t>(m_nCOpeBlkArrNum - nFrom)));
+  }
   m_nCOpeBlkArrNum = nFrom;
   if (m_nCOpeBlkArrNum == 0) {
     std::free(m_ppCOpeBlkArr);

@@ -34,7 +34,7 @@ class CUndoBuffer {
   int GetSavePoint() const { return m_nMODIFIEDPointer; }
 
  private:
-  // Deletes the steps from nFrom on.
+  // Deletes the steps from nFrom on (large ones on a helper thread: undo_step_release.h).
   void FreeFrom(int nFrom);
 
   int32_t m_nCOpeBlkArrNum = 0;

@@ -73,8 +73,8 @@ CWrapLine* CWrapLineMgr::CreateLine(CDocLine* pDocLine, int nOffset, int nLength
   line->m_pDocLine = pDocLine;
   line->m_nOffset = nOffset;
   line->m_nLength = nLength;
-  line->m_nIndent = nIndent;
-  line->m_nColorState = nColorState;
+  line->m_nIndent = static_cast<int16_t>(nIndent);
+  line->m_nColorState = static_cast<uint8_t>(nColorState);
   if (pDocLine && nOffset + nLength > pDocLine->GetLengthWithoutEol()) line->m_cLineEnd = pDocLine->m_cLineEnd;
   return line;
 }

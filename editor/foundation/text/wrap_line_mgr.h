@@ -42,8 +42,8 @@ class CWrapLine {
   CDocLine* m_pDocLine = nullptr;  // the document line this piece belongs to (not owned)
   int32_t m_nOffset = 0;           // bytes into the document line
   int32_t m_nLength = 0;           // bytes of the piece; the piece that ends a line holds one line-end byte
-  int32_t m_nIndent = 0;           // cells left blank before the piece
-  int32_t m_nColorState = 0;       // comment or string state at the piece's start
+  int16_t m_nIndent = 0;           // cells left blank before the piece (less than the wrap width)
+  uint8_t m_nColorState = 0;       // comment or string state at the piece's start
   CLineEnd m_cLineEnd;             // the line's line end on the piece that holds it; else none
 
   // The piece's bytes.
@@ -52,8 +52,10 @@ class CWrapLine {
 
 // A manager's pieces come from blocks (object_blocks.h), all of them dropped at once when the whole
 // list goes: a document has about as many pieces as lines, and cutting it all again must not cost
-// an allocation each. A piece is never destroyed, only its place given back.
+// an allocation each. A piece is never destroyed, only its place given back. Millions of them are
+// made at once: the fields are as narrow as their values allow.
 static_assert(std::is_trivially_destructible_v<CWrapLine>);
+static_assert(sizeof(CWrapLine) == 40);
 
 // The record of CWrapLineMgr::ReplaceText: a range in display positions (cells), the text to put
 // there, and what the call did.
@@ -295,7 +297,7 @@ class CWrapLineMgr {
   void LocateForward(int nDocLine, int nDocCol, int* pnLine, int* pnOffset);
 
   CDocLineMgr* m_pDocLineMgr = nullptr;
-  CObjectBlocks m_pool{sizeof(CWrapLine), 1024};
+  CObjectBlocks m_pool{sizeof(CWrapLine), 256, alignof(CWrapLine)};
   CWrapLine* m_pFirst = nullptr;
   CWrapLine* m_pLast = nullptr;
   int32_t m_nEndColorState = COLOR_NORMAL;

@@ -354,6 +354,9 @@ class CEditView : public IDocPane {
   // document line gives the marks, and the number when document lines are counted), nLineIndex
   // the index numbered nLineIndex + 1 otherwise.
   void PaintLineNumber(HDC hdc, int nLine, int nLineIndex, int y);
+  // PaintView of a rectangle inside the number column, below the ruler, with nothing selected:
+  // the rows' numbers without the walk over their text.
+  void PaintNumberColumn(HDC hdc, const RECT& rc);
   // The whole ruler while it needs repaint, else only the caret's mark when the caret moved.
   void PaintRuler(HDC hdc);
   void PaintGuideLines(HDC hdc);
@@ -573,8 +576,10 @@ class CEditView : public IDocPane {
  private:
   // edit_view_edit.cpp: repaints display lines nFrom..nTo (nTo -1: to the bottom of the pane).
   void RepaintRows(int nFrom, int nTo);
-  // Repaints after an edit: only the caret when the number column changed width, else the rows.
-  void RepaintAfterEdit(int nFrom, int nTo, bool bRedraw);
+  // Repaints after an edit: only the caret when the number column changed width, else the rows,
+  // and with bAllNumbers (the edit made the document modified) the numbers of the edited lines
+  // on the other rows in view.
+  void RepaintAfterEdit(int nFrom, int nTo, bool bRedraw, bool bAllNumbers = false);
   // Appends a caret-move record to the open undo block (outside undo and redo).
   void AppendCaretMoveRecord(POINT before, POINT after);
   // Marks the document modified after a change (outside undo and redo); true when it was not.

@@ -116,13 +116,28 @@ void CEditView::RepaintRows(int nFrom, int nTo) {
   InvalidateClient(&rect);
 }
 
-void CEditView::RepaintAfterEdit(int nFrom, int nTo, bool bRedraw) {
+void CEditView::RepaintAfterEdit(int nFrom, int nTo, bool bRedraw, bool bAllNumbers) {
   // A new width of the number column lays every pane out again, which repaints them.
   if (m_pcEditDoc->UpdatePanesTextAreaLeft(bRedraw)) {
     UpdateCaret();
     return;
   }
-  if (bRedraw) RepaintRows(nFrom, nTo);
+  if (!bRedraw) return;
+  RepaintRows(nFrom, nTo);
+  // On the rows the edit left alone only the numbers of edited lines change (they take the
+  // modified colour): neither the text of a whole pane nor every number is drawn again for them.
+  if (!bAllNumbers || !m_bDrawSWITCH || m_nViewAlignLeft <= 0) return;
+  const int count = Layout().GetLineCount();
+  const int last = std::min(m_nViewTopLine + m_nViewRowNum, count - 1);
+  for (int row = std::max(m_nViewTopLine, 0); row <= last; ++row) {
+    if (nTo < 0 ? row >= nFrom : row >= nFrom && row <= nTo) continue;  // painted whole above
+    const CWrapLine* piece = Layout().GetLine(row);
+    if (!piece || !piece->m_pDocLine || !piece->m_pDocLine->IsModified()) continue;
+    RECT cell{0, LineY(row), m_nViewAlignLeft, LineY(row + 1)};
+    cell.top = std::max<LONG>(cell.top, m_nViewAlignTop);
+    cell.bottom = std::min<LONG>(cell.bottom, m_nClientHeight);
+    if (cell.bottom > cell.top) InvalidateClient(&cell);
+  }
 }
 
 bool CEditView::MarkModifiedByEdit(bool bRedraw) {
@@ -218,9 +233,9 @@ void CEditView::InsertTextUndoable(int nX, int nY, const char* pData, int nDataL
   if (pnNewPos) *pnNewPos = newPos;
 
   // Edited lines take the modified colour in the number column only while the document is
-  // modified: the first change shows it on every row.
+  // modified: the first change shows it on every row's number.
   const bool marked = MarkModifiedByEdit(bRedraw);
-  RepaintAfterEdit(marked ? 0 : nY, affected != 0 || marked ? -1 : newLine, bRedraw);
+  RepaintAfterEdit(nY, affected != 0 ? -1 : newLine, bRedraw, marked);
 
   if (recording) {
     pcOpe->m_nKind = COpeRecord::OPE_INSERT;
@@ -338,7 +353,7 @@ void CEditView::DeleteAtCursor(bool bRedraw) {
     if (m_pcOpeBlk) m_pcOpeBlk->AppendOpe(ope.release());
   }
   const bool marked = MarkModifiedByEdit(bRedraw);
-  RepaintAfterEdit(marked ? 0 : y, -1, bRedraw);
+  RepaintAfterEdit(y, -1, bRedraw, marked);
   // The row after a last line without a line end holds nothing to stand on.
   int column = m_nCaretPosX;
   int line = m_nCaretPosY;
@@ -411,8 +426,7 @@ void CEditView::ReplaceRangeUndoable(int nDelLineFrom, int nDelColFrom, int nDel
   const bool changed = removed->GetLength() > 0 || nInsDataLen > 0;
   const bool marked = changed && MarkModifiedByEdit(bRedraw);
   if (IsTextSelected()) ClearSelection(bRedraw);
-  RepaintAfterEdit(marked ? 0 : nDelLineFrom,
-                   arg.nAddLineNum != 0 || marked ? -1 : std::max(arg.nModLineTo, nDelLineFrom), bRedraw);
+  RepaintAfterEdit(nDelLineFrom, arg.nAddLineNum != 0 ? -1 : std::max(arg.nModLineTo, nDelLineFrom), bRedraw, marked);
   if (pcmemCopyOfDeleted) pcmemCopyOfDeleted->AssignFrom(*removed);
 
   if (recording && m_pcOpeBlk) {

@@ -141,6 +141,10 @@ void CEditView::PaintView(HDC hdc, const RECT* pRect) {
   const RECT rcClient{0, 0, m_nClientWidth, m_nClientHeight};
   const RECT rc = pRect ? *pRect : rcClient;
   if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  if (rc.right <= m_nViewAlignLeft && rc.top >= m_nViewAlignTop && !IsTextSelected()) {
+    PaintNumberColumn(hdc, rc);
+    return;
+  }
 
   HideCaretOnce();
   const int nLineHeight = LineHeight();
@@ -235,6 +239,22 @@ void CEditView::PaintView(HDC hdc, const RECT* pRect) {
   ShowCaretOnce();
 }
 
+void CEditView::PaintNumberColumn(HDC hdc, const RECT& rc) {
+  const ClipScope clip(hdc, rc);
+  const int nLineHeight = LineHeight();
+  // The rows PaintView would paint for this rectangle, each with its number where it shows.
+  const int nFirstLine = m_nViewTopLine + (rc.top - m_nViewAlignTop) / nLineHeight;
+  const int nLastLine = m_nViewTopLine + (rc.bottom - 1 - m_nViewAlignTop) / nLineHeight;
+  const int nLastRow = std::min(nLastLine, m_nViewTopLine + m_nViewRowNum);
+  const int nLineCount = Layout().GetLineCount();
+  int y = LineY(nFirstLine);
+  for (int line = nFirstLine; line <= nLastRow && line < nLineCount; ++line, y += nLineHeight) {
+    if (y >= m_nViewAlignTop && y < m_nViewAlignTop + m_nViewCy) PaintLineNumber(hdc, line, line, y);
+  }
+  // Below the text the column has the text's background, as the whole paint leaves it.
+  Fill(hdc, RECT{0, std::max(y, m_nViewAlignTop), m_nViewAlignLeft, rc.bottom}, ColorOf(kColorText).colBack);
+}
+
 int CEditView::PaintLine(HDC hdc, int nLine, int nX, int* pnLineIndex, int* pnY, int nLastLine, bool bSelected) {
   if (!hdc || !pnLineIndex || !pnY) return 0;
   CWrapLine* piece = Layout().GetLine(nLine);
@@ -270,7 +290,7 @@ int CEditView::PaintLine(HDC hdc, int nLine, int nX, int* pnLineIndex, int* pnY,
     };
     if (draw) PaintLineNumber(hdc, row, row, y);
 
-    int col = std::max(piece->m_nIndent, 0);
+    int col = std::max<int>(piece->m_nIndent, 0);
     if (draw && col > 0) Fill(hdc, rowRect(0, col), ColorOf(kColorText).colBack);
     CWrapLine* next = piece->m_pNext && piece->m_pNext->m_pDocLine == docLine ? piece->m_pNext : nullptr;
     const int pieceEnd = piece->m_nOffset + piece->m_nLength;

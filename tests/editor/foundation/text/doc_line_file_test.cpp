@@ -165,8 +165,10 @@ TEST(DocLineFile, DetectedCodesLoadTheSameLines) {
 TEST(DocLineFile, ReadingEdgeCases) {
   ScopedTempDir dir;
   MessageBoxCapture boxes;
-  const std::string a32766(32766, 'a');
-  const std::string a32767(32767, 'a');
+  // Lines that end at and around the end of the first block read.
+  constexpr int kBlock = CFileReader::kBlockSize;
+  const std::string shortBy2(kBlock - 2, 'a');
+  const std::string shortBy1(kBlock - 1, 'a');
   struct Case {
     const char* name;
     std::string bytes;
@@ -197,16 +199,16 @@ TEST(DocLineFile, ReadingEdgeCases) {
        false},
       {"empty file", "", kCodeSjis, {}, false},
       {"a line end at the end gives no empty line", "a\nb\n", kCodeSjis, {{"a", 3}, {"b", 3}}, false},
-      {"CR LF cut by the block boundary", a32767 + "\r\nb", kCodeSjis, {{a32767, 1}, {"b", 0}}, false},
-      {"CR LF just before the boundary", a32766 + "\r\nb", kCodeSjis, {{a32766, 1}, {"b", 0}}, false},
-      {"LF CR cut by the block boundary", a32767 + "\n\rb", kCodeSjis, {{a32767, 2}, {"b", 0}}, false},
-      {"a CR at the boundary before text", a32767 + "\rb", kCodeSjis, {{a32767, 4}, {"b", 0}}, false},
-      {"exactly one block", a32766 + "\r\n", kCodeSjis, {{a32766, 1}}, false},
-      {"one byte over a block", a32767 + "\r\n", kCodeSjis, {{a32767, 1}}, false},
+      {"CR LF cut by the block boundary", shortBy1 + "\r\nb", kCodeSjis, {{shortBy1, 1}, {"b", 0}}, false},
+      {"CR LF just before the boundary", shortBy2 + "\r\nb", kCodeSjis, {{shortBy2, 1}, {"b", 0}}, false},
+      {"LF CR cut by the block boundary", shortBy1 + "\n\rb", kCodeSjis, {{shortBy1, 2}, {"b", 0}}, false},
+      {"a CR at the boundary before text", shortBy1 + "\rb", kCodeSjis, {{shortBy1, 4}, {"b", 0}}, false},
+      {"exactly one block", shortBy2 + "\r\n", kCodeSjis, {{shortBy2, 1}}, false},
+      {"one byte over a block", shortBy1 + "\r\n", kCodeSjis, {{shortBy1, 1}}, false},
       {"a line of three blocks",
-       std::string(3 * 32768 + 5, 'z'),
+       std::string(3 * kBlock + 5, 'z'),
        kCodeSjis,
-       {{std::string(3 * 32768 + 5, 'z'), 0}},
+       {{std::string(3 * kBlock + 5, 'z'), 0}},
        false},
       {"lone CR file", "\r", kCodeSjis, {{"", 4}}, false},
       // The odd byte is half a character: the geta mark, counted as unconverted.
@@ -230,7 +232,8 @@ TEST(DocLineFile, Utf16LineEndsAcrossBlocks) {
   ScopedTempDir dir;
   MessageBoxCapture boxes;
   for (int code : {kCodeUtf16Le, kCodeUtf16Be}) {
-    for (int pad : {16382, 16383, 16384}) {  // units before the CR LF, after the 2-byte mark
+    // Units before the CR LF, after the 2-byte mark.
+    for (int pad : {CFileReader::kBlockSize / 2 - 2, CFileReader::kBlockSize / 2 - 1, CFileReader::kBlockSize / 2}) {
       SCOPED_TRACE(std::to_string(code) + " " + std::to_string(pad));
       std::string bytes = code == kCodeUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
       auto unit = [&](char c) { bytes += code == kCodeUtf16Le ? std::string{c, '\0'} : std::string{'\0', c}; };
@@ -575,15 +578,19 @@ TEST(DocLineFile, ASaveAsksAboutCharactersTheCodeCannotHold) {
 }
 
 // The allocator seam fails one request, the nth from its installation, as a heap that is short
-// for a moment does.
+// for a moment does; it counts the requests made.
 struct FailingAllocator {
-  static inline int countdown = 0;
+  static inline int countdown = -1;
+  static inline int requests = 0;
   static void* Realloc(void* p, size_t n) {
+    ++requests;
     if (countdown-- == 0) return nullptr;
     return std::realloc(p, n);
   }
 };
 
+// Each allocation a load makes (the read block, the block the lines' texts go to, the conversion's
+// buffers) fails in turn: every one takes the read-error path and leaves no line.
 TEST(DocLineFile, AFailedAllocationTakesTheReadErrorPath) {
   ScopedTempDir dir;
   std::string text;
@@ -593,7 +600,18 @@ TEST(DocLineFile, AFailedAllocationTakesTheReadErrorPath) {
       "'" + dir.File("doc.txt") +
       "'というファイルの読み込み中にエラーが発生しました。\nファイルの読み込みを中止します。"_sj;
   for (int code : {kCodeSjis, kCodeUtf8}) {
-    for (int failing : {0, 1, 40}) {  // the read block, the first line, a later line
+    int requests = 0;
+    {
+      CDocLineMgr doc;
+      FailingAllocator::countdown = -1;
+      FailingAllocator::requests = 0;
+      const auto previous = CMemory::SetReallocForTesting(&FailingAllocator::Realloc);
+      ASSERT_TRUE(Load(doc, dir.File("doc.txt"), code));
+      CMemory::SetReallocForTesting(previous);
+      requests = FailingAllocator::requests;
+    }
+    ASSERT_GE(requests, 2) << "the read block and the lines' text";
+    for (int failing = 0; failing < requests; ++failing) {
       SCOPED_TRACE(std::to_string(code) + " " + std::to_string(failing));
       MessageBoxCapture boxes;
       CDocLineMgr doc;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "editor/foundation/text/object_blocks.h"
 #include "platform/text/sjis_literal.h"
 
 namespace {
@@ -81,6 +82,29 @@ TEST(CDocLineMgr, RemovingLinesKeepsTheCursorTrue) {
   while (mgr.GetLineCount() > 0) mgr.RemoveLine(mgr.GetLine(0));
   EXPECT_EQ(mgr.GetFirstLine(), nullptr);
   EXPECT_EQ(mgr.GetLastLine(), nullptr);
+}
+
+// Appended lines keep their texts packed in the manager's blocks; a block goes once no line holds
+// a text in it, except the one that takes the next texts.
+TEST(CDocLineMgr, TextBlocksGoWhenNoLineHoldsTheirText) {
+  if (!kObjectsInBlocks) GTEST_SKIP() << "under AddressSanitizer every text is a block of its own";
+  CDocLineMgr mgr;
+  Fill(mgr, 40000);
+  const size_t blocks = mgr.GetTextBlocks().GetBlockCount();
+  ASSERT_GE(blocks, 3u);
+  // Every line but the last takes a text of its own: only the last block stays.
+  for (int i = 0; i + 1 < mgr.GetLineCount(); ++i) mgr.InsertText(i, 0, "x", 1, nullptr, nullptr, nullptr);
+  EXPECT_EQ(mgr.GetTextBlocks().GetBlockCount(), 1u);
+  EXPECT_EQ(Text(mgr, 0), "xline 0\r\n");
+  EXPECT_EQ(Text(mgr, 39998), "xline 39998\r\n");
+  EXPECT_EQ(Text(mgr, 39999), "line 39999\r\n");
+  // Lines that go let their texts go too.
+  while (mgr.GetLineCount() > 0) mgr.RemoveLine(mgr.GetLine(0));
+  Fill(mgr, 3);
+  EXPECT_EQ(Text(mgr, 2), "line 2\r\n");
+  mgr.FreeAllLines();
+  mgr.ResetList();
+  EXPECT_EQ(mgr.GetTextBlocks().GetBlockCount(), 0u);
 }
 
 TEST(CLineEnd, CodesBytesAndNames) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "editor/foundation/text/doc_line.h"
@@ -22,16 +23,22 @@ TEST(ObjectBlocks, ObjectsAreDistinctAlignedAndMadeAgain) {
     for (int i = 0; i < 10000; ++i) {
       lines.push_back(std::make_unique<CDocLine>());
       texts.push_back(std::make_unique<CMemory>("line", 4));
-      lines.back()->m_pLine = new CMemory("x", 1);
+      char* own = CDocLine::NewText(1);
+      ASSERT_NE(own, nullptr);
+      own[0] = 'x';
+      own[1] = '\0';
+      lines.back()->SetText(own, 1, true);
       for (const void* p : {static_cast<const void*>(lines.back().get()), static_cast<const void*>(texts.back().get()),
-                            static_cast<const void*>(lines.back()->m_pLine)}) {
+                            static_cast<const void*>(lines.back()->GetText(nullptr))}) {
         EXPECT_TRUE(seen.insert(p).second);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u);
       }
     }
     for (int i = 0; i < 10000; ++i) {
       ASSERT_EQ(texts[i]->View(), "line");
-      ASSERT_EQ(lines[i]->m_pLine->View(), "x");
+      int len = 0;
+      const char* text = lines[i]->GetText(&len);
+      ASSERT_EQ(std::string(text, static_cast<size_t>(len)), "x");
       ASSERT_TRUE(lines[i]->IsModified());
     }
   }
@@ -51,8 +58,8 @@ TEST(ObjectBlocks, ADerivedClassOfAnotherSizeGoesToTheHeap) {
   bigger->SetBookmark(true);
   EXPECT_EQ(before->m_nFlags, CDocLine::kModified);
   EXPECT_EQ(after->m_nFlags, CDocLine::kModified);
-  EXPECT_EQ(before->m_pLine, nullptr);
-  EXPECT_EQ(after->m_pLine, nullptr);
+  EXPECT_EQ(before->GetText(nullptr), nullptr);
+  EXPECT_EQ(after->GetText(nullptr), nullptr);
 }
 
 }  // namespace

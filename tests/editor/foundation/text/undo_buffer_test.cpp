@@ -1,12 +1,16 @@
 #include "editor/foundation/text/undo_buffer.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "editor/foundation/text/memory.h"
+#include "editor/foundation/text/object_blocks.h"
 #include "editor/foundation/text/ope_blk.h"
+#include "editor/foundation/text/undo_step_release.h"
 #include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 
@@ -123,6 +127,36 @@ TEST(UndoBuffer, NewEditDropsTheUndoneSteps) {
   ASSERT_TRUE(doc.Undo());
   doc.Edit();  // drops every step: the array starts again
   EXPECT_EQ(doc.undo.GetCount(), 1);
+}
+
+// A step of many records dropped by a new edit goes on the helper: the buffer is at once as after
+// any drop, and once the helper is done the records and their texts are freed.
+TEST(UndoBuffer, ALargeDroppedStepIsFreedByTheHelper) {
+  constexpr int kRecords = 5000;
+  constexpr int kTextBytes = 1000;
+  CUndoBuffer undo;
+  const auto inUse = [] { return static_cast<int64_t>(mallinfo2().uordblks); };
+  const int64_t before = inUse();
+  auto* large = new COpeBlk;
+  for (int i = 0; i < kRecords; ++i) {
+    COpeRecord* r = Record();
+    r->m_pText->Assign(std::string(kTextBytes, 'x').data(), kTextBytes);
+    ASSERT_TRUE(large->AppendOpe(r));
+  }
+  ASSERT_TRUE(undo.AppendBlock(large));
+  bool modified = true;
+  ASSERT_NE(undo.StepBack(&modified), nullptr);
+  const int64_t held = inUse();
+  ASSERT_TRUE(undo.AppendBlock(Step()));
+  EXPECT_EQ(undo.GetCount(), 1);
+  EXPECT_FALSE(undo.CanRedo());
+  WaitForReleasedUndoSteps();
+  // The texts are freed (the records' places stay with the process's blocks). The sanitizers'
+  // allocator keeps no such count; their leak check sees the same.
+  if (kObjectsInBlocks) {
+    EXPECT_GT(held - before, int64_t{kRecords} * kTextBytes);
+    EXPECT_GT(held - inUse(), int64_t{kRecords} * kTextBytes * 9 / 10);
+  }
 }
 
 TEST(UndoBuffer, EmptyBufferHasNothingToStep) {

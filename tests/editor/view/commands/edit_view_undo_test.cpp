@@ -10,11 +10,13 @@
 #include "edit_fixture.h"
 #include "editor/foundation/document/fake_ports.h"
 #include "editor/foundation/beep_capture.h"
+#include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/ope_blk.h"
 #include "editor/view/commands/command_table.h"
 #include "editor/view/pane/display_row.h"
 #include "platform/text/sjis_literal.h"
+#include "scoped_temp_dir.h"
 #include "tests/editor/foundation/text/wrap_fixture.h"
 
 namespace {
@@ -130,6 +132,39 @@ TEST_F(UndoTest, TheModifiedFlagFollowsTheSavePoint) {
   Redo();
   EXPECT_TRUE(doc->m_bIsModified);
   EXPECT_EQ(DocBytes(), "abc12");
+}
+
+// After an undo back to the saved text, the next edit makes the document modified again, and every
+// edited line's number takes the modified colour: the pane then shows what a paint of all of it
+// shows, whichever rows the edit painted again (with the text ending above the pane's bottom).
+TEST_F(UndoTest, TheFirstEditAfterAnUndoToTheSavedTextShowsWhatAWholePaintShows) {
+  type().Colors[4].bShow = 1;
+  type().Colors[4].colText = RGB(200, 0, 0);
+  type().Colors[4].colBack = RGB(0, 0, 200);
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "line " + std::to_string(i) + "\r\n";
+  SetText(text);
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "with a selection" : "at the caret");
+    Type(0, 2, "a");
+    Type(0, 7, "b");
+    doc->m_cUndoBuffer.MarkSavePoint();
+    doc->SetModified(false, false);
+    Type(0, 9, "c");
+    Undo();
+    ASSERT_FALSE(doc->m_bIsModified);
+    if (selected) {
+      view->PlaceCursor(1, 4, true, 20);
+      view->BeginSelectionAtCaret();
+      view->PlaceCursor(3, 4, true, 20);
+      view->ChangeSelectionTo(3, 4);
+    }
+    Type(1, 4, "d");
+    ASSERT_TRUE(doc->m_bIsModified);
+    const std::vector<uint32_t> afterEdit = Snapshot();
+    view->RepaintAll();
+    EXPECT_TRUE(afterEdit == Snapshot());
+  }
 }
 
 TEST_F(UndoTest, ACommandWithoutRecordsIsNoStepAndOneOfCaretMovesOnlyMovesTheCaret) {
@@ -926,6 +961,31 @@ class UndoPropertyTest : public EditFixture, public testing::WithParamInterface<
     return lines;
   }
 
+  // From the document holding `original`, unmodified: 60 random operations, then every undo back
+  // to the original and every redo to the end, each step's bytes, layout and modified flag checked.
+  void EditThenUndoAllAndRedoAll(const std::string& original) {
+    doc->SetModified(false, false);
+    states = {original};
+    for (int n = 0; n < 60 && !HasFatalFailure(); ++n) RandomOperation();
+    if (HasFatalFailure()) return;
+    const int top = doc->m_cUndoBuffer.GetCurrentPointer();
+    for (int i = top; i > 0; --i) {
+      Undo();
+      ASSERT_EQ(DocBytes(), states[static_cast<size_t>(i - 1)]) << "undoing everything, step " << i << "\n" << Trail();
+      ASSERT_TRUE(LayoutIsFresh(*doc, type())) << "undoing everything, step " << i << "\n" << Trail();
+      EXPECT_EQ(doc->m_bIsModified, i - 1 != savedAt) << "undoing everything, step " << i << "\n" << Trail();
+    }
+    EXPECT_EQ(DocBytes(), original);
+    const int last = static_cast<int>(states.size()) - 1;
+    for (int i = 1; i <= last; ++i) {
+      Redo();
+      ASSERT_EQ(DocBytes(), states[static_cast<size_t>(i)]) << "redoing everything, step " << i << "\n" << Trail();
+      ASSERT_TRUE(LayoutIsFresh(*doc, type())) << "redoing everything, step " << i << "\n" << Trail();
+      EXPECT_EQ(doc->m_bIsModified, i != savedAt) << "redoing everything, step " << i << "\n" << Trail();
+    }
+    EXPECT_EQ(DocBytes(), states.back());
+  }
+
   std::mt19937 rng{GetParam()};
   std::vector<std::string> states;  // the bytes after each step, from the original on
   std::vector<std::string> trail;
@@ -935,26 +995,59 @@ class UndoPropertyTest : public EditFixture, public testing::WithParamInterface<
 TEST_P(UndoPropertyTest, UndoAllGivesTheOriginalAndRedoAllTheFinalBytes) {
   const std::string original = "ab\tc漢字\r\n  xyz {\nかなカナ1234567890\rq\n\r\tend　x"_sj;
   SetText(original);
-  doc->SetModified(false, false);
-  states = {original};
-  for (int n = 0; n < 60 && !HasFatalFailure(); ++n) RandomOperation();
-  if (HasFatalFailure()) return;
-  const int top = doc->m_cUndoBuffer.GetCurrentPointer();
-  for (int i = top; i > 0; --i) {
-    Undo();
-    ASSERT_EQ(DocBytes(), states[static_cast<size_t>(i - 1)]) << "undoing everything, step " << i << "\n" << Trail();
-    ASSERT_TRUE(LayoutIsFresh(*doc, type())) << "undoing everything, step " << i << "\n" << Trail();
-    EXPECT_EQ(doc->m_bIsModified, i - 1 != savedAt) << "undoing everything, step " << i << "\n" << Trail();
+  EditThenUndoAllAndRedoAll(original);
+}
+
+// A random Shift-JIS text as a file holds it: characters of one and two bytes, half-width kana,
+// blanks and tabs, comment and string marks, a lone lead byte now and then, and line ends of every
+// kind (a last line with or without one).
+std::string RandomSjisText(std::mt19937& rng) {
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  std::string text;
+  for (int line = 2 + pick(12); line > 0; --line) {
+    for (int n = pick(30); n > 0; --n) {
+      switch (pick(9)) {
+        case 0:  // kanji of the first level
+          text += static_cast<char>(0x89 + pick(15));
+          text += static_cast<char>(0x40 + pick(63));
+          break;
+        case 1:  // hiragana
+          text += '\x82';
+          text += static_cast<char>(0x9F + pick(83));
+          break;
+        case 2:  // half-width katakana
+          text += static_cast<char>(0xA6 + pick(58));
+          break;
+        case 3:
+          text += pick(2) == 0 ? '\t' : ' ';
+          break;
+        case 4:
+          text += pick(4) == 0 ? "\x97" : pick(2) == 0 ? "/*" : "\"";
+          break;
+        default:
+          text += static_cast<char>('a' + pick(26));
+          break;
+      }
+    }
+    static const char* const kEnds[] = {"\r\n", "\n", "\r", "\n\r", "\r\n", "\n"};
+    if (line > 1 || pick(2) == 0) text += kEnds[pick(6)];
   }
-  EXPECT_EQ(DocBytes(), original);
-  const int last = static_cast<int>(states.size()) - 1;
-  for (int i = 1; i <= last; ++i) {
-    Redo();
-    ASSERT_EQ(DocBytes(), states[static_cast<size_t>(i)]) << "redoing everything, step " << i << "\n" << Trail();
-    ASSERT_TRUE(LayoutIsFresh(*doc, type())) << "redoing everything, step " << i << "\n" << Trail();
-    EXPECT_EQ(doc->m_bIsModified, i != savedAt) << "redoing everything, step " << i << "\n" << Trail();
-  }
-  EXPECT_EQ(DocBytes(), states.back());
+  return text;
+}
+
+// The same on a random text read from a file, whose lines keep their bytes in the blocks the
+// load stored them in until an edit takes them: every line, display line and undo result is the
+// one the text gives.
+TEST_P(UndoPropertyTest, ALoadedRandomTextUndoesToTheFileAndRedoesToItsEnd) {
+  const std::string original = RandomSjisText(rng);
+  ScopedTempDir dir;
+  dir.Write("random.txt", original);
+  ASSERT_TRUE(doc->m_cDocLineMgr.LoadFromFile(dir.File("random.txt").c_str(), nullptr, nullptr, kCodeSjis, nullptr,
+                                              false, nullptr));
+  Relayout();
+  ASSERT_EQ(DocBytes(), original);
+  ASSERT_TRUE(LayoutIsFresh(*doc, type()));
+  EditThenUndoAllAndRedoAll(original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UndoPropertyTest, testing::Range(1u, 101u));

@@ -1,0 +1,87 @@
+#include "editor/foundation/text/undo_step_release.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "editor/foundation/text/ope_blk.h"
+
+namespace {
+
+// Steps with fewer records than this together are deleted at once: typing drops a step or two of
+// a record each, which costs less than waking the helper.
+constexpr int64_t kRecordsForTheHelper = 2048;
+
+class StepReleaser {
+ public:
+  // Waits for the queue to empty, then ends the helper.
+  ~StepReleaser() {
+    {
+      std::unique_lock lock(m_mutex);
+      m_bStop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    for (COpeBlk* step : m_queue) delete step;
+  }
+
+  void Release(std::span<COpeBlk* const> steps) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_queue.insert(m_queue.end(), steps.begin(), steps.end());
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    }
+    m_wake.notify_all();
+  }
+
+  void Wait() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_queue.empty() && !m_bBusy; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_bStop || !m_queue.empty(); });
+      if (m_queue.empty()) return;
+      std::vector<COpeBlk*> steps;
+      steps.swap(m_queue);
+      m_bBusy = true;
+      lock.unlock();
+      for (COpeBlk* step : steps) delete step;
+      lock.lock();
+      m_bBusy = false;
+      m_idle.notify_all();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  std::vector<COpeBlk*> m_queue;
+  bool m_bBusy = false;
+  bool m_bStop = false;
+  std::thread m_thread;
+};
+
+StepReleaser& TheReleaser() {
+  static StepReleaser releaser;
+  return releaser;
+}
+
+}  // namespace
+
+void ReleaseUndoSteps(std::span<COpeBlk* const> steps) {
+  int64_t records = 0;
+  for (const COpeBlk* step : steps) records += step ? step->GetNum() : 0;
+  if (records < kRecordsForTheHelper) {
+    for (COpeBlk* step : steps) delete step;
+    return;
+  }
+  TheReleaser().Release(steps);
+}
+
+void WaitForReleasedUndoSteps() { TheReleaser().Wait(); }

@@ -1,0 +1,16 @@
+// Undo steps that no undo or redo can reach any more, deleted off the path of the command that
+// dropped them. The first edit after an undo drops the steps that could be redone: after undoing a
+// replace-all, that is a step of hundreds of thousands of records and texts, whose deletion took
+// the keystroke tens of milliseconds. Large steps are handed to a helper thread that deletes them
+// (the record and text allocators are shared by every thread); small ones go at once.
+#pragma once
+
+#include <span>
+
+class COpeBlk;
+
+// Takes the steps and deletes them, now or on the helper thread.
+void ReleaseUndoSteps(std::span<COpeBlk* const> steps);
+
+// Returns once every step handed over has been deleted (tests; the end of the process waits too).
+void WaitForReleasedUndoSteps();
