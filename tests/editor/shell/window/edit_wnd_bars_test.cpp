@@ -698,7 +698,10 @@ TEST_F(EditWndBarsTest, TabsSwitchedInOneWindowShowInEveryWindow) {
     Pump();
     EXPECT_EQ(record->Common.bDispTabWnd, 1);
     // Grouped, the others gather in the place of the window the tabs were switched in.
-    if (!c.separate) EXPECT_EQ(record->wpSavedEditWindow.rcNormalPosition.left, Outer(front->Window()).left);
+    if (!c.separate) {
+      EXPECT_EQ(record->wpSavedEditWindow.rcNormalPosition.left, Outer(front->Window()).left);
+      EXPECT_EQ(record->wpSavedEditWindow.rcNormalPosition.top, Outer(front->Window()).top);
+    }
     for (CEditWnd* w : {first, second, third}) {
       EXPECT_TRUE(w->TabBar().IsOpen());
       EXPECT_EQ(platform::IsWindowVisible(w->Window()) != 0, w == front || c.separate != 0);
