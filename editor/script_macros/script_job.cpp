@@ -39,9 +39,7 @@ void CScriptJob::WaitUntil(Condition condition, TimePoint until) {
   for (unsigned i = 1;; ++i) {
     if (condition()) return;
     if (i % 64 == 0 && std::chrono::steady_clock::now() >= spinEnd) break;
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
+    std::this_thread::yield();
   }
   std::unique_lock lock(m_mutex);
   m_wake.wait_until(lock, until, condition);

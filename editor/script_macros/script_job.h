@@ -38,6 +38,7 @@ class CScriptJob {
   void Serve(const std::function<void()>& request);
   // Waits until the condition holds or the time comes; a short spin first, since the script's next
   // call usually follows within microseconds and a sleep and wake-up would cost it ten times more.
+  // The spin yields: on a busy machine the other side may be waiting for this very core.
   template <typename Condition, typename TimePoint>
   void WaitUntil(Condition condition, TimePoint until);
   // Lets the dialog and the windows have their messages; notes what asks the script to stop.
