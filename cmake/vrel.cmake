@@ -57,6 +57,9 @@ option(VREL_UNITY_BUILD "Compile the sources of each library and test program in
 function(vrel_unity target batch)
   if(VREL_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${batch})
+    # In a batch every source is an included file, so g++ takes a class with a member of a type from
+    # the file's anonymous namespace for one a header would give to several files.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

@@ -111,7 +111,9 @@ TEST_F(FileBufferTest, AFileOfExactlyTheSizeIsReadIntoPlace) {
     SCOPED_TRACE(c.name);
     std::vector<unsigned char> into(six.size(), 0);
     EXPECT_EQ(ReadFileExactly(c.name, into), c.read);
-    if (c.read) EXPECT_EQ(into, six);
+    if (c.read) {
+      EXPECT_EQ(into, six);
+    }
   }
 }
 
