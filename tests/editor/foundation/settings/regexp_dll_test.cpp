@@ -247,7 +247,9 @@ TEST_F(CRegexpDllTest, RequiredTextOfTheCompiledPattern) {
     ASSERT_TRUE(regexp.Compile(c.pattern, nullptr, c.options)) << c.name;
     bool ignoreCase = !c.ignoreCase;
     EXPECT_EQ(regexp.GetRequiredText(&ignoreCase), c.text) << c.name;
-    if (!c.text.empty()) EXPECT_EQ(ignoreCase, c.ignoreCase) << c.name;
+    if (!c.text.empty()) {
+      EXPECT_EQ(ignoreCase, c.ignoreCase) << c.name;
+    }
   }
 }
 

@@ -235,7 +235,9 @@ TEST_F(GrepEngineTest, BlocksFindWhatTheLineReaderFinds) {
           c.bLoHiCase = m.caseSensitive;
           c.nCharSet = code;
           c.bOutputLine = outputLine;
-          if (m.regexp) ASSERT_TRUE(regexp.Compile(m.key, nullptr, m.caseSensitive ? CRegexpDll::kCaseSensitive : 0));
+          if (m.regexp) {
+            ASSERT_TRUE(regexp.Compile(m.key, nullptr, m.caseSensitive ? CRegexpDll::kCaseSensitive : 0));
+          }
           sink = RecordingSink();
           CGrepEngine engine(c, &regexp, sink);
           EXPECT_EQ(engine.GrepFolder(c.folder, 0), 0);
