@@ -23,6 +23,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bench/editor_bench_pane.h"
 #include "bench/editor_bench_text.h"
@@ -79,6 +80,22 @@ struct Typing {
   }
 
   POINT DocCaret() const { return POINT{pane.view->m_nCaretPosX_PHY, pane.view->m_nCaretPosY_PHY}; }
+
+  // The literal's hits in the copy, as the replace-all counts them: the keys of the benchmarks
+  // before may have landed inside some.
+  int LiteralHits() const {
+    const std::string_view literal(kLiteral);
+    int hits = 0;
+    for (const CDocLine* line = copy.GetFirstLine(); line; line = line->m_pNext) {
+      int len = 0;
+      const char* text = line->GetText(&len);
+      const std::string_view bytes(text ? text : "", static_cast<size_t>(len));
+      for (size_t at = bytes.find(literal); at != std::string_view::npos; at = bytes.find(literal, at + literal.size())) {
+        ++hits;
+      }
+    }
+    return hits;
+  }
 
   // The pane's document line and the copy's are the same bytes.
   bool SameLine(int docLine) {
@@ -230,14 +247,15 @@ void BM_FirstKeyAfter(benchmark::State& state) {
   CSearchDialogs dialogs;
   view.SetSearchDialogs(&dialogs);
   const bool afterUndo = state.range(0) != 0;
+  const int hits = t.LiteralHits();
   Totals totals;
   int caretLine = -1;
   for (auto _ : state) {
     view.ClearSelection(false);
     view.PlaceCursor(0, 0, false, 20);
     view.RunCommand(kReplaceAll, true, 0, 0, 0, 0);
-    if (dialogs.Replace().m_nReplaceCnt != kLines / kLiteralEvery) {
-      state.SkipWithError("not 100,000 replacements");
+    if (dialogs.Replace().m_nReplaceCnt != hits || hits < kLines / kLiteralEvery - 1000) {
+      state.SkipWithError("not a replacement at every hit, or not about 100,000 hits");
       break;
     }
     if (afterUndo) view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);

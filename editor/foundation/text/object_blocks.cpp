@@ -1,4 +1,5 @@
 #include "editor/foundation/text/object_blocks.h"
+#include "editor/foundation/text/object_blocks_mode.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,3 +96,5 @@ void FreeObject(ObjectKind kind, size_t nObjectSize, void* p, size_t nRequested)
   std::lock_guard lock(s.mutex);
   s.kinds[static_cast<int>(kind)]->Give(p);
 }
+
+bool ObjectsInBlocksAsBuilt() { return kObjectsInBlocks; }

@@ -44,6 +44,11 @@ void COpeBlk::FreeAll() {
   InitEmpty();
 }
 
+int COpeBlk::FreeLast(int nCount) {
+  for (; nCount > 0 && m_nCOpeArrNum > 0; --nCount) delete m_ppCOpeArr[--m_nCOpeArrNum];
+  return m_nCOpeArrNum;
+}
+
 bool GrowUndoArray(void** ppBlock, int32_t nCount, size_t nElemSize, int32_t nCapacity) {
   void* grown = nCapacity <= nCount ? nullptr : CMemory::ReallocBlock(*ppBlock, static_cast<size_t>(nCapacity) * nElemSize);
   if (!grown) {

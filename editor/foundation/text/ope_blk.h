@@ -45,6 +45,8 @@ class COpeBlk {
   void InitEmpty();
   // Deletes every record and the array.
   void FreeAll();
+  // Deletes up to nCount records from the end; the records left.
+  int FreeLast(int nCount);
 
   // Takes the record (also when it fails: the record is then deleted). A record without its caret
   // positions is the caller's fault, said in a message box, and kept all the same. False, with a

@@ -1,5 +1,6 @@
 #include "editor/foundation/text/undo_step_release.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -13,6 +14,11 @@ namespace {
 // Steps with fewer records than this together are deleted at once: typing drops a step or two of
 // a record each, which costs less than waking the helper.
 constexpr int64_t kRecordsForTheHelper = 2048;
+// The helper deletes this many records, then pauses: records and texts go back to allocators that
+// the editing thread takes too, and a helper that freed hundreds of thousands of them in one go
+// would keep their locks from the very keystroke that handed it the step.
+constexpr int kRecordsAtOnce = 256;
+constexpr auto kPause = std::chrono::microseconds(50);
 
 class StepReleaser {
  public:
@@ -51,7 +57,10 @@ class StepReleaser {
       steps.swap(m_queue);
       m_bBusy = true;
       lock.unlock();
-      for (COpeBlk* step : steps) delete step;
+      for (COpeBlk* step : steps) {
+        while (step && step->FreeLast(kRecordsAtOnce) > 0) std::this_thread::sleep_for(kPause);
+        delete step;
+      }
       lock.lock();
       m_bBusy = false;
       m_idle.notify_all();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "editor/foundation/text/object_blocks.h"
+#include "editor/foundation/text/object_blocks_mode.h"
 #include "platform/text/sjis_literal.h"
 
 namespace {
@@ -87,7 +87,7 @@ TEST(CDocLineMgr, RemovingLinesKeepsTheCursorTrue) {
 // Appended lines keep their texts packed in the manager's blocks; a block goes once no line holds
 // a text in it, except the one that takes the next texts.
 TEST(CDocLineMgr, TextBlocksGoWhenNoLineHoldsTheirText) {
-  if (!kObjectsInBlocks) GTEST_SKIP() << "under AddressSanitizer every text is a block of its own";
+  if (!ObjectsInBlocksAsBuilt()) GTEST_SKIP() << "under AddressSanitizer every text is a block of its own";
   CDocLineMgr mgr;
   Fill(mgr, 40000);
   const size_t blocks = mgr.GetTextBlocks().GetBlockCount();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/foundation/text/memory.h"
-#include "editor/foundation/text/object_blocks.h"
+#include "editor/foundation/text/object_blocks_mode.h"
 #include "editor/foundation/text/ope_blk.h"
 #include "editor/foundation/text/undo_step_release.h"
 #include "platform/text/sjis_literal.h"
@@ -153,7 +153,7 @@ TEST(UndoBuffer, ALargeDroppedStepIsFreedByTheHelper) {
   WaitForReleasedUndoSteps();
   // The texts are freed (the records' places stay with the process's blocks). The sanitizers'
   // allocator keeps no such count; their leak check sees the same.
-  if (kObjectsInBlocks) {
+  if (ObjectsInBlocksAsBuilt()) {
     EXPECT_GT(held - before, int64_t{kRecords} * kTextBytes);
     EXPECT_GT(held - inUse(), int64_t{kRecords} * kTextBytes * 9 / 10);
   }
