@@ -34,8 +34,10 @@ add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 if(VREL_SANITIZE)
   set(VREL_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # Light optimisation costs no more to compile than none, and the instrumented code it gives runs
-  # the tests several times faster; line tables keep the sanitizers' reports readable.
-  add_compile_options(${VREL_SAN_FLAGS} -O1 -g1)
+  # the tests several times faster; line tables keep the sanitizers' reports readable. The
+  # instrumentation hides from g++'s flow analysis what initialises a variant's members, so its
+  # maybe-uninitialized warning is left to the normal build.
+  add_compile_options(${VREL_SAN_FLAGS} -O1 -g1 $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(${VREL_SAN_FLAGS})
 endif()
 

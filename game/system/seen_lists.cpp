@@ -33,7 +33,7 @@ bool Exchange(CIniProfile& profile, bool read, const char* section, const char* 
   list.count = std::clamp(list.count, 0, N);
   list.maximum = std::clamp(list.maximum, 0, N);
   for (int i = 0; i < list.count; ++i) {
-    char key[16];
+    char key[24];  // room for any int: the compiler does not see the count clamped to N
     std::snprintf(key, sizeof key, "Key[%03d]", i);
     profile.IOProfileString(section, key, list.names[i], kSeenNameBytes);
   }
