@@ -153,12 +153,6 @@ GrepRun Grep(const std::vector<const char*>& options, const char* pattern) {
   return run;
 }
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 struct Options {
   bool loHiCase = true;
   bool regexp = false;

@@ -214,6 +214,43 @@ LRESULT ReplaceEveryWord(CEditView& view, const CommandCall&) {
   return 1;
 }
 
+// One change, its undo and its redo, timed on the wall clock (the undo also on the processor), and
+// what they add up to over a benchmark's iterations.
+struct ChangeUndoRedo {
+  double change = 0;
+  double undo = 0;
+  double undoCpu = 0;
+  double redo = 0;
+
+  // Runs the three commands; the undo's wall time is the iteration's reported time.
+  void Run(benchmark::State& state, CEditView& view, int changeCommand) {
+    const auto t0 = std::chrono::steady_clock::now();
+    view.RunCommand(changeCommand, true, 0, 0, 0, 0);
+    const double cpu = ThreadCpuMs();
+    const auto t1 = std::chrono::steady_clock::now();
+    view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    const auto t2 = std::chrono::steady_clock::now();
+    undoCpu += ThreadCpuMs() - cpu;
+    view.RunCommand(cmd::kRedo, true, 0, 0, 0, 0);
+    const auto t3 = std::chrono::steady_clock::now();
+    change += ElapsedMs(t0, t1);
+    undo += ElapsedMs(t1, t2);
+    redo += ElapsedMs(t2, t3);
+    state.SetIterationTime(ElapsedMs(t1, t2) / 1000.0);
+  }
+
+  // The means per iteration, under the change's name.
+  bool Report(benchmark::State& state, const std::string& changeName) const {
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0 || change <= 0) return false;
+    state.counters[changeName + "_ms"] = change / n;
+    state.counters["undo_ms"] = undo / n;
+    state.counters["redo_ms"] = redo / n;
+    state.counters["undo_over_" + changeName] = undo / change;
+    return true;
+  }
+};
+
 // Reported time: the undo. Counters: the change, the undo and the redo of the same iteration and
 // the undo's ratio to the change.
 void BM_UndoCommand(benchmark::State& state) {
@@ -226,21 +263,9 @@ void BM_UndoCommand(benchmark::State& state) {
   CCommandHandlerTable::Handler saved = CCommandHandlerTable::Get().Replace(kReplaceAllCommand, &ReplaceEveryWord);
   view.PlaceCursor(0, 0, true, 20);
   const std::string original = pane.Bytes();
-  double changeTotal = 0;
-  double undoTotal = 0;
-  double redoTotal = 0;
+  ChangeUndoRedo times;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    view.RunCommand(kReplaceAllCommand, true, 0, 0, 0, 0);
-    const auto t1 = std::chrono::steady_clock::now();
-    view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
-    const auto t2 = std::chrono::steady_clock::now();
-    view.RunCommand(cmd::kRedo, true, 0, 0, 0, 0);
-    const auto t3 = std::chrono::steady_clock::now();
-    changeTotal += ElapsedMs(t0, t1);
-    undoTotal += ElapsedMs(t1, t2);
-    redoTotal += ElapsedMs(t2, t3);
-    state.SetIterationTime(ElapsedMs(t1, t2) / 1000.0);
+    times.Run(state, view, kReplaceAllCommand);
 
     state.PauseTiming();
     if (pane.doc->m_cUndoBuffer.GetCount() != 1) state.SkipWithError("the change was not one undo step");
@@ -252,12 +277,7 @@ void BM_UndoCommand(benchmark::State& state) {
     state.ResumeTiming();
   }
   CCommandHandlerTable::Get().Replace(kReplaceAllCommand, std::move(saved));
-  const double n = static_cast<double>(state.iterations());
-  if (n == 0 || changeTotal <= 0) return;
-  state.counters["change_ms"] = changeTotal / n;
-  state.counters["undo_ms"] = undoTotal / n;
-  state.counters["redo_ms"] = redoTotal / n;
-  state.counters["undo_over_change"] = undoTotal / changeTotal;
+  times.Report(state, "change");
 }
 BENCHMARK(BM_UndoCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -331,26 +351,11 @@ void BM_UndoWrappedReplaceAll(benchmark::State& state) {
   CEditView& view = *pane.view;
   CSearchDialogs dialogs;
   view.SetSearchDialogs(&dialogs);
-  double changeTotal = 0;
-  double undoTotal = 0;
-  double undoCpuTotal = 0;
-  double redoTotal = 0;
+  ChangeUndoRedo times;
   for (auto _ : state) {
     view.ClearSelection(false);
     view.PlaceCursor(0, 0, false, 20);
-    const auto t0 = std::chrono::steady_clock::now();
-    view.RunCommand(kReplaceAll, true, 0, 0, 0, 0);
-    const double cpu = ThreadCpuMs();
-    const auto t1 = std::chrono::steady_clock::now();
-    view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
-    const auto t2 = std::chrono::steady_clock::now();
-    undoCpuTotal += ThreadCpuMs() - cpu;
-    view.RunCommand(cmd::kRedo, true, 0, 0, 0, 0);
-    const auto t3 = std::chrono::steady_clock::now();
-    changeTotal += ElapsedMs(t0, t1);
-    undoTotal += ElapsedMs(t1, t2);
-    redoTotal += ElapsedMs(t2, t3);
-    state.SetIterationTime(ElapsedMs(t1, t2) / 1000.0);
+    times.Run(state, view, kReplaceAll);
     if (dialogs.Replace().m_nReplaceCnt != 100000) state.SkipWithError("not 100,000 replacements");
     if (pane.doc->m_cUndoBuffer.GetCount() != 1) state.SkipWithError("the change was not one undo step");
     view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
@@ -358,13 +363,8 @@ void BM_UndoWrappedReplaceAll(benchmark::State& state) {
   }
   view.SetSearchDialogs(nullptr);
   if (pane.Bytes() != doc->bytes) state.SkipWithError("undo did not give the text back");
-  const double n = static_cast<double>(state.iterations());
-  if (n == 0 || changeTotal <= 0) return;
-  state.counters["replace_all_ms"] = changeTotal / n;
-  state.counters["undo_ms"] = undoTotal / n;
-  state.counters["redo_ms"] = redoTotal / n;
-  state.counters["undo_over_replace_all"] = undoTotal / changeTotal;
-  state.counters["undo_cpu_ms"] = undoCpuTotal / n;
+  if (!times.Report(state, "replace_all")) return;
+  state.counters["undo_cpu_ms"] = times.undoCpu / static_cast<double>(state.iterations());
   state.counters["display_lines"] = pane.doc->m_cLayoutMgr.GetLineCount();
 }
 BENCHMARK(BM_UndoWrappedReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
