@@ -228,8 +228,36 @@ inline bool Apart(const uint32_t* a, const uint32_t* b, ptrdiff_t dPitch) {
          (delta > -dPitch + 1 || delta < -dPitch - 1);
 }
 
-// A strip two pixels wide and h rows high: four rows a step, then two; a row alone is drawn as the
-// end of a row.
+// The first n (1..7) pixels of a row through step, in the low lanes of a vector: inline, since
+// the blocks of a frame's covered runs end in such pieces by the thousand and a call for each
+// costs more than their blend.
+[[gnu::always_inline]] VREL_AVX2 inline __m128i LoadQuarter(const uint32_t* p, uint32_t n) {
+  if (n >= 4) return Load4(p);
+  const __m128i first = n >= 2 ? Load2(p) : _mm_cvtsi32_si128(static_cast<int>(p[0]));
+  return n == 3 ? _mm_unpacklo_epi64(first, _mm_cvtsi32_si128(static_cast<int>(p[2]))) : first;
+}
+[[gnu::always_inline]] VREL_AVX2 inline void StoreQuarter(uint32_t* p, __m128i v, uint32_t n) {
+  if (n >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  } else if (n >= 2) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (n == 3) p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v)));
+  } else {
+    p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+  }
+}
+[[gnu::always_inline]] VREL_AVX2 inline __m256i LoadPart(const uint32_t* p, uint32_t n) {
+  const __m256i lo = _mm256_zextsi128_si256(LoadQuarter(p, n));
+  return n > 4 ? _mm256_inserti128_si256(lo, LoadQuarter(p + 4, n - 4), 1) : lo;
+}
+template <class Step>
+[[gnu::always_inline]] VREL_AVX2 inline void Part(uint32_t* d, const uint32_t* s, uint32_t n, const Step& step) {
+  const __m256i v = step(LoadPart(s, n), LoadPart(d, n));
+  StoreQuarter(d, _mm256_castsi256_si128(v), n);
+  if (n > 4) StoreQuarter(d + 4, _mm256_extracti128_si256(v, 1), n - 4);
+}
+
+// A strip two pixels wide and h rows high: four rows a step, then two, then one.
 template <class Step>
 VREL_AVX2 void PairStrip(uint32_t* d, const uint32_t* s, uint32_t h, ptrdiff_t dPitch, ptrdiff_t sPitch,
                          const Step& step) {
@@ -245,7 +273,7 @@ VREL_AVX2 void PairStrip(uint32_t* d, const uint32_t* s, uint32_t h, ptrdiff_t d
     _mm_storel_epi64(reinterpret_cast<__m128i*>(d + dPitch), _mm_unpackhi_epi64(v, v));
     h -= 2, d += 2 * dPitch, s += 2 * sPitch;
   }
-  if (h == 1) step.Rest(d, s, 2);
+  if (h == 1) Part(d, s, 2, step);
 }
 
 // A strip four pixels wide: two rows a step.
@@ -254,14 +282,13 @@ VREL_AVX2 void QuadStrip(uint32_t* d, const uint32_t* s, uint32_t h, ptrdiff_t d
                          const Step& step) {
   for (; h >= 2; h -= 2, d += 2 * dPitch, s += 2 * sPitch)
     StoreQuads(d, d + dPitch, step(LoadQuads(s, s + sPitch), LoadQuads(d, d + dPitch)));
-  if (h == 1) step.Rest(d, s, 4);
+  if (h == 1) Part(d, s, 4, step);
 }
 
 // step over every pixel of the blocks, in their order, eight pixels a step where the pieces allow:
 // a block is drawn as strips eight, four, two and one pixel wide (its pixels are its own, so the
 // order within it does not matter), and a 2 x 2 block with the next one when that one is a 2 x 2
 // block apart from it (where they overlap, the later must see what the earlier drew).
-// step.Rest(d, s, n) draws the end of a row.
 template <class Step>
 VREL_AVX2 void Blocks(const Block* blocks, size_t count, ptrdiff_t dPitch, ptrdiff_t sPitch, const Step& step) {
   const Block* const end = blocks + count;
@@ -275,6 +302,14 @@ VREL_AVX2 void Blocks(const Block* blocks, size_t count, ptrdiff_t dPitch, ptrdi
       StorePairs(d, d + dPitch, e, e + dPitch,
                  step(LoadPairs(s, s + sPitch, t, t + sPitch), LoadPairs(d, d + dPitch, e, e + dPitch)));
       ++b;
+      continue;
+    }
+    if (h == 1) {
+      // A run of a row (a frame's covered runs are most of them): eight pixels a step, the end in
+      // one more.
+      uint32_t i = 0;
+      for (; i + 8 <= w; i += 8) Store(d + i, step(Load(s + i), Load(d + i)));
+      if (i < w) Part(d + i, s + i, w - i, step);
       continue;
     }
     uint32_t x = 0;
@@ -296,22 +331,19 @@ VREL_AVX2 void Blocks(const Block* blocks, size_t count, ptrdiff_t dPitch, ptrdi
     if (w - x == 1) {
       uint32_t* dr = d + x;
       const uint32_t* sr = s + x;
-      for (uint32_t y = 0; y < h; ++y, dr += dPitch, sr += sPitch) step.Rest(dr, sr, 1);
+      for (uint32_t y = 0; y < h; ++y, dr += dPitch, sr += sPitch) Part(dr, sr, 1, step);
     }
   }
 }
 
 struct AlphaOp {
   VREL_AVX2 __m256i operator()(__m256i s, __m256i d) const { return AlphaStep(s, d); }
-  void Rest(uint32_t* d, const uint32_t* s, size_t n) const { Sse2Rows()->alpha(d, s, n); }
 };
 
 struct BlendAlphaOp {
-  VREL_AVX2 BlendAlphaOp(uint32_t destFactor, uint32_t sourceFactor) : f(destFactor, sourceFactor), fd(destFactor), fs(sourceFactor) {}
+  VREL_AVX2 BlendAlphaOp(uint32_t destFactor, uint32_t sourceFactor) : f(destFactor, sourceFactor) {}
   VREL_AVX2 __m256i operator()(__m256i s, __m256i d) const { return BlendAlphaStep(s, d, f); }
-  void Rest(uint32_t* d, const uint32_t* s, size_t n) const { Sse2Rows()->blendAlpha(d, s, n, fd, fs); }
   BlendAlphaFactors f;
-  uint32_t fd, fs;
 };
 
 VREL_AVX2 void AlphaBlocks(const Block* blocks, size_t count, ptrdiff_t dPitch, ptrdiff_t sPitch) {

@@ -144,7 +144,11 @@ class TransitionPieces {
         const int64_t dx = x + at[k].x, dy = yy + at[k].y;
         if (dx >= clipLeft && dy >= clipTop && dx + (right - left) <= clipRight && dy + h <= clipBottom) {
           if (!m_clipWritten) WriteClip();
-          QueueCell(direct.dest + dy * direct.destPitch + dx, sourceRow + left, right - left, h, y, dy);
+          uint32_t* const d = direct.dest + dy * direct.destPitch + dx;
+          const uint32_t* const s = sourceRow + left;
+          // Cells that stay side by side (a whole row moving as one) make one block, else each
+          // would cost a call of its own.
+          if (!JoinLast(d, s, right - left, h, y, dy)) QueueCell(d, s, right - left, h, y, dy);
           continue;
         }
         Piece piece;
@@ -274,21 +278,18 @@ class TransitionPieces {
   void QueueBlock(const Piece& piece) {
     uint32_t* const d = m_direct.dest + piece.dy * m_direct.destPitch + piece.dx;
     const uint32_t* const s = m_direct.source + piece.sy * m_direct.sourcePitch + piece.sx;
-    if (m_queued > 0) {
-      // The same rows of both surfaces, side by side: one block.
-      blit_rows::Block& last = m_queue[m_queued - 1];
-      const QueuedRows& rows = m_queueRows[m_queued - 1];
-      if (rows.sy == piece.sy && rows.dy == piece.dy && last.h == piece.h && last.d + last.w == d &&
-          last.s + last.w == s) {
-        last.w += static_cast<uint32_t>(piece.w);
-        return;
-      }
-    }
-    QueueCell(d, s, piece.w, piece.h, piece.sy, piece.dy);
+    if (!JoinLast(d, s, piece.w, piece.h, piece.sy, piece.dy)) QueueCell(d, s, piece.w, piece.h, piece.sy, piece.dy);
   }
-  // A cell of a row, queued as it is: cells that moved apart at random join their neighbours only
-  // now and then, and the test for it costs more in mispredicted branches than the joined blocks
-  // save (the block function takes small cells several at a time anyway).
+  // The same rows of both surfaces, right after the last queued block: that block grows by w.
+  [[gnu::always_inline]] bool JoinLast(uint32_t* d, const uint32_t* s, int64_t w, int64_t h, int64_t sy, int64_t dy) {
+    if (m_queued == 0) return false;
+    blit_rows::Block& last = m_queue[m_queued - 1];
+    const QueuedRows& rows = m_queueRows[m_queued - 1];
+    if (last.d + last.w != d || last.s + last.w != s || last.h != h || rows.sy != sy || rows.dy != dy) return false;
+    last.w += static_cast<uint32_t>(w);
+    return true;
+  }
+  // A cell of a row, queued as it is (the block function takes small cells several at a time).
   [[gnu::always_inline]] void QueueCell(uint32_t* d, const uint32_t* s, int64_t w, int64_t h, int64_t sy,
                                         int64_t dy) {
     if (m_queued == kQueueSize) FlushBlocks();
