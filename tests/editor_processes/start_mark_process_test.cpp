@@ -49,7 +49,7 @@ TEST_P(StartMarkTest, TheFirstPaintIsMarkedOnceOnTheNamedDescriptor) {
   // One byte, then the end of the pipe: the program closed the descriptor after the mark.
   EXPECT_EQ(EditorSandbox::ReadFor(mark[0], 20s), "\x01");
   close(mark[0]);
-  // An edit window opens only once the resident is ready, so it runs by the time the pane paints.
+  // An edit window starts the resident before its own window, so it runs by the time the pane paints.
   EXPECT_EQ(box.ProcessesOfCopy("-NOWIN").empty(), !c.startsResident);
   if (!c.endsByItself) {
     EXPECT_EQ(EditorSandbox::WaitForExit(started.pid, 300ms), std::nullopt) << "the window should stay";
