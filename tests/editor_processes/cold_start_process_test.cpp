@@ -94,10 +94,9 @@ TEST_P(ColdStartTest, BothWindowsOpenWithTheFilesSettingsAndOneResidentTakesThem
   EXPECT_EQ(share.GetShareData()->Common.nRepeatedScrollLineNum, kColdScrollLines)
       << "a window was made from the defaults, not from the settings file";
 
+  ASSERT_TRUE(WaitForResidentTray(*share.GetShareData())) << "no resident came";
   const pid_t resident = box.WaitForOne("-NOWIN", 10s);
   ASSERT_GT(resident, 0) << "not exactly one resident";
-  ASSERT_EQ(platform::NamedEvent::Wait(kColdResidentReady, 10s), platform::NamedEvent::WaitResult::kSignalled);
-  EXPECT_NE(share.GetShareData()->hwndResident, 0u);
   EXPECT_EQ(share.GetShareData()->Common.nRepeatedScrollLineNum, kColdScrollLines)
       << "the resident read the settings again over the record";
   EXPECT_EQ(box.ProcessesOfCopy("-NOWIN").size(), 1u);
@@ -118,6 +117,36 @@ TEST_P(ColdStartTest, BothWindowsOpenWithTheFilesSettingsAndOneResidentTakesThem
 INSTANTIATE_TEST_SUITE_P(Starts, ColdStartTest,
                          testing::Values(ColdCase{"TwoAtOnce", 0ms}, ColdCase{"ASecondAMomentAfter", 150ms}),
                          [](const testing::TestParamInfo<ColdCase>& info) { return std::string(info.param.name); });
+
+// A window closed at once, before the resident it starts has come: its process holds the record
+// until the resident has it, so what the window changed there (its file among the recent ones, a
+// setting) reaches the settings file, and the resident ends for want of windows.
+TEST(EditorColdStart, AWindowClosedBeforeItsResidentCameLosesNoSettings) {
+  platform::EnsureGuiApp();
+  EditorSandbox box;
+  ASSERT_NO_FATAL_FAILURE(WriteSettingsFile(box.SettingsFile(), kColdScrollLines));
+  const std::filesystem::path file = box.Folder() / "a.txt";
+  std::ofstream(file, std::ios::binary) << "text\r\n";
+
+  const EditorSandbox::Started start = box.Start(box.EditorName(), {"a.txt"}, box.Folder());
+  ASSERT_GT(start.pid, 0);
+  EditWindowId window = 0;
+  {
+    CShareData share;
+    ASSERT_TRUE(AttachMadeRecord(share));
+    window = WaitForWindowOn(share, file.string());
+    ASSERT_NE(window, 0u);
+    share.GetShareData()->Common.nRepeatedScrollLineNum = kColdScrollLines + 1;
+  }
+  EXPECT_EQ(platform::ipc::SendMessage(window, MYWM_CLOSE, 0, 0), 1);
+  EXPECT_EQ(EditorSandbox::WaitForExit(start.pid, 20s), std::optional(0));
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (platform::NamedMutex::OwnerExists(kColdResidentMark) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(platform::NamedMutex::OwnerExists(kColdResidentMark)) << "the resident stayed for no window";
+  EXPECT_EQ(ScrollLinesInFile(box.SettingsFile()), kColdScrollLines + 1) << "the window's change was lost";
+  ::close(start.errors);
+}
 
 // The resident fails as it starts (here its first mark is taken): the window that started it is
 // open all the same, with the file's settings, and stays until it is closed; the resident said why

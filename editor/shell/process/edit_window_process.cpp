@@ -28,8 +28,10 @@ CEditWindowProcess::CEditWindowProcess(HINSTANCE hInstance, const char* pszCmdLi
       m_pcResidentWatch(std::move(residentWatch)) {}
 
 CEditWindowProcess::~CEditWindowProcess() {
-  m_pcResidentWatch.reset();
   m_pcEditWnd.reset();
+  // The window is gone from the screen; the record stays held until the resident has it.
+  if (m_pcResidentWatch) m_pcResidentWatch->Settle();
+  m_pcResidentWatch.reset();
   // What this process copied outlives it: the resident keeps it on the clipboard.
   if (m_pShareData) HandOverClipboardToResident(m_pShareData);
   m_pcLauncher.reset();

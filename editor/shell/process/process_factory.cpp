@@ -3,12 +3,10 @@
 #include <new>
 #include <utility>
 
-#include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/process/launch_arguments.h"
 #include "editor/shell/process/resident_process.h"
 #include "platform/system/named_event.h"
 #include "platform/system/named_mutex.h"
-#include "platform/text/sjis_literal.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ CEditorProcessMaker::CEditorProcessMaker(EditorProcessSetup setup) : m_setup(std
 }
 
 std::unique_ptr<CProcessBase> CEditorProcessMaker::Create(HINSTANCE hInstance, const char* pszCmdLine) const {
-  // A start that waits for the resident and says why it gave up is ended by a quit signal too.
+  // A start that sits in a box (a file name the command line refuses) is ended by a quit signal too.
   const StartQuitWatch quitWatch;
   try {
     const CommandLineSystem& system = m_setup.system ? *m_setup.system : HostCommandLineSystem();
@@ -37,12 +35,13 @@ std::unique_ptr<CProcessBase> CEditorProcessMaker::Create(HINSTANCE hInstance, c
     }
     // The window needs nothing of the resident to show itself: whichever process makes the shared
     // record reads the settings file into it first, and the window finds the tray again as it ends.
+    // So the resident is started from the window's loop once the window shows.
     std::unique_ptr<CResidentStartWatch> watch;
     if (!ResidentProcessExists()) {
-      watch = LaunchResidentProcess();
-      if (!watch) return nullptr;
+      auto launch = [launcher = m_setup.launcher] { return LaunchResidentProcess(*launcher); };
+      watch = std::make_unique<CResidentStartWatch>(m_setup.names, m_setup.limits, launch, ExecutablePath());
     } else if (!ResidentProcessReady()) {
-      watch = std::make_unique<CResidentStartWatch>(m_setup.names, m_setup.limits, std::nullopt, ExecutablePath());
+      watch = std::make_unique<CResidentStartWatch>(m_setup.names, m_setup.limits, nullptr, ExecutablePath());
     }
     return std::make_unique<CEditWindowProcess>(hInstance, pszCmdLine, m_setup.names, *options, m_setup.makeWindow,
                                                 m_setup.grep.get(), m_setup.launcher, m_setup.limits.initMutex,
@@ -61,15 +60,8 @@ std::string CEditorProcessMaker::ExecutablePath() const {
   return system.ExecutablePath();
 }
 
-std::unique_ptr<CResidentStartWatch> CEditorProcessMaker::LaunchResidentProcess() const {
-  platform::ProcessLauncher::Started started = m_setup.launcher->Start(kResidentCommandLine, kResidentFolder);
-  if (started.status != platform::ProcessLauncher::Status::kStarted) {
-    ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kProcessCaption, "'%s'\nプロセスの起動に失敗しました。\n%s"_sj,
-                   ExecutablePath().c_str(), started.errorText.c_str());
-    return nullptr;
-  }
-  return std::make_unique<CResidentStartWatch>(m_setup.names, m_setup.limits, std::move(started.child),
-                                               ExecutablePath());
+platform::ProcessLauncher::Started CEditorProcessMaker::LaunchResidentProcess(platform::ProcessLauncher& launcher) {
+  return launcher.Start(kResidentCommandLine, kResidentFolder);
 }
 
 bool CEditorProcessMaker::ResidentProcessReady() const {

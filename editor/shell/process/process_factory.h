@@ -33,17 +33,15 @@ class CEditorProcessMaker {
   explicit CEditorProcessMaker(EditorProcessSetup setup);
 
   // A resident process for "-NOWIN" when none runs (null when one does); else an edit-window
-  // process, with the resident started when none runs; null when it cannot even be started (the
-  // user has been told).
+  // process, which starts the resident once its window shows when none runs.
   std::unique_ptr<CProcessBase> Create(HINSTANCE hInstance, const char* pszCmdLine) const;
 
   // The system is always recent enough.
   static bool CheckOsVersion() { return true; }
   static bool IsResidentModeRequested(const CCommandLineOptions& options) { return options.m_bNoWindow; }
   bool ResidentProcessExists() const;
-  // Starts the resident ("-NOWIN" in "/") without waiting for it: null, after saying why, when it
-  // could not be started; else the watch of its start.
-  std::unique_ptr<CResidentStartWatch> LaunchResidentProcess() const;
+  // Starts the resident ("-NOWIN" in "/") without waiting for it.
+  static platform::ProcessLauncher::Started LaunchResidentProcess(platform::ProcessLauncher& launcher);
   // Whether the resident says it is ready, now.
   bool ResidentProcessReady() const;
   // For the messages: the executable as the command line's system tells it.

@@ -8,6 +8,7 @@
 #include "editor/shell/process/control_tray.h"
 #include "editor/shell/process/grep_mode.h"
 #include "editor/shell/process/launch_arguments.h"
+#include "platform/core/ready_pipe.h"
 #include "platform/window/beep.h"
 #include "platform/dialog/dialog.h"
 #include "platform/system/file_ops.h"
@@ -130,7 +131,10 @@ bool CResidentProcess::Initialize() {
   m_pcEditApp = std::make_unique<CEditApp>(m_cShareData, *m_launcher);
   m_pcEditApp->SetSettingsFile(SettingsPath());
   m_pcEditApp->SetSettingsWritable(!m_bKeepUnreadableSettings);
-  if (!m_cShareData.MadeRecord()) m_pcEditApp->FollowWindowsListedBefore();
+  // Started for an edit window (its start watches this one come up) or after edit windows (they
+  // made the record): a window that is gone before the tray's first look must not leave this
+  // process running for nobody.
+  if (!m_cShareData.MadeRecord() || platform::StartedWithReadyPipe()) m_pcEditApp->FollowWindowsListedBefore();
   m_pcGrepDialog = std::make_unique<CTrayGrepDialog>();
   m_pcEditApp->SetGrepDialog(m_pcGrepDialog.get());
   m_hWnd = m_pcEditApp->Create(m_hInstance);

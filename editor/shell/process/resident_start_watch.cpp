@@ -1,5 +1,6 @@
 #include "editor/shell/process/resident_start_watch.h"
 
+#include <thread>
 #include <utility>
 
 #include "editor/foundation/text/show_message_box.h"
@@ -14,15 +15,28 @@ constexpr UINT kWatchPeriodMs = 50;
 
 }  // namespace
 
-CResidentStartWatch::CResidentStartWatch(EditorProcessNames names, EditorProcessLimits limits,
-                                         std::optional<platform::ChildProcess> child, std::string executablePath)
+CResidentStartWatch::CResidentStartWatch(EditorProcessNames names, EditorProcessLimits limits, Launch launch,
+                                         std::string executablePath)
     : m_names(std::move(names)),
       m_limits(limits),
-      m_child(std::move(child)),
+      m_launch(std::move(launch)),
       m_executablePath(std::move(executablePath)),
       m_started(std::chrono::steady_clock::now()) {}
 
 CResidentStartWatch::~CResidentStartWatch() { Stop(); }
+
+bool CResidentStartWatch::LaunchResident() {
+  if (!m_launch) return true;
+  platform::ProcessLauncher::Started started = m_launch();
+  m_launch = nullptr;
+  m_started = std::chrono::steady_clock::now();
+  if (started.status != platform::ProcessLauncher::Status::kStarted) {
+    m_launchError = std::move(started.errorText);
+    return false;
+  }
+  m_child = std::move(started.child);
+  return true;
+}
 
 CResidentStartWatch::State CResidentStartWatch::Look(std::chrono::milliseconds elapsed) {
   using platform::ChildProcess;
@@ -54,6 +68,10 @@ CResidentStartWatch::State CResidentStartWatch::Look(std::chrono::milliseconds e
 
 void CResidentStartWatch::Tell(State state) const {
   switch (state) {
+    case State::kNotStarted:
+      ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kProcessCaption, "'%s'\nプロセスの起動に失敗しました。\n%s"_sj,
+                     m_executablePath.c_str(), m_launchError.c_str());
+      return;
     case State::kNeverIdle:
       ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kProcessCaption, "'%s'\nコントロールプロセスの起動に失敗しました。"_sj,
                      m_executablePath.c_str());
@@ -76,6 +94,20 @@ void CResidentStartWatch::Start(HWND window) {
   if (!platform::SetTimer(window, reinterpret_cast<UINT_PTR>(this), kWatchPeriodMs, &OnTimer)) m_window = nullptr;
 }
 
+void CResidentStartWatch::Settle() {
+  if (!m_window || m_outcome != State::kWaiting) return;
+  Stop();
+  State state = State::kWaiting;
+  if (m_launch && !LaunchResident()) state = State::kNotStarted;
+  while (state == State::kWaiting) {
+    state = Look(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started));
+    if (state == State::kWaiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  m_child.reset();
+  m_outcome = state;
+  Tell(state);
+}
+
 void CResidentStartWatch::Stop() {
   if (m_window) platform::KillTimer(m_window, reinterpret_cast<UINT_PTR>(this));
   m_window = nullptr;
@@ -83,9 +115,15 @@ void CResidentStartWatch::Stop() {
 
 void CResidentStartWatch::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
   auto* watch = reinterpret_cast<CResidentStartWatch*>(id);
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - watch->m_started);
-  const State state = watch->Look(elapsed);
+  State state = State::kWaiting;
+  if (watch->m_launch) {
+    // The window has shown itself by its loop's first tick: the resident's start no longer
+    // competes with it.
+    if (!watch->LaunchResident()) state = State::kNotStarted;
+  } else {
+    state = watch->Look(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - watch->m_started));
+  }
   if (state == State::kWaiting) return;
   // Stopped before the message, whose own loop would run this timer again.
   watch->Stop();

@@ -349,33 +349,27 @@ class ProcessFactoryTest : public testing::Test {
   platform::NamedEvent readyEvent;
 };
 
-TEST_F(ProcessFactoryTest, WhatEachStartGivesAndSays) {
+// No start waits for the resident: an edit window that finds none, or one not ready yet, watches it
+// from its loop (and starts it there when none ran), so nothing is started or said here.
+TEST_F(ProcessFactoryTest, WhatEachStartGives) {
   struct Case {
     const char* name;
     const char* text;
     bool residentRuns;       // a resident's mark and ready event exist
     bool residentReady;      // and the event is signalled
-    Status launchAnswer;
-    bool expectLaunch;       // the resident was started ("-NOWIN" in "/", not waited for)
     const char* expectKind;  // "resident", "edit" or "null"
     bool expectWatch;        // an edit window that watches the resident's start from its loop
-    std::string expectBox;   // empty: no message
   } cases[] = {
-      {"NOWIN without a resident", "-NOWIN", false, false, Status::kStarted, false, "resident", false, ""},
-      {"NOWIN with a resident", "-NOWIN", true, true, Status::kStarted, false, "null", false, ""},
-      {"a file with a ready resident", "/work/notes.txt", true, true, Status::kStarted, false, "edit", false, ""},
-      {"a file with no resident yet", "/work/notes.txt", false, false, Status::kStarted, true, "edit", true, ""},
-      {"an empty window with no resident yet", "", false, false, Status::kStarted, true, "edit", true, ""},
-      {"a failed start", "/work/notes.txt", false, false, Status::kStartFailed, true, "null", false,
-       std::string("'") + kProcessFactoryExe + "'\nプロセスの起動に失敗しました。\n"_sj + "そのようなファイルはありません"_sj},
-      {"a resident that is not ready yet", "/work/notes.txt", true, false, Status::kStarted, false, "edit", true, ""},
+      {"NOWIN without a resident", "-NOWIN", false, false, "resident", false},
+      {"NOWIN with a resident", "-NOWIN", true, true, "null", false},
+      {"a file with a ready resident", "/work/notes.txt", true, true, "edit", false},
+      {"a file with no resident yet", "/work/notes.txt", false, false, "edit", true},
+      {"an empty window with no resident yet", "", false, false, "edit", true},
+      {"a resident that is not ready yet", "/work/notes.txt", true, false, "edit", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     launcher->calls.clear();
-    launcher->answer = {c.launchAnswer, c.launchAnswer == Status::kStartFailed
-                                            ? std::string("そのようなファイルはありません"_sj)
-                                            : std::string()};
     boxes.requests.clear();
     if (c.residentRuns) PretendResident(c.residentReady);
 
@@ -389,15 +383,8 @@ TEST_F(ProcessFactoryTest, WhatEachStartGivesAndSays) {
     if (auto* edit = dynamic_cast<CEditWindowProcess*>(process.get())) {
       EXPECT_EQ(edit->GetResidentWatch() != nullptr, c.expectWatch);
     }
-    if (c.expectLaunch) {
-      ASSERT_EQ(launcher->calls.size(), 1u);
-      EXPECT_EQ(launcher->calls[0].text, "-NOWIN");
-      EXPECT_EQ(launcher->calls[0].folder, "/");
-      EXPECT_EQ(launcher->calls[0].limit, std::nullopt);
-    } else {
-      EXPECT_TRUE(launcher->calls.empty());
-    }
-    ExpectErrorBox(c.expectBox);
+    EXPECT_TRUE(launcher->calls.empty()) << "started before the window";
+    EXPECT_TRUE(boxes.requests.empty());
     readyEvent.Close();
     residentMark.Close();
   }
@@ -705,11 +692,13 @@ TEST_F(ProcessFactoryTest, NoWindowMeansNoLoop) {
 TEST_F(ProcessFactoryTest, TheWatchOfAResidentsStartSaysWhatAStartThatWaitedWould) {
   using State = CResidentStartWatch::State;
   const std::string notIdle = std::string("'") + kProcessFactoryExe + "'\nコントロールプロセスの起動に失敗しました。"_sj;
+  const std::string notStarted =
+      std::string("'") + kProcessFactoryExe + "'\nプロセスの起動に失敗しました。\n"_sj + "そのようなファイルはありません"_sj;
   struct Case {
     const char* name;
     bool residentRuns;
     bool residentReady;
-    const char* launched;  // the program this start launched, with its ready pipe; null: none
+    const char* launched;  // the program the watch launches, with its ready pipe; null: none
     std::chrono::milliseconds elapsed;
     State expect;
     std::string box;  // empty: none
@@ -719,6 +708,7 @@ TEST_F(ProcessFactoryTest, TheWatchOfAResidentsStartSaysWhatAStartThatWaitedWoul
       {"the launched process still starting", false, false, "/bin/sleep", 0ms, State::kWaiting, ""},
       {"the launched process ended without becoming the resident", false, false, "/bin/true", 0ms, State::kGone, ""},
       {"the launched process never ready for input", false, false, "/bin/sleep", 300ms, State::kNeverIdle, notIdle},
+      {"a launch that fails", false, false, "", 0ms, State::kNotStarted, notStarted},
       {"a resident not ready yet", true, false, nullptr, 0ms, State::kWaiting, ""},
       {"a resident never ready", true, false, nullptr, 300ms, State::kNeverReady, kBusy},
       {"a launched resident never ready", true, false, "/bin/true", 600ms, State::kNeverReady, kBusy},
@@ -728,23 +718,30 @@ TEST_F(ProcessFactoryTest, TheWatchOfAResidentsStartSaysWhatAStartThatWaitedWoul
     SCOPED_TRACE(c.name);
     boxes.requests.clear();
     if (c.residentRuns) PretendResident(c.residentReady);
-    std::optional<platform::ChildProcess> child;
     pid_t childId = -1;
+    CResidentStartWatch::Launch launch;
     if (c.launched) {
-      platform::SpawnRequest request;
-      request.executable = c.launched;
-      if (std::string(c.launched) == "/bin/sleep") request.arguments = {"10"};
-      request.readyPipe = true;
-      child = std::move(platform::Spawn(request).child);
-      ASSERT_TRUE(child);
-      childId = child->Id();
-      // One that ends has ended before the look.
-      if (request.arguments.empty()) {
-        ASSERT_EQ(child->WaitForInputIdle(5s), platform::ChildProcess::IdleResult::kReady);
-      }
+      launch = [&c, &childId] {
+        platform::ProcessLauncher::Started started;
+        if (!*c.launched) {
+          started.errorText = "そのようなファイルはありません"_sj;
+          return started;
+        }
+        platform::SpawnRequest request;
+        request.executable = c.launched;
+        if (std::string(c.launched) == "/bin/sleep") request.arguments = {"10"};
+        request.readyPipe = true;
+        started.child = std::move(platform::Spawn(request).child);
+        if (!started.child) return started;
+        started.status = Status::kStarted;
+        childId = started.child->Id();
+        // One that ends has ended before the look.
+        if (request.arguments.empty()) started.child->WaitForInputIdle(5s);
+        return started;
+      };
     }
-    CResidentStartWatch watch(names, {300ms, 300ms, 300ms}, std::move(child), kProcessFactoryExe);
-    const State state = watch.Look(c.elapsed);
+    CResidentStartWatch watch(names, {300ms, 300ms, 300ms}, launch, kProcessFactoryExe);
+    const State state = watch.LaunchResident() ? watch.Look(c.elapsed) : State::kNotStarted;
     EXPECT_EQ(state, c.expect);
     watch.Tell(state);
     ExpectErrorBox(c.box);
@@ -754,28 +751,48 @@ TEST_F(ProcessFactoryTest, TheWatchOfAResidentsStartSaysWhatAStartThatWaitedWoul
   }
 }
 
-// The window shows before the resident is ready, and its loop watches the resident: one that gets
-// ready meanwhile says nothing; one that never does is told once, and the window stays.
+// The window shows before the resident is ready, and its loop watches the resident (starting it
+// there, once the window shows, when none ran): one that gets ready meanwhile says nothing; one that
+// never does, or cannot be started, is told once, and the window stays.
 TEST_F(ProcessFactoryTest, AWindowThatDidNotWaitWatchesTheResidentFromItsLoop) {
+  const std::string notStarted =
+      std::string("'") + kProcessFactoryExe + "'\nプロセスの起動に失敗しました。\n"_sj + "そのようなファイルはありません"_sj;
   struct Case {
     const char* name;
-    bool getsReady;  // while the window loads
+    bool residentRuns;  // its mark, not ready
+    bool getsReady;     // while the window loads
+    Status launchAnswer;
+    bool expectLaunch;  // "-NOWIN" in "/", not waited for
     std::string box;
   } cases[] = {
-      {"a resident that gets ready while the window runs", true, ""},
-      {"a resident that never gets ready", false, kBusy},
+      {"a resident that gets ready while the window runs", true, true, Status::kStarted, false, ""},
+      {"a resident that never gets ready", true, false, Status::kStarted, false, kBusy},
+      {"no resident: started from the loop", false, false, Status::kStarted, true, ""},
+      {"no resident, and none can be started", false, false, Status::kStartFailed, true, notStarted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     journal = {};
     journal.runFor = 800ms;
     boxes.requests.clear();
-    PretendResident(false);
+    launcher->calls.clear();
+    launcher->answer = {c.launchAnswer, c.launchAnswer == Status::kStartFailed
+                                            ? std::string("そのようなファイルはありません"_sj)
+                                            : std::string()};
+    if (c.residentRuns) PretendResident(false);
     duringLoad = c.getsReady ? std::function<void()>([this] { ASSERT_TRUE(readyEvent.Set()); }) : nullptr;
     std::unique_ptr<CProcessBase> process = Create("/work/notes.txt");
     ASSERT_NE(dynamic_cast<CEditWindowProcess*>(process.get()), nullptr);
     EXPECT_TRUE(process->Run());
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"make", "Create", "ApplyPositionRequest", "RunMessageLoop"}));
+    if (c.expectLaunch) {
+      ASSERT_EQ(launcher->calls.size(), 1u);
+      EXPECT_EQ(launcher->calls[0].text, "-NOWIN");
+      EXPECT_EQ(launcher->calls[0].folder, "/");
+      EXPECT_EQ(launcher->calls[0].limit, std::nullopt);
+    } else {
+      EXPECT_TRUE(launcher->calls.empty());
+    }
     ExpectErrorBox(c.box);
     process.reset();
     readyEvent.Close();
