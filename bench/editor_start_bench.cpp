@@ -4,7 +4,8 @@
 // application object and showing an empty main window (VREL_BENCH_BARE_WINDOW), marked the same
 // way. The goal is a time_ratio within 1.5 for the warm start, the resident already running (a
 // second window on another file keeps it: without a tray it ends with the last window). The cold
-// start waits for the resident to end before each run, so its time holds the resident's start. The
+// start waits for the resident to end before each run, so the resident starts beside the measured
+// window (the window does not wait for it; goal: a time_ratio within 1.5 as well). The
 // warm start on a file of one line beside it tells what the loading of the large file costs. The
 // warm start on the 100 MB text of the load benchmarks (editor_bench_text.h) also reports how much
 // more memory the editor holds than the bare window, as a ratio to the file's size (goals: the

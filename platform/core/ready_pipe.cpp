@@ -21,6 +21,12 @@ std::atomic<int>& ReadyFd() {
   return fd;
 }
 
+// Whether a ready pipe was adopted at all, closed since or not.
+std::atomic<bool>& Adopted() {
+  static std::atomic<bool> adopted{false};
+  return adopted;
+}
+
 std::once_flag& AdoptOnce() {
   static std::once_flag once;
   return once;
@@ -44,6 +50,7 @@ void Adopt() {
   // A program started before the pump waits would otherwise hold the starter's wait open.
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   ReadyFd().store(fd);
+  Adopted().store(true);
 }
 
 }  // namespace
@@ -61,5 +68,10 @@ void MarkInputIdle() {
 }
 
 bool ReadyPipePending() { return ReadyFd().load() != kNone; }
+
+bool StartedWithReadyPipe() {
+  AdoptReadyPipe();
+  return Adopted().load();
+}
 
 }  // namespace platform

@@ -26,4 +26,8 @@ void MarkInputIdle();
 // Whether an adopted ready pipe is still open (tests).
 bool ReadyPipePending();
 
+// Whether the process was started with a ready pipe (adopted; closed since or not): by a starter
+// that watches it come up, not by a person.
+bool StartedWithReadyPipe();
+
 }  // namespace platform

@@ -257,15 +257,30 @@ SpawnResult Spawn(const SpawnRequest& request) {
   return {ChildProcess(pid, ready[0]), {}};
 }
 
-ProcessLauncher::Result SelfLauncher::Launch(std::string_view commandText, std::string_view folder,
-                                             std::optional<std::chrono::milliseconds> readyLimit) {
+ProcessLauncher::Started ProcessLauncher::Start(std::string_view commandText, std::string_view folder) {
+  Result launched = Launch(commandText, folder, std::nullopt);
+  return {launched.status, std::move(launched.errorText), std::nullopt};
+}
+
+SpawnResult SelfLauncher::SpawnSelf(std::string_view commandText, std::string_view folder, bool readyPipe) const {
   SpawnRequest request;
   request.executable = m_executable;
   if (m_executable == kSelfExecutable) request.argv0 = SelfPath();
-  if (!folder.empty() && !ExactHostPath(folder, request.folder)) return {Status::kStartFailed, SystemErrorText(EILSEQ)};
+  if (!folder.empty() && !ExactHostPath(folder, request.folder)) return {std::nullopt, SystemErrorText(EILSEQ)};
   request.arguments = {m_marker, std::string(commandText)};
-  request.readyPipe = readyLimit.has_value();
-  SpawnResult spawned = Spawn(request);
+  request.readyPipe = readyPipe;
+  return Spawn(request);
+}
+
+ProcessLauncher::Started SelfLauncher::Start(std::string_view commandText, std::string_view folder) {
+  SpawnResult spawned = SpawnSelf(commandText, folder, true);
+  if (!spawned.child) return {Status::kStartFailed, std::move(spawned.errorText), std::nullopt};
+  return {Status::kStarted, {}, std::move(spawned.child)};
+}
+
+ProcessLauncher::Result SelfLauncher::Launch(std::string_view commandText, std::string_view folder,
+                                             std::optional<std::chrono::milliseconds> readyLimit) {
+  SpawnResult spawned = SpawnSelf(commandText, folder, readyLimit.has_value());
   if (!spawned.child) return {Status::kStartFailed, std::move(spawned.errorText)};
   // Serving sends runs window procedures, which only the GUI thread may do.
   const std::function<void()> serveSends = [] {

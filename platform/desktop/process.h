@@ -107,12 +107,23 @@ class ProcessLauncher {
     std::string errorText;  // Shift-JIS, for kStartFailed
   };
 
+  struct Started {
+    Status status = Status::kStartFailed;  // kStarted or kStartFailed
+    std::string errorText;                 // Shift-JIS, for kStartFailed
+    // The new process with its ready pipe, for the caller to watch without waiting
+    // (WaitForInputIdle with a limit of 0); none where the launcher cannot tell.
+    std::optional<ChildProcess> child;
+  };
+
   virtual ~ProcessLauncher() = default;
   // commandText: the editor's command line (Shift-JIS); folder: an exact path (Shift-JIS, "/"),
   // empty for the caller's current folder; readyLimit: how long to wait for the new process to be
   // ready for input, none for no wait.
   virtual Result Launch(std::string_view commandText, std::string_view folder,
                         std::optional<std::chrono::milliseconds> readyLimit) = 0;
+  // Starts the process and goes on at once, as Launch without a wait does, handing back the process
+  // to watch. This one gives none to watch.
+  virtual Started Start(std::string_view commandText, std::string_view folder);
 };
 
 class SelfLauncher final : public ProcessLauncher {
@@ -123,8 +134,11 @@ class SelfLauncher final : public ProcessLauncher {
       : m_marker(std::move(marker)), m_executable(std::move(executable)) {}
   Result Launch(std::string_view commandText, std::string_view folder,
                 std::optional<std::chrono::milliseconds> readyLimit) override;
+  Started Start(std::string_view commandText, std::string_view folder) override;
 
  private:
+  SpawnResult SpawnSelf(std::string_view commandText, std::string_view folder, bool readyPipe) const;
+
   std::string m_marker;
   std::string m_executable;
 };

@@ -39,3 +39,15 @@ inline EditWindowId WaitForWindowOn(CShareData& share, const std::string& path) 
   if (window != 0 && !WaitUntilInRecentFiles(*share.GetShareData(), path)) return 0;
   return window;
 }
+
+// Until the resident's tray window is in the record (10 s at most): an edit window that started
+// with no resident running shows before the resident it starts has come.
+inline bool WaitForResidentTray(const SharedSettings& record) {
+  using namespace std::chrono_literals;
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (record.hwndResident == 0) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}

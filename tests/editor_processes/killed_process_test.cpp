@@ -45,6 +45,7 @@ TEST(KilledEditorProcess, TheResidentEndsAfterItsOnlyWindowIsKilledAndNothingSta
     CShareData look;
     ASSERT_TRUE(look.Init());
     ASSERT_NE(WaitForWindowOn(look, notes), 0u) << "the file never opened";
+    ASSERT_TRUE(WaitForResidentTray(*look.GetShareData())) << "the resident never came";
   }
   const std::string socket = platform::ipc::SocketPath(window.pid);
   ASSERT_TRUE(std::filesystem::exists(socket));

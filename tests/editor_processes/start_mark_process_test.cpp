@@ -49,8 +49,12 @@ TEST_P(StartMarkTest, TheFirstPaintIsMarkedOnceOnTheNamedDescriptor) {
   // One byte, then the end of the pipe: the program closed the descriptor after the mark.
   EXPECT_EQ(EditorSandbox::ReadFor(mark[0], 20s), "\x01");
   close(mark[0]);
-  // An edit window opens only once the resident is ready, so it runs by the time the pane paints.
-  EXPECT_EQ(box.ProcessesOfCopy("-NOWIN").empty(), !c.startsResident);
+  // An edit window starts the resident once it shows, so that the two starts do not compete.
+  if (c.startsResident) {
+    EXPECT_GT(box.WaitForOne("-NOWIN", 10s), 0);
+  } else {
+    EXPECT_TRUE(box.ProcessesOfCopy("-NOWIN").empty());
+  }
   if (!c.endsByItself) {
     EXPECT_EQ(EditorSandbox::WaitForExit(started.pid, 300ms), std::nullopt) << "the window should stay";
     ::kill(started.pid, SIGTERM);

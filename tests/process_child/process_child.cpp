@@ -5,7 +5,8 @@
 //   report PATH        later lines go to PATH (appended)
 //   marker             "marker" and argv[1]
 //   text               the command text's bytes in hex
-//   cwd | session | stdin | fds | signals | env   what the process was given
+//   cwd | session | stdin | fds | signals | env   what the process was given (env: the ready
+//                      pipe's variable, and whether a ready pipe was adopted)
 //   markenv            whether the first-frame mark's variable came along
 //   pid                "pid N"
 //   sleep MS           waits
@@ -97,7 +98,8 @@ class Child {
         Report("signals" + SignalState());
       } else if (action == "env") {
         Report(std::string("env ") + (m_readyVariableAtStart ? "given" : "none") + " " +
-               (std::getenv(platform::kReadyPipeVariable) ? "kept" : "removed"));
+               (std::getenv(platform::kReadyPipeVariable) ? "kept" : "removed") + " " +
+               (platform::StartedWithReadyPipe() ? "watched" : "unwatched"));
       } else if (action == "markenv") {
         Report(std::string("markenv ") + (std::getenv("VREL_FIRST_FRAME_FD") ? "given" : "none"));
       } else if (action == "pid") {

@@ -28,17 +28,27 @@ void CShareData::Attach(SharedSettings* settings, const char* recordName) {
 
 CShareData* CShareData::GetInstance() { return shareDataInstance; }
 
-bool CShareData::Init(const char* recordName) {
+bool CShareData::Init(const char* recordName, const std::function<void()>& whenMade) {
   shareDataInstance = this;
   UnmapView();
   m_bMadeRecord = false;
   m_recordName = recordName ? recordName : "CShareData";
+  m_nNicknameCount = -1;
   m_pMemory = std::make_unique<platform::SharedMemory>();
   const auto result = m_pMemory->Open(
-      m_recordName, sizeof(SharedSettings), [](void* data) { InitDefaults(*static_cast<SharedSettings*>(data)); },
+      m_recordName, sizeof(SharedSettings),
+      [this, &whenMade](void* data) {
+        auto* record = static_cast<SharedSettings*>(data);
+        InitDefaults(*record);
+        if (!whenMade) return;
+        m_pShareData = record;
+        whenMade();
+      },
       [](const void* data) {
         return static_cast<const SharedSettings*>(data)->nLayoutVersion == kSharedLayoutVersion;
       });
+  if (result != platform::SharedMemory::Result::kCreated && result != platform::SharedMemory::Result::kAttached)
+    m_pShareData = nullptr;
   if (result == platform::SharedMemory::Result::kFailed) {
     ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, "予期せぬエラー"_sj, "%s", "CreateFileMapping()に失敗しました"_sj);
     m_pMemory.reset();

@@ -59,8 +59,10 @@ class CShareData {
 
   // Attaches the shared record of that name, making it with every default when no process holds
   // it; false when it cannot be had or another version of the editor made it. The object becomes
-  // the process's instance.
-  bool Init(const char* recordName = "CShareData");
+  // the process's instance. whenMade runs on a record this call makes, after the defaults and
+  // before any other process can attach (this object already works on it): what it fills in (the
+  // settings file) is there for every process that ever sees the record.
+  bool Init(const char* recordName = "CShareData", const std::function<void()>& whenMade = {});
   // Whether the last Init made the record afresh: no other process held it. A record that was
   // already there holds what its holders changed since the settings file was last written.
   bool MadeRecord() const { return m_bMadeRecord; }

@@ -101,6 +101,10 @@ class CEditApp {
   void SetGrepDialog(ITrayGrepDialog* dialog) { m_pGrepDialog = dialog; }
   // The file WM_ENDSESSION writes the settings to; empty (the default) for the settings file.
   void SetSettingsFile(std::string path) { m_settingsFile = std::move(path); }
+  // The resident came for edit windows, or after them: its first watch takes an empty list as the
+  // last window gone, so that a window that ended before the tray existed does not leave the
+  // resident behind.
+  void FollowWindowsListedBefore() { m_bWindowsListed = true; }
   // False: the settings file is the user's unreadable one, and the end of the session leaves it.
   void SetSettingsWritable(bool writable) { m_bSettingsWritable = writable; }
 

@@ -17,16 +17,21 @@
 CEditWindowProcess::CEditWindowProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names,
                                        const CCommandLineOptions& options, ProcessEditWindowMaker makeWindow,
                                        IGrepModeRunner* grep, std::shared_ptr<platform::ProcessLauncher> launcher,
-                                       std::chrono::milliseconds initLimit)
-    : CEditorProcess(hInstance, pszCmdLine, std::move(names)),
+                                       std::chrono::milliseconds initLimit,
+                                       std::unique_ptr<CResidentStartWatch> residentWatch, std::string settingsFile)
+    : CEditorProcess(hInstance, pszCmdLine, std::move(names), std::move(settingsFile)),
       m_options(options),
       m_makeWindow(std::move(makeWindow)),
       m_pGrep(grep),
       m_launcher(std::move(launcher)),
-      m_initLimit(initLimit) {}
+      m_initLimit(initLimit),
+      m_pcResidentWatch(std::move(residentWatch)) {}
 
 CEditWindowProcess::~CEditWindowProcess() {
   m_pcEditWnd.reset();
+  // The window is gone from the screen; the record stays held until the resident has it.
+  if (m_pcResidentWatch) m_pcResidentWatch->Settle();
+  m_pcResidentWatch.reset();
   // What this process copied outlives it: the resident keeps it on the clipboard.
   if (m_pShareData) HandOverClipboardToResident(m_pShareData);
   m_pcLauncher.reset();
@@ -134,14 +139,21 @@ bool CEditWindowProcess::Initialize() {
     }
   }
 
+  // Still 0 while a resident started beside this window makes its tray: the window looks the tray
+  // up again when it ends.
   const EditWindowId resident = m_pShareData->hwndResident;
   if (m_makeWindow) m_pcEditWnd = m_makeWindow(m_cShareData, request);
+  // Once the window exists (and before a grep dialog's own loop), its loop watches the resident.
+  const auto watchResident = [this] {
+    if (m_hWnd && m_pcResidentWatch) m_pcResidentWatch->Start(m_hWnd);
+  };
   if (m_pcEditWnd) {
     if (m_options.m_bDebugMode) {
       m_hWnd = m_pcEditWnd->Create(m_hInstance, resident, nullptr, 0, false, -1);
       if (m_hWnd) m_pcEditWnd->BecomeOutputWindow();
     } else if (m_options.m_bGrepMode) {
       m_hWnd = m_pcEditWnd->Create(m_hInstance, resident, nullptr, 0, false, -1);
+      watchResident();
       if (m_hWnd) return StartGrepMode();
     } else {
       const int type = request.szTypeText[0] ? m_cShareData.GetTypeByExtension(request.szTypeText) : -1;
@@ -149,6 +161,7 @@ bool CEditWindowProcess::Initialize() {
       if (m_hWnd && path) m_pcEditWnd->ApplyPositionRequest(request);
     }
   }
+  watchResident();
   m_hMutexInit.Close();
   return m_hWnd != nullptr;
 }

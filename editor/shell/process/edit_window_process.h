@@ -13,6 +13,7 @@
 #include "editor/shell/process/command_line.h"
 #include "editor/shell/process/editor_launcher.h"
 #include "editor/shell/process/editor_process.h"
+#include "editor/shell/process/resident_start_watch.h"
 #include "editor/shell/process/tray_command_text.h"
 #include "platform/system/named_mutex.h"
 #include "platform/desktop/process.h"
@@ -57,15 +58,18 @@ class IGrepModeRunner {
 class CEditWindowProcess : public CEditorProcess {
  public:
   // options: the command line as parsed for this process; launcher: what the window starts further
-  // windows (and the output window) with.
+  // windows (and the output window) with; residentWatch: the resident's start, which the window
+  // watches once it exists (null: the resident was ready); settingsFile: as for CEditorProcess.
   CEditWindowProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names,
                      const CCommandLineOptions& options, ProcessEditWindowMaker makeWindow,
                      IGrepModeRunner* grep, std::shared_ptr<platform::ProcessLauncher> launcher,
-                     std::chrono::milliseconds initLimit);
+                     std::chrono::milliseconds initLimit, std::unique_ptr<CResidentStartWatch> residentWatch = {},
+                     std::string settingsFile = {});
   // The window goes before the record is detached.
   ~CEditWindowProcess() override;
 
   IProcessEditWindow* GetEditWindow() const { return m_pcEditWnd.get(); }
+  CResidentStartWatch* GetResidentWatch() const { return m_pcResidentWatch.get(); }
 
  protected:
   bool Initialize() override;
@@ -88,4 +92,5 @@ class CEditWindowProcess : public CEditorProcess {
   std::chrono::milliseconds m_initLimit;
   platform::NamedMutex m_hMutexInit;
   std::unique_ptr<IProcessEditWindow> m_pcEditWnd;
+  std::unique_ptr<CResidentStartWatch> m_pcResidentWatch;
 };

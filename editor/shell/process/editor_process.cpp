@@ -15,8 +15,12 @@ EditorProcessNames EditorProcessNames::WithSuffix(std::string_view suffix) {
   return names;
 }
 
-CEditorProcess::CEditorProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names)
-    : m_hInstance(hInstance), m_szCmdLine(pszCmdLine ? pszCmdLine : ""), m_names(std::move(names)) {}
+CEditorProcess::CEditorProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names,
+                               std::string settingsFile)
+    : m_hInstance(hInstance),
+      m_szCmdLine(pszCmdLine ? pszCmdLine : ""),
+      m_names(std::move(names)),
+      m_settingsPath(settingsFile.empty() ? CShareData::GetIniFilePath() : std::move(settingsFile)) {}
 
 CEditorProcess::~CEditorProcess() {
   if (m_pShareData) m_cShareData.UnmapView();
@@ -51,8 +55,16 @@ bool CEditorProcess::Run() {
   return true;
 }
 
+bool CEditorProcess::LoadSettings(bool* damaged) { return m_cShareData.IOSettings(true, m_settingsPath, damaged); }
+
 bool CEditorProcess::AttachShareData() {
-  if (!m_cShareData.Init(m_names.record.c_str())) {
+  m_loadOnAttach.reset();
+  const auto load = [this] {
+    SettingsLoad loaded;
+    loaded.read = LoadSettings(&loaded.damaged);
+    m_loadOnAttach = loaded;
+  };
+  if (!m_cShareData.Init(m_names.record.c_str(), load)) {
     ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kProcessCaption, "%s",
                    "異なるバージョンのエディタを同時に起動することはできません。"_sj);
     return false;

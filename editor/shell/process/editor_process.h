@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,7 +56,11 @@ class StartQuitWatch {
 
 class CEditorProcess : public CProcessBase {
  public:
-  CEditorProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names);
+  // settingsFile: empty for the settings file's own place, which is fixed here, as the process
+  // starts: the executable may be replaced on disk while the process runs, and the settings it
+  // read must go back to the same file.
+  CEditorProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names,
+                 std::string settingsFile = {});
   // Detaches the shared record.
   ~CEditorProcess() override;
   CEditorProcess(const CEditorProcess&) = delete;
@@ -74,8 +79,21 @@ class CEditorProcess : public CProcessBase {
   virtual bool RunMessageLoop() = 0;
   virtual void Finish() = 0;
 
-  // False, after saying that another version runs, when the record cannot be attached.
+  // False, after saying that another version runs, when the record cannot be attached. A record
+  // this process makes holds the settings file before any other process sees it, whichever
+  // process comes first (an edit window starts beside the resident, not after it): the file is
+  // read once for the record's life, and no window is ever made from the defaults instead.
   bool AttachShareData();
+  // The settings file into the record (telling whether it was damaged: cut short, or no settings
+  // file), and back.
+  virtual bool LoadSettings(bool* damaged);
+  const std::string& SettingsPath() const { return m_settingsPath; }
+  // What the load gave when this process made the record; nothing when it attached to another's.
+  struct SettingsLoad {
+    bool read = false;
+    bool damaged = false;
+  };
+  const std::optional<SettingsLoad>& LoadOnAttach() const { return m_loadOnAttach; }
 
   HINSTANCE m_hInstance;
   HWND m_hWnd = nullptr;
@@ -84,4 +102,8 @@ class CEditorProcess : public CProcessBase {
   const EditorProcessNames m_names;
   CShareData m_cShareData;
   SharedSettings* m_pShareData = nullptr;
+
+ private:
+  const std::string m_settingsPath;
+  std::optional<SettingsLoad> m_loadOnAttach;
 };

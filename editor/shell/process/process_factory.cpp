@@ -3,12 +3,10 @@
 #include <new>
 #include <utility>
 
-#include "editor/foundation/text/show_message_box.h"
 #include "editor/shell/process/launch_arguments.h"
 #include "editor/shell/process/resident_process.h"
 #include "platform/system/named_event.h"
 #include "platform/system/named_mutex.h"
-#include "platform/text/sjis_literal.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ CEditorProcessMaker::CEditorProcessMaker(EditorProcessSetup setup) : m_setup(std
 }
 
 std::unique_ptr<CProcessBase> CEditorProcessMaker::Create(HINSTANCE hInstance, const char* pszCmdLine) const {
-  // A start that waits for the resident and says why it gave up is ended by a quit signal too.
+  // A start that sits in a box (a file name the command line refuses) is ended by a quit signal too.
   const StartQuitWatch quitWatch;
   try {
     const CommandLineSystem& system = m_setup.system ? *m_setup.system : HostCommandLineSystem();
@@ -35,11 +33,19 @@ std::unique_ptr<CProcessBase> CEditorProcessMaker::Create(HINSTANCE hInstance, c
       return std::make_unique<CResidentProcess>(hInstance, pszCmdLine, m_setup.names, m_setup.launcher,
                                                 m_setup.settingsFile);
     }
-    if (!ResidentProcessExists()) LaunchResidentProcess();
-    if (!WaitResidentProcessReady()) return nullptr;
+    // The window needs nothing of the resident to show itself: whichever process makes the shared
+    // record reads the settings file into it first, and the window finds the tray again as it ends.
+    // So the resident is started from the window's loop once the window shows.
+    std::unique_ptr<CResidentStartWatch> watch;
+    if (!ResidentProcessExists()) {
+      auto launch = [launcher = m_setup.launcher] { return LaunchResidentProcess(*launcher); };
+      watch = std::make_unique<CResidentStartWatch>(m_setup.names, m_setup.limits, launch, ExecutablePath());
+    } else if (!ResidentProcessReady()) {
+      watch = std::make_unique<CResidentStartWatch>(m_setup.names, m_setup.limits, nullptr, ExecutablePath());
+    }
     return std::make_unique<CEditWindowProcess>(hInstance, pszCmdLine, m_setup.names, *options, m_setup.makeWindow,
-                                                m_setup.grep.get(), m_setup.launcher,
-                                                m_setup.limits.initMutex);
+                                                m_setup.grep.get(), m_setup.launcher, m_setup.limits.initMutex,
+                                                std::move(watch), m_setup.settingsFile);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -49,38 +55,19 @@ bool CEditorProcessMaker::ResidentProcessExists() const {
   return platform::NamedMutex::OwnerExists(m_setup.names.residentMutex);
 }
 
-bool CEditorProcessMaker::LaunchResidentProcess() const {
-  const platform::ProcessLauncher::Result result =
-      m_setup.launcher->Launch(kResidentCommandLine, kResidentFolder, m_setup.limits.residentIdle);
+std::string CEditorProcessMaker::ExecutablePath() const {
   const CommandLineSystem& system = m_setup.system ? *m_setup.system : HostCommandLineSystem();
-  const std::string path = system.ExecutablePath();
-  switch (result.status) {
-    case platform::ProcessLauncher::Status::kStarted:
-      return true;
-    case platform::ProcessLauncher::Status::kStartFailed:
-      ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kProcessCaption, "'%s'\nプロセスの起動に失敗しました。\n%s"_sj,
-                     path.c_str(), result.errorText.c_str());
-      return false;
-    case platform::ProcessLauncher::Status::kNotReady:
-      ShowMessageBox(nullptr, MB_OK | MB_ICONERROR, kProcessCaption, "'%s'\nコントロールプロセスの起動に失敗しました。"_sj,
-                     path.c_str());
-      return false;
-  }
-  return false;
+  return system.ExecutablePath();
 }
 
-bool CEditorProcessMaker::WaitResidentProcessReady() const {
-  if (!ResidentProcessExists()) return false;
-  switch (platform::NamedEvent::Wait(m_setup.names.readyEvent, m_setup.limits.residentReady)) {
-    case platform::NamedEvent::WaitResult::kTimeout:
-      ShowMessageBox(nullptr, MB_OK | MB_ICONERROR | MB_TOPMOST, kProcessCaption, "%s",
-                     "エディタまたはシステムがビジー状態です。\nしばらく待って開きなおしてください。"_sj);
-      return false;
-    case platform::NamedEvent::WaitResult::kSignalled:
-    case platform::NamedEvent::WaitResult::kFailed:  // an event that cannot be opened counts as ready
-      return true;
-  }
-  return true;
+platform::ProcessLauncher::Started CEditorProcessMaker::LaunchResidentProcess(platform::ProcessLauncher& launcher) {
+  return launcher.Start(kResidentCommandLine, kResidentFolder);
+}
+
+bool CEditorProcessMaker::ResidentProcessReady() const {
+  // An event that cannot be opened counts as ready.
+  return platform::NamedEvent::Wait(m_setup.names.readyEvent, std::chrono::milliseconds(0)) !=
+         platform::NamedEvent::WaitResult::kTimeout;
 }
 
 void InstallEditorProcessFactory(EditorProcessSetup setup) {

@@ -1,6 +1,8 @@
 // The editor's side of the process factory: which process a command line asks for, and making
-// sure a resident runs (started when none does, then waited for) before an edit window starts.
-// InstallEditorProcessFactory makes it what CEditorProcessFactory::Create serves.
+// sure a resident runs (started when none does) for an edit window. The edit window does not wait
+// for the resident: it shows itself while the resident starts and watches that start from its loop
+// (resident_start_watch.h). InstallEditorProcessFactory makes it what CEditorProcessFactory::Create
+// serves.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include "editor/shell/process/command_line.h"
 #include "editor/shell/process/edit_window_process.h"
 #include "editor/shell/process/editor_process.h"
+#include "editor/shell/process/resident_start_watch.h"
 #include "platform/desktop/process.h"
 
 struct EditorProcessSetup {
@@ -29,19 +32,20 @@ class CEditorProcessMaker {
  public:
   explicit CEditorProcessMaker(EditorProcessSetup setup);
 
-  // A resident process for "-NOWIN" when none runs; else an edit-window process once a resident
-  // runs and is ready; null otherwise (the user has been told, except where a resident already
-  // runs or never came).
+  // A resident process for "-NOWIN" when none runs (null when one does); else an edit-window
+  // process, which starts the resident once its window shows when none runs.
   std::unique_ptr<CProcessBase> Create(HINSTANCE hInstance, const char* pszCmdLine) const;
 
   // The system is always recent enough.
   static bool CheckOsVersion() { return true; }
   static bool IsResidentModeRequested(const CCommandLineOptions& options) { return options.m_bNoWindow; }
   bool ResidentProcessExists() const;
-  // Starts the resident ("-NOWIN" in "/") and waits until it is ready for input.
-  bool LaunchResidentProcess() const;
-  // Until the resident says it is ready.
-  bool WaitResidentProcessReady() const;
+  // Starts the resident ("-NOWIN" in "/") without waiting for it.
+  static platform::ProcessLauncher::Started LaunchResidentProcess(platform::ProcessLauncher& launcher);
+  // Whether the resident says it is ready, now.
+  bool ResidentProcessReady() const;
+  // For the messages: the executable as the command line's system tells it.
+  std::string ExecutablePath() const;
 
  private:
   EditorProcessSetup m_setup;

@@ -8,6 +8,7 @@
 #include "editor/shell/process/control_tray.h"
 #include "editor/shell/process/grep_mode.h"
 #include "editor/shell/process/launch_arguments.h"
+#include "platform/core/ready_pipe.h"
 #include "platform/window/beep.h"
 #include "platform/dialog/dialog.h"
 #include "platform/system/file_ops.h"
@@ -32,9 +33,8 @@ bool RegisterExitingNoticeTemplate() {
 
 CResidentProcess::CResidentProcess(HINSTANCE hInstance, const char* pszCmdLine, EditorProcessNames names,
                                    std::shared_ptr<platform::ProcessLauncher> launcher, std::string settingsFile)
-    : CEditorProcess(hInstance, pszCmdLine, std::move(names)),
-      m_launcher(std::move(launcher)),
-      m_settingsFile(std::move(settingsFile)) {}
+    : CEditorProcess(hInstance, pszCmdLine, std::move(names), std::move(settingsFile)),
+      m_launcher(std::move(launcher)) {}
 
 CResidentProcess::~CResidentProcess() {
   m_pcEditApp.reset();
@@ -48,12 +48,6 @@ void CResidentProcess::ShowFailure(const char* text) {
   ShowMessageBox(nullptr, MB_OK | MB_ICONERROR | MB_TOPMOST, kProcessCaption, "%s", text);
 }
 
-std::string CResidentProcess::SettingsPath() const {
-  return m_settingsFile.empty() ? CShareData::GetIniFilePath() : m_settingsFile;
-}
-
-bool CResidentProcess::LoadSettings(bool* damaged) { return m_cShareData.IOSettings(true, SettingsPath(), damaged); }
-
 bool CResidentProcess::SettingsFileMissing() const {
   const std::string path = SettingsPath();
   if (path.empty()) return false;
@@ -65,10 +59,17 @@ bool CResidentProcess::SaveSettings() { return m_cShareData.IOSettings(false, Se
 
 void CResidentProcess::TakeSettings() {
   bool damaged = false;
-  // The record outlived the resident that made it (killed while its edit windows went on): it holds
-  // what changed since the file was written, which reading the file over it would lose.
-  const bool adopted = !m_cShareData.MadeRecord();
-  const bool read = adopted ? CShareData::InspectSettingsFile(SettingsPath(), &damaged) : LoadSettings(&damaged);
+  bool read = false;
+  if (const std::optional<SettingsLoad>& load = LoadOnAttach()) {
+    read = load->read;
+    damaged = load->damaged;
+  } else {
+    // Another process made the record: an edit window that started beside this resident (it read
+    // the file as it made the record), or a resident killed while its edit windows went on (the
+    // record holds what changed since the file was written). Reading the file over it again would
+    // lose that; only what the file is decides what becomes of it.
+    read = CShareData::InspectSettingsFile(SettingsPath(), &damaged);
+  }
   if (read) {
     if (damaged) KeepDamagedSettings();
   } else if (!SettingsFileMissing()) {
@@ -128,8 +129,12 @@ bool CResidentProcess::Initialize() {
 
   if (!m_launcher) m_launcher = std::make_shared<platform::SelfLauncher>(kEditorLaunchMarker);
   m_pcEditApp = std::make_unique<CEditApp>(m_cShareData, *m_launcher);
-  m_pcEditApp->SetSettingsFile(m_settingsFile);
+  m_pcEditApp->SetSettingsFile(SettingsPath());
   m_pcEditApp->SetSettingsWritable(!m_bKeepUnreadableSettings);
+  // Started for an edit window (its start watches this one come up) or after edit windows (they
+  // made the record): a window that is gone before the tray's first look must not leave this
+  // process running for nobody.
+  if (!m_cShareData.MadeRecord() || platform::StartedWithReadyPipe()) m_pcEditApp->FollowWindowsListedBefore();
   m_pcGrepDialog = std::make_unique<CTrayGrepDialog>();
   m_pcEditApp->SetGrepDialog(m_pcGrepDialog.get());
   m_hWnd = m_pcEditApp->Create(m_hInstance);

@@ -36,9 +36,6 @@ class CResidentProcess : public CEditorProcess {
   bool Initialize() override;
   bool RunMessageLoop() override;
   void Finish() override;
-  // The settings file into the record (telling whether it was damaged: cut short, or no settings
-  // file), and back.
-  virtual bool LoadSettings(bool* damaged);
   virtual bool SaveSettings();
   // Nothing at all stands at the settings path (a file there that cannot be read is not missing).
   bool SettingsFileMissing() const;
@@ -46,8 +43,8 @@ class CResidentProcess : public CEditorProcess {
  private:
   // An error beep, then the message as the resident's failures show it.
   static void ShowFailure(const char* text);
-  std::string SettingsPath() const;
-  // The settings the run starts with, from the file or from a record that outlived its resident.
+  // The settings the run starts with: the file, read as the record was made (by this process or by
+  // an edit window that started first), or a record that outlived its resident.
   void TakeSettings();
   // A damaged settings file copied beside it before anything is written over it, and what the user
   // is told of it once the resident runs.
@@ -58,7 +55,6 @@ class CResidentProcess : public CEditorProcess {
   platform::NamedMutex m_hMutexCP;
   platform::NamedEvent m_hEventCPInitialized;
   std::shared_ptr<platform::ProcessLauncher> m_launcher;
-  std::string m_settingsFile;
   // The settings file was there but could not be read (or, damaged, could not be kept aside):
   // this run never writes over it.
   bool m_bKeepUnreadableSettings = false;

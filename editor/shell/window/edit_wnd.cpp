@@ -695,7 +695,9 @@ void CEditWnd::OnDestroyFrame() {
   }
   if (s && m_id && s->hwndOutput == m_id) s->hwndOutput = 0;
   m_hWnd = nullptr;
-  if (m_hwndResident) platform::ipc::PostMessage(m_hwndResident, MYWM_NOTIFYCLOSE, 0, 0);
+  // The tray as it is now: a window may open before the resident started beside it has one.
+  const EditWindowId resident = s && s->hwndResident ? s->hwndResident : m_hwndResident;
+  if (resident) platform::ipc::PostMessage(resident, MYWM_NOTIFYCLOSE, 0, 0);
   m_id = 0;
   // The bars go with the frame.
   m_hwndToolBar = m_hwndStatusBar = m_hwndProgress = m_hwndSearchBox = nullptr;

@@ -106,7 +106,7 @@ TEST(Process, ChildGetsTheMarkerTheTextAndTheFolderAndNothingOfItsParent) {
       "stdin null",
       "fds 0 1 2 3",  // 3: the ready pipe
       "signals default unblocked",
-      "env given removed",
+      "env given removed watched",
   };
   EXPECT_EQ(run.Lines(), expected);
   run.Release();
@@ -119,7 +119,7 @@ TEST(Process, WithoutAReadyPipeTheChildHasOnlyTheStandardDescriptors) {
   platform::SpawnResult spawned = platform::Spawn(run.Request("fds env", false));
   ASSERT_TRUE(spawned.child) << spawned.errorText;
   EXPECT_EQ(spawned.child->WaitForExit(10s), 0);
-  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"fds 0 1 2", "env none removed"}));
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"fds 0 1 2", "env none removed unwatched"}));
   EXPECT_EQ(spawned.child->WaitForInputIdle(0ms), IdleResult::kFailed);
 }
 
@@ -180,7 +180,7 @@ TEST(Process, AStrayReadyVariableNeverClosesADescriptorOfTheChilds) {
     platform::SpawnResult spawned = platform::Spawn(request);
     ASSERT_TRUE(spawned.child) << spawned.errorText;
     EXPECT_EQ(spawned.child->WaitForExit(10s), 0);
-    EXPECT_EQ(run.Lines(), (std::vector<std::string>{"env given removed", "stray open"}));
+    EXPECT_EQ(run.Lines(), (std::vector<std::string>{"env given removed unwatched", "stray open"}));
   }
 }
 

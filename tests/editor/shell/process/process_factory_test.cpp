@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/foundation/document/doc_interfaces.h"
@@ -62,6 +63,7 @@ struct WindowJournal {
   bool launcherWhileRunning = false;  // the window could start further windows
   std::optional<int> othersQuit;      // what the window's loop reports it took from another
   HWND host = nullptr;                // a window of the host's that hears WM_USER + 9 meanwhile
+  std::chrono::milliseconds runFor{0};  // how long the window's loop serves messages
 };
 
 // The close requests the plain windows were sent.
@@ -122,6 +124,14 @@ class FakeEditWindow final : public IProcessEditWindow {
   std::optional<int> RunMessageLoop() override {
     m_journal.calls.push_back("RunMessageLoop");
     m_journal.launcherWhileRunning = GetDocLauncher() != nullptr;
+    for (const auto end = std::chrono::steady_clock::now() + m_journal.runFor; std::chrono::steady_clock::now() < end;) {
+      MSG msg;
+      if (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        platform::DispatchMessage(&msg);
+      } else {
+        std::this_thread::sleep_for(5ms);
+      }
+    }
     if (m_quitSignalInLoop) {
       // The user presses Ctrl+C in the terminal: the window hears a close request, as from its
       // close button, and its loop runs until it is gone.
@@ -282,10 +292,12 @@ class ProcessFactoryTest : public testing::Test {
   }
   std::unique_ptr<CProcessBase> Create(const char* text) { return CEditorProcessMaker(MakeSetup()).Create(nullptr, text); }
 
-  // The settings file as a resident writes the defaults, and a file read into a record of its own.
-  static void WriteDefaultSettings(const std::string& path) {
+  // The settings file as a resident writes the defaults (changed as asked), and a file read into a
+  // record of its own.
+  static void WriteDefaultSettings(const std::string& path, const std::function<void(SharedSettings&)>& change = {}) {
     auto defaults = std::make_unique<SharedSettings>();
     CShareData::InitDefaults(*defaults);
+    if (change) change(*defaults);
     const ScopedNamedObjects writerNames("ProcessFactory-writer");
     CShareData writer;
     writer.Attach(defaults.get(), writerNames.c_str());
@@ -299,6 +311,18 @@ class ProcessFactoryTest : public testing::Test {
     reader.Attach(read.get(), readerNames.c_str());
     EXPECT_TRUE(reader.IOSettings(true, path));
     return read;
+  }
+
+  // No message when none is expected, else exactly that one, as an error of the processes.
+  void ExpectErrorBox(const std::string& expected) {
+    if (expected.empty()) {
+      EXPECT_TRUE(boxes.requests.empty());
+      return;
+    }
+    ASSERT_EQ(boxes.requests.size(), 1u) << "told more than once, or not at all";
+    EXPECT_EQ(boxes.requests[0].text, expected);
+    EXPECT_EQ(boxes.requests[0].caption, "tovara");
+    EXPECT_NE(boxes.requests[0].flags & MB_ICONERROR, 0u);
   }
 
   // A resident as others see it: its mark, and its ready event (signalled or not).
@@ -325,33 +349,27 @@ class ProcessFactoryTest : public testing::Test {
   platform::NamedEvent readyEvent;
 };
 
-TEST_F(ProcessFactoryTest, WhatEachStartGivesAndSays) {
+// No start waits for the resident: an edit window that finds none, or one not ready yet, watches it
+// from its loop (and starts it there when none ran), so nothing is started or said here.
+TEST_F(ProcessFactoryTest, WhatEachStartGives) {
   struct Case {
     const char* name;
     const char* text;
     bool residentRuns;       // a resident's mark and ready event exist
     bool residentReady;      // and the event is signalled
-    Status launchAnswer;
-    bool expectLaunch;       // the resident was started ("-NOWIN" in "/")
     const char* expectKind;  // "resident", "edit" or "null"
-    std::string expectBox;   // empty: no message
+    bool expectWatch;        // an edit window that watches the resident's start from its loop
   } cases[] = {
-      {"NOWIN without a resident", "-NOWIN", false, false, Status::kStarted, false, "resident", ""},
-      {"NOWIN with a resident", "-NOWIN", true, true, Status::kStarted, false, "null", ""},
-      {"a file with a ready resident", "/work/notes.txt", true, true, Status::kStarted, false, "edit", ""},
-      {"a launch that never becomes resident", "/work/notes.txt", false, false, Status::kStarted, true, "null", ""},
-      {"a failed start", "/work/notes.txt", false, false, Status::kStartFailed, true, "null",
-       std::string("'") + kProcessFactoryExe + "'\nプロセスの起動に失敗しました。\n"_sj + "そのようなファイルはありません"_sj},
-      {"a start never ready for input", "", false, false, Status::kNotReady, true, "null",
-       std::string("'") + kProcessFactoryExe + "'\nコントロールプロセスの起動に失敗しました。"_sj},
-      {"a resident that is never ready", "/work/notes.txt", true, false, Status::kStarted, false, "null", kBusy},
+      {"NOWIN without a resident", "-NOWIN", false, false, "resident", false},
+      {"NOWIN with a resident", "-NOWIN", true, true, "null", false},
+      {"a file with a ready resident", "/work/notes.txt", true, true, "edit", false},
+      {"a file with no resident yet", "/work/notes.txt", false, false, "edit", true},
+      {"an empty window with no resident yet", "", false, false, "edit", true},
+      {"a resident that is not ready yet", "/work/notes.txt", true, false, "edit", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     launcher->calls.clear();
-    launcher->answer = {c.launchAnswer, c.launchAnswer == Status::kStartFailed
-                                            ? std::string("そのようなファイルはありません"_sj)
-                                            : std::string()};
     boxes.requests.clear();
     if (c.residentRuns) PretendResident(c.residentReady);
 
@@ -362,22 +380,11 @@ TEST_F(ProcessFactoryTest, WhatEachStartGivesAndSays) {
                              : dynamic_cast<CEditWindowProcess*>(process.get()) ? "edit"
                                                                                   : "other";
     EXPECT_EQ(kind, c.expectKind);
-    if (c.expectLaunch) {
-      ASSERT_EQ(launcher->calls.size(), 1u);
-      EXPECT_EQ(launcher->calls[0].text, "-NOWIN");
-      EXPECT_EQ(launcher->calls[0].folder, "/");
-      EXPECT_EQ(launcher->calls[0].limit, std::optional(300ms));
-    } else {
-      EXPECT_TRUE(launcher->calls.empty());
+    if (auto* edit = dynamic_cast<CEditWindowProcess*>(process.get())) {
+      EXPECT_EQ(edit->GetResidentWatch() != nullptr, c.expectWatch);
     }
-    if (c.expectBox.empty()) {
-      EXPECT_TRUE(boxes.requests.empty());
-    } else {
-      ASSERT_EQ(boxes.requests.size(), 1u);
-      EXPECT_EQ(boxes.requests[0].text, c.expectBox);
-      EXPECT_EQ(boxes.requests[0].caption, "tovara");
-      EXPECT_NE(boxes.requests[0].flags & MB_ICONERROR, 0u);
-    }
+    EXPECT_TRUE(launcher->calls.empty()) << "started before the window";
+    EXPECT_TRUE(boxes.requests.empty());
     readyEvent.Close();
     residentMark.Close();
   }
@@ -676,6 +683,155 @@ TEST_F(ProcessFactoryTest, NoWindowMeansNoLoop) {
   ASSERT_NE(process, nullptr);
   EXPECT_FALSE(process->Run());
   EXPECT_EQ(journal.calls, (std::vector<std::string>{"make", "Create"}));
+}
+
+// A start that did not wait for the resident learns from its window's loop how the resident's start
+// went: ready, or ended without becoming the resident (it said why itself), both without a word
+// here; not ready for input, or never ready, within the limits: the message a start that waited
+// would have shown.
+TEST_F(ProcessFactoryTest, TheWatchOfAResidentsStartSaysWhatAStartThatWaitedWould) {
+  using State = CResidentStartWatch::State;
+  const std::string notIdle = std::string("'") + kProcessFactoryExe + "'\nコントロールプロセスの起動に失敗しました。"_sj;
+  const std::string notStarted =
+      std::string("'") + kProcessFactoryExe + "'\nプロセスの起動に失敗しました。\n"_sj + "そのようなファイルはありません"_sj;
+  struct Case {
+    const char* name;
+    bool residentRuns;
+    bool residentReady;
+    const char* launched;  // the program the watch launches, with its ready pipe; null: none
+    std::chrono::milliseconds elapsed;
+    State expect;
+    std::string box;  // empty: none
+  } cases[] = {
+      {"a ready resident", true, true, nullptr, 0ms, State::kReady, ""},
+      {"a ready resident that won the race", true, true, "/bin/sleep", 0ms, State::kReady, ""},
+      {"the launched process still starting", false, false, "/bin/sleep", 0ms, State::kWaiting, ""},
+      {"the launched process ended without becoming the resident", false, false, "/bin/true", 0ms, State::kGone, ""},
+      {"the launched process never ready for input", false, false, "/bin/sleep", 300ms, State::kNeverIdle, notIdle},
+      {"a launch that fails", false, false, "", 0ms, State::kNotStarted, notStarted},
+      {"a resident not ready yet", true, false, nullptr, 0ms, State::kWaiting, ""},
+      {"a resident never ready", true, false, nullptr, 300ms, State::kNeverReady, kBusy},
+      {"a launched resident never ready", true, false, "/bin/true", 600ms, State::kNeverReady, kBusy},
+      {"no resident came within the limit", false, false, nullptr, 300ms, State::kGone, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.requests.clear();
+    if (c.residentRuns) PretendResident(c.residentReady);
+    pid_t childId = -1;
+    CResidentStartWatch::Launch launch;
+    if (c.launched) {
+      launch = [&c, &childId] {
+        platform::ProcessLauncher::Started started;
+        if (!*c.launched) {
+          started.errorText = "そのようなファイルはありません"_sj;
+          return started;
+        }
+        platform::SpawnRequest request;
+        request.executable = c.launched;
+        if (std::string(c.launched) == "/bin/sleep") request.arguments = {"10"};
+        request.readyPipe = true;
+        started.child = std::move(platform::Spawn(request).child);
+        if (!started.child) return started;
+        started.status = Status::kStarted;
+        childId = started.child->Id();
+        // One that ends has ended before the look.
+        if (request.arguments.empty()) started.child->WaitForInputIdle(5s);
+        return started;
+      };
+    }
+    CResidentStartWatch watch(names, {300ms, 300ms, 300ms}, launch, kProcessFactoryExe);
+    const State state = watch.LaunchResident() ? watch.Look(c.elapsed) : State::kNotStarted;
+    EXPECT_EQ(state, c.expect);
+    watch.Tell(state);
+    ExpectErrorBox(c.box);
+    if (childId > 0) ::kill(childId, SIGKILL);
+    readyEvent.Close();
+    residentMark.Close();
+  }
+}
+
+// The window shows before the resident is ready, and its loop watches the resident (starting it
+// there, once the window shows, when none ran): one that gets ready meanwhile says nothing; one that
+// never does, or cannot be started, is told once, and the window stays.
+TEST_F(ProcessFactoryTest, AWindowThatDidNotWaitWatchesTheResidentFromItsLoop) {
+  const std::string notStarted =
+      std::string("'") + kProcessFactoryExe + "'\nプロセスの起動に失敗しました。\n"_sj + "そのようなファイルはありません"_sj;
+  struct Case {
+    const char* name;
+    bool residentRuns;  // its mark, not ready
+    bool getsReady;     // while the window loads
+    Status launchAnswer;
+    bool expectLaunch;  // "-NOWIN" in "/", not waited for
+    std::string box;
+  } cases[] = {
+      {"a resident that gets ready while the window runs", true, true, Status::kStarted, false, ""},
+      {"a resident that never gets ready", true, false, Status::kStarted, false, kBusy},
+      {"no resident: started from the loop", false, false, Status::kStarted, true, ""},
+      {"no resident, and none can be started", false, false, Status::kStartFailed, true, notStarted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal = {};
+    journal.runFor = 800ms;
+    boxes.requests.clear();
+    launcher->calls.clear();
+    launcher->answer = {c.launchAnswer, c.launchAnswer == Status::kStartFailed
+                                            ? std::string("そのようなファイルはありません"_sj)
+                                            : std::string()};
+    if (c.residentRuns) PretendResident(false);
+    duringLoad = c.getsReady ? std::function<void()>([this] { ASSERT_TRUE(readyEvent.Set()); }) : nullptr;
+    std::unique_ptr<CProcessBase> process = Create("/work/notes.txt");
+    ASSERT_NE(dynamic_cast<CEditWindowProcess*>(process.get()), nullptr);
+    EXPECT_TRUE(process->Run());
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"make", "Create", "ApplyPositionRequest", "RunMessageLoop"}));
+    if (c.expectLaunch) {
+      ASSERT_EQ(launcher->calls.size(), 1u);
+      EXPECT_EQ(launcher->calls[0].text, "-NOWIN");
+      EXPECT_EQ(launcher->calls[0].folder, "/");
+      EXPECT_EQ(launcher->calls[0].limit, std::nullopt);
+    } else {
+      EXPECT_TRUE(launcher->calls.empty());
+    }
+    ExpectErrorBox(c.box);
+    process.reset();
+    readyEvent.Close();
+    residentMark.Close();
+  }
+}
+
+// Whichever process makes the shared record reads the settings file into it before any other sees
+// it: an edit window that starts before the resident is made with the file's settings, and the
+// resident that comes after takes the record as it is (what the window changed meanwhile is not
+// read over) and writes it back at its end.
+TEST_F(ProcessFactoryTest, TheFirstProcessReadsTheSettingsAndTheResidentTakesThemAsTheyAre) {
+  const std::string ini = (temp.path() / "tovara.ini").string();
+  int32_t inTheFile = 0;
+  ASSERT_NO_FATAL_FAILURE(WriteDefaultSettings(ini, [&](SharedSettings& s) {
+    inTheFile = s.Common.nRepeatedScrollLineNum += 4;
+  }));
+  std::optional<int32_t> seenByWindow, seenByResident;
+  std::unique_ptr<TestResident> resident;
+  duringLoad = [&] {
+    SharedSettings& record = *CShareData::GetInstance()->GetShareData();
+    seenByWindow = record.Common.nRepeatedScrollLineNum;
+    record.Common.nRepeatedScrollLineNum = inTheFile + 1;  // changed in the window
+    resident = std::make_unique<TestResident>(nullptr, "-NOWIN", names, launcher, ini);
+    ASSERT_TRUE(resident->Initialize());
+    seenByResident = resident->GetSharedRecord()->Common.nRepeatedScrollLineNum;
+  };
+  std::unique_ptr<CProcessBase> process = Create("/work/notes.txt");
+  ASSERT_NE(dynamic_cast<CEditWindowProcess*>(process.get()), nullptr);
+  EXPECT_TRUE(process->Run());
+  process.reset();
+  ASSERT_NE(resident, nullptr);
+  EXPECT_EQ(seenByWindow, std::optional(inTheFile)) << "the window was made from the defaults";
+  EXPECT_EQ(seenByResident, std::optional(inTheFile + 1)) << "the resident read the file over the record";
+  resident->GetSharedRecord()->Common.bDispExitingDialog = 0;
+  resident->Finish();
+  resident.reset();
+  EXPECT_EQ(ReadSettings(ini)->Common.nRepeatedScrollLineNum, inTheFile + 1) << "the change was lost";
+  EXPECT_TRUE(boxes.requests.empty());
 }
 
 TEST_F(ProcessFactoryTest, ResidentMarksItselfReadyAndKeepsTheSettings) {
