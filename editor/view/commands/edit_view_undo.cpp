@@ -74,9 +74,10 @@ void PrefetchAhead(std::span<COpeRecord* const> records, int i, int direction) {
 // them inside one line cuts that line once; the pane is brought up to date once at the end.
 class RecordReplay {
  public:
-  explicit RecordReplay(CWrapLineMgr& layout) : m_layout(layout) {
-    m_args.reserve(kChunk);
-    m_pending.reserve(kChunk);
+  // nRecords: the step's records, so that a small step reserves little.
+  RecordReplay(CWrapLineMgr& layout, size_t nRecords) : m_layout(layout) {
+    m_args.reserve(std::min(kChunk, nRecords));
+    m_pending.reserve(std::min(kChunk, nRecords));
   }
   RecordReplay(const RecordReplay&) = delete;
   RecordReplay& operator=(const RecordReplay&) = delete;
@@ -131,7 +132,8 @@ class RecordReplay {
   }
 
  private:
-  static constexpr size_t kChunk = 512;
+  // Large enough that the display lines cut a chunk's edited lines on several threads at once.
+  static constexpr size_t kChunk = 8192;
   struct Pending {
     COpeRecord* ope;
     std::unique_ptr<CMemory> removed;  // the text taken, for the record
@@ -203,7 +205,7 @@ void CEditView::Command_UNDO() {
     COpeBlk* block = m_pcEditDoc->m_cUndoBuffer.StepBack(&bModified);
     const std::span<COpeRecord* const> records = block ? block->Records() : std::span<COpeRecord* const>{};
     const int count = static_cast<int>(records.size());
-    RecordReplay edits(Layout());
+    RecordReplay edits(Layout(), records.size());
     for (int i = count - 1; i >= 0; --i) {
       PrefetchAhead(records, i, -1);
       COpeRecord& ope = *records[static_cast<size_t>(i)];
@@ -241,7 +243,7 @@ void CEditView::Command_REDO() {
       const COpeRecord& first = *records.front();
       PlaceAt(*this, first.m_nCaretPosX_PHY_Before, first.m_nCaretPosY_PHY_Before, true);
     }
-    RecordReplay edits(Layout());
+    RecordReplay edits(Layout(), records.size());
     for (int i = 0; i < count; ++i) {
       PrefetchAhead(records, i, 1);
       COpeRecord& ope = *records[static_cast<size_t>(i)];
