@@ -98,7 +98,7 @@ class RecordReplay {
     if (ope.m_pText && ope.m_pText->GetLength() > 0) {
       const char* text = ope.m_pText->GetPtr();
       const int length = ope.m_pText->GetLength();
-      if (ReplacesTakenText(ope, text, length)) {
+      if (ReplacesTakenText(ope)) {
         // A replaced text: taken and put back where it stood, in one edit of the line.
         m_args.back().pInsText = text;
         m_args.back().nInsLen = length;
@@ -139,17 +139,15 @@ class RecordReplay {
     std::unique_ptr<CMemory> removed;  // the text taken, for the record
   };
 
-  // Whether the edit before is the taking of a range inside one line that starts where this text
-  // goes back, and the text holds no line end: taking the range and putting the text there is
-  // then one replacement inside the line, which the document lines make as one edit.
-  bool ReplacesTakenText(const COpeRecord& ope, const char* text, int length) const {
+  // Whether the edit before is the taking of a range of one line that starts where this text goes
+  // back: taking the range and putting the text there is then one replacement, which the document
+  // lines make as one edit (inside the line when the text holds no line end). The text's bytes are
+  // not read here: in a step of many records they are read first where they are asked for ahead.
+  bool ReplacesTakenText(const COpeRecord& ope) const {
     if (m_args.empty()) return false;
     const ReplaceDataArg& last = m_args.back();
-    if (last.pInsText || !last.pDeletedText || last.nDelLineTo != last.nDelLineFrom ||
-        last.nDelLineFrom != ope.m_nCaretPosY_PHY_Before || last.nDelColFrom != ope.m_nCaretPosX_PHY_Before) {
-      return false;
-    }
-    return std::none_of(text, text + length, [](char c) { return c == '\r' || c == '\n'; });
+    return !last.pInsText && last.pDeletedText && last.nDelLineTo == last.nDelLineFrom &&
+           last.nDelLineFrom == ope.m_nCaretPosY_PHY_Before && last.nDelColFrom == ope.m_nCaretPosX_PHY_Before;
   }
 
   // An empty range at the record's start.
