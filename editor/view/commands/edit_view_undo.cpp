@@ -84,7 +84,7 @@ class RecordReplay {
 
   // Removes the text from the record's start to its range end; the record keeps it.
   void Take(COpeRecord& ope) {
-    auto removed = std::make_unique<CMemory>();
+    std::unique_ptr<CMemory> removed = Receiver();
     ReplaceDataArg& arg = Add(ope);
     arg.nDelLineTo = ope.m_nRangeEndY_PHY;
     arg.nDelColTo = ope.m_nRangeEndX_PHY;
@@ -120,7 +120,13 @@ class RecordReplay {
   void Flush() {
     m_layout.ReplaceDocTexts(m_args);
     for (Pending& p : m_pending) {
-      delete p.ope->m_pText;
+      // A small text put back receives a text the next chunk takes: a step of a replace-all
+      // would otherwise free and allocate a block and an object for every record.
+      if (p.ope->m_pText && p.ope->m_pText->GetCapacity() <= kReceiverBlock && m_receivers.size() < kChunk) {
+        m_receivers.emplace_back(p.ope->m_pText);
+      } else {
+        delete p.ope->m_pText;
+      }
       p.ope->m_pText = nullptr;
       if (p.removed) {
         p.ope->m_nTextLen = p.removed->GetLength();
@@ -134,6 +140,18 @@ class RecordReplay {
  private:
   // Large enough that the display lines cut a chunk's edited lines on several threads at once.
   static constexpr size_t kChunk = 8192;
+  // A block that a taken text may keep whatever its own size: a record never holds much more than
+  // its text.
+  static constexpr int kReceiverBlock = 64;
+
+  // Where a taken text goes: a block a text put back left, else a new one.
+  std::unique_ptr<CMemory> Receiver() {
+    if (m_receivers.empty()) return std::make_unique<CMemory>();
+    std::unique_ptr<CMemory> receiver = std::move(m_receivers.back());
+    m_receivers.pop_back();
+    return receiver;
+  }
+
   struct Pending {
     COpeRecord* ope;
     std::unique_ptr<CMemory> removed;  // the text taken, for the record
@@ -162,6 +180,7 @@ class RecordReplay {
   CWrapLineMgr& m_layout;
   std::vector<ReplaceDataArg> m_args;
   std::vector<Pending> m_pending;
+  std::vector<std::unique_ptr<CMemory>> m_receivers;
 };
 
 // What every replay ends with: the modified flag of the step, the bracket pair, the pane and its
