@@ -663,7 +663,6 @@ CWrapLineMgr::LineCuts CWrapLineMgr::CutLine(CDocLine* pDocLine, int32_t nState)
 bool CWrapLineMgr::RecutInPlace(const EditAnchor& anchor, CDocLine* pDocLine, int nEditCol, int* pnRemovedAfter,
                                 int* pnCreatedAfter) {
   const CWrapLine* first = anchor.pAfter ? anchor.pAfter->m_pNext : m_pFirst;
-  // A line wider than a few pieces is cut again the long way.
   if (!pDocLine || !first || first->m_pDocLine != pDocLine) return false;
   return ApplyCuts(anchor, pDocLine, nEditCol, CutLine(pDocLine, anchor.nState), pnRemovedAfter, pnCreatedAfter);
 }
@@ -672,6 +671,7 @@ bool CWrapLineMgr::ApplyCuts(const EditAnchor& anchor, CDocLine* pDocLine, int n
                              int* pnRemovedAfter, int* pnCreatedAfter) {
   CWrapLine* first = anchor.pAfter ? anchor.pAfter->m_pNext : m_pFirst;
   const int made = cuts.count;
+  // A line wider than a few pieces is cut again the long way.
   if (!pDocLine || !first || first->m_pDocLine != pDocLine || made > kMostPieces) return false;
 
   // The pieces there take the new cuts where they stand; a line that now makes more gets the
