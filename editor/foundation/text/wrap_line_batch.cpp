@@ -15,7 +15,7 @@ namespace {
 // Below this many lines a helper costs more to start than it saves (a line takes well under a
 // microsecond to cut).
 constexpr size_t kLinesPerHelper = 2048;
-constexpr unsigned kMostHelpers = 3;
+constexpr unsigned kMostHelpers = 5;
 
 }  // namespace
 
