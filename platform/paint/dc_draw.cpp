@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/window/sys_color.h"
@@ -39,9 +40,25 @@ void MixBlock(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, const Mix& mix
   t = std::max<int64_t>(t, out.top);
   r = std::min<int64_t>(r, out.right);
   b = std::min<int64_t>(b, out.bottom);
+  // Four pixels a step: the pane fills its number column and backgrounds row by row as the user
+  // types, and a pixel at a time (the mix's fields reread after every store, which may alias them)
+  // made the fill most of a keystroke's painting.
+  using Quad = uint32_t __attribute__((vector_size(16)));
+  const uint32_t onSet = mix.onSet;
+  const uint32_t onClear = mix.onClear;
+  const Quad keep = {~kColourBits, ~kColourBits, ~kColourBits, ~kColourBits};
+  const Quad set = {onSet, onSet, onSet, onSet};
+  const Quad clear = {onClear, onClear, onClear, onClear};
   for (int64_t y = t; y < b; ++y) {
     uint32_t* row = Row32(dc, static_cast<int>(y));
-    for (int64_t x = l; x < r; ++x) row[x] = mix(row[x]);
+    int64_t x = l;
+    for (; x + 4 <= r; x += 4) {
+      Quad d;
+      std::memcpy(&d, row + x, sizeof d);
+      d = (d & keep) | (d & set) | (~d & clear);
+      std::memcpy(row + x, &d, sizeof d);
+    }
+    for (; x < r; ++x) row[x] = mix(row[x]);
   }
 }
 
@@ -123,6 +140,19 @@ BOOL LineTo(HDC dc, int x, int y) {
   const int64_t lo = xMajor ? out.left : out.top, hi = xMajor ? out.right : out.bottom;
   const int64_t first = majorStep > 0 ? std::max<int64_t>(0, lo - majorStart) : std::max<int64_t>(0, majorStart - (hi - 1));
   const int64_t end = majorStep > 0 ? std::min(major, hi - majorStart) : std::min(major, majorStart - lo + 1);
+  if (minor == 0) {
+    // A level or upright line (the pane's rules, underlines and separators) is a block one pixel
+    // thick: no error term, and whole runs of a row at once.
+    if (first >= end) return 1;
+    const int64_t near = majorStart + majorStep * first, far = majorStart + majorStep * (end - 1);
+    const int64_t low = std::min(near, far), high = std::max(near, far) + 1;
+    if (xMajor) {
+      MixBlock(dc, low, minorStart, high, minorStart + 1, mix);
+    } else {
+      MixBlock(dc, minorStart, low, minorStart + 1, high, mix);
+    }
+    return 1;
+  }
   for (int64_t i = first; i < end; ++i) {
     // Steps of the shorter axis taken before step i: the error term 2 * minor * i - 2 * major * m
     // stays within (-major, major].

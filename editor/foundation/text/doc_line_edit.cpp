@@ -400,7 +400,8 @@ bool CDocLineMgr::InsertText(int nLine, int nCol, const char* pData, int nDataLe
 bool CDocLineMgr::ReplaceData(ReplaceDataArg* pArg) {
   if (!pArg) return false;
   ReplaceDataArg& a = *pArg;
-  if (a.pDeletedText) a.pDeletedText->Clear();
+  // A receiver that held text keeps its block: undo hands the same ones round a large step.
+  if (a.pDeletedText) a.pDeletedText->SetEmpty();
   a.nDeletedLines = 0;
   a.nInsertedLines = 0;
   a.nNewLine = a.nDelLineFrom;

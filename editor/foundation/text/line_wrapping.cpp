@@ -643,53 +643,70 @@ int CWrapLineMgr::CarryColorState(CDocLine* line, CWrapLine* at, int32_t state) 
   return updated;
 }
 
-bool CWrapLineMgr::RecutInPlace(const EditAnchor& anchor, CDocLine* pDocLine, int nEditCol, int* pnRemovedAfter,
-                                int* pnCreatedAfter) {
-  CWrapLine* first = anchor.pAfter ? anchor.pAfter->m_pNext : m_pFirst;
-  if (!pDocLine || !first || first->m_pDocLine != pDocLine) return false;
-  struct Cut {
-    int offset, length, indent;
-    int32_t state;
-  };
-  // A line wider than a few pieces is cut again the long way.
-  constexpr int kMostPieces = 4;
-  Cut cuts[kMostPieces];
-  int made = 0;
-  int32_t state = anchor.nState;
-  CWrapLine probe;
+CWrapLineMgr::LineCuts CWrapLineMgr::CutLine(CDocLine* pDocLine, int32_t nState) const {
+  LineCuts made;
+  made.endState = nState;
+  if (!pDocLine) return made;
+  CWrapLine probe;  // what the indent rules read of the piece just made
   probe.m_pDocLine = pDocLine;
-  WrapDocLine(pDocLine, state, [&](int offset, int length, int indent, int32_t st) -> const CWrapLine* {
-    if (made < kMostPieces) cuts[made] = Cut{offset, length, indent, st};
-    ++made;
+  WrapDocLine(pDocLine, made.endState, [&](int offset, int length, int indent, int32_t st) -> const CWrapLine* {
+    if (made.count < kMostPieces) made.cuts[made.count] = LineCuts::Cut{offset, length, indent, st};
+    ++made.count;
     probe.m_nOffset = offset;
     probe.m_nLength = length;
     probe.m_nIndent = static_cast<int16_t>(indent);
     return &probe;
   });
-  int have = 0;
-  for (const CWrapLine* p = first; p && p->m_pDocLine == pDocLine && have <= made; p = p->m_pNext) ++have;
-  if (made > kMostPieces || have != made) return false;
+  return made;
+}
 
-  // As many pieces as before: they take the new cuts where they stand.
+bool CWrapLineMgr::RecutInPlace(const EditAnchor& anchor, CDocLine* pDocLine, int nEditCol, int* pnRemovedAfter,
+                                int* pnCreatedAfter) {
+  const CWrapLine* first = anchor.pAfter ? anchor.pAfter->m_pNext : m_pFirst;
+  if (!pDocLine || !first || first->m_pDocLine != pDocLine) return false;
+  return ApplyCuts(anchor, pDocLine, nEditCol, CutLine(pDocLine, anchor.nState), pnRemovedAfter, pnCreatedAfter);
+}
+
+bool CWrapLineMgr::ApplyCuts(const EditAnchor& anchor, CDocLine* pDocLine, int nEditCol, const LineCuts& cuts,
+                             int* pnRemovedAfter, int* pnCreatedAfter) {
+  CWrapLine* first = anchor.pAfter ? anchor.pAfter->m_pNext : m_pFirst;
+  const int made = cuts.count;
+  // A line wider than a few pieces is cut again the long way.
+  if (!pDocLine || !first || first->m_pDocLine != pDocLine || made > kMostPieces) return false;
+
+  // The pieces there take the new cuts where they stand; a line that now makes more gets the
+  // missing ones after them, one that makes fewer loses the rest.
   const int textLength = pDocLine->GetLengthWithoutEol();
   int removedAfter = 0;
   int createdAfter = 0;
   CWrapLine* piece = first;
-  CWrapLine* at = first;
-  for (int i = 0; i < made; ++i, piece = piece->m_pNext) {
-    const Cut& cut = cuts[i];
-    if (piece->m_nOffset > nEditCol) ++removedAfter;
+  CWrapLine* at = anchor.pAfter;
+  for (int i = 0; i < made; ++i) {
+    const LineCuts::Cut& cut = cuts.cuts[i];
     if (cut.offset + cut.length > nEditCol) ++createdAfter;
-    piece->m_nOffset = cut.offset;
-    piece->m_nLength = cut.length;
-    piece->m_nIndent = static_cast<int16_t>(cut.indent);
-    piece->m_nColorState = static_cast<uint8_t>(cut.state);
-    piece->m_cLineEnd = cut.offset + cut.length > textLength ? pDocLine->m_cLineEnd : CLineEnd();
-    at = piece;
+    if (piece && piece->m_pDocLine == pDocLine) {
+      if (piece->m_nOffset > nEditCol) ++removedAfter;
+      piece->m_nOffset = cut.offset;
+      piece->m_nLength = cut.length;
+      piece->m_nIndent = static_cast<int16_t>(cut.indent);
+      piece->m_nColorState = static_cast<uint8_t>(cut.state);
+      piece->m_cLineEnd = cut.offset + cut.length > textLength ? pDocLine->m_cLineEnd : CLineEnd();
+      at = piece;
+      piece = piece->m_pNext;
+    } else {
+      CWrapLine* added = CreateLine(pDocLine, cut.offset, cut.length, cut.state, cut.indent);
+      LinkAfter(at, added);
+      at = added;
+    }
   }
-  // Where the pieces' removal and cutting again would have left the cursor.
+  while (piece && piece->m_pDocLine == pDocLine) {
+    if (piece->m_nOffset > nEditCol) ++removedAfter;
+    piece = RemoveLine(piece);
+  }
+  // Where the pieces' removal and cutting again would have left the cursor (nothing before the
+  // line moved).
   SetCache(anchor.pAfter, anchor.nAfterIndex, anchor.nAfterDoc);
-  CarryColorState(pDocLine->m_pNext, at, state);
+  CarryColorState(pDocLine->m_pNext, at, cuts.endState);
   if (pnRemovedAfter) *pnRemovedAfter = removedAfter;
   if (pnCreatedAfter) *pnCreatedAfter = createdAfter;
   return true;

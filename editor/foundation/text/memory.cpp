@@ -91,6 +91,10 @@ void CMemory::Clear() {
   m_nLength = 0;
 }
 
+void CMemory::SetEmpty() {
+  if (m_pData) SetLength(0);
+}
+
 char* CMemory::Append(const char* pData, int nDataLen) {
   if (nDataLen < 0 || (!pData && nDataLen > 0)) nDataLen = 0;
   const int64_t total = static_cast<int64_t>(m_nLength) + nDataLen;

@@ -30,6 +30,9 @@ class CMemory {
   void AssignString(const char* psz);
   void AssignFrom(const CMemory& other);
   void Clear();
+  // No bytes, the block (if any) kept for the bytes to come: a buffer used again and again
+  // allocates once.
+  void SetEmpty();
 
   // Each returns the data pointer (null when growth failed).
   char* Append(const char* pData, int nDataLen);

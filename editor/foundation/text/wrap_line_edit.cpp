@@ -3,6 +3,7 @@
 // the pieces of the lines that were touched (counted from the anchor, so lines the primitive
 // deleted are never read) and cuts the lines that now stand there.
 #include <algorithm>
+#include <vector>
 
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/memory.h"
@@ -223,6 +224,10 @@ bool CWrapLineMgr::StaysInsideLine(const ReplaceDataArg& arg) const {
 bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args) {
   if (!m_pDocLineMgr) return false;
   bool all = true;
+  // Edits inside lines leave every line object and every other line's pieces where they are: the
+  // edited lines are cut together after their edits, and before any edit that moves lines.
+  std::vector<EditedLine>& edited = m_editedLines;
+  edited.clear();
   for (size_t i = 0; i < args.size();) {
     // The texts put back lie each in a block of its own: asked for a few edits early, they are
     // there when their turn comes.
@@ -230,27 +235,22 @@ bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args) {
       if (args[ahead].pInsText) __builtin_prefetch(args[ahead].pInsText);
     }
     if (!StaysInsideLine(args[i])) {
+      RecutEditedLines(edited);
+      edited.clear();
       all = ReplaceDocText(&args[i]) && all;
       ++i;
       continue;
     }
-    // The run: the pieces of the line are found before it changes and the line cut after; in
-    // between only the document line changes (the same line object, so its pieces stay valid).
+    // A run inside one line: the line is cut once, after the run.
     const int line = args[i].nDelLineFrom;
     const int col = args[i].nDelColFrom;
-    const EditAnchor anchor = FindEditAnchor(line);
     do {
       all = m_pDocLineMgr->ReplaceData(&args[i]) && all;
       ++i;
     } while (i < args.size() && args[i].nDelLineFrom == line && StaysInsideLine(args[i]));
-    int removedAfter = 0;
-    int createdAfter = 0;
-    if (!RecutInPlace(anchor, m_pDocLineMgr->GetLine(line), col, &removedAfter, &createdAfter)) {
-      RemoveDocLines(anchor, line, 1, line, col, &removedAfter);
-      int updated = 0;
-      RewrapRange(anchor.pAfter, anchor.nAfterIndex, line, 1, line, col, anchor.nState, &updated);
-    }
+    edited.push_back(EditedLine{line, col, m_pDocLineMgr->GetLine(line)});
   }
+  RecutEditedLines(edited);
   return all;
 }
 

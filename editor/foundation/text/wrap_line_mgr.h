@@ -282,13 +282,40 @@ class CWrapLineMgr {
   // Goes on from document line `line`, whose pieces follow `at`, in the colour state given, as
   // RewrapRange does after the lines it cut. Returns the pieces whose records it rewrote.
   int CarryColorState(CDocLine* line, CWrapLine* at, int32_t state);
+  // The cuts of a document line of a few pieces, as WrapDocLine makes them from a colour state:
+  // worked out apart from the list, so that the lines of a large change can be cut at once.
+  static constexpr int kMostPieces = 8;
+  struct LineCuts {
+    struct Cut {
+      int32_t offset, length, indent, state;
+    };
+    Cut cuts[kMostPieces];
+    int32_t count = 0;                // pieces the line makes (beyond kMostPieces only counted)
+    int32_t endState = COLOR_NORMAL;  // the state the next line starts in
+  };
+  // Reads the line only (the pointer is what a piece holds).
+  LineCuts CutLine(CDocLine* pDocLine, int32_t nState) const;
   // After an edit inside document line pDocLine (the same line object, its pieces still after the
-  // anchor found before the edit): when the line still makes as many pieces, they take the new cuts
-  // in place, the colour state is carried on as RewrapRange does and the cursor is left at the
-  // anchor. The counts are those RemoveDocLines and RewrapRange would give for the edit at byte
-  // nEditCol. False, with nothing changed, when the pieces must be made again.
+  // anchor): the pieces take the new cuts in place (pieces added or removed when the line now makes
+  // more or fewer), the colour state is carried on as RewrapRange does and the cursor is left at
+  // the anchor. The counts are those RemoveDocLines and RewrapRange would give for the edit at byte
+  // nEditCol. False, with nothing changed, when the line has no pieces after the anchor or makes
+  // more than kMostPieces: it is then cut the long way. ApplyCuts takes cuts made from the
+  // anchor's state.
   bool RecutInPlace(const EditAnchor& anchor, CDocLine* pDocLine, int nEditCol, int* pnRemovedAfter,
                     int* pnCreatedAfter);
+  bool ApplyCuts(const EditAnchor& anchor, CDocLine* pDocLine, int nEditCol, const LineCuts& cuts,
+                 int* pnRemovedAfter, int* pnCreatedAfter);
+  // A document line edited inside itself (no line end taken or put in) whose pieces wait to be cut.
+  struct EditedLine {
+    int32_t nLine;
+    int32_t nCol;  // where its first edit started
+    CDocLine* pDocLine;
+  };
+  // Cuts the lines in the order given, each as RecutInPlace does (a line of more pieces than
+  // kMostPieces removed and cut again); their cuts from the normal state are worked out first, a
+  // share of them on helper threads when there are many.
+  void RecutEditedLines(std::span<const EditedLine> lines);
   // The document position of a display position (display line, byte offset); a line past the last
   // is the end of the text, which is a new line after a final line end. False for a negative
   // position.
@@ -339,6 +366,11 @@ class CWrapLineMgr {
   static constexpr int kLeadShift = 2;
   static constexpr int kTrailShift = 4;
   uint8_t m_byteClass[256] = {};
+
+  // What ReplaceDocTexts and RecutEditedLines work in, kept from one call to the next so that the
+  // chunks of a large change allocate nothing.
+  std::vector<EditedLine> m_editedLines;
+  std::vector<LineCuts> m_cutsAhead;
 
   // The lookup cursor: a piece, its index and its document line's index.
   CWrapLine* m_pCache = nullptr;

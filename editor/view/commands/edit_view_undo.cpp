@@ -74,16 +74,17 @@ void PrefetchAhead(std::span<COpeRecord* const> records, int i, int direction) {
 // them inside one line cuts that line once; the pane is brought up to date once at the end.
 class RecordReplay {
  public:
-  explicit RecordReplay(CWrapLineMgr& layout) : m_layout(layout) {
-    m_args.reserve(kChunk);
-    m_pending.reserve(kChunk);
+  // nRecords: the step's records, so that a small step reserves little.
+  RecordReplay(CWrapLineMgr& layout, size_t nRecords) : m_layout(layout) {
+    m_args.reserve(std::min(kChunk, nRecords));
+    m_pending.reserve(std::min(kChunk, nRecords));
   }
   RecordReplay(const RecordReplay&) = delete;
   RecordReplay& operator=(const RecordReplay&) = delete;
 
   // Removes the text from the record's start to its range end; the record keeps it.
   void Take(COpeRecord& ope) {
-    auto removed = std::make_unique<CMemory>();
+    std::unique_ptr<CMemory> removed = Receiver();
     ReplaceDataArg& arg = Add(ope);
     arg.nDelLineTo = ope.m_nRangeEndY_PHY;
     arg.nDelColTo = ope.m_nRangeEndX_PHY;
@@ -97,7 +98,7 @@ class RecordReplay {
     if (ope.m_pText && ope.m_pText->GetLength() > 0) {
       const char* text = ope.m_pText->GetPtr();
       const int length = ope.m_pText->GetLength();
-      if (ReplacesTakenText(ope, text, length)) {
+      if (ReplacesTakenText(ope)) {
         // A replaced text: taken and put back where it stood, in one edit of the line.
         m_args.back().pInsText = text;
         m_args.back().nInsLen = length;
@@ -119,7 +120,13 @@ class RecordReplay {
   void Flush() {
     m_layout.ReplaceDocTexts(m_args);
     for (Pending& p : m_pending) {
-      delete p.ope->m_pText;
+      // A small text put back receives a text the next chunk takes: a step of a replace-all
+      // would otherwise free and allocate a block and an object for every record.
+      if (p.ope->m_pText && p.ope->m_pText->GetCapacity() <= kReceiverBlock && m_receivers.size() < kChunk) {
+        m_receivers.emplace_back(p.ope->m_pText);
+      } else {
+        delete p.ope->m_pText;
+      }
       p.ope->m_pText = nullptr;
       if (p.removed) {
         p.ope->m_nTextLen = p.removed->GetLength();
@@ -131,23 +138,34 @@ class RecordReplay {
   }
 
  private:
-  static constexpr size_t kChunk = 512;
+  // Large enough that the display lines cut a chunk's edited lines on several threads at once.
+  static constexpr size_t kChunk = 8192;
+  // A block that a taken text may keep whatever its own size: a record never holds much more than
+  // its text.
+  static constexpr int kReceiverBlock = 64;
+
+  // Where a taken text goes: a block a text put back left, else a new one.
+  std::unique_ptr<CMemory> Receiver() {
+    if (m_receivers.empty()) return std::make_unique<CMemory>();
+    std::unique_ptr<CMemory> receiver = std::move(m_receivers.back());
+    m_receivers.pop_back();
+    return receiver;
+  }
+
   struct Pending {
     COpeRecord* ope;
     std::unique_ptr<CMemory> removed;  // the text taken, for the record
   };
 
-  // Whether the edit before is the taking of a range inside one line that starts where this text
-  // goes back, and the text holds no line end: taking the range and putting the text there is
-  // then one replacement inside the line, which the document lines make as one edit.
-  bool ReplacesTakenText(const COpeRecord& ope, const char* text, int length) const {
+  // Whether the edit before is the taking of a range of one line that starts where this text goes
+  // back: taking the range and putting the text there is then one replacement, which the document
+  // lines make as one edit (inside the line when the text holds no line end). The text's bytes are
+  // not read here: in a step of many records they are read first where they are asked for ahead.
+  bool ReplacesTakenText(const COpeRecord& ope) const {
     if (m_args.empty()) return false;
     const ReplaceDataArg& last = m_args.back();
-    if (last.pInsText || !last.pDeletedText || last.nDelLineTo != last.nDelLineFrom ||
-        last.nDelLineFrom != ope.m_nCaretPosY_PHY_Before || last.nDelColFrom != ope.m_nCaretPosX_PHY_Before) {
-      return false;
-    }
-    return std::none_of(text, text + length, [](char c) { return c == '\r' || c == '\n'; });
+    return !last.pInsText && last.pDeletedText && last.nDelLineTo == last.nDelLineFrom &&
+           last.nDelLineFrom == ope.m_nCaretPosY_PHY_Before && last.nDelColFrom == ope.m_nCaretPosX_PHY_Before;
   }
 
   // An empty range at the record's start.
@@ -162,6 +180,7 @@ class RecordReplay {
   CWrapLineMgr& m_layout;
   std::vector<ReplaceDataArg> m_args;
   std::vector<Pending> m_pending;
+  std::vector<std::unique_ptr<CMemory>> m_receivers;
 };
 
 // What every replay ends with: the modified flag of the step, the bracket pair, the pane and its
@@ -203,7 +222,7 @@ void CEditView::Command_UNDO() {
     COpeBlk* block = m_pcEditDoc->m_cUndoBuffer.StepBack(&bModified);
     const std::span<COpeRecord* const> records = block ? block->Records() : std::span<COpeRecord* const>{};
     const int count = static_cast<int>(records.size());
-    RecordReplay edits(Layout());
+    RecordReplay edits(Layout(), records.size());
     for (int i = count - 1; i >= 0; --i) {
       PrefetchAhead(records, i, -1);
       COpeRecord& ope = *records[static_cast<size_t>(i)];
@@ -241,7 +260,7 @@ void CEditView::Command_REDO() {
       const COpeRecord& first = *records.front();
       PlaceAt(*this, first.m_nCaretPosX_PHY_Before, first.m_nCaretPosY_PHY_Before, true);
     }
-    RecordReplay edits(Layout());
+    RecordReplay edits(Layout(), records.size());
     for (int i = 0; i < count; ++i) {
       PrefetchAhead(records, i, 1);
       COpeRecord& ope = *records[static_cast<size_t>(i)];

@@ -99,6 +99,23 @@ TEST(CMemory, EmptyBufferAndExactGrowth) {
   EXPECT_FALSE(CMemory::SameContent(m, other));
 }
 
+TEST(CMemory, SetEmptyKeepsTheBlockForWhatComesNext) {
+  CMemory none;
+  none.SetEmpty();
+  EXPECT_EQ(none.GetPtr(), nullptr);  // no block is made for nothing
+
+  CMemory m("abcdefgh", 8);
+  const char* block = m.GetPtr();
+  m.SetEmpty();
+  EXPECT_EQ(m.GetLength(), 0);
+  EXPECT_EQ(m.GetPtr(), block);
+  EXPECT_STREQ(m.GetPtr(), "");
+  EXPECT_EQ(m.GetCapacity(), 9);
+  m.Append("xyz", 3);
+  EXPECT_EQ(m.GetPtr(), block);
+  EXPECT_STREQ(m.GetPtr(), "xyz");
+}
+
 TEST(CMemory, AppendRawCopiesOnlyWhatFits) {
   CMemory m;
   m.AppendRaw("ab", 2);  // no block

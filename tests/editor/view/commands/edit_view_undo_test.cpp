@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -1051,6 +1052,62 @@ TEST_P(UndoPropertyTest, ALoadedRandomTextUndoesToTheFileAndRedoesToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UndoPropertyTest, testing::Range(1u, 101u));
+
+// A step as a replace-all makes it: one replacement inside each of thousands of lines of a random
+// wrapped text, in one command. Its undo and redo cut the edited lines together, a share of them
+// on helper threads, after their edits: the lines' pieces may change in number, and the colour
+// state a line starts in may change under the lines edited after it. Fewer seeds, each slow.
+class ManyLineStepTest : public UndoPropertyTest {};
+
+TEST_P(ManyLineStepTest, UndoAndRedoOfOneEditInEachOfThousandsOfLinesGiveTheirBytesAndLayout) {
+  std::string original;
+  while (std::count(original.begin(), original.end(), '\n') < 6000) original += RandomSjisText(rng);
+  SetText(original);
+  ASSERT_TRUE(LayoutIsFresh(*doc, type()));
+  // Texts without a line end, so that every edit stays inside its line; comment and string marks
+  // change the colour state of the lines after them.
+  static const std::string kTexts[] = {"",  "a", "xyz", "漢"_sj, "かな"_sj, "\t", "1234567890abc", "　"_sj,
+                                       "/*", "*/", "//", "\"", "\x97"};
+  states = {original};
+  Command("a replacement in every line", [&] {
+    RunEdit([&](CEditView& pane) {
+      const int count = doc->m_cDocLineMgr.GetLineCount();
+      for (int line = 0; line < count; ++line) {
+        const CDocLine* docLine = doc->m_cDocLineMgr.GetLine(line);
+        int length = 0;
+        const char* bytes = docLine->GetText(&length);
+        const int textLength = docLine->GetLengthWithoutEol();
+        std::vector<int> starts;
+        for (int pos = 0; pos <= textLength;) {
+          starts.push_back(pos);
+          if (pos == textLength) break;
+          pos += CMemory::CharSizeAt(bytes, textLength, pos);
+        }
+        const size_t from = static_cast<size_t>(Pick(static_cast<int>(starts.size())));
+        const size_t to = std::min(starts.size() - 1, from + static_cast<size_t>(Pick(3)));
+        const std::string& text = PickOf(kTexts);
+        POINT a{};
+        POINT b{};
+        pane.Layout().DocToWrapPos(starts[from], line, &a.x, &a.y);
+        pane.Layout().DocToWrapPos(starts[to], line, &b.x, &b.y);
+        pane.ReplaceRangeUndoable(a.y, a.x, b.y, b.x, nullptr, text.data(), static_cast<int>(text.size()), false);
+      }
+      pane.RepaintAll();
+    });
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(StepCount(), 1);
+  for (int round = 0; round < 2; ++round) {
+    Undo();
+    ASSERT_EQ(DocBytes(), original) << "round " << round;
+    ASSERT_TRUE(LayoutIsFresh(*doc, type())) << "undo, round " << round;
+    Redo();
+    ASSERT_EQ(DocBytes(), states.back()) << "round " << round;
+    ASSERT_TRUE(LayoutIsFresh(*doc, type())) << "redo, round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ManyLineStepTest, testing::Range(1u, 9u));
 
 }  // namespace
 
