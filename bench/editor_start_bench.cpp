@@ -1,6 +1,7 @@
 // The editor's start: from posix_spawn of `tovara FILE` on a 1 MB Shift-JIS file to the first
-// paint of the edit window's pane, which the pane marks on the descriptor VREL_FIRST_FRAME_FD names
-// (first_frame_run.h). The baseline, in the same iterations, is the same executable making its
+// paint of the edit window's pane that shows the file's text, which the pane marks on the
+// descriptor VREL_FIRST_FRAME_FD names (first_frame_run.h; the window shows itself before the file
+// is read, and the paints of the load's progress do not count). The baseline, in the same iterations, is the same executable making its
 // application object and showing an empty main window (VREL_BENCH_BARE_WINDOW), marked the same
 // way. The goal is a time_ratio within 1.5 for the warm start, the resident already running (a
 // second window on another file keeps it: without a tray it ends with the last window). The cold

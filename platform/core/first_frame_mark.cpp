@@ -8,10 +8,18 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+std::atomic<int> firstFrameHolds{0};
+
+}  // namespace
+
+FirstFrameHold::FirstFrameHold() { firstFrameHolds.fetch_add(1, std::memory_order_relaxed); }
+FirstFrameHold::~FirstFrameHold() { firstFrameHolds.fetch_sub(1, std::memory_order_relaxed); }
 
 void MarkFirstFramePainted() {
   static std::atomic<bool> marked{false};
-  if (marked.load(std::memory_order_relaxed)) return;
+  if (marked.load(std::memory_order_relaxed) || firstFrameHolds.load(std::memory_order_relaxed) > 0) return;
   const char* text = std::getenv("VREL_FIRST_FRAME_FD");
   if (text == nullptr) return;
   int fd = -1;

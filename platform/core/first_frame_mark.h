@@ -8,4 +8,14 @@ namespace platform {
 // Called by the paint that showed a presented frame.
 void MarkFirstFramePainted();
 
+// While one lives, no paint counts as the first frame: a window that shows itself before its
+// content is read (a long load paints its progress) marks the first paint that shows the content.
+class FirstFrameHold {
+ public:
+  FirstFrameHold();
+  ~FirstFrameHold();
+  FirstFrameHold(const FirstFrameHold&) = delete;
+  FirstFrameHold& operator=(const FirstFrameHold&) = delete;
+};
+
 }  // namespace platform

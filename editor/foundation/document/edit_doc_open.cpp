@@ -15,6 +15,7 @@
 #include "platform/system/file.h"
 #include "platform/system/file_lock.h"
 #include "platform/system/file_target.h"
+#include "platform/core/first_frame_mark.h"
 #include "platform/desktop/ipc.h"
 #include "platform/text/sjis_literal.h"
 #include "editor/foundation/text/char_codes.h"
@@ -213,6 +214,8 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   UpdateFileIcon();
   m_bBomExist = IsBomCode(m_nCharCode);
 
+  // The start-up benchmark times the window until it shows the text, not its progress.
+  const platform::FirstFrameHold firstFrameHold;
   if (exists) {
     // What a save killed half way left beside the file goes now.
     platform::RemoveDeadTemporaries(m_szFilePath, platform::PathMode::kExact);

@@ -29,4 +29,22 @@ TEST(FirstFrameMark, LeavesADescriptorThatIsNoPipeAlone) {
   close(fd);
 }
 
+// A window that shows itself before its content is read paints its progress first: that paint is
+// not the moment the benchmark wants, the first paint after the content is.
+TEST(FirstFrameMark, APaintWhileHeldIsNotTheFirstFrame) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+  ASSERT_EQ(setenv("VREL_FIRST_FRAME_FD", std::to_string(ends[1]).c_str(), 1), 0);
+  char byte = 0;
+  {
+    const platform::FirstFrameHold hold;
+    platform::MarkFirstFramePainted();
+    EXPECT_EQ(read(ends[0], &byte, 1), -1) << "a paint while held was marked";
+  }
+  platform::MarkFirstFramePainted();
+  unsetenv("VREL_FIRST_FRAME_FD");
+  EXPECT_EQ(read(ends[0], &byte, 1), 1) << "the first paint after the hold was not marked";
+  close(ends[0]);
+}
+
 }  // namespace
