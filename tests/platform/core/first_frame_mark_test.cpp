@@ -30,21 +30,25 @@ TEST(FirstFrameMark, LeavesADescriptorThatIsNoPipeAlone) {
 }
 
 // A window that shows itself before its content is read paints its progress first: that paint is
-// not the moment the benchmark wants, the first paint after the content is.
-TEST(FirstFrameMark, APaintWhileHeldIsNotTheFirstFrame) {
+// not the moment the benchmark wants, the first paint after the content is. The mark is made once
+// a process, so this runs in a process of its own.
+int MarkWithAHeldPaint() {
   int ends[2];
-  ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
-  ASSERT_EQ(setenv("VREL_FIRST_FRAME_FD", std::to_string(ends[1]).c_str(), 1), 0);
+  if (pipe2(ends, O_NONBLOCK) != 0) return 1;
+  setenv("VREL_FIRST_FRAME_FD", std::to_string(ends[1]).c_str(), 1);
   char byte = 0;
   {
     const platform::FirstFrameHold hold;
     platform::MarkFirstFramePainted();
-    EXPECT_EQ(read(ends[0], &byte, 1), -1) << "a paint while held was marked";
+    if (read(ends[0], &byte, 1) != -1) return 2;  // a paint while held was marked
   }
   platform::MarkFirstFramePainted();
-  unsetenv("VREL_FIRST_FRAME_FD");
-  EXPECT_EQ(read(ends[0], &byte, 1), 1) << "the first paint after the hold was not marked";
-  close(ends[0]);
+  if (read(ends[0], &byte, 1) != 1) return 3;  // the first paint after the hold was not marked
+  return 0;
+}
+
+TEST(FirstFrameMarkDeathTest, APaintWhileHeldIsNotTheFirstFrame) {
+  EXPECT_EXIT(std::_Exit(MarkWithAHeldPaint()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
