@@ -79,6 +79,7 @@ struct ProgressState {
   int min = 0;
   int max = 100;
   int pos = 0;
+  bool repainted = false;  // the bar has been drawn as min, max and pos say
 };
 LRESULT ProgressMessage(ProgressState& state, QProgressBar& bar, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -28,20 +28,27 @@ LRESULT ProgressMessage(ProgressState& state, QProgressBar& bar, UINT message, W
       state.min = LOWORD(static_cast<uintptr_t>(lParam));
       state.max = HIWORD(static_cast<uintptr_t>(lParam));
       state.pos = std::clamp(state.pos, state.min, std::max(state.min, state.max));
+      state.repainted = false;
       show();
       return oldRange;
     case PBM_SETRANGE32:
       state.min = static_cast<int>(static_cast<intptr_t>(wParam));
       state.max = static_cast<int>(lParam);
       state.pos = std::clamp(state.pos, state.min, std::max(state.min, state.max));
+      state.repainted = false;
       show();
       return oldRange;
     case PBM_SETPOS: {
       const int old = state.pos;
       state.pos = std::clamp(static_cast<int>(static_cast<intptr_t>(wParam)), state.min, std::max(state.min, state.max));
       show();
-      // Long jobs set the position between units of work without letting paints through.
-      bar.repaint();
+      // Long jobs set the position between units of work without letting paints through; a load
+      // sets it thousands of times, mostly to what the bar already shows, and a drawing of the bar
+      // costs far more than the lines read in between.
+      if (state.pos != old || !state.repainted) {
+        bar.repaint();
+        state.repainted = true;
+      }
       return old;
     }
     case PBM_GETPOS:
