@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -17,6 +20,11 @@ uint32_t NewThreadId() { return nextThreadId.fetch_add(1, std::memory_order_rela
 uint32_t GetCurrentThreadId() {
   if (currentThreadId == 0) currentThreadId = NewThreadId();
   return currentThreadId;
+}
+
+void LowerCurrentThreadPriority() {
+  // On Linux a thread's nice value is its own: this names the thread, not the process.
+  [[maybe_unused]] const int result = setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 }
 
 // A WaitForFirst in progress, known to both events it watches.

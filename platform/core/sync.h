@@ -17,6 +17,11 @@ constexpr uint32_t kInfinite = 0xFFFFFFFF;
 // A small number naming the calling thread for the life of the process; never 0, never reused.
 uint32_t GetCurrentThreadId();
 
+// Puts the calling thread below every thread of normal priority, for housekeeping that must not
+// take a processor from the thread the user waits on (on a machine of one or two processors it
+// would). Nothing happens where the system refuses.
+void LowerCurrentThreadPriority();
+
 // What the two kinds of event below share: a count of signals that waits consume one at a time,
 // and the waits that watch more than one event at once.
 class EventBase {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/foundation/text/ope_blk.h"
+#include "platform/core/sync.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ class StepReleaser {
 
  private:
   void Run() {
+    // The keystroke that handed over a step must not wait for the processor while its records go.
+    platform::LowerCurrentThreadPriority();
     std::unique_lock lock(m_mutex);
     for (;;) {
       m_wake.wait(lock, [this] { return m_bStop || !m_queue.empty(); });

@@ -3,6 +3,10 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -158,6 +162,21 @@ TEST(WaitForFirst, WakesOnASignalFromAnotherThread) {
   stop.Set();
   EXPECT_TRUE(t.Join());
   EXPECT_EQ(seen, 5);
+}
+
+// The lowered thread yields to the others; the rest of the process keeps its priority.
+TEST(Thread, LoweringItsPriorityLowersOnlyTheCallingThread) {
+  const auto niceOf = [](long tid) { return getpriority(PRIO_PROCESS, static_cast<id_t>(tid)); };
+  const long mainTid = syscall(SYS_gettid);
+  const int mainBefore = niceOf(mainTid);
+  int lowered = 0;
+  std::thread helper([&] {
+    platform::LowerCurrentThreadPriority();
+    lowered = niceOf(syscall(SYS_gettid));
+  });
+  helper.join();
+  EXPECT_EQ(lowered, 19);
+  EXPECT_EQ(niceOf(mainTid), mainBefore);
 }
 
 }  // namespace
