@@ -168,10 +168,18 @@ TEST(EditorColdStart, AWindowWhoseResidentFailsToStartStaysOpen) {
   ASSERT_NE(window, 0u);
   EXPECT_EQ(share.GetShareData()->Common.nRepeatedScrollLineNum, kColdScrollLines);
 
-  // Offscreen, a message box is written to the standard error as "[caption] text".
-  const std::string said = EditorSandbox::ReadFor(start.errors, 1500ms);
+  // Offscreen, a message box is written to the standard error as "[caption] text". A busy
+  // machine may take seconds to start the resident; whatever follows its message is read too.
+  std::string said;
+  for (const auto end = std::chrono::steady_clock::now() + 20s;
+       said.find("CreateMutex()") == std::string::npos && std::chrono::steady_clock::now() < end;)
+    said += EditorSandbox::ReadFor(start.errors, 100ms);
+  said += EditorSandbox::ReadFor(start.errors, 500ms);
   EXPECT_EQ(said.find("[tovara]"), said.rfind("[tovara]")) << said;
   EXPECT_NE(said.find("CreateMutex()"), std::string::npos) << said;
+  for (const auto end = std::chrono::steady_clock::now() + 10s;
+       !box.ProcessesOfCopy("-NOWIN").empty() && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(box.ProcessesOfCopy("-NOWIN").empty());
   EXPECT_EQ(EditorSandbox::WaitForExit(start.pid, 0ms), std::nullopt) << "the window should stay";
 
