@@ -99,6 +99,11 @@ TEST_P(ColdStartTest, BothWindowsOpenWithTheFilesSettingsAndOneResidentTakesThem
   ASSERT_GT(resident, 0) << "not exactly one resident";
   EXPECT_EQ(share.GetShareData()->Common.nRepeatedScrollLineNum, kColdScrollLines)
       << "the resident read the settings again over the record";
+  // Two windows that started at once may each have started a resident; the one that lost the
+  // race ends by itself.
+  for (const auto end = std::chrono::steady_clock::now() + 10s;
+       box.ProcessesOfCopy("-NOWIN").size() > 1 && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(20ms);
   EXPECT_EQ(box.ProcessesOfCopy("-NOWIN").size(), 1u);
 
   // A settings change made in a window is what the resident writes at its end.
