@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -179,11 +180,13 @@ TEST_F(CaptionTest, Codes) {
 TEST_F(CaptionTest, TheCurrentDateAndTime) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     char before[100], after[100];
-    const std::time_t start = std::time(nullptr);
+    // The clock the caption reads: time() is a coarser one, which may still show the second
+    // before while the caption already shows the next.
+    const std::time_t start = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     share.FormatDate(LocalOf(start), before, sizeof before);
     const std::string date = Expand("$d");
     const std::string clock = Expand("$t");
-    const std::time_t end = std::time(nullptr);
+    const std::time_t end = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     share.FormatDate(LocalOf(end), after, sizeof after);
     if (start != end) continue;  // the second turned over: ask again
     char time[100];
