@@ -51,10 +51,8 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
     int removedAfter = 0;
     int createdAfter = 0;
     if (!ApplyCuts(anchor, edited.pDocLine, edited.nCol, cuts, &removedAfter, &createdAfter)) {
-      RemoveDocLines(anchor, edited.nLine, 1, edited.nLine, edited.nCol, &removedAfter);
       int updated = 0;
-      RewrapRange(anchor.pAfter, anchor.nAfterIndex, edited.nLine, 1, edited.nLine, edited.nCol, anchor.nState,
-                  &updated);
+      CutDocLinesAgain(anchor, edited.nLine, 1, 1, edited.nCol, &removedAfter, &updated);
     }
   }
 }

@@ -47,6 +47,13 @@ CWrapLineMgr::EditAnchor CWrapLineMgr::FindEditAnchor(int nDocLine) {
   return anchor;
 }
 
+int CWrapLineMgr::CutDocLinesAgain(const EditAnchor& anchor, int nDocLine, int nOldLines, int nNewLines, int nEditCol,
+                                   int* pnRemovedAfter, int* pnUpdated) {
+  RemoveDocLines(anchor, nDocLine, nOldLines, nDocLine, nEditCol, pnRemovedAfter);
+  return RewrapRange(anchor.pAfter, anchor.nAfterIndex, nDocLine, nNewLines, nDocLine, nEditCol, anchor.nState,
+                     pnUpdated);
+}
+
 int CWrapLineMgr::RemoveDocLines(const EditAnchor& anchor, int nFirstDocLine, int nDocLines, int nEditLine,
                                  int nEditCol, int* pnAfterEdit) {
   int removed = 0;
@@ -128,10 +135,8 @@ bool CWrapLineMgr::DeleteData(int nLine, int nOffset, int nDelLen, int* pnRemove
   const int before = m_nLines;
   const int touched = modTo - modFrom + 1;
   int removedAfter = 0;
-  RemoveDocLines(anchor, doc, touched, doc, col, &removedAfter);
   int updated = 0;
-  const int createdAfter =
-      RewrapRange(anchor.pAfter, anchor.nAfterIndex, doc, touched - delNum, doc, col, anchor.nState, &updated);
+  const int createdAfter = CutDocLinesAgain(anchor, doc, touched, touched - delNum, col, &removedAfter, &updated);
   if (pnRemovedAfter) *pnRemovedAfter = removedAfter;
   if (pnCreatedAfter) *pnCreatedAfter = createdAfter;
   if (pnAffected) *pnAffected = updated + (before - m_nLines);
@@ -157,9 +162,8 @@ bool CWrapLineMgr::InsertData(int nLine, int nOffset, const char* pData, int nDa
   const int oldTouched = doc < docCount ? 1 : 0;
   const int newTouched = std::max(0, std::min(doc + inserted, m_pDocLineMgr->GetLineCount() - 1) - doc + 1);
   int removedAfter = 0;
-  RemoveDocLines(anchor, doc, oldTouched, doc, col, &removedAfter);
   int updated = 0;
-  RewrapRange(anchor.pAfter, anchor.nAfterIndex, doc, newTouched, doc, col, anchor.nState, &updated);
+  CutDocLinesAgain(anchor, doc, oldTouched, newTouched, col, &removedAfter, &updated);
   if (pnRemovedAfter) *pnRemovedAfter = removedAfter;
   if (pnAffected) *pnAffected = m_nLines + updated - before;
   int caretLine = 0;
@@ -191,10 +195,8 @@ bool CWrapLineMgr::ReplaceDocText(ReplaceDataArg* pArg, int* pnRemovedAfter, int
   const bool inPlace = oldTouched == 1 && newTouched == 1 && r.nDeletedLines == 0 && r.nInsertedLines == 0 &&
                        RecutInPlace(anchor, m_pDocLineMgr->GetLine(lineFrom), colFrom, &removedAfter, &createdAfter);
   if (!inPlace) {
-    RemoveDocLines(anchor, lineFrom, oldTouched, lineFrom, colFrom, &removedAfter);
     int updated = 0;
-    createdAfter = RewrapRange(anchor.pAfter, anchor.nAfterIndex, lineFrom, newTouched, lineFrom, colFrom,
-                               anchor.nState, &updated);
+    createdAfter = CutDocLinesAgain(anchor, lineFrom, oldTouched, newTouched, colFrom, &removedAfter, &updated);
   }
   if (pnRemovedAfter) *pnRemovedAfter = removedAfter;
   if (pnCreatedAfter) *pnCreatedAfter = createdAfter;

@@ -279,6 +279,12 @@ class CWrapLineMgr {
   // The cursor is left at the anchor.
   int RemoveDocLines(const EditAnchor& anchor, int nFirstDocLine, int nDocLines, int nEditLine, int nEditCol,
                      int* pnAfterEdit);
+  // The pieces of nOldLines document lines from nDocLine on, after the anchor, replaced by those of
+  // the nNewLines lines there now, for an edit at byte nEditCol of nDocLine: RemoveDocLines, then
+  // RewrapRange. Returns the created pieces that end after the edit position; *pnRemovedAfter and
+  // *pnUpdated get what those two count.
+  int CutDocLinesAgain(const EditAnchor& anchor, int nDocLine, int nOldLines, int nNewLines, int nEditCol,
+                       int* pnRemovedAfter, int* pnUpdated);
   // Goes on from document line `line`, whose pieces follow `at`, in the colour state given, as
   // RewrapRange does after the lines it cut. Returns the pieces whose records it rewrote.
   int CarryColorState(CDocLine* line, CWrapLine* at, int32_t state);
