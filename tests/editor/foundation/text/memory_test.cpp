@@ -8,6 +8,7 @@
 
 #include "tests/editor/foundation/message_box_capture.h"
 #include "platform/text/sjis_literal.h"
+#include "tests/editor/foundation/text/failing_realloc.h"
 
 namespace {
 
@@ -179,9 +180,6 @@ TEST(CMemory, ReplaceAllBytesAndCharacters) {
   overlap.ReplaceAllBytes("aa", "aaa");  // no overlap, no rescan
   EXPECT_EQ(MemoryStr(overlap), "aaaaaa");
 }
-
-// A seam allocator that fails every request.
-void* FailingRealloc(void*, size_t) { return nullptr; }
 
 TEST(CMemory, FailedGrowthTellsTheUserAndEmptiesTheBuffer) {
   MessageBoxCapture boxes;

@@ -12,6 +12,7 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/text/sjis_width.h"
 #include "tests/editor/foundation/message_box_capture.h"
+#include "tests/editor/foundation/text/failing_realloc.h"
 #include "tests/editor/foundation/text/largest_text.h"
 
 namespace {
@@ -147,8 +148,6 @@ TEST(TextWidth, RoundTrips) {
   const std::string marks = "｡｢｣､･"_sj;
   EXPECT_EQ(Apply(kToHankaku, Apply(kToZenKata, marks)), marks);
 }
-
-void* FailingRealloc(void*, size_t) { return nullptr; }
 
 TEST(TextWidth, WithoutWorkingRoomTheTextStays) {
   for (const Transform* t : {&kToZenKata, &kToHankaku, &kToHankata}) {

@@ -13,6 +13,7 @@
 #include "editor/foundation/text/undo_step_release.h"
 #include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
+#include "tests/editor/foundation/text/failing_realloc.h"
 
 namespace {
 
@@ -263,8 +264,6 @@ TEST(OpeBlk, UnsetCaretIsReportedAndKept) {
 
 // ---- Running out of memory ---------------------------------------------------------------------
 
-void* UndoBufferFailingRealloc(void*, size_t) { return nullptr; }
-
 void ExpectAllocFailureBox(const MessageBoxCapture& boxes) {
   ASSERT_EQ(boxes.requests.size(), 1u);
   EXPECT_EQ(boxes.requests[0].owner, nullptr);
@@ -279,7 +278,7 @@ TEST(OpeBlk, FailedGrowthKeepsTheStepAsItWas) {
   ASSERT_TRUE(blk.AppendOpe(first));
   COpeRecord* second = Record();
   MessageBoxCapture boxes;
-  const auto previous = CMemory::SetReallocForTesting(&UndoBufferFailingRealloc);
+  const auto previous = CMemory::SetReallocForTesting(&FailingRealloc);
   const bool ok = blk.AppendOpe(second);  // refused and freed, not leaked
   CMemory::SetReallocForTesting(previous);
   EXPECT_FALSE(ok);
@@ -297,7 +296,7 @@ TEST(UndoBuffer, FailedGrowthKeepsTheBufferApartFromTheDroppedRedo) {
   ASSERT_TRUE(doc.Undo());
   COpeBlk* step = Step();
   MessageBoxCapture boxes;
-  const auto previous = CMemory::SetReallocForTesting(&UndoBufferFailingRealloc);
+  const auto previous = CMemory::SetReallocForTesting(&FailingRealloc);
   const bool ok = doc.undo.AppendBlock(step);
   CMemory::SetReallocForTesting(previous);
   EXPECT_FALSE(ok);
