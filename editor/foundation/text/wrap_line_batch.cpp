@@ -1,23 +1,39 @@
 // The lines of a large change cut together: a step of a replace-all edits a hundred thousand lines
 // inside themselves, and cutting them is most of its undo. Their cuts depend on nothing but their
-// own text and the state they start in, so they are worked out first, a share on helper threads,
-// then the pieces take them in order as each edit alone would have left them.
+// own text and the state they start in, so they are worked out first, a share on helper threads
+// kept from one chunk of a change to the next, then the pieces take them in order as each edit
+// alone would have left them.
 #include <algorithm>
-#include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "editor/foundation/text/doc_line_mgr.h"
+#include "editor/foundation/text/helper_threads.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 
 namespace {
 
-// Below this many lines a helper costs more to start than it saves (a line takes well under a
+// Below this many lines a helper costs more to wake than it saves (a line takes well under a
 // microsecond to cut).
-constexpr size_t kLinesPerHelper = 2048;
+constexpr size_t kLinesPerHelper = 512;
+// More helpers than this only wait on memory with the others.
 constexpr unsigned kMostHelpers = 5;
 
+// Asked once: the count is a system call, and a large change asks for every chunk.
+size_t MostHelpers() {
+  static const size_t most = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, kMostHelpers);
+  return most;
+}
+
 }  // namespace
+
+size_t CWrapLineMgr::HelpersFor(size_t nLines) { return std::min(nLines / kLinesPerHelper, MostHelpers()); }
+
+CHelperThreads& CWrapLineMgr::Cutters() {
+  if (!m_pCutters) m_pCutters = std::make_unique<CHelperThreads>(MostHelpers());
+  return *m_pCutters;
+}
 
 void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   if (lines.empty()) return;
@@ -28,20 +44,15 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   const auto cutRange = [&](size_t from, size_t to) {
     for (size_t k = from; k < to; ++k) ahead[k] = CutLine(lines[k].pDocLine, COLOR_NORMAL);
   };
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t helpers = std::min<size_t>({lines.size() / kLinesPerHelper, cores - 1, kMostHelpers});
-  const size_t share = lines.size() / (helpers + 1);
-  std::vector<std::thread> threads;
-  size_t from = 0;
-  for (size_t h = 0; h < helpers; ++h, from += share) {
-    try {
-      threads.emplace_back(cutRange, from, from + share);
-    } catch (const std::exception&) {
-      break;  // no thread to be had: this one does the rest
-    }
+  const size_t helpers = HelpersFor(lines.size());
+  if (helpers == 0) {
+    cutRange(0, lines.size());
+  } else {
+    const size_t share = lines.size() / (helpers + 1);
+    Cutters().Run(
+        helpers, [&](size_t h) { cutRange(h * share, (h + 1) * share); },
+        [&] { cutRange(helpers * share, lines.size()); });
   }
-  cutRange(from, lines.size());
-  for (std::thread& thread : threads) thread.join();
 
   for (size_t k = 0; k < lines.size(); ++k) {
     const EditedLine& edited = lines[k];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/foundation/text/doc_line_mgr.h"
+#include "editor/foundation/text/helper_threads.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 
@@ -230,11 +231,18 @@ bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args) {
   // edited lines are cut together after their edits, and before any edit that moves lines.
   std::vector<EditedLine>& edited = m_editedLines;
   edited.clear();
+  // The helpers that will cut the lines wake while the lines are edited.
+  if (HelpersFor(args.size()) > 0) Cutters().Prepare();
   for (size_t i = 0; i < args.size();) {
-    // The texts put back lie each in a block of its own: asked for a few edits early, they are
-    // there when their turn comes.
+    // The texts put back lie each in a block of its own, and so do the buffers that receive the
+    // texts taken (a block they hold is grown, which reads the allocator's word in front of it):
+    // asked for a few edits early, they are there when their turn comes.
     for (size_t ahead = i + 1; ahead < std::min(args.size(), i + 9); ++ahead) {
       if (args[ahead].pInsText) __builtin_prefetch(args[ahead].pInsText);
+    }
+    if (i + 16 < args.size() && args[i + 16].pDeletedText) __builtin_prefetch(args[i + 16].pDeletedText);
+    if (i + 8 < args.size() && args[i + 8].pDeletedText) {
+      if (const char* block = args[i + 8].pDeletedText->GetPtr()) __builtin_prefetch(block - 16, 1);
     }
     if (!StaysInsideLine(args[i])) {
       RecutEditedLines(edited);

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "editor/foundation/text/doc_line_mgr.h"
+#include "editor/foundation/text/helper_threads.h"
 #include "editor/foundation/text/sjis_char.h"
 
 namespace {

@@ -29,6 +29,7 @@
 
 class CDocLine;
 class CDocLineMgr;
+class CHelperThreads;
 class CJobProgressBar;
 class CMemory;
 class CRegexpDll;
@@ -322,6 +323,10 @@ class CWrapLineMgr {
   // kMostPieces removed and cut again); their cuts from the normal state are worked out first, a
   // share of them on helper threads when there are many.
   void RecutEditedLines(std::span<const EditedLine> lines);
+  // The helpers that share the cutting of nLines lines (none below a few hundred), and the threads
+  // they run on, started when first asked for.
+  static size_t HelpersFor(size_t nLines);
+  CHelperThreads& Cutters();
   // The document position of a display position (display line, byte offset); a line past the last
   // is the end of the text, which is a new line after a final line end. False for a negative
   // position.
@@ -377,6 +382,8 @@ class CWrapLineMgr {
   // chunks of a large change allocate nothing.
   std::vector<EditedLine> m_editedLines;
   std::vector<LineCuts> m_cutsAhead;
+  // Started by the first change large enough to share its cutting.
+  std::unique_ptr<CHelperThreads> m_pCutters;
 
   // The lookup cursor: a piece, its index and its document line's index.
   CWrapLine* m_pCache = nullptr;

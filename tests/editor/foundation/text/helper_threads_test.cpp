@@ -1,0 +1,78 @@
+#include "editor/foundation/text/helper_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct RunCase {
+  const char* name;
+  size_t threads;
+  size_t jobs;
+};
+
+class HelperThreadsRun : public testing::TestWithParam<RunCase> {};
+
+// Every job runs exactly once per run, beside the caller's own work, and all of it is done when Run
+// returns: jobs beyond the helpers fall to the caller. Runs follow one another on the same threads,
+// some ahead of a Prepare and some not.
+TEST_P(HelperThreadsRun, EachJobRunsOnceAndIsDoneWhenRunReturns) {
+  const RunCase& c = GetParam();
+  CHelperThreads helpers(c.threads);
+  EXPECT_LE(helpers.Count(), c.threads);
+  for (int run = 0; run < 200; ++run) {
+    if (run % 3 == 0) helpers.Prepare();
+    std::vector<int> done(c.jobs, 0);  // written by one job each, read after Run
+    std::atomic<int> calls{0};
+    bool own = false;
+    helpers.Run(
+        c.jobs,
+        [&](size_t k) {
+          ++done[k];
+          calls.fetch_add(1, std::memory_order_relaxed);
+        },
+        [&] { own = true; });
+    EXPECT_TRUE(own);
+    EXPECT_EQ(calls.load(), static_cast<int>(c.jobs)) << "run " << run;
+    for (size_t k = 0; k < c.jobs; ++k) ASSERT_EQ(done[k], 1) << "job " << k << ", run " << run;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelperThreadsRun,
+                         testing::Values(RunCase{"NoThreads", 0, 3}, RunCase{"AsManyJobsAsThreads", 4, 4},
+                                         RunCase{"FewerJobsThanThreads", 4, 2}, RunCase{"MoreJobsThanThreads", 2, 5},
+                                         RunCase{"NoJobs", 3, 0}),
+                         [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// The helpers run beside the caller: a job that waits for the caller's own work to start ends only
+// because that work runs at the same time.
+TEST(HelperThreads, JobsRunBesideTheCallersOwnWork) {
+  CHelperThreads helpers(1);
+  ASSERT_EQ(helpers.Count(), 1u);
+  std::atomic<bool> ownStarted{false};
+  std::atomic<bool> jobSawIt{false};
+  helpers.Run(
+      1,
+      [&](size_t) {
+        while (!ownStarted.load()) std::this_thread::yield();
+        jobSawIt = true;
+      },
+      [&] {
+        ownStarted = true;
+      });
+  EXPECT_TRUE(jobSawIt.load());
+}
+
+// Threads that were only woken ahead of a run that never came end with the object.
+TEST(HelperThreads, PreparedHelpersEndWithTheObject) {
+  for (int k = 0; k < 20; ++k) {
+    CHelperThreads helpers(3);
+    helpers.Prepare();
+  }
+  SUCCEED();
+}
+
+}  // namespace
