@@ -617,6 +617,7 @@ int CWrapLineMgr::CarryColorState(CDocLine* line, CWrapLine* at, int32_t state) 
         ++updated;
       }
     } else {
+      ++m_nCarryRecuts;
       for (int i = 0; i < have; ++i) piece = RemoveLine(piece);
       for (const Cut& cut : cuts) {
         CWrapLine* made = CreateLine(line, cut.offset, cut.length, cut.state, cut.indent);
@@ -630,6 +631,7 @@ int CWrapLineMgr::CarryColorState(CDocLine* line, CWrapLine* at, int32_t state) 
   // Lines without pieces at the end of the text still carry the state to its end.
   if (!next) {
     for (; line; line = line->m_pNext) {
+      ++m_nCarryRecuts;
       WrapDocLine(line, state, [&](int offset, int length, int indent, int32_t st) -> const CWrapLine* {
         CWrapLine* made = CreateLine(line, offset, length, st, indent);
         LinkAfter(at, made);

@@ -35,6 +35,16 @@ CHelperThreads& CWrapLineMgr::Cutters() {
   return *m_pCutters;
 }
 
+int CWrapLineMgr::EditedLinesOrder(std::span<const EditedLine> lines) {
+  if (lines.size() < 2) return 1;
+  const int order = lines[1].nLine > lines[0].nLine ? 1 : -1;
+  for (size_t k = 1; k < lines.size(); ++k) {
+    const int step = lines[k].nLine - lines[k - 1].nLine;
+    if (step == 0 || (step > 0) != (order > 0)) return 0;
+  }
+  return order;
+}
+
 void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   if (lines.empty()) return;
   // Most lines start in the normal state: their cuts from it are made ahead, in parallel; a line
@@ -45,8 +55,25 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
     for (size_t k = from; k < to; ++k) ahead[k] = CutLine(lines[k].pDocLine, COLOR_NORMAL);
   };
   const size_t helpers = HelpersFor(lines.size());
+  // The walk to each line's first piece costs about as much as a share of the cutting. When the
+  // lines run one way, the cut of one line moves no piece of a line still to come, only the
+  // display line numbers after it, so this thread finds every first piece while the helpers cut.
+  // Lines that run forward lose that when the colour state carried on from a line cuts the lines
+  // after it again: those still to come are then looked up in their turn.
+  const int order = helpers > 0 ? EditedLinesOrder(lines) : 0;
+  bool findAhead = order != 0;
+  std::vector<FirstPiece>& firsts = m_firstPieces;
+  const auto findRange = [&] {
+    firsts.resize(std::max(firsts.size(), lines.size()));
+    for (size_t k = 0; k < lines.size(); ++k) firsts[k].pLine = FindFirstPiece(lines[k].nLine, &firsts[k].nIndex);
+  };
   if (helpers == 0) {
     cutRange(0, lines.size());
+  } else if (findAhead) {
+    const size_t share = lines.size() / helpers;
+    Cutters().Run(
+        helpers, [&](size_t h) { cutRange(h * share, h + 1 == helpers ? lines.size() : (h + 1) * share); },
+        findRange);
   } else {
     const size_t share = lines.size() / (helpers + 1);
     Cutters().Run(
@@ -54,9 +81,22 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
         [&] { cutRange(helpers * share, lines.size()); });
   }
 
+  const int piecesBefore = m_nLines;
+  const uint64_t recutsBefore = m_nCarryRecuts;
   for (size_t k = 0; k < lines.size(); ++k) {
     const EditedLine& edited = lines[k];
-    const EditAnchor anchor = FindEditAnchor(edited.nLine);
+    if (order > 0 && m_nCarryRecuts != recutsBefore) findAhead = false;
+    EditAnchor anchor;
+    if (findAhead) {
+      FirstPiece first = firsts[k];
+      // Lines cut before this one stood before it when the lines run forward.
+      if (order > 0) first.nIndex += m_nLines - piecesBefore;
+      // Where the lookup would have left the cursor: never on a piece the cut may remove.
+      if (first.pLine) SetCache(first.pLine, first.nIndex, edited.nLine);
+      anchor = AnchorBefore(first.pLine, first.nIndex, edited.nLine);
+    } else {
+      anchor = FindEditAnchor(edited.nLine);
+    }
     const bool fresh = anchor.nState != COLOR_NORMAL;
     const LineCuts cuts = fresh ? CutLine(edited.pDocLine, anchor.nState) : ahead[k];
     int removedAfter = 0;

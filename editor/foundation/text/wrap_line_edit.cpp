@@ -19,18 +19,22 @@ void Zero(int* p) {
 }  // namespace
 
 CWrapLineMgr::EditAnchor CWrapLineMgr::FindEditAnchor(int nDocLine) {
-  EditAnchor anchor;
   int index = 0;
   CWrapLine* first = FindFirstPiece(nDocLine, &index);
-  if (first) {
-    anchor.pAfter = first->m_pPrev;
-    anchor.nAfterIndex = index - 1;
-    anchor.nState = first->m_nColorState;
+  return AnchorBefore(first, index, nDocLine);
+}
+
+CWrapLineMgr::EditAnchor CWrapLineMgr::AnchorBefore(CWrapLine* pFirst, int nIndex, int nDocLine) const {
+  EditAnchor anchor;
+  if (pFirst) {
+    anchor.pAfter = pFirst->m_pPrev;
+    anchor.nAfterIndex = nIndex - 1;
+    anchor.nState = pFirst->m_nColorState;
     if (anchor.pAfter) {
       int doc = nDocLine - 1;
-      if (anchor.pAfter->m_pDocLine != first->m_pDocLine) {
+      if (anchor.pAfter->m_pDocLine != pFirst->m_pDocLine) {
         doc = nDocLine;
-        for (const CDocLine* line = anchor.pAfter->m_pDocLine; line && line != first->m_pDocLine; line = line->m_pNext) {
+        for (const CDocLine* line = anchor.pAfter->m_pDocLine; line && line != pFirst->m_pDocLine; line = line->m_pNext) {
           --doc;
         }
       }

@@ -274,6 +274,9 @@ class CWrapLineMgr {
     int32_t nState = COLOR_NORMAL;
   };
   EditAnchor FindEditAnchor(int nDocLine);
+  // The anchor of document line nDocLine whose first piece, display line nIndex, is pFirst (null:
+  // the line has none).
+  EditAnchor AnchorBefore(CWrapLine* pFirst, int nIndex, int nDocLine) const;
   // Deletes the pieces of nDocLines document lines after the anchor, the first of which was
   // document line nFirstDocLine (their document lines may be gone already: only the pieces are
   // read); *pnAfterEdit counts those that started after the edit position. Returns how many went.
@@ -323,6 +326,8 @@ class CWrapLineMgr {
   // kMostPieces removed and cut again); their cuts from the normal state are worked out first, a
   // share of them on helper threads when there are many.
   void RecutEditedLines(std::span<const EditedLine> lines);
+  // +1 when every line comes after the one before it, -1 when every one comes before it, else 0.
+  static int EditedLinesOrder(std::span<const EditedLine> lines);
   // The helpers that share the cutting of nLines lines (none below a few hundred), and the threads
   // they run on, started when first asked for.
   static size_t HelpersFor(size_t nLines);
@@ -382,6 +387,15 @@ class CWrapLineMgr {
   // chunks of a large change allocate nothing.
   std::vector<EditedLine> m_editedLines;
   std::vector<LineCuts> m_cutsAhead;
+  // A document line's first piece and its display line, found while the helpers cut.
+  struct FirstPiece {
+    CWrapLine* pLine = nullptr;
+    int nIndex = 0;
+  };
+  std::vector<FirstPiece> m_firstPieces;
+  // Lines CarryColorState cut again (their pieces replaced), counted so that pieces found before
+  // the cutting are known to stand.
+  uint64_t m_nCarryRecuts = 0;
   // Started by the first change large enough to share its cutting.
   std::unique_ptr<CHelperThreads> m_pCutters;
 
