@@ -25,7 +25,7 @@ CHelperThreads::CHelperThreads(size_t nThreads) {
 CHelperThreads::~CHelperThreads() {
   {
     std::lock_guard lock(m_mutex);
-    m_stop = true;
+    m_stop.store(true, std::memory_order_relaxed);
   }
   m_start.notify_all();
   for (std::thread& thread : m_threads) thread.join();
@@ -38,6 +38,8 @@ void CHelperThreads::Prepare() {
   }
   m_start.notify_all();
 }
+
+void CHelperThreads::Rest() { m_rests.fetch_add(1, std::memory_order_relaxed); }
 
 void CHelperThreads::RunErased(size_t nJobs, JobFunc func, void* job) {
   {
@@ -56,21 +58,30 @@ void CHelperThreads::Wait() {
   m_done.wait(lock, [this] { return m_pending == 0; });
 }
 
+void CHelperThreads::AwaitRun(std::unique_lock<std::mutex>& lock, uint64_t seen) {
+  const uint64_t rests = m_rests.load(std::memory_order_relaxed);
+  lock.unlock();
+  const auto until = std::chrono::steady_clock::now() + kAwake;
+  while (m_run.load(std::memory_order_acquire) == seen && !m_stop.load(std::memory_order_relaxed) &&
+         m_rests.load(std::memory_order_relaxed) == rests && std::chrono::steady_clock::now() < until) {
+    std::this_thread::yield();
+  }
+  lock.lock();
+}
+
 void CHelperThreads::Work(size_t index) {
   uint64_t seen = 0;
   uint64_t prepared = 0;
   std::unique_lock lock(m_mutex);
   for (;;) {
-    m_start.wait(lock, [&] { return m_stop || m_run.load(std::memory_order_relaxed) != seen || m_prepared != prepared; });
-    if (m_stop) return;
+    m_start.wait(lock, [&] {
+      return m_stop.load(std::memory_order_relaxed) || m_run.load(std::memory_order_relaxed) != seen ||
+             m_prepared != prepared;
+    });
+    if (m_stop.load(std::memory_order_relaxed)) return;
     if (m_run.load(std::memory_order_relaxed) == seen) {
       prepared = m_prepared;
-      lock.unlock();
-      const auto until = std::chrono::steady_clock::now() + kAwake;
-      while (m_run.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) {
-        std::this_thread::yield();
-      }
-      lock.lock();
+      AwaitRun(lock, seen);
       continue;
     }
     seen = m_run.load(std::memory_order_relaxed);
@@ -81,5 +92,8 @@ void CHelperThreads::Work(size_t index) {
     if (mine) func(job, index);
     lock.lock();
     if (--m_pending == 0) m_done.notify_one();
+    // Runs come in series (a chunk of a change after another): the next one finds the helper awake.
+    prepared = m_prepared;
+    AwaitRun(lock, seen);
   }
 }

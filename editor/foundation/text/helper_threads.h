@@ -8,8 +8,9 @@
 // their jobs to the caller, which runs them after own().
 //
 // A sleeping thread takes far longer to wake than a share of a chunk takes to cut: Prepare wakes
-// the helpers ahead of a run the caller knows is coming, and they wait for it awake, giving the
-// processor to anything else that wants it, for at most a few milliseconds.
+// the helpers ahead of a run the caller knows is coming, and after a run they wait for the next
+// one, both times awake, giving the processor to anything else that wants it, for at most a few
+// milliseconds.
 #pragma once
 
 #include <atomic>
@@ -32,6 +33,8 @@ class CHelperThreads {
   size_t Count() const { return m_threads.size(); }
 
   void Prepare();
+  // No run comes soon: helpers waiting awake go to sleep now.
+  void Rest();
 
   template <class Job, class Own>
   void Run(size_t nJobs, Job&& job, Own&& own) {
@@ -50,6 +53,8 @@ class CHelperThreads {
   void RunErased(size_t nJobs, JobFunc func, void* job);
   void Wait();
   void Work(size_t index);
+  // Waits awake, for a few milliseconds at most, for a run after the one numbered seen.
+  void AwaitRun(std::unique_lock<std::mutex>& lock, uint64_t seen);
 
   std::mutex m_mutex;
   std::condition_variable m_start;
@@ -59,7 +64,8 @@ class CHelperThreads {
   size_t m_jobs = 0;                 // the current run's jobs
   size_t m_pending = 0;              // helpers of the current run still at work
   std::atomic<uint64_t> m_run{0};    // counts runs, so that a helper takes each once
+  std::atomic<uint64_t> m_rests{0};  // counts calls of Rest
   uint64_t m_prepared = 0;           // counts calls of Prepare
-  bool m_stop = false;
+  std::atomic<bool> m_stop{false};
   std::vector<std::thread> m_threads;
 };

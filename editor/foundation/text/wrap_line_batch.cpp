@@ -35,6 +35,10 @@ CHelperThreads& CWrapLineMgr::Cutters() {
   return *m_pCutters;
 }
 
+void CWrapLineMgr::EndOfChange() {
+  if (m_pCutters) m_pCutters->Rest();
+}
+
 int CWrapLineMgr::EditedLinesOrder(std::span<const EditedLine> lines) {
   if (lines.size() < 2) return 1;
   const int order = lines[1].nLine > lines[0].nLine ? 1 : -1;

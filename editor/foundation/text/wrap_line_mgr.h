@@ -194,6 +194,9 @@ class CWrapLineMgr {
   // the run: a step of a replace-all puts back two edits a line on every line it touched. False
   // when the document lines refused one; the others are made all the same.
   bool ReplaceDocTexts(std::span<ReplaceDataArg> args);
+  // After the last ReplaceDocTexts of a change made in several: the threads that shared the
+  // cutting of its lines, which wait awake for a while after each, sleep at once.
+  void EndOfChange();
 
   // ---- Words and search in display terms ------------------------------------------------------
   // The document lines' word and search rules at a display position (display line and byte offset

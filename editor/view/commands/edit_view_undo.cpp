@@ -116,6 +116,12 @@ class RecordReplay {
     ope.m_pText = nullptr;
   }
 
+  // The last edits: Flush, and the display lines told that no more come.
+  void Finish() {
+    Flush();
+    m_layout.EndOfChange();
+  }
+
   // Makes the edits so far; the records then hold the text taken and let go of the text put back.
   void Flush() {
     m_layout.ReplaceDocTexts(m_args);
@@ -232,7 +238,7 @@ void CEditView::Command_UNDO() {
         edits.PutBack(ope);
       }
     }
-    edits.Flush();
+    edits.Finish();
     // Every record carries its own positions, so the caret is placed once, where the step's first
     // record found it: its stops between the records would never be seen, and cost as much as
     // the edits in a step of many records.
@@ -270,7 +276,7 @@ void CEditView::Command_REDO() {
         edits.Take(ope);
       }
     }
-    edits.Flush();
+    edits.Finish();
     if (count > 0) {
       const COpeRecord& last = *records.back();
       PlaceAt(*this, last.m_nCaretPosX_PHY_After, last.m_nCaretPosY_PHY_After, true);

@@ -18,13 +18,14 @@ class HelperThreadsRun : public testing::TestWithParam<RunCase> {};
 
 // Every job runs exactly once per run, beside the caller's own work, and all of it is done when Run
 // returns: jobs beyond the helpers fall to the caller. Runs follow one another on the same threads,
-// some ahead of a Prepare and some not.
+// some ahead of a Prepare, some after a Rest.
 TEST_P(HelperThreadsRun, EachJobRunsOnceAndIsDoneWhenRunReturns) {
   const RunCase& c = GetParam();
   CHelperThreads helpers(c.threads);
   EXPECT_LE(helpers.Count(), c.threads);
   for (int run = 0; run < 200; ++run) {
     if (run % 3 == 0) helpers.Prepare();
+    if (run % 5 == 0) helpers.Rest();
     std::vector<int> done(c.jobs, 0);  // written by one job each, read after Run
     std::atomic<int> calls{0};
     bool own = false;
