@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/image_reader_qt.h"
 #include "platform/system/path.h"
 
 namespace platform {
@@ -22,10 +23,8 @@ std::map<UINT, QImage>& Resources() {
 }
 
 QImage DecodeImage(std::span<const uint8_t> bytes) {
-  QImage image;
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX) ||
-      !image.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
-    return {};
+  const QImage image = ReadImageBytes(bytes);
+  if (image.isNull()) return {};
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
