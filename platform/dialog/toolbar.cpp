@@ -356,14 +356,18 @@ bool SetToolbarIcons(HWND toolbar, const ToolbarIconStrip& icons) {
     bar->setIcons(QImage(), icons.cellSize, 1, 0);
     return true;
   }
-  // Only the whole cells.
-  QImage cells(columns * icons.cellSize, rows * icons.cellSize, QImage::Format_ARGB32);
-  for (int y = 0; y < cells.height(); ++y) {
+  // Only the whole cells. The sizes and the colour are read once: the pixel stores could alias
+  // them, and a call of the toolkit's per pixel kept the loop from being vectorised.
+  const int width = columns * icons.cellSize;
+  const int height = rows * icons.cellSize;
+  const uint32_t transparent = icons.transparent;
+  QImage cells(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y) {
     const auto* source = reinterpret_cast<const uint32_t*>(strip.Row(y));
     auto* target = reinterpret_cast<uint32_t*>(cells.scanLine(y));
-    for (int x = 0; x < cells.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const uint32_t rgb = source[x] & 0xFFFFFF;
-      target[x] = rgb == icons.transparent ? 0u : (0xFF000000u | rgb);
+      target[x] = rgb == transparent ? 0u : (0xFF000000u | rgb);
     }
   }
   bar->setIcons(std::move(cells), icons.cellSize, columns, rows);

@@ -32,10 +32,13 @@ std::unique_ptr<Bitmap> ToBitmap(const QImage& image) {
   if (image.isNull()) return nullptr;
   auto bitmap = CreateDIBSection32(image.width(), image.height());
   if (!bitmap) return nullptr;
-  for (int y = 0; y < image.height(); ++y) {
+  // The sizes read once: a call of the toolkit's per pixel kept the loop from being vectorised.
+  const int width = image.width();
+  const int height = image.height();
+  for (int y = 0; y < height; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
     auto* dst = reinterpret_cast<uint32_t*>(bitmap->Row(y));
-    for (int x = 0; x < image.width(); ++x) dst[x] = src[x] & 0xFFFFFF;
+    for (int x = 0; x < width; ++x) dst[x] = src[x] & 0xFFFFFF;
   }
   return bitmap;
 }
