@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   }
   platform::InstallQuitSignals();
   if (editor) {
+    platform::UseOnePaintHelperThread();
     PrepareEditor();
     return RunEditor(argc, argv);
   }

@@ -80,6 +80,8 @@ struct ProgressState {
   int max = 100;
   int pos = 0;
   bool repainted = false;  // the bar has been drawn as min, max and pos say
+  bool rangeDrawn = false;  // the bar has been drawn since the range was set
+  uint32_t drawnMs = 0;     // when it was drawn last (NowMs)
 };
 LRESULT ProgressMessage(ProgressState& state, QProgressBar& bar, UINT message, WPARAM wParam, LPARAM lParam);
 

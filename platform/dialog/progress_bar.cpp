@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/clock.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_qt.h"
 #include "platform/window/window_qt.h"
 
 namespace platform {
+namespace {
+
+// A frame at 60 per second.
+constexpr uint32_t kProgressFrameMs = 16;
+
+}  // namespace
 
 LRESULT ProgressMessage(ProgressState& state, QProgressBar& bar, UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT oldRange = MAKELPARAM(static_cast<unsigned>(state.min), static_cast<unsigned>(state.max));
@@ -29,6 +36,7 @@ LRESULT ProgressMessage(ProgressState& state, QProgressBar& bar, UINT message, W
       state.max = HIWORD(static_cast<uintptr_t>(lParam));
       state.pos = std::clamp(state.pos, state.min, std::max(state.min, state.max));
       state.repainted = false;
+      state.rangeDrawn = false;
       show();
       return oldRange;
     case PBM_SETRANGE32:
@@ -36,19 +44,29 @@ LRESULT ProgressMessage(ProgressState& state, QProgressBar& bar, UINT message, W
       state.max = static_cast<int>(lParam);
       state.pos = std::clamp(state.pos, state.min, std::max(state.min, state.max));
       state.repainted = false;
+      state.rangeDrawn = false;
       show();
       return oldRange;
     case PBM_SETPOS: {
       const int old = state.pos;
       state.pos = std::clamp(static_cast<int>(static_cast<intptr_t>(wParam)), state.min, std::max(state.min, state.max));
-      show();
+      if (state.pos == old && state.repainted) return old;
       // Long jobs set the position between units of work without letting paints through; a load
-      // sets it thousands of times, mostly to what the bar already shows, and a drawing of the bar
-      // costs far more than the lines read in between.
-      if (state.pos != old || !state.repainted) {
-        bar.repaint();
-        state.repainted = true;
+      // sets it thousands of times, and a drawing of the bar costs far more than the lines read in
+      // between: a megabyte's load and wrap spent a quarter of their time drawing it. So the bar is
+      // drawn at most once a frame, the first position of a range and its ends at once; a position
+      // in between waits for the next drawing, which shows whatever position is latest.
+      const bool atEnd = state.pos == state.min || state.pos == state.max;
+      const uint32_t now = NowMs();
+      if (!atEnd && state.rangeDrawn && now - state.drawnMs < kProgressFrameMs) {
+        state.repainted = false;
+        return old;
       }
+      show();
+      bar.repaint();
+      state.repainted = true;
+      state.rangeDrawn = true;
+      state.drawnMs = now;
       return old;
     }
     case PBM_GETPOS:

@@ -139,8 +139,13 @@ class ToolbarControl final : public ChildWindow {
   HWND notifyWindow() const { return m_notify; }
   QWidget* bar() const { return m_bar; }
 
-  void setIcons(std::vector<QIcon> icons) {
-    m_icons = std::move(icons);
+  // The strip's cells are made icons when a button first shows one: a strip holds hundreds, a bar
+  // shows a few dozen, and making them all cost the window's first frame.
+  void setIcons(QImage strip, int cellSize, int columns, int rows) {
+    m_strip = std::move(strip);
+    m_cellSize = cellSize;
+    m_columns = columns;
+    m_icons.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), QIcon());
     for (Entry& e : m_entries) applyIcon(e);
   }
 
@@ -183,8 +188,17 @@ class ToolbarControl final : public ChildWindow {
 
   void applyIcon(Entry& e) {
     if (!e.widget) return;
-    const int index = e.button.iBitmap;
-    e.widget->setIcon(index >= 0 && static_cast<size_t>(index) < m_icons.size() ? m_icons[index] : QIcon());
+    e.widget->setIcon(icon(e.button.iBitmap));
+  }
+
+  QIcon icon(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= m_icons.size()) return {};
+    QIcon& made = m_icons[static_cast<size_t>(index)];
+    if (made.isNull()) {
+      const QRect cell((index % m_columns) * m_cellSize, (index / m_columns) * m_cellSize, m_cellSize, m_cellSize);
+      made = QIcon(QPixmap::fromImage(m_strip.copy(cell)));
+    }
+    return made;
   }
 
   // The button shows its entry's state and the bar's styles.
@@ -300,7 +314,10 @@ class ToolbarControl final : public ChildWindow {
   DWORD m_style;
   DWORD m_exStyle = 0;
   std::vector<Entry> m_entries;
-  std::vector<QIcon> m_icons;
+  QImage m_strip;  // ARGB32, the transparent colour made transparent
+  int m_cellSize = 0;
+  int m_columns = 1;
+  std::vector<QIcon> m_icons;  // null until first shown
   int m_rows = 1;
 };
 
@@ -335,22 +352,25 @@ bool SetToolbarIcons(HWND toolbar, const ToolbarIconStrip& icons) {
   const Bitmap& strip = *icons.strip;
   const int columns = std::min(icons.cellsPerRow, strip.Width() / icons.cellSize);
   const int rows = strip.Height() / icons.cellSize;
-  std::vector<QIcon> made;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      QImage cell(icons.cellSize, icons.cellSize, QImage::Format_ARGB32);
-      for (int y = 0; y < icons.cellSize; ++y) {
-        const auto* source = reinterpret_cast<const uint32_t*>(strip.Row(row * icons.cellSize + y)) + column * icons.cellSize;
-        auto* target = reinterpret_cast<uint32_t*>(cell.scanLine(y));
-        for (int x = 0; x < icons.cellSize; ++x) {
-          const uint32_t rgb = source[x] & 0xFFFFFF;
-          target[x] = rgb == icons.transparent ? 0u : (0xFF000000u | rgb);
-        }
-      }
-      made.emplace_back(QPixmap::fromImage(cell));
+  if (columns <= 0 || rows <= 0) {
+    bar->setIcons(QImage(), icons.cellSize, 1, 0);
+    return true;
+  }
+  // Only the whole cells. The sizes and the colour are read once: the pixel stores could alias
+  // them, and a call of the toolkit's per pixel kept the loop from being vectorised.
+  const int width = columns * icons.cellSize;
+  const int height = rows * icons.cellSize;
+  const uint32_t transparent = icons.transparent;
+  QImage cells(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y) {
+    const auto* source = reinterpret_cast<const uint32_t*>(strip.Row(y));
+    auto* target = reinterpret_cast<uint32_t*>(cells.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const uint32_t rgb = source[x] & 0xFFFFFF;
+      target[x] = rgb == transparent ? 0u : (0xFF000000u | rgb);
     }
   }
-  bar->setIcons(std::move(made));
+  bar->setIcons(std::move(cells), icons.cellSize, columns, rows);
   return true;
 }
 

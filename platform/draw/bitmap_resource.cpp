@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/image_reader_qt.h"
 #include "platform/system/path.h"
 
 namespace platform {
@@ -22,10 +23,8 @@ std::map<UINT, QImage>& Resources() {
 }
 
 QImage DecodeImage(std::span<const uint8_t> bytes) {
-  QImage image;
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX) ||
-      !image.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
-    return {};
+  const QImage image = ReadImageBytes(bytes);
+  if (image.isNull()) return {};
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -33,10 +32,13 @@ std::unique_ptr<Bitmap> ToBitmap(const QImage& image) {
   if (image.isNull()) return nullptr;
   auto bitmap = CreateDIBSection32(image.width(), image.height());
   if (!bitmap) return nullptr;
-  for (int y = 0; y < image.height(); ++y) {
+  // The sizes read once: a call of the toolkit's per pixel kept the loop from being vectorised.
+  const int width = image.width();
+  const int height = image.height();
+  for (int y = 0; y < height; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
     auto* dst = reinterpret_cast<uint32_t*>(bitmap->Row(y));
-    for (int x = 0; x < image.width(); ++x) dst[x] = src[x] & 0xFFFFFF;
+    for (int x = 0; x < width; ++x) dst[x] = src[x] & 0xFFFFFF;
   }
   return bitmap;
 }

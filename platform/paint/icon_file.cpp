@@ -1,12 +1,14 @@
 #include "platform/paint/icon_file.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
 #include <span>
 #include <string>
 
+#include "platform/draw/image_reader_qt.h"
 #include "platform/window/gui_app.h"
 #include "platform/paint/icon_image_qt.h"
 #include "platform/system/path.h"
@@ -17,7 +19,13 @@ namespace {
 
 // The picture of that size among those the file holds, else the largest scaled to it.
 QImage ReadIconPicture(const std::string& hostPath, int cx, int cy) {
-  QImageReader reader(QString::fromStdString(hostPath));
+  // Opened here: a reader given a name it cannot open tries the name again with the extension of
+  // every image kind added, and loads every image plug-in to learn those.
+  QFile file(QString::fromStdString(hostPath));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = file.peek(8);
+  QImageReader reader(&file);
+  UseReaderOfKind(reader, std::span(reinterpret_cast<const uint8_t*>(head.constData()), static_cast<size_t>(head.size())));
   QImage largest;
   const int count = std::max(reader.imageCount(), 1);
   for (int i = 0; i < count; ++i) {

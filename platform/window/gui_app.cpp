@@ -1,6 +1,7 @@
 #include "platform/window/gui_app.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputDevice>
@@ -89,6 +90,11 @@ void EnsureGuiApp() {
   // Reachable through the toolkit's own instance pointer to the end; see GuiApp for why it is
   // never destroyed from here.
   MakeApp();
+}
+
+void UseOnePaintHelperThread() {
+  // The toolkit's painting shares the process's common pool; nothing else of this program uses it.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool IsGuiThread() {

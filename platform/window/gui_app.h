@@ -26,6 +26,14 @@ class GuiApp {
 // to the offscreen platform so that the program still runs.
 void EnsureGuiApp();
 
+// Gives the toolkit's painting one helper thread instead of one per processor. The toolkit splits
+// every large fill or blend over its helpers, starting them on the first such paint and waking
+// each of them for every one after it: for windows whose paints are small or drawn into their own
+// pictures (the editor's), the starts and the handing over cost more than the split saves, the
+// first frame most of all. A program that scales large pictures to the screen (the game) keeps
+// them. Needs the application object.
+void UseOnePaintHelperThread();
+
 // True when the calling thread is the one that owns the GUI.
 bool IsGuiThread();
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/draw/image_reader_qt.h"
 #include "platform/window/sys_color.h"
 #include "platform/window/menu.h"
 #include "platform/window/window_qt.h"
@@ -109,8 +110,8 @@ bool FindWindowClass(std::string_view name, WindowClassInfo* info) {
 }
 
 bool RegisterIconResource(std::string_view name, std::span<const uint8_t> imageFile) {
-  QImage image;
-  if (imageFile.empty() || !image.loadFromData(imageFile.data(), static_cast<int>(imageFile.size()))) return false;
+  QImage image = ReadImageBytes(imageFile);
+  if (image.isNull()) return false;
   std::lock_guard lock(registryMutex);
   // A name registered again keeps its handle, which classes may hold, and takes the new picture.
   auto& icon = Icons()[std::string(name)];

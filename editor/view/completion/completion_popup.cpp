@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "editor/foundation/document/edit_doc.h"
 #include "editor/foundation/text/memory.h"
@@ -43,6 +44,12 @@ bool CCompletionPopup::Create(HINSTANCE instance, HWND owner, CEditView* pane) {
   GetWindowRect(m_hWnd, &rect);
   m_size = SIZE{Width(rect), Height(rect)};
   return true;
+}
+
+void CCompletionPopup::CreateOnFirstShow(HINSTANCE instance, HWND owner, CEditView* pane) {
+  m_instance = instance;
+  m_owner = owner;
+  m_pcEditView = pane;
 }
 
 void CCompletionPopup::SetPane(CEditView* pane) {
@@ -93,6 +100,8 @@ int CCompletionPopup::Show(POINT point, int charHeight, int charStep, std::strin
     single->Assign(only.data(), static_cast<int>(only.size()));
     return 1;
   }
+  // Made once: a popup that could not be made, or that went with its owner, stays away.
+  if (!m_hWnd && m_owner) Create(m_instance, std::exchange(m_owner, nullptr), m_pcEditView);
   if (!m_hWnd) return count;
 
   const HWND list = GetDlgItem(m_hWnd, kList);

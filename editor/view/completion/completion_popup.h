@@ -26,6 +26,9 @@ class CCompletionPopup : public CDialogBase {
 
   // Makes the popup hidden, owned by the owner window, for the pane. False when it cannot be made.
   bool Create(HINSTANCE instance, HWND owner, CEditView* pane);
+  // The same, but the window is made when the popup is first shown: a window of its own costs the
+  // edit window's start time, and most windows never offer a completion.
+  void CreateOnFirstShow(HINSTANCE instance, HWND owner, CEditView* pane);
   // The pane the popup inserts into; a popup shown for another pane is hidden first.
   void SetPane(CEditView* pane);
   CEditView* Pane() const { return m_pcEditView; }
@@ -66,6 +69,9 @@ class CCompletionPopup : public CDialogBase {
   std::string CandidateAt(int index) const;
 
   CEditView* m_pcEditView = nullptr;
+  // Where CreateOnFirstShow makes the window; no owner: nothing to make.
+  HINSTANCE m_instance = nullptr;
+  HWND m_owner = nullptr;
   CCompletionCandidates m_candidates;
   int m_nCurKouhoIdx = -1;  // the selection while shown, -1 while hidden
   // The size the user gave the popup (or its first); placing it may shrink it for one offer.

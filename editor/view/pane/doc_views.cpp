@@ -26,7 +26,7 @@ std::unique_ptr<CDocViews> CDocViews::Make(CEditDoc& doc, HINSTANCE instance, HW
   ports.companions = views.get();
   doc.SetPorts(ports);
   views->m_splitter.AttachPanes(panes);
-  views->m_completionPopup.Create(instance, parent, &views->Pane(0));
+  views->m_completionPopup.CreateOnFirstShow(instance, parent, &views->Pane(0));
   if (const HWND first = views->Pane(0).Window()) platform::SetFocus(first);
   return views;
 }

@@ -16,6 +16,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/window/sys_color.h"
+#include "platform/core/clock.h"
 #include "platform/window/window_qt.h"
 
 namespace {
@@ -225,6 +226,55 @@ TEST_F(StatusBarTest, TheProgressBarLiesOnTheBarAndTakesPostedProgress) {
   EXPECT_EQ(shown->value(), 100);  // kept within the range
   ShowWindow(progress, SW_SHOW);
   EXPECT_TRUE(shown->isVisibleTo(widget));
+}
+
+// The paints a widget gets.
+class PaintCount : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+TEST_F(StatusBarTest, TheProgressBarIsDrawnAtMostOnceAFrameAndAtTheEndsOfItsRangeAtOnce) {
+  HWND progress = CreateWindowEx(WS_EX_TOOLWINDOW, "msctls_progress32", nullptr, WS_CHILD | WS_VISIBLE, 3, 5, 150, 13,
+                                 bar, nullptr, nullptr, nullptr);
+  ASSERT_NE(progress, nullptr);
+  auto* shown = qobject_cast<QProgressBar*>(ChildFromHandle(progress)->widget());
+  ASSERT_NE(shown, nullptr);
+  PaintCount paints;
+  shown->installEventFilter(&paints);
+  platform::ManualClock clock(5000);
+  SendMessage(progress, PBM_SETRANGE32, 0, 1000);
+  PumpFrame();
+
+  paints.count = 0;
+  SendMessage(progress, PBM_SETPOS, 1, 0);
+  EXPECT_GE(paints.count, 1) << "the first position of a range shows at once";
+  EXPECT_EQ(shown->value(), 1);
+  const int first = paints.count;
+  for (int pos = 2; pos < 500; ++pos) SendMessage(progress, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+  EXPECT_EQ(paints.count, first) << "no drawing within the frame";
+  EXPECT_EQ(SendMessage(progress, PBM_GETPOS, 0, 0), 499) << "the position is kept all the same";
+
+  clock.Advance(16);
+  SendMessage(progress, PBM_SETPOS, 500, 0);
+  EXPECT_GT(paints.count, first) << "the next frame draws the latest position";
+  EXPECT_EQ(shown->value(), 500);
+
+  const int second = paints.count;
+  SendMessage(progress, PBM_SETPOS, 1000, 0);
+  EXPECT_GT(paints.count, second) << "the end of the range shows at once";
+  EXPECT_EQ(shown->value(), 1000);
+  const int third = paints.count;
+  SendMessage(progress, PBM_SETPOS, 0, 0);
+  EXPECT_GT(paints.count, third) << "so does its start";
+  EXPECT_EQ(shown->value(), 0);
+  shown->removeEventFilter(&paints);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/draw/picture.h"
+#include "platform/draw/image_file_kind.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <string_view>
 #include <random>
 
 #include "tests/platform/picture_writers.h"
@@ -191,3 +194,46 @@ TEST(Picture, CorruptedPicturesFailCleanly) {
 }
 
 }  // namespace
+
+namespace image_file_kind_test {
+
+using namespace std::string_view_literals;
+
+const char* KindOf(std::string_view bytes) {
+  return platform::ImageFileKind(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+TEST(ImageFileKind, TellsTheKindByTheFirstBytes) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    const char* kind;  // nullptr: left to the toolkit
+  };
+  const Case cases[] = {
+      {"a bitmap", "BM\x36\x00\x00\x00"sv, "BMP"},
+      {"a PNG", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv, "PNG"},
+      {"an icon", "\0\0\1\0\1\0\x10\x10"sv, "ICO"},
+      {"a cursor", "\0\0\2\0\1\0"sv, "ICO"},
+      {"a GIF of 1987", "GIF87a\1\0"sv, "GIF"},
+      {"a GIF of 1989", "GIF89a\1\0"sv, "GIF"},
+      {"a JPEG", "\xff\xd8\xff\xe0\0\x10JFIF"sv, "JPEG"},
+      {"no bytes", ""sv, nullptr},
+      {"one byte of a bitmap's two", "B"sv, nullptr},
+      {"a PNG signature cut short", "\x89PNG\r\n"sv, nullptr},
+      {"an icon header of another type", "\0\0\3\0\1\0"sv, nullptr},
+      {"a GIF of no known year", "GIF90a"sv, nullptr},
+      {"text", "P6 2 2 255\n"sv, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* kind = KindOf(c.bytes);
+    if (!c.kind) {
+      EXPECT_EQ(kind, nullptr) << kind;
+    } else {
+      ASSERT_NE(kind, nullptr);
+      EXPECT_STREQ(kind, c.kind);
+    }
+  }
+}
+
+}  // namespace image_file_kind_test

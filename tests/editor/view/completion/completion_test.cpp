@@ -202,6 +202,25 @@ TEST_F(CompletionPaneTest, CompleteWithOneCandidateInsertsItWithoutThePopup) {
   EXPECT_TRUE(beeps.empty());
 }
 
+TEST_F(CompletionPaneTest, APopupMadeOnFirstShowHasNoWindowUntilItsFirstOfferAndThenShowsIt) {
+  popup = std::make_unique<CCompletionPopup>();
+  popup->CreateOnFirstShow(nullptr, top, view.get());
+  view->SetCompletionPopup(popup.get());
+  EXPECT_EQ(popup->GetHwnd(), nullptr);
+
+  TextWithCaretAtEnd("printf\npr");
+  view->RunCommand(cmd::kComplete, true, 0, 0, 0, 0);
+  EXPECT_EQ(DocBytes(), "printf\nprintf");
+  EXPECT_EQ(popup->GetHwnd(), nullptr) << "one candidate is inserted without the popup";
+
+  TextWithCaretAtEnd("printf println\npr");
+  view->RunCommand(cmd::kComplete, true, 0, 0, 0, 0);
+  Pump();
+  ASSERT_NE(popup->GetHwnd(), nullptr);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(popup->Candidates().Buffer(), "printf\nprintln\n");
+}
+
 TEST_F(CompletionPaneTest, TypingToNoMatchHidesThePopupWithABeepAndEndsCompletion) {
   TextWithCaretAtEnd("printf println\npr");
   platform::SetFocus(view->Window());
