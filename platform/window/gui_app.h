@@ -31,7 +31,7 @@ void EnsureGuiApp();
 // each of them for every one after it: for windows whose paints are small or drawn into their own
 // pictures (the editor's), the starts and the handing over cost more than the split saves, the
 // first frame most of all. A program that scales large pictures to the screen (the game) keeps
-// them. Needs the application object.
+// them. Called before the first paint.
 void UseOnePaintHelperThread();
 
 // True when the calling thread is the one that owns the GUI.
