@@ -1,12 +1,15 @@
 #include "editor/foundation/text/undo_step_release.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/ope_blk.h"
 #include "platform/core/sync.h"
 
@@ -32,37 +35,63 @@ class StepReleaser {
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
     for (COpeBlk* step : m_queue) delete step;
+    m_texts.clear();
   }
 
   void Release(std::span<COpeBlk* const> steps) {
     {
       std::lock_guard lock(m_mutex);
       m_queue.insert(m_queue.end(), steps.begin(), steps.end());
-      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+      Start();
+    }
+    m_wake.notify_all();
+  }
+
+  void Release(std::vector<std::unique_ptr<CMemory>> texts) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_texts.empty()) {
+        m_texts = std::move(texts);
+      } else {
+        for (std::unique_ptr<CMemory>& text : texts) m_texts.push_back(std::move(text));
+      }
+      Start();
     }
     m_wake.notify_all();
   }
 
   void Wait() {
     std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_queue.empty() && !m_bBusy; });
+    m_idle.wait(lock, [this] { return m_queue.empty() && m_texts.empty() && !m_bBusy; });
   }
 
  private:
+  // Under the lock.
+  void Start() {
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+  }
+
   void Run() {
     // The keystroke that handed over a step must not wait for the processor while its records go.
     platform::LowerCurrentThreadPriority();
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_wake.wait(lock, [this] { return m_bStop || !m_queue.empty(); });
-      if (m_queue.empty()) return;
+      m_wake.wait(lock, [this] { return m_bStop || !m_queue.empty() || !m_texts.empty(); });
+      if (m_queue.empty() && m_texts.empty()) return;
       std::vector<COpeBlk*> steps;
       steps.swap(m_queue);
+      std::vector<std::unique_ptr<CMemory>> texts;
+      texts.swap(m_texts);
       m_bBusy = true;
       lock.unlock();
       for (COpeBlk* step : steps) {
         while (step && step->FreeLast(kRecordsAtOnce) > 0) std::this_thread::sleep_for(kPause);
         delete step;
+      }
+      while (!texts.empty()) {
+        const size_t keep = texts.size() - std::min<size_t>(texts.size(), kRecordsAtOnce);
+        texts.resize(keep);
+        if (keep > 0) std::this_thread::sleep_for(kPause);
       }
       lock.lock();
       m_bBusy = false;
@@ -74,6 +103,7 @@ class StepReleaser {
   std::condition_variable m_wake;
   std::condition_variable m_idle;
   std::vector<COpeBlk*> m_queue;
+  std::vector<std::unique_ptr<CMemory>> m_texts;
   bool m_bBusy = false;
   bool m_bStop = false;
   std::thread m_thread;
@@ -94,6 +124,11 @@ void ReleaseUndoSteps(std::span<COpeBlk* const> steps) {
     return;
   }
   TheReleaser().Release(steps);
+}
+
+void ReleaseUndoTexts(std::vector<std::unique_ptr<CMemory>> texts) {
+  if (texts.size() < static_cast<size_t>(kRecordsForTheHelper)) return;  // they go as the vector does
+  TheReleaser().Release(std::move(texts));
 }
 
 void WaitForReleasedUndoSteps() { TheReleaser().Wait(); }

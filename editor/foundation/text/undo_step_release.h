@@ -5,12 +5,19 @@
 // (the record and text allocators are shared by every thread); small ones go at once.
 #pragma once
 
+#include <memory>
 #include <span>
+#include <vector>
 
+class CMemory;
 class COpeBlk;
 
 // Takes the steps and deletes them, now or on the helper thread.
 void ReleaseUndoSteps(std::span<COpeBlk* const> steps);
 
-// Returns once every step handed over has been deleted (tests; the end of the process waits too).
+// Texts an undo or redo let go of (the texts it put back): many at once go to the same helper, a
+// few are deleted now.
+void ReleaseUndoTexts(std::vector<std::unique_ptr<CMemory>> texts);
+
+// Returns once every step and text handed over has been deleted (tests; the end of the process waits too).
 void WaitForReleasedUndoSteps();

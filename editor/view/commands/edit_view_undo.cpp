@@ -11,6 +11,7 @@
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/ope_blk.h"
+#include "editor/foundation/text/undo_step_release.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "editor/foundation/ui/hourglass_cursor.h"
 #include "editor/view/commands/command_handler.h"
@@ -116,10 +117,14 @@ class RecordReplay {
     ope.m_pText = nullptr;
   }
 
-  // The last edits: Flush, and the display lines told that no more come.
+  // The last edits: Flush, and the display lines told that no more come. The texts put back,
+  // which no take will receive into now, are deleted off this command's path.
   void Finish() {
+    m_bLast = true;
     Flush();
     m_layout.EndOfChange();
+    ReleaseUndoTexts(std::move(m_receivers));
+    m_receivers.clear();
   }
 
   // Makes the edits so far; the records then hold the text taken and let go of the text put back.
@@ -128,7 +133,8 @@ class RecordReplay {
     for (Pending& p : m_pending) {
       // A small text put back receives a text the next chunk takes: a step of a replace-all
       // would otherwise free and allocate a block and an object for every record.
-      if (p.ope->m_pText && p.ope->m_pText->GetCapacity() <= kReceiverBlock && m_receivers.size() < kChunk) {
+      if (p.ope->m_pText &&
+          (m_bLast || (p.ope->m_pText->GetCapacity() <= kReceiverBlock && m_receivers.size() < kChunk))) {
         m_receivers.emplace_back(p.ope->m_pText);
       } else {
         delete p.ope->m_pText;
@@ -187,6 +193,7 @@ class RecordReplay {
   std::vector<ReplaceDataArg> m_args;
   std::vector<Pending> m_pending;
   std::vector<std::unique_ptr<CMemory>> m_receivers;
+  bool m_bLast = false;  // the flush that ends the replay
 };
 
 // What every replay ends with: the modified flag of the step, the bracket pair, the pane and its

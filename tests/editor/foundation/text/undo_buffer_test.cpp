@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,26 @@ TEST(UndoBuffer, ALargeDroppedStepIsFreedByTheHelper) {
   if (ObjectsInBlocksAsBuilt()) {
     EXPECT_GT(held - before, int64_t{kRecords} * kTextBytes);
     EXPECT_GT(held - inUse(), int64_t{kRecords} * kTextBytes * 9 / 10);
+  }
+}
+
+// The texts a replay put back and no take received go on the same helper, many or few, and are
+// freed once it is done.
+TEST(UndoBuffer, TextsLetGoOfAreFreedByTheHelper) {
+  // Beyond the sizes the allocator keeps per thread, which its count shows as still in use.
+  constexpr int kTextBytes = 2000;
+  for (const int count : {10, 5000}) {
+    const auto inUse = [] { return static_cast<int64_t>(mallinfo2().uordblks); };
+    const int64_t before = inUse();
+    std::vector<std::unique_ptr<CMemory>> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(std::make_unique<CMemory>(std::string(kTextBytes, 'y').data(), kTextBytes));
+    const int64_t held = inUse();
+    ReleaseUndoTexts(std::move(texts));
+    WaitForReleasedUndoSteps();
+    if (ObjectsInBlocksAsBuilt()) {
+      EXPECT_GT(held - before, int64_t{count} * kTextBytes) << count;
+      EXPECT_GT(held - inUse(), int64_t{count} * kTextBytes * 9 / 10) << count;
+    }
   }
 }
 
