@@ -38,7 +38,8 @@ class CHelperThreads {
 
   template <class Job, class Own>
   void Run(size_t nJobs, Job&& job, Own&& own) {
-    RunErased(nJobs, &Call<std::remove_reference_t<Job>>, &job);
+    // Erased to a plain pointer (Call casts it back, const where the job is).
+    RunErased(nJobs, &Call<std::remove_reference_t<Job>>, const_cast<void*>(static_cast<const void*>(&job)));
     own();
     Wait();
     for (size_t k = m_threads.size(); k < nJobs; ++k) job(k);

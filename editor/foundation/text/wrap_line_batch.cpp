@@ -73,16 +73,19 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   };
   if (helpers == 0) {
     cutRange(0, lines.size());
-  } else if (findAhead) {
-    const size_t share = lines.size() / helpers;
-    Cutters().Run(
-        helpers, [&](size_t h) { cutRange(h * share, h + 1 == helpers ? lines.size() : (h + 1) * share); },
-        findRange);
   } else {
-    const size_t share = lines.size() / (helpers + 1);
-    Cutters().Run(
-        helpers, [&](size_t h) { cutRange(h * share, (h + 1) * share); },
-        [&] { cutRange(helpers * share, lines.size()); });
+    // The lines in equal shares, the last taking the rest: one for each helper, and one for this
+    // thread unless it walks.
+    const size_t shares = findAhead ? helpers : helpers + 1;
+    const size_t share = lines.size() / shares;
+    const auto cutShare = [&](size_t h) { cutRange(h * share, h + 1 == shares ? lines.size() : (h + 1) * share); };
+    Cutters().Run(helpers, cutShare, [&] {
+      if (findAhead) {
+        findRange();
+      } else {
+        cutShare(helpers);
+      }
+    });
   }
 
   const int piecesBefore = m_nLines;

@@ -5,7 +5,6 @@
 
 #include "editor/shell/process/launch_arguments.h"
 #include "editor/shell/process/resident_process.h"
-#include "platform/system/named_event.h"
 #include "platform/system/named_mutex.h"
 
 namespace {
@@ -64,11 +63,7 @@ platform::ProcessLauncher::Started CEditorProcessMaker::LaunchResidentProcess(pl
   return launcher.Start(kResidentCommandLine, kResidentFolder);
 }
 
-bool CEditorProcessMaker::ResidentProcessReady() const {
-  // An event that cannot be opened counts as ready.
-  return platform::NamedEvent::Wait(m_setup.names.readyEvent, std::chrono::milliseconds(0)) !=
-         platform::NamedEvent::WaitResult::kTimeout;
-}
+bool CEditorProcessMaker::ResidentProcessReady() const { return ResidentSaysReady(m_setup.names); }
 
 void InstallEditorProcessFactory(EditorProcessSetup setup) {
   auto maker = std::make_shared<const CEditorProcessMaker>(std::move(setup));

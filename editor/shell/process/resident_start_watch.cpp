@@ -15,6 +15,12 @@ constexpr UINT kWatchPeriodMs = 50;
 
 }  // namespace
 
+bool ResidentSaysReady(const EditorProcessNames& names) {
+  // An event that cannot be opened counts as ready.
+  return platform::NamedEvent::Wait(names.readyEvent, std::chrono::milliseconds(0)) !=
+         platform::NamedEvent::WaitResult::kTimeout;
+}
+
 CResidentStartWatch::CResidentStartWatch(EditorProcessNames names, EditorProcessLimits limits, Launch launch,
                                          std::string executablePath)
     : m_names(std::move(names)),
@@ -41,9 +47,7 @@ bool CResidentStartWatch::LaunchResident() {
 CResidentStartWatch::State CResidentStartWatch::Look(std::chrono::milliseconds elapsed) {
   using platform::ChildProcess;
   const bool resident = platform::NamedMutex::OwnerExists(m_names.residentMutex);
-  if (resident && platform::NamedEvent::Wait(m_names.readyEvent, std::chrono::milliseconds(0)) !=
-                      platform::NamedEvent::WaitResult::kTimeout)
-    return State::kReady;
+  if (resident && ResidentSaysReady(m_names)) return State::kReady;
   // The launched process closes its ready pipe when its loop first waits or when it ends; with no
   // resident then, it ended without becoming one (or another that won the race ended since).
   bool idle = true;
@@ -100,9 +104,18 @@ void CResidentStartWatch::Settle() {
   State state = State::kWaiting;
   if (m_launch && !LaunchResident()) state = State::kNotStarted;
   while (state == State::kWaiting) {
-    state = Look(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started));
+    state = Look(Elapsed());
     if (state == State::kWaiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  Conclude(state);
+}
+
+std::chrono::milliseconds CResidentStartWatch::Elapsed() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started);
+}
+
+void CResidentStartWatch::Conclude(State state) {
+  Stop();
   m_child.reset();
   m_outcome = state;
   Tell(state);
@@ -121,13 +134,7 @@ void CResidentStartWatch::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     // competes with it.
     if (!watch->LaunchResident()) state = State::kNotStarted;
   } else {
-    state = watch->Look(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - watch->m_started));
+    state = watch->Look(watch->Elapsed());
   }
-  if (state == State::kWaiting) return;
-  // Stopped before the message, whose own loop would run this timer again.
-  watch->Stop();
-  watch->m_child.reset();
-  watch->m_outcome = state;
-  watch->Tell(state);
+  if (state != State::kWaiting) watch->Conclude(state);
 }

@@ -17,6 +17,9 @@
 #include "platform/core/win_types.h"
 #include "platform/window/timer.h"
 
+// Whether the resident says it is ready, now (one that cannot be asked counts as ready).
+bool ResidentSaysReady(const EditorProcessNames& names);
+
 class CResidentStartWatch {
  public:
   enum class State {
@@ -58,6 +61,11 @@ class CResidentStartWatch {
  private:
   static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
   void Stop();
+  // Since the launch, or since the watch was made.
+  std::chrono::milliseconds Elapsed() const;
+  // The outcome known: the timer stopped before the message (whose own loop would run it again),
+  // the launched process let go, the outcome kept and told.
+  void Conclude(State state);
 
   const EditorProcessNames m_names;
   const EditorProcessLimits m_limits;
