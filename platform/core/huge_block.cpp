@@ -41,4 +41,9 @@ void* AllocateAligned(size_t nBytes, size_t alignment) noexcept {
   return std::aligned_alloc(alignment, (nBytes + alignment - 1) / alignment * alignment);
 }
 
+void* AllocateInHugePages(size_t nBytes) noexcept {
+  const size_t rounded = RoundedToHugePages(nBytes > 0 ? nBytes : 1);
+  return rounded == 0 ? nullptr : AllocateHuge(rounded);
+}
+
 }  // namespace huge_block

@@ -40,4 +40,9 @@ constexpr bool FillsHugePages(size_t nBytes) {
 // of 469, which on a fresh process costs more than writing it.
 void* AllocateAligned(size_t nBytes, size_t alignment) noexcept;
 
+// nBytes (at least one) of uninitialised memory in whole huge pages, however much of the last one
+// is left over: for a block that is written whole at once on a path where its faults are waited
+// for (a window's first picture). Freed with std::free; null when refused.
+void* AllocateInHugePages(size_t nBytes) noexcept;
+
 }  // namespace huge_block

@@ -1,6 +1,6 @@
-// The status bar control: a widget that paints its parts itself (texts with the toolkit's font,
-// owner-drawn parts from a memory context the parent draws into) and tells the parent of double
-// clicks and right clicks on a part.
+// The status bar control: a widget that paints its parts itself (texts in the program's Japanese
+// face, owner-drawn parts from a memory context the parent draws into) and tells the parent of
+// double clicks and right clicks on a part.
 #include "platform/dialog/status_bar.h"
 
 #include <QImage>
@@ -19,6 +19,7 @@
 #include "platform/draw/font.h"
 #include "platform/draw/mem_dc.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/window/app_style.h"
 #include "platform/window/sys_color.h"
 #include "platform/window/window_image.h"
 #include "platform/window/window_qt.h"
@@ -256,6 +257,7 @@ HWND CreateStatusBarControl(DWORD style, HWND parent, int id) {
   Window* host = WindowFromHandle(parent);
   if (!host) return nullptr;
   auto* bar = new StatusBarWidget(host->canvas());
+  bar->setFont(JapaneseUiFont());
   auto control = std::make_unique<StatusBarControl>(*host, bar, id, parent);
   StatusBarControl* raw = control.get();
   bar->control = raw;

@@ -70,7 +70,10 @@ void StoreRow(const Bitmap& dest, int x, int y, std::span<const uint32_t> argb, 
 
 void Bitmap::FreeBits::operator()(uint8_t* bits) const { std::free(bits); }
 
-std::unique_ptr<Bitmap> CreateDIBSection32(int width, int height) {
+// CreateDIBSection with the use of its pixels.
+std::unique_ptr<Bitmap> MakeDIBSection(const BITMAPINFO* info, UINT usage, DibUse use);
+
+std::unique_ptr<Bitmap> CreateDIBSection32(int width, int height, DibUse use) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -78,10 +81,14 @@ std::unique_ptr<Bitmap> CreateDIBSection32(int width, int height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  return CreateDIBSection(&info, DIB_RGB_COLORS);
+  return MakeDIBSection(&info, DIB_RGB_COLORS, use);
 }
 
 std::unique_ptr<Bitmap> CreateDIBSection(const BITMAPINFO* info, UINT usage) {
+  return MakeDIBSection(info, usage, DibUse::kAny);
+}
+
+std::unique_ptr<Bitmap> MakeDIBSection(const BITMAPINFO* info, UINT usage, DibUse use) {
   if (!info || usage != DIB_RGB_COLORS) return nullptr;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB || !IsDibDepth(h.biBitCount)) return nullptr;
@@ -100,6 +107,9 @@ std::unique_ptr<Bitmap> CreateDIBSection(const BITMAPINFO* info, UINT usage) {
   if (huge_block::FillsHugePages(bytes)) {
     // A frame-sized bitmap is drawn over whole soon: in huge pages, zeroing it costs one fault.
     bitmap->m_bits.reset(static_cast<uint8_t*>(huge_block::AllocateAligned(bytes, alignof(std::max_align_t))));
+    if (bitmap->m_bits) std::memset(bitmap->m_bits.get(), 0, bytes);
+  } else if (use == DibUse::kDrawnWhole && bytes >= huge_block::kHugePageSize / 4) {
+    bitmap->m_bits.reset(static_cast<uint8_t*>(huge_block::AllocateInHugePages(bytes)));
     if (bitmap->m_bits) std::memset(bitmap->m_bits.get(), 0, bytes);
   } else {
     bitmap->m_bits.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));

@@ -14,6 +14,15 @@
 
 namespace platform {
 
+// How a DIB section's pixels are first used.
+enum class DibUse {
+  kAny,  // drawn into a part at a time, perhaps never whole: pages are taken as drawing reaches them
+  // Painted whole at once while the user waits (a pane's picture): from a quarter of a huge page
+  // on, it takes whole huge pages, which a fresh process fills in one fault each instead of one
+  // fault per 4 KB.
+  kDrawnWhole,
+};
+
 // A DIB section: rows of pixels of one depth, owned by the bitmap, all zero when made.
 class Bitmap {
  public:
@@ -31,7 +40,7 @@ class Bitmap {
   std::span<const RGBQUAD> Colors() const { return {m_colors.get(), m_colorCount}; }
 
  private:
-  friend std::unique_ptr<Bitmap> CreateDIBSection(const BITMAPINFO* info, UINT usage);
+  friend std::unique_ptr<Bitmap> MakeDIBSection(const BITMAPINFO* info, UINT usage, DibUse use);
   Bitmap() = default;
 
   int m_width = 0;
@@ -40,8 +49,9 @@ class Bitmap {
   uint32_t m_pitch = 0;
   bool m_topDown = false;
   // From calloc: a block that size comes zeroed from the system, so a bitmap costs no pass over
-  // its pages until something draws into them. One that nearly fills huge pages takes them
-  // instead (huge_block.h), and is zeroed in one pass: it is drawn over whole soon anyway.
+  // its pages until something draws into them. One that nearly fills huge pages, or one made to be
+  // drawn whole (DibUse::kDrawnWhole), takes them instead (huge_block.h), and is zeroed in one
+  // pass: it is drawn over whole soon anyway.
   struct FreeBits {
     void operator()(uint8_t* bits) const;
   };
@@ -60,7 +70,7 @@ constexpr uint64_t kMaxDibSectionBytes = uint64_t{1} << 30;
 std::unique_ptr<Bitmap> CreateDIBSection(const BITMAPINFO* info, UINT usage = DIB_RGB_COLORS);
 
 // A 32-bit top-down DIB section of width × height pixels, all zero; null as above.
-std::unique_ptr<Bitmap> CreateDIBSection32(int width, int height);
+std::unique_ptr<Bitmap> CreateDIBSection32(int width, int height, DibUse use = DibUse::kAny);
 
 class Font;
 

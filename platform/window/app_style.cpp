@@ -1,5 +1,6 @@
 #include "platform/window/app_style.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QIcon>
@@ -86,5 +87,7 @@ class AppStyle final : public QProxyStyle {
 }  // namespace
 
 QStyle* MakeAppStyle() { return new AppStyle; }
+
+QFont JapaneseUiFont() { return QFont(QStringLiteral("IPAPGothic")); }
 
 }  // namespace platform

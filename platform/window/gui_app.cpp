@@ -61,13 +61,9 @@ QApplication* MakeApp() {
   // first use) outlives the application, which deletes the devices.
   QPointingDevice::primaryPointingDevice();
   QInputDevice::primaryKeyboard();
-  // Menus are Japanese: in the proportional Gothic face (as on the system the program comes from)
-  // they are drawn by one face, where the desktop's Latin face would have every title look for a
-  // fallback face first, which costs the first frame a font search and a second font file.
   QApplication::setStyle(MakeAppStyle());  // owned by the application
-  const QFont menuFont(QStringLiteral("IPAPGothic"));
-  QApplication::setFont(menuFont, "QMenuBar");
-  QApplication::setFont(menuFont, "QMenu");
+  QApplication::setFont(JapaneseUiFont(), "QMenuBar");
+  QApplication::setFont(JapaneseUiFont(), "QMenu");
   return app;
 }
 

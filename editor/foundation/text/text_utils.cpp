@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "editor/foundation/text/sjis_char.h"
 
@@ -179,18 +182,30 @@ void ExpandDateTimeFormat(char* pDest, int nDestSize, const char* pszFormat, con
 namespace {
 
 // The index of the first CR or LF of pData[i, nLen), nLen when there is none. Loading a file splits
-// every line with it, so it looks at eight bytes a step: a byte equal to CR or LF is a zero byte
-// of the word XORed with that byte, and the lowest flagged byte of the zero-byte test is always a
-// true one (a borrow only runs upward).
+// every line with it, so it looks at sixteen bytes a step where the processor compares that many
+// at once, else at eight: a byte equal to CR or LF is a zero byte of the word XORed with that
+// byte, and the lowest flagged byte of the zero-byte test is always a true one (a borrow only runs
+// upward).
 int FindCrOrLf(const char* pData, int i, int nLen) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (nLen - i >= 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pData + i));
+    const unsigned hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+    if (hits) return i + std::countr_zero(hits);
+    i += 16;
+  }
+#endif
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighs = 0x8080808080808080ull;
   while (nLen - i >= 8) {
     uint64_t w;
     std::memcpy(&w, pData + i, 8);
-    const uint64_t cr = w ^ (kOnes * '\r');
-    const uint64_t lf = w ^ (kOnes * '\n');
-    const uint64_t hits = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+    const uint64_t crs = w ^ (kOnes * '\r');
+    const uint64_t lfs = w ^ (kOnes * '\n');
+    const uint64_t hits = ((crs - kOnes) & ~crs & kHighs) | ((lfs - kOnes) & ~lfs & kHighs);
     if (hits) {
       if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(hits) / 8;
       break;

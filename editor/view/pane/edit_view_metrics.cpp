@@ -153,12 +153,19 @@ void CEditView::ResizeImage(int width, int height) {
   m_nClientWidth = std::max(0, width);
   m_nClientHeight = std::max(0, height);
   if (!m_hdcView) m_hdcView = std::make_unique<platform::MemDC>();
+  // A size that did not change keeps the image and what it shows (a window is told its size again
+  // as it is shown and laid out): a new one is fresh memory, whose first painting costs a page
+  // fault for every few rows.
+  if (m_pViewImage && m_pViewImage->Width() == m_nClientWidth && m_pViewImage->Height() == m_nClientHeight) {
+    platform::SelectFont(m_hdcView.get(), GetFontFor(false, false));
+    return;
+  }
   m_hdcView->SelectBitmap(nullptr);
   // The window shows the image itself; it lets go of the old one before that goes.
   if (m_hWnd) platform::AttachWindowImage(m_hWnd, nullptr);
   m_pViewImage.reset();
   if (m_nClientWidth > 0 && m_nClientHeight > 0)
-    m_pViewImage = platform::CreateDIBSection32(m_nClientWidth, m_nClientHeight);
+    m_pViewImage = platform::CreateDIBSection32(m_nClientWidth, m_nClientHeight, platform::DibUse::kDrawnWhole);
   m_hdcView->SelectBitmap(m_pViewImage.get());
   platform::SelectFont(m_hdcView.get(), GetFontFor(false, false));
   if (m_hWnd && m_pViewImage) platform::AttachWindowImage(m_hWnd, m_pViewImage.get());

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/core/huge_block.h"
 
 namespace {
 
@@ -80,6 +83,34 @@ TEST(MemDC, ASectionMadeWhereAnotherWasIsZero) {
       const uint8_t* bits = section.bitmap->Bits();
       ASSERT_EQ(std::count(bits, bits + bytes, uint8_t{0}), static_cast<std::ptrdiff_t>(bytes)) << round;
       std::memset(section.bitmap->Bits(), 0xA5, bytes);
+    }
+  }
+}
+
+// A picture made to be painted whole starts zero like any other; from a quarter of a huge page on
+// it lies in huge pages (one fault fills it), below that it is plain memory.
+TEST(MemDC, APictureDrawnWholeIsZeroAndInHugePagesFromAQuarterOfOne) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool huge;
+  };
+  const Case cases[] = {{"a small pane", 100, 50, false},
+                        {"a pane of a window at its first size", 533, 485, true},
+                        {"just under a quarter", 512, 256 - 1, false},
+                        {"a quarter", 512, 256, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int round = 0; round < 2; ++round) {
+      auto bitmap = platform::CreateDIBSection32(c.width, c.height, platform::DibUse::kDrawnWhole);
+      ASSERT_TRUE(bitmap);
+      EXPECT_EQ(bitmap->Width(), c.width);
+      EXPECT_EQ(bitmap->Height(), c.height);
+      const size_t bytes = static_cast<size_t>(c.width) * c.height * 4;
+      const uint8_t* bits = bitmap->Bits();
+      ASSERT_EQ(std::count(bits, bits + bytes, uint8_t{0}), static_cast<std::ptrdiff_t>(bytes)) << round;
+      if (c.huge) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits) % huge_block::kHugePageSize, 0u);
+      std::memset(bitmap->Bits(), 0xA5, bytes);
     }
   }
 }

@@ -126,7 +126,7 @@ TEST(TextUtils, LinesOfABuffer) {
                        {"a", CLineEnd::CRLF}, {"b", CLineEnd::LFCR}, {"c", CLineEnd::CR}, {"d", CLineEnd::NONE}}));
 }
 
-// The splitter looks at eight bytes a step; on random text with CR, LF and bytes that differ from
+// The splitter looks at sixteen or eight bytes a step; on random text with CR, LF and bytes that differ from
 // them in one bit, at every start and length, it cuts where a byte-by-byte walk does.
 TEST(GetNextLineOfBuffer, CutsWhereAByteWalkDoes) {
   std::mt19937 rng(7);

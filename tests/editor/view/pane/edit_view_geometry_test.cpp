@@ -143,6 +143,22 @@ TEST_F(GeometryTest, NoRoomGivesNothingVisible) {
   EXPECT_EQ(view->m_nViewRowNum, 0) << "a ruler gap as high as the pane leaves no row";
 }
 
+// Being told the size it already has (as a window is when shown and laid out) keeps the pane's
+// image: a new one would be fresh memory to fault in on the first paint. Another size gets an
+// image of that size.
+TEST_F(GeometryTest, TheImageIsMadeAgainOnlyWhenTheSizeChanges) {
+  view->SetClientSize(640, 480);
+  const platform::Bitmap* first = view->GetViewDC()->GetBitmap();
+  ASSERT_NE(first, nullptr);
+  view->SetClientSize(640, 480);
+  EXPECT_EQ(view->GetViewDC()->GetBitmap(), first);
+  view->SetClientSize(320, 200);
+  const platform::Bitmap* resized = view->GetViewDC()->GetBitmap();
+  ASSERT_NE(resized, nullptr);
+  EXPECT_EQ(resized->Width(), 320);
+  EXPECT_EQ(resized->Height(), 200);
+}
+
 // A settings font that cannot be realised falls back on the default editor font; a tiny one still
 // gives columns and lines of at least a pixel.
 TEST_F(GeometryTest, AnySettingsFontGivesAUsablePane) {
