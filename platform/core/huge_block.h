@@ -1,7 +1,8 @@
 // Large blocks of uninitialised memory for data filled soon after it is taken (a list rebuilt in
 // one pass). A block of 2 MB or more is aligned to 2 MB and advised for huge pages: filling it then
 // takes one page fault per 2 MB instead of one per 4 KB, and in a process whose memory is still
-// fresh those faults cost more than the filling. Smaller blocks are plain heap memory.
+// fresh those faults cost more than the filling (a megabyte of them, 2 ms: as long as the whole
+// load of a file that size). Smaller blocks are plain heap memory.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,9 @@
 namespace huge_block {
 
 inline constexpr size_t kHugePageSize = size_t{2} << 20;
+// The smallest block worth whole huge pages when it is sure to be filled whole at once (a file's
+// text, a window's picture): at most three quarters of the page are left over.
+inline constexpr size_t kSmallestHugeBlock = kHugePageSize / 4;
 
 struct Free {
   void operator()(std::byte* p) const;

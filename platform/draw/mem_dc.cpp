@@ -108,7 +108,7 @@ std::unique_ptr<Bitmap> MakeDIBSection(const BITMAPINFO* info, UINT usage, DibUs
     // A frame-sized bitmap is drawn over whole soon: in huge pages, zeroing it costs one fault.
     bitmap->m_bits.reset(static_cast<uint8_t*>(huge_block::AllocateAligned(bytes, alignof(std::max_align_t))));
     if (bitmap->m_bits) std::memset(bitmap->m_bits.get(), 0, bytes);
-  } else if (use == DibUse::kDrawnWhole && bytes >= huge_block::kHugePageSize / 4) {
+  } else if (use == DibUse::kDrawnWhole && bytes >= huge_block::kSmallestHugeBlock) {
     bitmap->m_bits.reset(static_cast<uint8_t*>(huge_block::AllocateInHugePages(bytes)));
     if (bitmap->m_bits) std::memset(bitmap->m_bits.get(), 0, bytes);
   } else {

@@ -1,7 +1,5 @@
 #include "editor/foundation/text/line_text_blocks.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,17 +16,14 @@ constexpr size_t kLargestGrownBlock = size_t{8} << 20;
 // A reserve larger than a file can be is not taken.
 constexpr int64_t kLargestReserve = int64_t{1} << 32;
 
-// A block of at least nBytes and its size. From 2 MB on it is taken in huge pages (one page fault
-// per 2 MB as the load fills it; pages never reached are never taken); smaller ones come from
-// CMemory's allocator. Null when refused.
+// A block of at least nBytes and its size. From a quarter of a huge page on it is taken in huge
+// pages (one page fault per 2 MB as the load fills it; pages never reached are never taken);
+// smaller ones come from CMemory's allocator. Null when refused.
 char* Allocate(size_t nBytes, size_t* pnSize) {
-  if (nBytes >= huge_block::kHugePageSize) {
-    const size_t rounded = huge_block::RoundedToHugePages(nBytes);
-    if (rounded == 0) return nullptr;
-    void* p = std::aligned_alloc(huge_block::kHugePageSize, rounded);
+  if (nBytes >= huge_block::kSmallestHugeBlock) {
+    void* p = huge_block::AllocateInHugePages(nBytes);
     if (!p) return nullptr;
-    ::madvise(p, rounded, MADV_HUGEPAGE);
-    *pnSize = rounded;
+    *pnSize = huge_block::RoundedToHugePages(nBytes);
     return static_cast<char*>(p);
   }
   *pnSize = nBytes;
