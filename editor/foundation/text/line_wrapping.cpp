@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/text/doc_line_mgr.h"
@@ -139,6 +142,40 @@ void CWrapLineMgr::RebuildByteClasses() {
   }
   if (m_bColorSingleQuotes) mark('\'', 0);
   if (m_bColorDoubleQuotes) mark('"', 0);
+  m_nStopBytes = 0;
+  for (int b = 0; b < 256; ++b) {
+    if (!(m_byteClass[b] & (kClassTab | kClassTrigger))) continue;
+    if (m_nStopBytes < kMostStopBytes) m_stopBytes[m_nStopBytes] = static_cast<uint8_t>(b);
+    ++m_nStopBytes;
+  }
+}
+
+bool CWrapLineMgr::HoldsNoStopByte(const unsigned char* s, int n) const {
+  int i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step, compared with each stop byte at once: most lines of most files hold none,
+  // and the test is most of cutting them. (More stop bytes than the list holds are looked up.)
+  const int count = m_nStopBytes <= kMostStopBytes ? m_nStopBytes : 0;
+  __m128i stops[kMostStopBytes];
+  for (int k = 0; k < count; ++k) stops[k] = _mm_set1_epi8(static_cast<char>(m_stopBytes[k]));
+  const auto holdsStop = [&](int at) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    __m128i hits = _mm_setzero_si128();
+    for (int k = 0; k < count; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(w, stops[k]));
+    return _mm_movemask_epi8(hits) != 0;
+  };
+  if (count == m_nStopBytes && n >= 16) {
+    for (; i + 16 <= n; i += 16) {
+      if (holdsStop(i)) return false;
+    }
+    // The last bytes in one step too, the sixteen that end the text.
+    return i == n || !holdsStop(n - 16);
+  }
+#endif
+  for (; i < n; ++i) {
+    if (m_byteClass[s[i]] & (kClassTab | kClassTrigger)) return false;
+  }
+  return true;
 }
 
 bool CWrapLineMgr::SetWrapSettings(bool bRewrap, CJobProgressBar* pBar, const TypeSettings& type) {
@@ -350,6 +387,11 @@ void CWrapLineMgr::WrapDocLine(const CDocLine* pDocLine, int32_t& state, Emit&& 
   // reaches it, and the steps below would only walk it to its end. Most lines of most files are
   // such, and an edit cuts its line again.
   if (state == COLOR_NORMAL && scanEnd > 0 && scanEnd <= W - kQuietMargin) {
+    // Without a tab every character takes as many cells as it has bytes, the line end one.
+    if (HoldsNoStopByte(s, scanEnd)) {
+      emit(0, scanEnd, 0, state);
+      return;
+    }
     unsigned classes = 0;
     int i = 0;
     for (; i + 8 <= scanEnd; i += 8) {

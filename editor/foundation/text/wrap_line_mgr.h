@@ -385,6 +385,13 @@ class CWrapLineMgr {
   static constexpr int kLeadShift = 2;
   static constexpr int kTrailShift = 4;
   uint8_t m_byteClass[256] = {};
+  // The bytes whose class is a tab or a trigger: a line without any of them is quiet. At most a
+  // tab, three line-comment and two block-comment first bytes in both cases, and two quotes.
+  static constexpr int kMostStopBytes = 16;
+  uint8_t m_stopBytes[kMostStopBytes] = {};
+  int m_nStopBytes = 0;  // all of them, even beyond the list
+  // Whether s[0, n) holds none of the stop bytes.
+  bool HoldsNoStopByte(const unsigned char* s, int n) const;
 
   // What ReplaceDocTexts and RecutEditedLines work in, kept from one call to the next so that the
   // chunks of a large change allocate nothing.
