@@ -89,6 +89,7 @@ int CFileReader::Open(const char* pszPath, int nCode, int32_t nFlags, bool* pbBo
 }
 
 void CFileReader::FillBuffer() {
+  m_lineEnds.Forget();
   if (m_pBlock) {
     const int32_t unread = m_nBlockFill - m_nReadPos;
     if (unread > 0 && m_nReadPos > 0) std::memmove(m_pBlock, m_pBlock + m_nReadPos, unread);
@@ -115,6 +116,7 @@ void CFileReader::FillBuffer() {
 }
 
 void CFileReader::FreeBuffer() {
+  m_lineEnds.Forget();
   std::free(m_pBlock);
   m_pBlock = nullptr;
   m_nBlockCapacity = 0;
@@ -123,7 +125,7 @@ void CFileReader::FreeBuffer() {
 }
 
 const char* CFileReader::SplitLine(int* pnLineLen, CLineEnd* pcEol) {
-  if (!IsUtf16(m_nCode)) return GetNextLineOfBuffer(m_pBlock, m_nBlockFill, &m_nReadPos, pnLineLen, pcEol);
+  if (!IsUtf16(m_nCode)) return m_lineEnds.NextLine(m_pBlock, m_nBlockFill, &m_nReadPos, pnLineLen, pcEol);
   const char* start = m_pBlock + m_nReadPos;
   const int32_t avail = m_nBlockFill - m_nReadPos;
   if (avail < 2) {

@@ -11,6 +11,7 @@
 #include "editor/foundation/text/file_errors.h"
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/memory.h"
+#include "editor/foundation/text/text_utils.h"
 #include "platform/system/file.h"
 
 // The line splitters of UTF-16 text, over 16-bit units in the file's byte order: from *pnPos (in
@@ -74,6 +75,8 @@ class CFileReader {
   bool ConvertLine();
 
   CMemory m_cLineBuffer;
+  // Where the line ends of the block lie, found ahead of the lines that end there.
+  CLineEndFinder m_lineEnds;
   platform::ReadOnlyFile m_file;
   int32_t m_nFileSize = 0;
   int32_t m_nProgressTotal = 0;

@@ -216,16 +216,58 @@ int FindCrOrLf(const char* pData, int i, int nLen) {
   return i;
 }
 
-}  // namespace
-
-const char* GetNextLineOfBuffer(const char* pData, int nLen, int* pnPos, int* pnLineLen, CLineEnd* pcEol) {
-  if (!pData || !pnPos || *pnPos < 0 || *pnPos >= nLen) return nullptr;
+// The line from *pnPos whose first CR or LF is at i (nLen when none).
+const char* LineEndingAt(const char* pData, int nLen, int* pnPos, int i, int* pnLineLen, CLineEnd* pcEol) {
   const int start = *pnPos;
-  const int i = FindCrOrLf(pData, start, nLen);
   const int eol = DetectLineEnd(pData + i, nLen - i);
   if (pnLineLen) *pnLineLen = i - start;
   if (pcEol) pcEol->Set(eol);
   CLineEnd end(eol);
   *pnPos = i + end.GetLen();
   return pData + start;
+}
+
+}  // namespace
+
+const char* GetNextLineOfBuffer(const char* pData, int nLen, int* pnPos, int* pnLineLen, CLineEnd* pcEol) {
+  if (!pData || !pnPos || *pnPos < 0 || *pnPos >= nLen) return nullptr;
+  return LineEndingAt(pData, nLen, pnPos, FindCrOrLf(pData, *pnPos, nLen), pnLineLen, pcEol);
+}
+
+const char* CLineEndFinder::NextLine(const char* pData, int nLen, int* pnPos, int* pnLineLen, CLineEnd* pcEol) {
+  if (!pData || !pnPos || *pnPos < 0 || *pnPos >= nLen) return nullptr;
+  return LineEndingAt(pData, nLen, pnPos, Find(pData, *pnPos, nLen), pnLineLen, pcEol);
+}
+
+int CLineEndFinder::Find(const char* pData, int i, int nLen) {
+  for (;;) {
+    if (m_pBase == pData && i >= m_nStart && i - m_nStart < 64) {
+      const uint64_t ends = m_nEnds >> (i - m_nStart);
+      if (ends != 0) return i + std::countr_zero(ends);
+      i = m_nStart + 64;
+    }
+    // The last bytes of the buffer, short of a window, are looked at as they come.
+    if (nLen - i < 64) {
+      m_pBase = nullptr;
+      return FindCrOrLf(pData, i, nLen);
+    }
+    uint64_t ends = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int k = 0; k < 4; ++k) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pData + i + 16 * k));
+      const auto bits =
+          static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+      ends |= static_cast<uint64_t>(bits) << (16 * k);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+      if (pData[i + k] == '\r' || pData[i + k] == '\n') ends |= uint64_t{1} << k;
+    }
+#endif
+    m_pBase = pData;
+    m_nStart = i;
+    m_nEnds = ends;
+  }
 }

@@ -2,6 +2,8 @@
 // the line splitter.
 #pragma once
 
+#include <cstdint>
+
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/memory.h"
 #include "platform/core/win_types.h"
@@ -39,3 +41,20 @@ void ExpandDateTimeFormat(char* pDest, int nDestSize, const char* pszFormat, con
 // The next line of pData[0, nLen) from *pnPos: it runs to the first CR or LF; *pnLineLen is its
 // length without the line end, *pcEol the line end; *pnPos moves past it. Null at the end.
 const char* GetNextLineOfBuffer(const char* pData, int nLen, int* pnPos, int* pnLineLen, CLineEnd* pcEol);
+
+// GetNextLineOfBuffer for a buffer read line after line from the front: where the line ends lie
+// is worked out for sixty-four bytes at once and kept for the lines that follow, which a file of
+// short lines finds in one step each. Forget must be called whenever the buffer's bytes change.
+class CLineEndFinder {
+ public:
+  const char* NextLine(const char* pData, int nLen, int* pnPos, int* pnLineLen, CLineEnd* pcEol);
+  void Forget() { m_pBase = nullptr; }
+
+ private:
+  // The index of the first CR or LF of pData[i, nLen), nLen when there is none.
+  int Find(const char* pData, int i, int nLen);
+
+  const char* m_pBase = nullptr;  // the buffer the window lies in; null for none
+  int m_nStart = 0;               // the window: pData[m_nStart, m_nStart + 64)
+  uint64_t m_nEnds = 0;           // bit k: pData[m_nStart + k] is a CR or an LF
+};

@@ -169,6 +169,15 @@ TEST(DocLineFile, ReadingEdgeCases) {
   constexpr int kBlock = CFileReader::kBlockSize;
   const std::string shortBy2(kBlock - 2, 'a');
   const std::string shortBy1(kBlock - 1, 'a');
+  // Short lines of every length over three blocks: every block reads where the last one's lines
+  // ended, so what was found in the bytes there before must not be taken for what is there now.
+  std::string shortLines;
+  std::vector<Line> shortLinesRead;
+  for (int n = 0; shortLines.size() < 3 * kBlock; ++n) {
+    std::string line = std::to_string(n) + std::string(static_cast<size_t>(n % 97), 'x');
+    shortLines += line + (n % 3 == 0 ? "\n" : "\r\n");
+    shortLinesRead.push_back({line, n % 3 == 0 ? 3 : 1});
+  }
   struct Case {
     const char* name;
     std::string bytes;
@@ -210,6 +219,7 @@ TEST(DocLineFile, ReadingEdgeCases) {
        kCodeSjis,
        {{std::string(3 * kBlock + 5, 'z'), 0}},
        false},
+      {"short lines over three blocks", shortLines, kCodeSjis, shortLinesRead, false},
       {"lone CR file", "\r", kCodeSjis, {{"", 4}}, false},
       // The odd byte is half a character: the geta mark, counted as unconverted.
       {"UTF-16LE odd last byte", std::string("a\0\n\0x", 5), kCodeUtf16Le, {{"a", 3}, {"\x81\xAC", 0}}, false},

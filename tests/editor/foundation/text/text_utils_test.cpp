@@ -150,6 +150,49 @@ TEST(GetNextLineOfBuffer, CutsWhereAByteWalkDoes) {
   }
 }
 
+// The finder a file's reader splits its blocks with keeps where the line ends of sixty-four bytes
+// lie: walking a buffer line after line, from any start, it cuts where a byte walk does; and once
+// told to forget, a buffer whose bytes changed in place is cut as it now stands.
+TEST(CLineEndFinder, CutsWhereAByteWalkDoesLineAfterLine) {
+  std::mt19937 rng(64);
+  const char kBytes[] = {'\r', '\n', 'a', '\x8D', '\x8A', '\x0C', '\x0B', '\x0E', '\x09', '\x00', '\xFF', '\x81'};
+  const auto randomText = [&] {
+    std::string text(rng() % 400, ' ');
+    const int density = 2 + static_cast<int>(rng() % 120);
+    for (char& c : text) c = rng() % density == 0 ? kBytes[rng() % 2] : kBytes[2 + rng() % (sizeof kBytes - 2)];
+    return text;
+  };
+  CLineEndFinder finder;
+  for (int round = 0; round < 300; ++round) {
+    std::string text = randomText();
+    const int len = static_cast<int>(text.size());
+    const int from = len > 0 ? static_cast<int>(rng() % len) : 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        // The same buffer, its bytes changed where they stand.
+        const std::string other = randomText();
+        for (int k = 0; k < len; ++k) text[k] = other.empty() ? 'a' : other[k % other.size()];
+        finder.Forget();
+      }
+      int pos = from;
+      while (pos < len) {
+        int want = pos;
+        while (want < len && text[want] != '\r' && text[want] != '\n') ++want;
+        int got = pos;
+        int lineLen = -1;
+        CLineEnd eol;
+        ASSERT_EQ(finder.NextLine(text.data(), len, &got, &lineLen, &eol), text.data() + pos);
+        ASSERT_EQ(lineLen, want - pos) << round << " " << pass << " " << pos;
+        EXPECT_EQ(eol.GetCode(), DetectLineEnd(text.data() + want, len - want));
+        ASSERT_EQ(got, want + eol.GetLen());
+        pos = got;
+      }
+      int end = len;
+      EXPECT_EQ(finder.NextLine(text.data(), len, &end, nullptr, nullptr), nullptr);
+    }
+  }
+}
+
 TEST(ShowMessageBox, FormatsAndCutsOnAWholeCharacter) {
   MessageBoxCapture boxes(IDCANCEL);
   EXPECT_EQ(ShowMessageBox(nullptr, MB_OK, "tovara", "%s: %d", "value", 42), IDCANCEL);
