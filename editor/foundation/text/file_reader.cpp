@@ -163,7 +163,8 @@ const char* CFileReader::ReadLine(int* pnLen, CLineEnd* pcEol) {
   if (m_nState == kClosed) return nullptr;
   const uint64_t failures = CMemory::GetAllocFailureCount();
   const int unit = IsUtf16(m_nCode) ? 2 : 1;
-  m_cLineBuffer.ReplaceInBlock(0, m_cLineBuffer.GetLength(), nullptr, 0);
+  // Most lines are handed out from the block and leave the buffer empty: nothing to clear then.
+  if (m_cLineBuffer.GetLength() != 0) m_cLineBuffer.SetEmpty();
   bool pieces = false;
   for (;;) {
     int len = 0;
@@ -193,7 +194,7 @@ const char* CFileReader::ReadLine(int* pnLen, CLineEnd* pcEol) {
   m_nConsumed += rawLen;
   ++m_nLineCount;
   if (rawLen == 0 && eol.GetCode() == CLineEnd::NONE) {
-    m_cLineBuffer.ReplaceInBlock(0, m_cLineBuffer.GetLength(), nullptr, 0);
+    m_cLineBuffer.SetEmpty();
     return nullptr;
   }
   const char* result = nullptr;
