@@ -3,6 +3,7 @@
 // continuation indents), the comment and string state each piece starts in, and the two ways of
 // applying it: to the whole document, and to the lines an edit touched.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
@@ -150,7 +151,7 @@ void CWrapLineMgr::RebuildByteClasses() {
   }
 }
 
-bool CWrapLineMgr::HoldsNoStopByte(const unsigned char* s, int n) const {
+int CWrapLineMgr::FirstStopByte(const unsigned char* s, int n) const {
   int i = 0;
 #if defined(__SSE2__)
   // Sixteen bytes a step, compared with each stop byte at once: most lines of most files hold none,
@@ -158,24 +159,26 @@ bool CWrapLineMgr::HoldsNoStopByte(const unsigned char* s, int n) const {
   const int count = m_nStopBytes <= kMostStopBytes ? m_nStopBytes : 0;
   __m128i stops[kMostStopBytes];
   for (int k = 0; k < count; ++k) stops[k] = _mm_set1_epi8(static_cast<char>(m_stopBytes[k]));
-  const auto holdsStop = [&](int at) {
+  const auto stopsAt = [&](int at) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
     __m128i hits = _mm_setzero_si128();
     for (int k = 0; k < count; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(w, stops[k]));
-    return _mm_movemask_epi8(hits) != 0;
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
   };
   if (count == m_nStopBytes && n >= 16) {
     for (; i + 16 <= n; i += 16) {
-      if (holdsStop(i)) return false;
+      if (const unsigned found = stopsAt(i)) return i + std::countr_zero(found);
     }
-    // The last bytes in one step too, the sixteen that end the text.
-    return i == n || !holdsStop(n - 16);
+    if (i == n) return n;
+    // The last bytes in one step too, the sixteen that end the text (those before i hold none).
+    const unsigned found = stopsAt(n - 16);
+    return found ? n - 16 + std::countr_zero(found) : n;
   }
 #endif
   for (; i < n; ++i) {
-    if (m_byteClass[s[i]] & (kClassTab | kClassTrigger)) return false;
+    if (m_byteClass[s[i]] & (kClassTab | kClassTrigger)) return i;
   }
-  return true;
+  return n;
 }
 
 bool CWrapLineMgr::SetWrapSettings(bool bRewrap, CJobProgressBar* pBar, const TypeSettings& type) {
@@ -386,12 +389,16 @@ void CWrapLineMgr::WrapDocLine(const CDocLine* pDocLine, int32_t& state, Emit&& 
   // A line that ends well short of the width and opens no comment or string is one piece: no rule
   // reaches it, and the steps below would only walk it to its end. Most lines of most files are
   // such, and an edit cuts its line again.
-  if (state == COLOR_NORMAL && scanEnd > 0 && scanEnd <= W - kQuietMargin) {
-    // Without a tab every character takes as many cells as it has bytes, the line end one.
-    if (HoldsNoStopByte(s, scanEnd)) {
-      emit(0, scanEnd, 0, state);
-      return;
-    }
+  // Without a tab every character takes as many cells as it has bytes, the line end one; a byte
+  // that may open a comment or a string makes the line one to walk. Only a line whose first such
+  // byte is a tab is looked at whole.
+  const int firstStop =
+      state == COLOR_NORMAL && scanEnd > 0 && scanEnd <= W - kQuietMargin ? FirstStopByte(s, scanEnd) : -1;
+  if (firstStop == scanEnd) {
+    emit(0, scanEnd, 0, state);
+    return;
+  }
+  if (firstStop >= 0 && !(m_byteClass[s[firstStop]] & kClassTrigger)) {
     unsigned classes = 0;
     int i = 0;
     for (; i + 8 <= scanEnd; i += 8) {

@@ -390,8 +390,8 @@ class CWrapLineMgr {
   static constexpr int kMostStopBytes = 16;
   uint8_t m_stopBytes[kMostStopBytes] = {};
   int m_nStopBytes = 0;  // all of them, even beyond the list
-  // Whether s[0, n) holds none of the stop bytes.
-  bool HoldsNoStopByte(const unsigned char* s, int n) const;
+  // The index of the first stop byte of s[0, n); n when there is none.
+  int FirstStopByte(const unsigned char* s, int n) const;
 
   // What ReplaceDocTexts and RecutEditedLines work in, kept from one call to the next so that the
   // chunks of a large change allocate nothing.
