@@ -109,7 +109,9 @@ TEST(MemDC, APictureDrawnWholeIsZeroAndInHugePagesFromAQuarterOfOne) {
       const size_t bytes = static_cast<size_t>(c.width) * c.height * 4;
       const uint8_t* bits = bitmap->Bits();
       ASSERT_EQ(std::count(bits, bits + bytes, uint8_t{0}), static_cast<std::ptrdiff_t>(bytes)) << round;
-      if (c.huge) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits) % huge_block::kHugePageSize, 0u);
+      if (c.huge) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bits) % huge_block::kHugePageSize, 0u);
+      }
       std::memset(bitmap->Bits(), 0xA5, bytes);
     }
   }

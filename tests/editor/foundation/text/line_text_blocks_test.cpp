@@ -40,7 +40,9 @@ TEST(LineTextBlocks, AReservedBlockIsInHugePagesFromAQuarterOfOne) {
     EXPECT_EQ(std::string(second), "x");
     EXPECT_EQ(blocks.GetBlockCount(), 1u);
     EXPECT_EQ(blocks.GetCapacity(), c.capacity);
-    if (c.huge) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % huge_block::kHugePageSize, 0u);
+    if (c.huge) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % huge_block::kHugePageSize, 0u);
+    }
   }
 }
 
