@@ -156,19 +156,20 @@ void CEditView::ResizeImage(int width, int height) {
   // A size that did not change keeps the image and what it shows (a window is told its size again
   // as it is shown and laid out): a new one is fresh memory, whose first painting costs a page
   // fault for every few rows.
-  if (m_pViewImage && m_pViewImage->Width() == m_nClientWidth && m_pViewImage->Height() == m_nClientHeight) {
-    platform::SelectFont(m_hdcView.get(), GetFontFor(false, false));
-    return;
+  if (!m_pViewImage || m_pViewImage->Width() != m_nClientWidth || m_pViewImage->Height() != m_nClientHeight) {
+    m_hdcView->SelectBitmap(nullptr);
+    // The window shows the image itself; it lets go of the old one before that goes.
+    if (m_hWnd) platform::AttachWindowImage(m_hWnd, nullptr);
+    m_pViewImage.reset();
+    if (m_nClientWidth > 0 && m_nClientHeight > 0)
+      m_pViewImage = platform::CreateDIBSection32(m_nClientWidth, m_nClientHeight, platform::DibUse::kDrawnWhole);
+    m_hdcView->SelectBitmap(m_pViewImage.get());
   }
-  m_hdcView->SelectBitmap(nullptr);
-  // The window shows the image itself; it lets go of the old one before that goes.
-  if (m_hWnd) platform::AttachWindowImage(m_hWnd, nullptr);
-  m_pViewImage.reset();
-  if (m_nClientWidth > 0 && m_nClientHeight > 0)
-    m_pViewImage = platform::CreateDIBSection32(m_nClientWidth, m_nClientHeight, platform::DibUse::kDrawnWhole);
-  m_hdcView->SelectBitmap(m_pViewImage.get());
   platform::SelectFont(m_hdcView.get(), GetFontFor(false, false));
-  if (m_hWnd && m_pViewImage) platform::AttachWindowImage(m_hWnd, m_pViewImage.get());
+  // A window made after its image was (a pane sized before it had one) is given it too.
+  if (m_hWnd && m_pViewImage && platform::AttachedWindowImage(m_hWnd) != m_pViewImage.get()) {
+    platform::AttachWindowImage(m_hWnd, m_pViewImage.get());
+  }
 }
 
 // ---- Repainting ----------------------------------------------------------------------------------

@@ -97,6 +97,20 @@ TEST_F(PaneWindowTest, WindowShowsThePanesOwnImageAtEverySize) {
   EXPECT_EQ(platform::AttachedWindowImage(view->Window()), view->GetViewImage());
 }
 
+// Told the size it has (as a window is when shown and laid out), the pane keeps its image, and its
+// window shows it, even a window that had let go of it.
+TEST_F(PaneWindowTest, TheSameSizeAgainKeepsTheImageTheWindowShows) {
+  const platform::Bitmap* image = view->GetViewImage();
+  ASSERT_NE(image, nullptr);
+  platform::SendMessage(view->Window(), WM_SIZE, 0, MAKELPARAM(kWidth, kHeight));
+  EXPECT_EQ(view->GetViewImage(), image);
+  EXPECT_EQ(platform::AttachedWindowImage(view->Window()), image);
+  platform::AttachWindowImage(view->Window(), nullptr);
+  platform::SendMessage(view->Window(), WM_SIZE, 0, MAKELPARAM(kWidth, kHeight));
+  EXPECT_EQ(view->GetViewImage(), image);
+  EXPECT_EQ(platform::AttachedWindowImage(view->Window()), image);
+}
+
 // A new image is owed its window's next paint whole: a repaint before that paint would be drawn
 // over unseen, so it draws nothing, and that paint draws it all; once painted, a repaint draws at
 // once.
