@@ -23,9 +23,7 @@ std::map<UINT, QImage>& Resources() {
 }
 
 QImage DecodeImage(std::span<const uint8_t> bytes) {
-  const QImage image = ReadImageBytes(bytes);
-  if (image.isNull()) return {};
-  return image.convertToFormat(QImage::Format_RGB32);
+  return ReadImageBytes(bytes).convertToFormat(QImage::Format_RGB32);
 }
 
 std::unique_ptr<Bitmap> ToBitmap(const QImage& image) {

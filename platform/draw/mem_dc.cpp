@@ -104,11 +104,9 @@ std::unique_ptr<Bitmap> MakeDIBSection(const BITMAPINFO* info, UINT usage, DibUs
   bitmap->m_pitch = pitch;
   bitmap->m_topDown = h.biHeight < 0;
   const size_t bytes = static_cast<size_t>(pitch * height);
-  if (huge_block::FillsHugePages(bytes)) {
-    // A frame-sized bitmap is drawn over whole soon: in huge pages, zeroing it costs one fault.
-    bitmap->m_bits.reset(static_cast<uint8_t*>(huge_block::AllocateAligned(bytes, alignof(std::max_align_t))));
-    if (bitmap->m_bits) std::memset(bitmap->m_bits.get(), 0, bytes);
-  } else if (use == DibUse::kDrawnWhole && bytes >= huge_block::kSmallestHugeBlock) {
+  if (huge_block::FillsHugePages(bytes) || (use == DibUse::kDrawnWhole && bytes >= huge_block::kSmallestHugeBlock)) {
+    // A frame-sized bitmap, or one made to be drawn whole, is drawn over whole soon: in huge pages,
+    // zeroing it costs one fault.
     bitmap->m_bits.reset(static_cast<uint8_t*>(huge_block::AllocateInHugePages(bytes)));
     if (bitmap->m_bits) std::memset(bitmap->m_bits.get(), 0, bytes);
   } else {

@@ -25,7 +25,8 @@ QImage ReadIconPicture(const std::string& hostPath, int cx, int cy) {
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray head = file.peek(8);
   QImageReader reader(&file);
-  UseReaderOfKind(reader, std::span(reinterpret_cast<const uint8_t*>(head.constData()), static_cast<size_t>(head.size())));
+  UseReaderOfKind(reader,
+                  std::span(reinterpret_cast<const uint8_t*>(head.constData()), static_cast<size_t>(head.size())));
   QImage largest;
   const int count = std::max(reader.imageCount(), 1);
   for (int i = 0; i < count; ++i) {

@@ -1,12 +1,12 @@
 #include "platform/window/gui_app.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QPointingDevice>
 #include <QThread>
+#include <QThreadPool>
 
 #include <cstdlib>
 

@@ -186,16 +186,19 @@ namespace {
 // at once, else at eight: a byte equal to CR or LF is a zero byte of the word XORed with that
 // byte, and the lowest flagged byte of the zero-byte test is always a true one (a borrow only runs
 // upward).
+#if defined(__SSE2__)
+// Bit k set where p[k] is a CR or an LF, for the sixteen bytes from p.
+uint32_t CrOrLfBits16(const char* p) {
+  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\n')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+}
+#endif
+
 int FindCrOrLf(const char* pData, int i, int nLen) {
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (nLen - i >= 16) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pData + i));
-    const unsigned hits =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
-    if (hits) return i + std::countr_zero(hits);
-    i += 16;
+  for (; nLen - i >= 16; i += 16) {
+    if (const uint32_t hits = CrOrLfBits16(pData + i)) return i + std::countr_zero(hits);
   }
 #endif
   constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -253,14 +256,7 @@ int CLineEndFinder::Find(const char* pData, int i, int nLen) {
     }
     uint64_t ends = 0;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (int k = 0; k < 4; ++k) {
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pData + i + 16 * k));
-      const auto bits =
-          static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
-      ends |= static_cast<uint64_t>(bits) << (16 * k);
-    }
+    for (int k = 0; k < 4; ++k) ends |= static_cast<uint64_t>(CrOrLfBits16(pData + i + 16 * k)) << (16 * k);
 #else
     for (int k = 0; k < 64; ++k) {
       if (pData[i + k] == '\r' || pData[i + k] == '\n') ends |= uint64_t{1} << k;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -50,11 +51,7 @@ class StepReleaser {
   void Release(std::vector<std::unique_ptr<CMemory>> texts) {
     {
       std::lock_guard lock(m_mutex);
-      if (m_texts.empty()) {
-        m_texts = std::move(texts);
-      } else {
-        for (std::unique_ptr<CMemory>& text : texts) m_texts.push_back(std::move(text));
-      }
+      m_texts.insert(m_texts.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
       Start();
     }
     m_wake.notify_all();
