@@ -18,6 +18,7 @@
 #include "platform/core/ready_pipe.h"
 #include "platform/window/timer.h"
 #include "platform/window/window_qt.h"
+#include "platform/window/window_tree.h"
 
 namespace platform {
 namespace {
@@ -96,17 +97,38 @@ Receiver* TheReceiver() {
   return receiver;
 }
 
-bool Matches(const MSG& m, HWND hwnd, UINT filterMin, UINT filterMax) {
-  if (hwnd && m.hwnd != hwnd) return false;
+// Which kinds of message a PeekMessage looks at.
+struct Kinds {
+  bool input = true;
+  bool other = true;
+};
+
+Kinds KindsOf(UINT removeFlags) {
+  constexpr UINT kOther = PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE;
+  if ((removeFlags & (PM_QS_INPUT | kOther)) == 0) return {};
+  return {(removeFlags & PM_QS_INPUT) != 0, (removeFlags & kOther) != 0};
+}
+
+// The window itself or one that lies in it.
+bool WithinWindow(HWND within, HWND hwnd) {
+  for (; hwnd; hwnd = GetParent(hwnd)) {
+    if (hwnd == within) return true;
+  }
+  return false;
+}
+
+bool Matches(const MSG& m, HWND hwnd, UINT filterMin, UINT filterMax, Kinds kinds = {}) {
+  if (hwnd && !WithinWindow(hwnd, m.hwnd)) return false;
+  if (!(IsUserInputMessage(m.message) ? kinds.input : kinds.other)) return false;
   if (filterMin == 0 && filterMax == 0) return true;
   return m.message >= filterMin && m.message <= filterMax;
 }
 
 // The first matching message.
-bool Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove) {
+bool Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, Kinds kinds = {}) {
   auto& q = Queue();
   for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
-    if (!Matches(it->msg, hwnd, filterMin, filterMax)) continue;
+    if (!Matches(it->msg, hwnd, filterMin, filterMax, kinds)) continue;
     *msg = it->msg;
     if (remove) {
       HandOutMessageModifiers(it->modifiers);
@@ -206,10 +228,11 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   if (!msg || !IsGuiThread()) return 0;
   bool remove = (removeFlags & PM_REMOVE) != 0;
-  if (Take(msg, hwnd, filterMin, filterMax, remove)) return 1;
+  const Kinds kinds = KindsOf(removeFlags);
+  if (Take(msg, hwnd, filterMin, filterMax, remove, kinds)) return 1;
   ProcessToolkitEvents(QEventLoop::AllEvents);
-  if (Take(msg, hwnd, filterMin, filterMax, remove)) return 1;
-  if (TakeQuit(msg, remove)) return 1;
+  if (Take(msg, hwnd, filterMin, filterMax, remove, kinds)) return 1;
+  if (kinds.other && TakeQuit(msg, remove)) return 1;
   NothingToTake();
   return 0;
 }

@@ -199,6 +199,13 @@ inline const char* const IDI_INFORMATION = IDI_ASTERISK;
 // PeekMessage removal.
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
+// The kinds of message PeekMessage looks at; with none of them, every kind. The queue knows two:
+// the user's input (keys, characters, the mouse, the input method, menu commands) and everything
+// else (posted messages, timers, paints), which each of the other three flags stands for.
+constexpr UINT PM_QS_INPUT = 0x04070000;
+constexpr UINT PM_QS_POSTMESSAGE = 0x00980000;
+constexpr UINT PM_QS_PAINT = 0x00200000;
+constexpr UINT PM_QS_SENDMESSAGE = 0x00400000;
 
 // Position left to the window manager.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
@@ -308,11 +315,14 @@ void PostQuitMessage(int exitCode);
 // The exit code of a quit asked for on the GUI thread and not yet taken; nothing when none is
 // pending (or off the GUI thread). Takes nothing in from the toolkit and changes nothing.
 std::optional<int> PendingQuitCode();
-// Blocks until a message (of the window, and in the range, when given) is there; 0 for WM_QUIT,
+// Blocks until a message (of the window or a child window in it, and in the range, when given) is
+// there; 0 for WM_QUIT,
 // -1 when there is no GUI. Its first wait, and PeekMessage's first empty look, tell a starter
 // waiting for this process that it is ready for input (platform/core/ready_pipe.h).
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
-// Never blocks: takes in what the toolkit has waiting, then returns the first message, or 0.
+// Never blocks: takes in what the toolkit has waiting, then returns the first message (as
+// GetMessage chooses, and of the kinds the PM_QS_ flags ask for), or 0. A message not chosen stays
+// where it is.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 // For a WM_KEYDOWN taken from the queue whose key typed text: puts one WM_CHAR per Shift-JIS byte
 // of that text (lead byte, then trail byte) at the front of the queue, wParam the byte and lParam

@@ -6,7 +6,9 @@
 
 #include "platform/window/window.h"
 
-// Removes and dispatches every waiting message, one meant for the dialog (null for none) through
-// that dialog first; a message for which takeAside answers true is removed and not dispatched. True
-// once the queue is empty; a quit request ends the pump with false and is posted again.
+// Removes and dispatches every waiting message but the user's input, one meant for the dialog (null
+// for none) through that dialog first; a message for which takeAside answers true is removed and
+// not dispatched. Input waits in the queue, in its order, until the job is over, except input for
+// the dialog or its controls. True once nothing more may be taken; a quit request ends the pump
+// with false and is posted again.
 bool PumpPendingMessagesTakingAside(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside);

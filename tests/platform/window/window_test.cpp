@@ -211,6 +211,51 @@ TEST_F(WindowTest, PeekWithoutRemovingLeavesTheMessageAndFiltersSelect) {
   EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST_F(WindowTest, PeekTakesOnlyTheKindsAskedForAndLeavesTheRestInOrder) {
+  Make();
+  PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
+  PostMessage(hwnd, WM_USER + 1, 0, 0);
+  PostMessage(hwnd, WM_LBUTTONDOWN, 0, 0);
+  PostMessage(hwnd, WM_USER + 2, 0, 0);
+  PostMessage(hwnd, WM_CHAR, 'a', 0);
+  PostQuitMessage(4);
+  const auto take = [](UINT kinds) {
+    std::vector<UINT> taken;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | kinds)) taken.push_back(msg.message);
+    return taken;
+  };
+  // The quit comes with the program's own messages, never with input.
+  EXPECT_EQ(take(PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE),
+            (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_QUIT}));
+  PostQuitMessage(5);
+  EXPECT_EQ(take(PM_QS_INPUT), (std::vector<UINT>{WM_KEYDOWN, WM_LBUTTONDOWN, WM_CHAR}));
+  EXPECT_EQ(take(0), std::vector<UINT>{WM_QUIT});
+}
+
+TEST_F(WindowTest, PeekForAWindowTakesItsChildWindowsMessagesToo) {
+  Make();
+  HWND child =
+      CreateWindowEx(0, RecordingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  HWND apart = CreateWindowEx(0, RecordingClass(), "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(apart, nullptr);
+  PostMessage(apart, WM_USER + 1, 0, 0);
+  PostMessage(child, WM_USER + 2, 0, 0);
+  PostMessage(hwnd, WM_USER + 3, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, child, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_USER + 2);
+  EXPECT_FALSE(PeekMessage(&msg, child, 0, 0, PM_REMOVE));
+  PostMessage(child, WM_USER + 4, 0, 0);
+  std::vector<UINT> taken;
+  while (PeekMessage(&msg, hwnd, 0, 0, PM_REMOVE)) taken.push_back(msg.message);
+  EXPECT_EQ(taken, (std::vector<UINT>{WM_USER + 3, WM_USER + 4}));
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, apart);
+  EXPECT_TRUE(DestroyWindow(apart));
+}
+
 TEST_F(WindowTest, GetMessageWaitsForAPostFromAnotherThreadAndReportsQuit) {
   Make();
   std::thread poster([h = hwnd] {

@@ -140,6 +140,25 @@ TEST_F(CancelDialogTest, AJobStopsAtTheNextUnitAfterCancelIsPressed) {
   EXPECT_EQ(dt::Query(hwnd, 1195)->progressPos, 40);
 }
 
+TEST_F(CancelDialogTest, EscInTheDialogStopsTheJobWhileOtherInputWaitsForItsEnd) {
+  HWND other = MakeOwner();
+  CCancelDialog dialog;
+  HWND hwnd = dialog.DoModeless(nullptr, owner, 191);
+  const int done = RunJob(dialog, 100, [&](int unit) {
+    if (unit != 5) return;
+    // A key for another window of the program comes first; the dialog's is behind it.
+    PostMessage(other, WM_KEYDOWN, 'A', 0);
+    PostMessage(GetDlgItem(hwnd, IDCANCEL), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  EXPECT_EQ(done, 5);
+  EXPECT_EQ(dialog.m_bCanceled, 1);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, other);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+  DestroyWindow(other);
+}
+
 TEST_F(CancelDialogTest, AQuitStopsTheJobAndStillEndsTheOuterLoop) {
   CCancelDialog dialog;
   dialog.DoModeless(nullptr, owner, 134);

@@ -28,7 +28,7 @@ namespace {
 std::vector<UINT> dispatched;  // the program's own messages that reached the window
 
 LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message >= WM_USER) dispatched.push_back(message);
+  if (message >= WM_USER || message == WM_KEYDOWN || message == WM_CHAR) dispatched.push_back(message);
   return platform::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -80,6 +80,19 @@ TEST_F(PumpTest, AQuitStopsThePumpAndStaysForTheOuterLoop) {
   EXPECT_EQ(msg.message, WM_QUIT);
   EXPECT_EQ(msg.wParam, 7u);
   EXPECT_TRUE(PumpPendingMessages(nullptr));
+}
+
+TEST_F(PumpTest, TheUsersInputWaitsForTheJobsEndInItsOrder) {
+  platform::PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
+  platform::PostMessage(hwnd, WM_USER + 1, 0, 0);
+  platform::PostMessage(hwnd, WM_CHAR, 'a', 0);
+  platform::PostMessage(hwnd, WM_USER + 2, 0, 0);
+  EXPECT_TRUE(PumpPendingMessages(nullptr));
+  EXPECT_EQ(dispatched, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+  // The loop around the job takes the input as it came.
+  dispatched.clear();
+  Pump();
+  EXPECT_EQ(dispatched, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
 }
 
 class FolderChoiceTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // Keys that reach the edit window through its own loop while it was busy: each waits in the queue
-// and is judged by the modifiers held when it was pressed, however late the loop takes it.
+// and is judged by the modifiers held when it was pressed, however late the loop takes it. A key
+// typed while a file loads waits for the whole text.
 #include <gtest/gtest.h>
 
 #include <Qt>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "edit_wnd_fixture.h"
+#include "editor/foundation/text/job_progress.h"
+#include "editor/foundation/ui/system_utils.h"
 #include "editor/view/pane/edit_view.h"
 #include "platform/window/simulated_input.h"
 
@@ -21,6 +24,13 @@ using EditWndKeysTest = EditWndFixture;
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string AllText(CEditDoc& doc) {
+  std::string text;
+  int length = 0;
+  for (int i = 0; const char* line = doc.m_cDocLineMgr.GetLineText(i, &length); ++i) text.append(line, length);
+  return text;
 }
 
 std::string FirstLine(CEditDoc& doc) {
@@ -82,6 +92,35 @@ TEST_F(EditWndKeysTest, KeysTypedWhileBusyKeepTheModifiersTheyWerePressedWith) {
     while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
     windows.clear();
   }
+}
+
+// The load and the wrap let messages through as they go (every 512 and 1,024 lines); a key
+// typed then went to the pane at once and was put into the half-read text, wherever its end was.
+TEST_F(EditWndKeysTest, AKeyTypedWhileAFileLoadsWaitsForTheWholeText) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  const std::string path = File("long.txt", text);
+  CEditWnd* w = Make();
+  ASSERT_NE(w, nullptr);
+  auto* pane = dynamic_cast<CEditView*>(w->Document().Ports().panes[0]);
+  ASSERT_NE(pane, nullptr);
+  static HWND typedTo;
+  static int pumps;
+  typedTo = pane->Window();
+  pumps = 0;
+  JobUi ui;
+  ui.pump = [] {
+    // The second pump comes after the first 512 lines are read.
+    if (++pumps == 2) platform::SimulateTypedKey(typedTo, Qt::Key_X, "x");
+    return PumpPendingMessages(nullptr);
+  };
+  SetJobUi(ui);
+  const bool opened = w->Document().OpenFile(path.c_str(), 99, false);
+  SetJobUi({});
+  ASSERT_TRUE(opened);
+  EXPECT_GT(pumps, 2);
+  Pump();
+  EXPECT_EQ(AllText(w->Document()), "x" + text);
 }
 
 }  // namespace
