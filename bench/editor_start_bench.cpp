@@ -9,7 +9,8 @@
 // window (the window does not wait for it; goal: a time_ratio within 1.5 as well). The
 // warm start on a file of one line beside it tells what the loading of the large file costs. The
 // warm start on the 100 MB text of the load benchmarks (editor_bench_text.h) also reports how much
-// more memory the editor holds than the bare window, as a ratio to the file's size (goals: the
+// more memory the editor holds than the bare window once the file is all in (the editor idle after
+// its first paint), as a ratio to the file's size (goals: the
 // time within 5 times the bare window's, the memory growth under 1.5 times the file).
 // On a busy machine cpu_ratio, the processor time until the mark, says more than the clock.
 //
@@ -94,6 +95,9 @@ Run RunOnce(const std::vector<std::string>& args, const std::vector<std::string>
     Fail("the program ended without its first paint");
   }
   const ProcessCost cost = ReadProcessCost(started.pid);
+  // The memory of an editor that is closed afterwards once its file is all in (a large file shows
+  // its first screen before the rest is cut into display lines); the bare window's at its frame.
+  const double rssMb = after == After::kClose ? ReadProcessCostOnceIdle(started.pid).rssMb : cost.rssMb;
   if (after == After::kKeep) {
     *left = started.pid;
   } else {
@@ -102,7 +106,7 @@ Run RunOnce(const std::vector<std::string>& args, const std::vector<std::string>
     if (waitpid(started.pid, &status, 0) != started.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       Fail("the program did not end with status 0");
   }
-  return {started.Ms(), cost.cpuMs, cost.rssMb};
+  return {started.Ms(), cost.cpuMs, rssMb};
 }
 
 Run RunBare() { return RunOnce({}, {"VREL_BENCH_BARE_WINDOW=1"}, After::kEnds); }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -102,6 +103,20 @@ inline ProcessCost ReadProcessCost(pid_t pid) {
     if (std::ifstream(task.path() / "schedstat") >> ns) cost.cpuMs += ns / 1e6;
   }
   return cost;
+}
+
+// Waits until the process has used no more than a millisecond of processor time in a tenth of a
+// second (its work done, it waits for input), at most the limit; then its cost. What a program does
+// after its first frame (the rest of a large file's lines) counts in the memory it holds.
+inline ProcessCost ReadProcessCostOnceIdle(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  double before = ReadProcessCost(pid).cpuMs;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const ProcessCost now = ReadProcessCost(pid);
+    if (now.cpuMs - before <= 1.0 || std::chrono::steady_clock::now() >= until) return now;
+    before = now.cpuMs;
+  }
 }
 
 inline double Median(std::vector<double> values) {

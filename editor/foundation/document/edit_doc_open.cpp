@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "editor/foundation/document/edit_doc.h"
@@ -215,7 +216,7 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   m_bBomExist = IsBomCode(m_nCharCode);
 
   // The start-up benchmark times the window until it shows the text, not its progress.
-  const platform::FirstFrameHold firstFrameHold;
+  std::optional<platform::FirstFrameHold> firstFrameHold(std::in_place);
   if (exists) {
     // What a save killed half way left beside the file goes now.
     platform::RemoveDeadTemporaries(m_szFilePath, platform::PathMode::kExact);
@@ -239,6 +240,19 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
                    m_szFilePath);
   }
 
+  // A text opened at its start shows its first screen once the wrap has cut it, while the rest is
+  // cut (what the user does meanwhile waits for the whole). One opened again where it was left, or
+  // with its bookmarks, waits for the whole: the top would show first, without its marks.
+  const bool awayFromStart = record.nX > 0 || record.nY > 0 || record.nViewTopLine > 0 || record.nViewLeftCol > 0;
+  const bool restoresPlace = hasRecord && m_pShareData &&
+                             ((m_pShareData->Common.m_bRestoreCurPosition && awayFromStart) ||
+                              (m_pShareData->Common.m_bRestoreBookmarks && record.szMark[0] != '\0'));
+  if (loaded && !restoresPlace) {
+    m_cLayoutMgr.SetFirstLinesHook([this, &firstFrameHold] {
+      ResetAllViews();
+      firstFrameHold.reset();
+    });
+  }
   if (const TypeSettings* type = CurrentType()) {
     m_cLayoutMgr.SetWrapSettings(true, bar, *type);
     ResetAllViews();

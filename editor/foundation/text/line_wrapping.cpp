@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -564,6 +565,7 @@ void CWrapLineMgr::WrapDocLine(const CDocLine* pDocLine, int32_t& state, Emit&& 
 // ---- Whole document and touched lines ----------------------------------------------------------
 
 bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
+  std::function<void()> firstLines = std::exchange(m_firstLinesHook, nullptr);
   if (pBar) {
     pBar->SetRange(0, 100);
     pBar->SetPos(0);
@@ -584,6 +586,7 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
       });
       ++done;
       if (pBar && done % kProgressLines == 0) {
+        if (firstLines) std::exchange(firstLines, nullptr)();
         pBar->SetPos(static_cast<int>(static_cast<int64_t>(done) * 100 / count));
         if (!PumpJobMessages()) {
           m_nEndColorState = state;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -115,6 +116,11 @@ class CWrapLineMgr {
   // Rebuilds every display line. With a bar it shows progress and lets pending messages through
   // every 1024 document lines; false when a quit request was met (the list is then incomplete).
   bool RewrapAll(CJobProgressBar* pBar);
+  // What the next RewrapAll calls, with a bar, where it first lets messages through after cutting
+  // began: the display lines of the first 1024 document lines are then in place and stay as they
+  // are (a window can show its first screen while the rest is cut). That RewrapAll lets it go,
+  // called or not (a shorter text, no bar). Null for nothing.
+  void SetFirstLinesHook(std::function<void()> hook) { m_firstLinesHook = std::move(hook); }
   // Cuts nDocLines document lines from nFirstDocLine on, starting in the colour state given, and
   // links their pieces after pAfter (display line nAfterIndex; null and -1 for the front). Goes on
   // over the following lines, without cutting them again, while the colour state at their start
@@ -408,6 +414,7 @@ class CWrapLineMgr {
   uint64_t m_nCarryRecuts = 0;
   // Started by the first change large enough to share its cutting.
   std::unique_ptr<CHelperThreads> m_pCutters;
+  std::function<void()> m_firstLinesHook;
 
   // The lookup cursor: a piece, its index and its document line's index.
   CWrapLine* m_pCache = nullptr;

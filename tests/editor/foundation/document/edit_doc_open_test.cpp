@@ -267,6 +267,72 @@ TEST_F(OpenTest, TheRecentRecordBringsBackTheCaretAndTheBookmarks) {
   EXPECT_EQ(top.nY, 0);
 }
 
+// What the first pane was shown at each pump of a load: its resets so far and the display lines
+// there were.
+struct PumpSight {
+  int resets;
+  int lines;
+};
+std::vector<PumpSight> sights;
+const FakePane* watchedPane = nullptr;
+const CWrapLineMgr* watchedLayout = nullptr;
+bool RecordSight() {
+  sights.push_back({watchedPane->resets, watchedLayout->GetLineCount()});
+  return true;
+}
+
+TEST_F(OpenTest, AFileOpenedAtItsStartShowsItsFirstScreenWhileTheRestIsWrapped) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  folder.Write("long.txt", text);
+  folder.Write("short.txt", text.substr(0, text.find("line 900\r\n")));
+  struct Case {
+    const char* name;
+    const char* file;
+    int x, y;
+    const char* marks;
+    bool early;  // the pane reset once while the wrap was under way, on the wrapped lines it had
+  };
+  const Case cases[] = {
+      {"at its start", "long.txt", 0, 0, "", true},
+      {"again where it was left", "long.txt", 3, 2, "", false},
+      {"again with its bookmarks", "long.txt", 0, 0, "4,", false},
+      {"a file cut at once (shorter than a step of the wrap)", "short.txt", 0, 0, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    CRecentFileMenu(&share).ClearAll();
+    const std::string path = File(c.file);
+    Remember(path, 0, c.x, c.y, c.marks);
+    watchedPane = &ports.panes[0];
+    watchedLayout = &doc->m_cLayoutMgr;
+    sights.clear();
+    JobUi ui;
+    ui.pump = &RecordSight;
+    SetJobUi(ui);
+    const int before = ports.panes[0].resets;
+    MessageBoxCapture boxes;
+    const bool read = Read(path, 0);
+    SetJobUi(JobUi{});
+    ASSERT_TRUE(read);
+    const int total = doc->m_cLayoutMgr.GetLineCount();
+    ASSERT_EQ(total, c.file == std::string("long.txt") ? 5000 : 900);
+    // The reset after the wrap, as before; an early one before it.
+    EXPECT_EQ(ports.panes[0].resets - before, c.early ? 2 : 1);
+    std::vector<int> linesAtEarlyReset;
+    for (const PumpSight& sight : sights) {
+      if (sight.resets - before == 1) linesAtEarlyReset.push_back(sight.lines);
+    }
+    if (c.early) {
+      // From the wrap's first step on, each of its pumps saw the lines cut so far.
+      EXPECT_EQ(linesAtEarlyReset, (std::vector<int>{1024, 2048, 3072, 4096, 5000}));
+    } else {
+      EXPECT_TRUE(linesAtEarlyReset.empty());
+    }
+  }
+}
+
 TEST_F(OpenTest, TypedLineBreaksTakeTheFirstLinesLineEnd) {
   const struct {
     const char* name;

@@ -323,6 +323,37 @@ TEST(LineWrapping, RewrapAllMovesTheBarEvery1024Lines) {
   EXPECT_EQ(wrap.GetLineCount(), 3000);
 }
 
+TEST(LineWrapping, TheFirstLinesHookIsCalledOnceByTheNextRewrapAllWithABar) {
+  struct Case {
+    const char* name;
+    int lines;
+    bool bar;
+    std::vector<int> seen;  // the display lines and pumps when the hook ran, the first rewrap
+  };
+  const Case cases[] = {
+      {"a long text: at the first step, before its pump", 3000, true, {1024, 1}},
+      {"a text cut in one step", 1000, true, {}},
+      {"no bar", 3000, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobUiScope scope(0);
+    CDocLineMgr doc;
+    LoadDocText(doc, ManyLines(c.lines));
+    CWrapLineMgr wrap;
+    wrap.Attach(&doc);
+    LineWrappingRecordingBar bar;
+    std::vector<int> seen;
+    wrap.SetFirstLinesHook([&] { seen = {wrap.GetLineCount(), g_pumps}; });
+    EXPECT_TRUE(wrap.SetWrapSettings(true, c.bar ? &bar : nullptr, *MakeType(Rules(40))));
+    EXPECT_EQ(seen, c.seen);
+    // The rewrap let it go, called or not.
+    seen.clear();
+    EXPECT_TRUE(wrap.RewrapAll(&bar));
+    EXPECT_TRUE(seen.empty());
+  }
+}
+
 TEST(LineWrapping, RewrapAllWithoutBarNeverPumps) {
   JobUiScope scope(1);
   CDocLineMgr doc;
