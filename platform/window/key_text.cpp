@@ -1,10 +1,9 @@
-// TranslateMessage: the characters of a key-down. The toolkit gives a key's text with its press;
-// it waits here, by the window's serial and the message's key code and bits, until the pump
-// translates that very message.
+// TranslateMessage: the characters of a key-down. The toolkit gives a key's text with its press; it
+// travels with the key-down's message in the queue, however long that waits, and is handed out
+// with it for the pump's TranslateMessage of that very message.
 #include "platform/window/key_text.h"
 
-#include <algorithm>
-#include <deque>
+#include <utility>
 
 #include "platform/window/gui_app.h"
 #include "platform/window/modifier_keys.h"
@@ -13,48 +12,40 @@
 namespace platform {
 namespace {
 
-struct KeyText {
-  uint64_t serial;
-  WPARAM vk;
-  LPARAM lParam;
+struct HandedOut {
+  uint64_t serial = 0;
+  MSG msg{};
   std::string sjis;
 };
 
-constexpr size_t kKeptTexts = 32;
-
 // Touched on the GUI thread only.
-std::deque<KeyText>& Texts() {
-  static std::deque<KeyText> texts;
-  return texts;
+HandedOut& TheHandedOut() {
+  static HandedOut handedOut;
+  return handedOut;
 }
 
 }  // namespace
 
-void RememberKeyText(const Window& window, WPARAM vk, LPARAM lParam, std::string sjis) {
-  if (sjis.empty()) return;
-  auto& texts = Texts();
-  texts.push_back({LiveSerial(const_cast<Window*>(&window)), vk, lParam, std::move(sjis)});
-  while (texts.size() > kKeptTexts) texts.pop_front();
+void HandOutKeyText(const MSG& msg, std::string sjis) {
+  HandedOut& out = TheHandedOut();
+  if (msg.message != WM_KEYDOWN || sjis.empty()) {
+    out = {};
+    return;
+  }
+  out = {LiveSerial(msg.hwnd), msg, std::move(sjis)};
 }
 
 // The characters go to the front of the queue, lead byte first, so that they come before any key
 // pressed after this one, as they were typed.
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN || !IsGuiThread()) return 0;
+  HandedOut& out = TheHandedOut();
   const uint64_t serial = LiveSerial(msg->hwnd);
-  if (serial == 0) return 0;
-  auto& texts = Texts();
-  const auto found = std::find_if(texts.begin(), texts.end(), [&](const KeyText& t) {
-    return t.serial == serial && t.vk == msg->wParam && t.lParam == msg->lParam;
-  });
-  if (found == texts.end()) return 0;
-  const std::string sjis = std::move(found->sjis);
-  // Texts of the window's earlier keys were never asked for: they will not be.
-  std::deque<KeyText> kept;
-  for (auto it = texts.begin(); it != texts.end(); ++it) {
-    if (it > found || it->serial != serial) kept.push_back(std::move(*it));
+  if (serial == 0 || out.sjis.empty() || out.serial != serial || out.msg.hwnd != msg->hwnd ||
+      out.msg.wParam != msg->wParam || out.msg.lParam != msg->lParam) {
+    return 0;
   }
-  texts = std::move(kept);
+  const std::string sjis = std::exchange(out, {}).sjis;
   for (auto byte = sjis.rbegin(); byte != sjis.rend(); ++byte) {
     QueueMessageFirst(MSG{msg->hwnd, WM_CHAR, static_cast<uint8_t>(*byte), msg->lParam}, RecordedModifiers());
   }

@@ -1,5 +1,5 @@
-// Inside the platform layer only: the text a key typed, kept from its WM_KEYDOWN until the pump's
-// TranslateMessage turns it into WM_CHAR messages (window.h).
+// Inside the platform layer only: the text a key typed, carried by its WM_KEYDOWN in the queue and
+// handed out with it, until the pump's TranslateMessage turns it into WM_CHAR messages (window.h).
 #pragma once
 
 #include <string>
@@ -8,10 +8,8 @@
 
 namespace platform {
 
-class Window;
-
-// Remembers the Shift-JIS text of a key-down just queued for the window (nothing for empty text).
-// Only the newest few are kept: a pump that never translates must not make them pile up.
-void RememberKeyText(const Window& window, WPARAM vk, LPARAM lParam, std::string sjis);
+// The message just taken from the queue and, for a key-down, the Shift-JIS text it typed (empty for
+// none): what TranslateMessage of that message types. Taking the next message replaces it.
+void HandOutKeyText(const MSG& msg, std::string sjis);
 
 }  // namespace platform

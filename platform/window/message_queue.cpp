@@ -10,10 +10,13 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/core/clock.h"
 #include "platform/window/gui_app.h"
 #include "platform/window/ime_composition.h"
+#include "platform/window/key_text.h"
 #include "platform/window/modifier_keys.h"
 #include "platform/core/ready_pipe.h"
 #include "platform/window/timer.h"
@@ -36,10 +39,12 @@ class PostedEvent final : public QEvent {
   bool quit;
 };
 
-// A key's message keeps the modifiers heard with the key, for whoever processes it later.
+// A key's message keeps the modifiers heard with the key, and a key-down the text it typed, for
+// whoever processes it later.
 struct Queued {
   MSG msg;
   std::optional<ModifierKeys> modifiers;
+  std::string keyText;
 };
 
 // Touched on the GUI thread only.
@@ -132,6 +137,7 @@ bool Take(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, Kind
     *msg = it->msg;
     if (remove) {
       HandOutMessageModifiers(it->modifiers);
+      HandOutKeyText(it->msg, std::move(it->keyText));
       q.messages.erase(it);
     }
     return true;
@@ -168,13 +174,13 @@ void ProcessToolkitEvents(QEventLoop::ProcessEventsFlags flags) {
 
 }  // namespace
 
-void QueueMessage(const MSG& msg, std::optional<ModifierKeys> modifiers) {
-  Queue().messages.push_back({msg, modifiers});
+void QueueMessage(const MSG& msg, std::optional<ModifierKeys> modifiers, std::string keyText) {
+  Queue().messages.push_back({msg, modifiers, std::move(keyText)});
   if (IsUserInputMessage(msg.message)) NoteUserInput();
 }
 
 void QueueMessageFirst(const MSG& msg, std::optional<ModifierKeys> modifiers) {
-  Queue().messages.push_front({msg, modifiers});
+  Queue().messages.push_front({msg, modifiers, {}});
 }
 
 void DropQueuedMessages(HWND hwnd) {

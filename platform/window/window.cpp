@@ -30,7 +30,6 @@
 #include "platform/window/gui_app.h"
 #include "platform/window/ime_composition.h"
 #include "platform/core/key_map.h"
-#include "platform/window/key_text.h"
 #include "platform/draw/mem_dc.h"
 #include "platform/window/menu.h"
 #include "platform/window/modifier_keys.h"
@@ -313,8 +312,9 @@ LRESULT Window::send(UINT message, WPARAM wParam, LPARAM lParam) {
   return m_proc ? m_proc(this, message, wParam, lParam) : DefWindowProc(this, message, wParam, lParam);
 }
 
-void Window::queue(UINT message, WPARAM wParam, LPARAM lParam, std::optional<ModifierKeys> modifiers) {
-  if (IsWindow(this)) QueueMessage(MSG{this, message, wParam, lParam}, modifiers);
+void Window::queue(UINT message, WPARAM wParam, LPARAM lParam, std::optional<ModifierKeys> modifiers,
+                   std::string keyText) {
+  if (IsWindow(this)) QueueMessage(MSG{this, message, wParam, lParam}, modifiers, std::move(keyText));
 }
 
 void Window::setStyle(DWORD style) {
@@ -466,13 +466,12 @@ void Window::key(QKeyEvent* event, bool down) {
   LPARAM lParam = 1 | (static_cast<LPARAM>(code.scanCode) << 16) | (code.extended ? LPARAM{1} << 24 : 0);
   if (!down || event->isAutoRepeat()) lParam |= LPARAM{1} << 30;
   if (!down) lParam |= LPARAM{1} << 31;
-  // The modifiers as they were at this key (the watcher has heard it already), for however late
-  // the key is processed.
-  queue(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code.vk), lParam, HeardModifiersDown());
-  // With Alt the key chooses (a menu's access key) rather than types.
-  if (down && !(event->modifiers() & Qt::AltModifier)) {
-    RememberKeyText(*this, static_cast<WPARAM>(code.vk), lParam, QStringToSjis(event->text()));
-  }
+  // The modifiers as they were at this key (the watcher has heard it already), and the text it
+  // typed, for however late the key is processed. With Alt the key chooses (a menu's access key)
+  // rather than types.
+  const bool types = down && !(event->modifiers() & Qt::AltModifier);
+  queue(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code.vk), lParam, HeardModifiersDown(),
+        types ? QStringToSjis(event->text()) : std::string());
 }
 
 void Window::keyPressEvent(QKeyEvent* event) { key(event, true); }

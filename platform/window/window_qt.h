@@ -49,8 +49,9 @@ class Window : public QMainWindow {
   // Calls the window procedure as SendMessage does.
   LRESULT send(UINT message, WPARAM wParam, LPARAM lParam);
   // Appends an input message to the queue that GetMessage and PeekMessage read; a key's message
-  // with the modifiers heard with it.
-  void queue(UINT message, WPARAM wParam, LPARAM lParam, std::optional<ModifierKeys> modifiers = std::nullopt);
+  // with the modifiers heard with it, a key-down with the Shift-JIS text it typed (key_text.h).
+  void queue(UINT message, WPARAM wParam, LPARAM lParam, std::optional<ModifierKeys> modifiers = std::nullopt,
+             std::string keyText = {});
 
   WNDPROC proc() const { return m_proc; }
   void setProc(WNDPROC proc) { m_proc = proc; }
@@ -432,9 +433,10 @@ void ApplyIcon(Window& window, HICON icon);
 QImage IconImage(HICON icon);
 HMENU LoadMenuResource(std::string_view name);
 void AttachMenu(Window& window, HMENU menu);
-// A key's message carries the modifiers heard with it (platform/window/modifier_keys.h); user input
-// among the messages wakes the resting input timers (timer.h).
-void QueueMessage(const MSG& msg, std::optional<ModifierKeys> modifiers = std::nullopt);
+// A key's message carries the modifiers heard with it (platform/window/modifier_keys.h), a key-down
+// the text it typed (key_text.h); user input among the messages wakes the resting input timers
+// (timer.h).
+void QueueMessage(const MSG& msg, std::optional<ModifierKeys> modifiers = std::nullopt, std::string keyText = {});
 // Whether a message is the user's input as SetInputTimer counts it, and the wake it gives them.
 bool IsUserInputMessage(UINT message);
 void NoteUserInput();

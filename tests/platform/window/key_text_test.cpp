@@ -83,6 +83,24 @@ TEST(KeyTextTest, KeysTypeTheirShiftJisBytesInOrder) {
   }
 }
 
+// Keys typed while the program was busy (a long job holds them) all wait: each types its own text,
+// however many came before the first is taken.
+TEST(KeyTextTest, EveryWaitingKeyTypesItsText) {
+  ChildWindowFixture windows;
+  std::string expected;
+  for (int i = 0; i < 100; ++i) {
+    const char letter = static_cast<char>('a' + i % 26);
+    SimulateTypedKey(windows.child, Qt::Key_A + i % 26, std::string(1, letter));
+    expected += letter;
+  }
+  PumpTranslated();
+  std::string typed;
+  for (const Seen& seen : platform_test::SeenBy(windows.child, IsKeyOrChar)) {
+    if (seen.message == WM_CHAR) typed += static_cast<char>(seen.wParam);
+  }
+  EXPECT_EQ(typed, expected);
+}
+
 TEST(KeyTextTest, OnlyAKeyDownOfTheQueueTranslates) {
   ChildWindowFixture windows;
   const MSG made{windows.child, WM_KEYDOWN, 'A', 1};
