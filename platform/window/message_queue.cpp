@@ -21,7 +21,6 @@
 #include "platform/core/ready_pipe.h"
 #include "platform/window/timer.h"
 #include "platform/window/window_qt.h"
-#include "platform/window/window_tree.h"
 
 namespace platform {
 namespace {
@@ -114,16 +113,8 @@ Kinds KindsOf(UINT removeFlags) {
   return {(removeFlags & PM_QS_INPUT) != 0, (removeFlags & kOther) != 0};
 }
 
-// The window itself or one that lies in it.
-bool WithinWindow(HWND within, HWND hwnd) {
-  for (; hwnd; hwnd = GetParent(hwnd)) {
-    if (hwnd == within) return true;
-  }
-  return false;
-}
-
 bool Matches(const MSG& m, HWND hwnd, UINT filterMin, UINT filterMax, Kinds kinds = {}) {
-  if (hwnd && !WithinWindow(hwnd, m.hwnd)) return false;
+  if (hwnd && m.hwnd != hwnd) return false;
   if (!(IsUserInputMessage(m.message) ? kinds.input : kinds.other)) return false;
   if (filterMin == 0 && filterMax == 0) return true;
   return m.message >= filterMin && m.message <= filterMax;

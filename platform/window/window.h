@@ -315,8 +315,7 @@ void PostQuitMessage(int exitCode);
 // The exit code of a quit asked for on the GUI thread and not yet taken; nothing when none is
 // pending (or off the GUI thread). Takes nothing in from the toolkit and changes nothing.
 std::optional<int> PendingQuitCode();
-// Blocks until a message (of the window or a child window in it, and in the range, when given) is
-// there; 0 for WM_QUIT,
+// Blocks until a message (of the window, and in the range, when given) is there; 0 for WM_QUIT,
 // -1 when there is no GUI. Its first wait, and PeekMessage's first empty look, tell a starter
 // waiting for this process that it is ready for input (platform/core/ready_pipe.h).
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);

@@ -4,7 +4,7 @@
 
 #include "editor/foundation/text/job_progress.h"
 #include "editor/foundation/ui/cancel_dialog.h"
-#include "editor/foundation/ui/system_utils.h"
+#include "editor/foundation/ui/message_pump.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class ReplaceProgress final : public CJobProgressBar {
 
 void InstallJobUi() {
   JobUi ui;
-  ui.pump = [] { return PumpPendingMessages(nullptr); };
+  ui.pump = [] { return PumpMessagesHoldingInput(); };
   ui.openReplaceProgress = []() -> std::unique_ptr<CJobProgressBar> {
     auto progress = std::make_unique<ReplaceProgress>();
     if (!progress->Shown()) return nullptr;

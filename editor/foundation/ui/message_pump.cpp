@@ -4,21 +4,9 @@
 
 namespace {
 
-constexpr UINT kAllButInput = PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE;
-
-// The next message the job may handle now. The user's input waits in the queue, in its order, for
-// the job's end (a key typed while a file loads would edit the half-read text), except what is
-// typed or clicked in the job's own dialog.
-bool TakeNext(HWND dialog, MSG* msg) {
-  if (platform::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE | kAllButInput)) return true;
-  return dialog && platform::PeekMessage(msg, dialog, 0, 0, PM_REMOVE | PM_QS_INPUT);
-}
-
-}  // namespace
-
-bool PumpPendingMessagesTakingAside(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside) {
+bool Pump(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside, UINT kinds) {
   MSG msg;
-  while (TakeNext(hwndDlgCancel, &msg)) {
+  while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | kinds)) {
     if (msg.message == WM_QUIT) {
       // Taking the quit would leave the program running once the job ends.
       platform::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -31,3 +19,11 @@ bool PumpPendingMessagesTakingAside(HWND hwndDlgCancel, const std::function<bool
   }
   return true;
 }
+
+}  // namespace
+
+bool PumpPendingMessagesTakingAside(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside) {
+  return Pump(hwndDlgCancel, takeAside, 0);
+}
+
+bool PumpMessagesHoldingInput() { return Pump(nullptr, nullptr, PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE); }

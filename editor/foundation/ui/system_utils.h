@@ -21,9 +21,8 @@ class CRegexpDll;
 // --- Windows and the message pump (edit-window activation is with the window list, in
 // settings/share_data.h) ---
 
-// Removes and dispatches every waiting message but the user's input, which waits for the job's end
-// (message_pump.h); one meant for the given dialog (null for none) goes through that dialog first
-// (IsDialogMessage), its input included. True once nothing more may be taken. A quit request
+// Removes and dispatches every waiting message; one meant for the given dialog (null for none)
+// goes through that dialog first (IsDialogMessage). True once the queue is empty. A quit request
 // ends the pump with false and is posted again, so the loop outside the job still ends the
 // program. Whatever is dispatched may act on the windows around the job (even close them): the
 // caller is ready for that.

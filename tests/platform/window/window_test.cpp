@@ -233,29 +233,6 @@ TEST_F(WindowTest, PeekTakesOnlyTheKindsAskedForAndLeavesTheRestInOrder) {
   EXPECT_EQ(take(0), std::vector<UINT>{WM_QUIT});
 }
 
-TEST_F(WindowTest, PeekForAWindowTakesItsChildWindowsMessagesToo) {
-  Make();
-  HWND child =
-      CreateWindowEx(0, RecordingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwnd, nullptr, nullptr, nullptr);
-  ASSERT_NE(child, nullptr);
-  HWND apart = CreateWindowEx(0, RecordingClass(), "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(apart, nullptr);
-  PostMessage(apart, WM_USER + 1, 0, 0);
-  PostMessage(child, WM_USER + 2, 0, 0);
-  PostMessage(hwnd, WM_USER + 3, 0, 0);
-  MSG msg;
-  ASSERT_TRUE(PeekMessage(&msg, child, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, WM_USER + 2);
-  EXPECT_FALSE(PeekMessage(&msg, child, 0, 0, PM_REMOVE));
-  PostMessage(child, WM_USER + 4, 0, 0);
-  std::vector<UINT> taken;
-  while (PeekMessage(&msg, hwnd, 0, 0, PM_REMOVE)) taken.push_back(msg.message);
-  EXPECT_EQ(taken, (std::vector<UINT>{WM_USER + 3, WM_USER + 4}));
-  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.hwnd, apart);
-  EXPECT_TRUE(DestroyWindow(apart));
-}
-
 TEST_F(WindowTest, GetMessageWaitsForAPostFromAnotherThreadAndReportsQuit) {
   Make();
   std::thread poster([h = hwnd] {

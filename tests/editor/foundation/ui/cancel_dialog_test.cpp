@@ -140,25 +140,6 @@ TEST_F(CancelDialogTest, AJobStopsAtTheNextUnitAfterCancelIsPressed) {
   EXPECT_EQ(dt::Query(hwnd, 1195)->progressPos, 40);
 }
 
-TEST_F(CancelDialogTest, EscInTheDialogStopsTheJobWhileOtherInputWaitsForItsEnd) {
-  HWND other = MakeOwner();
-  CCancelDialog dialog;
-  HWND hwnd = dialog.DoModeless(nullptr, owner, 191);
-  const int done = RunJob(dialog, 100, [&](int unit) {
-    if (unit != 5) return;
-    // A key for another window of the program comes first; the dialog's is behind it.
-    PostMessage(other, WM_KEYDOWN, 'A', 0);
-    PostMessage(GetDlgItem(hwnd, IDCANCEL), WM_KEYDOWN, VK_ESCAPE, 0);
-  });
-  EXPECT_EQ(done, 5);
-  EXPECT_EQ(dialog.m_bCanceled, 1);
-  MSG msg;
-  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.hwnd, other);
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
-  DestroyWindow(other);
-}
-
 TEST_F(CancelDialogTest, AQuitStopsTheJobAndStillEndsTheOuterLoop) {
   CCancelDialog dialog;
   dialog.DoModeless(nullptr, owner, 134);
@@ -235,10 +216,16 @@ TEST_F(CancelDialogTest, TheJobUiShowsTheReplaceProgressAndPumpsKeepingAQuit) {
   }
   EXPECT_FALSE(IsWindow(shown));
 
+  // The document's jobs leave the user's input for after them: a key typed during a load would
+  // edit the half-read text.
   int ran = 0;
+  PostMessage(owner, WM_KEYDOWN, 'A', 0);
   Later(owner, [&] { ++ran; });
   EXPECT_TRUE(PumpJobMessages());
   EXPECT_EQ(ran, 1);
+  MSG waiting;
+  ASSERT_TRUE(PeekMessage(&waiting, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(waiting.message, static_cast<UINT>(WM_KEYDOWN));
   PostQuitMessage(9);
   EXPECT_FALSE(PumpJobMessages());
   MSG msg;

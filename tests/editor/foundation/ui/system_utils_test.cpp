@@ -11,6 +11,7 @@
 #include "editor/foundation/settings/dll_loader.h"
 #include "editor/foundation/settings/regexp_dll.h"
 #include "editor/foundation/settings/share_data.h"
+#include "editor/foundation/ui/message_pump.h"
 #include "platform/input/clipboard.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_test.h"
@@ -82,17 +83,25 @@ TEST_F(PumpTest, AQuitStopsThePumpAndStaysForTheOuterLoop) {
   EXPECT_TRUE(PumpPendingMessages(nullptr));
 }
 
-TEST_F(PumpTest, TheUsersInputWaitsForTheJobsEndInItsOrder) {
-  platform::PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
-  platform::PostMessage(hwnd, WM_USER + 1, 0, 0);
-  platform::PostMessage(hwnd, WM_CHAR, 'a', 0);
-  platform::PostMessage(hwnd, WM_USER + 2, 0, 0);
-  EXPECT_TRUE(PumpPendingMessages(nullptr));
+TEST_F(PumpTest, TheDocumentsJobsPumpLeavesTheUsersInputInItsOrder) {
+  const auto post = [this] {
+    platform::PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
+    platform::PostMessage(hwnd, WM_USER + 1, 0, 0);
+    platform::PostMessage(hwnd, WM_CHAR, 'a', 0);
+    platform::PostMessage(hwnd, WM_USER + 2, 0, 0);
+  };
+  post();
+  EXPECT_TRUE(PumpMessagesHoldingInput());
   EXPECT_EQ(dispatched, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
   // The loop around the job takes the input as it came.
   dispatched.clear();
   Pump();
   EXPECT_EQ(dispatched, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
+  // The other pump takes everything.
+  dispatched.clear();
+  post();
+  EXPECT_TRUE(PumpPendingMessages(nullptr));
+  EXPECT_EQ(dispatched, (std::vector<UINT>{WM_KEYDOWN, WM_USER + 1, WM_CHAR, WM_USER + 2}));
 }
 
 class FolderChoiceTest : public ::testing::Test {

@@ -13,7 +13,7 @@
 
 #include "edit_wnd_fixture.h"
 #include "editor/foundation/text/job_progress.h"
-#include "editor/foundation/ui/system_utils.h"
+#include "editor/foundation/ui/message_pump.h"
 #include "editor/view/pane/edit_view.h"
 #include "platform/window/simulated_input.h"
 
@@ -112,7 +112,7 @@ TEST_F(EditWndKeysTest, AKeyTypedWhileAFileLoadsWaitsForTheWholeText) {
   ui.pump = [] {
     // The second pump comes after the first 512 lines are read.
     if (++pumps == 2) platform::SimulateTypedKey(typedTo, Qt::Key_X, "x");
-    return PumpPendingMessages(nullptr);
+    return PumpMessagesHoldingInput();
   };
   SetJobUi(ui);
   const bool opened = w->Document().OpenFile(path.c_str(), 99, false);
