@@ -82,6 +82,9 @@ class CEditDoc {
   // current folder, which a successful load sets to the file's folder; a path of kMaxPath bytes or
   // more is refused. pszPath holds kMaxPath bytes: a folder given is replaced by the file chosen.
   bool FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, bool bReadOnly, bool bConfirmCodeChange);
+  // Whether the window places the caret or the view itself once the file it opens next is in (a
+  // request from the command line or another window): its first screen then waits for the whole.
+  void SetPlacedAfterOpen(bool placed) { m_bPlacedAfterOpen = placed; }
   // Routes an open request (null: ask with the open dialog): to the window that has the file, into
   // this document when it is empty and untitled, else to a new editor process. True when the file
   // is open somewhere now (or a process was started for it).
@@ -194,6 +197,7 @@ class CEditDoc {
   int m_nChangeWatch = kWatchAsk;
   DiskRecord m_cDiskRecord;     // the file as the last load or save left it
   DiskRecord m_cWatchedRecord;  // the file as the watch last saw it
+  bool m_bPlacedAfterOpen = false;
 
  private:
   // The shared record of the process (refreshed from CShareData); null without one.

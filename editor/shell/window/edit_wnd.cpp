@@ -207,7 +207,11 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
     std::snprintf(path, sizeof path, "%s", pszPath);
     platform::ShowWindow(m_hWnd, SW_SHOW);
     bool openedElsewhere = false;
+    // The process places what the request asks for once the file is in.
+    m_cEditDoc.SetPlacedAfterOpen(m_request.nX > 0 || m_request.nY > 0 || m_request.nViewTopLine > 0 ||
+                                  m_request.nViewLeftCol > 0);
     loaded = m_cEditDoc.FileRead(path, &openedElsewhere, nCharCode, bReadOnly, s->Common.bQueryIfCodeChange != 0);
+    m_cEditDoc.SetPlacedAfterOpen(false);
     if (!loaded && openedElsewhere) {
       platform::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
       return m_hWnd;

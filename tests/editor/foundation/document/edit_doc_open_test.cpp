@@ -291,13 +291,15 @@ TEST_F(OpenTest, AFileOpenedAtItsStartShowsItsFirstScreenWhileTheRestIsWrapped) 
     const char* file;
     int x, y;
     const char* marks;
-    bool early;  // the pane reset once while the wrap was under way, on the wrapped lines it had
+    bool placedAfter;  // the window places the caret itself once the file is in
+    bool early;        // the pane reset once while the wrap was under way, on the wrapped lines it had
   };
   const Case cases[] = {
-      {"at its start", "long.txt", 0, 0, "", true},
-      {"again where it was left", "long.txt", 3, 2, "", false},
-      {"again with its bookmarks", "long.txt", 0, 0, "4,", false},
-      {"a file cut at once (shorter than a step of the wrap)", "short.txt", 0, 0, "", false},
+      {"at its start", "long.txt", 0, 0, "", false, true},
+      {"again where it was left", "long.txt", 3, 2, "", false, false},
+      {"again with its bookmarks", "long.txt", 0, 0, "4,", false, false},
+      {"at a place the window asks for", "long.txt", 0, 0, "", true, false},
+      {"a file cut at once (shorter than a step of the wrap)", "short.txt", 0, 0, "", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,7 +315,9 @@ TEST_F(OpenTest, AFileOpenedAtItsStartShowsItsFirstScreenWhileTheRestIsWrapped) 
     SetJobUi(ui);
     const int before = ports.panes[0].resets;
     MessageBoxCapture boxes;
+    doc->SetPlacedAfterOpen(c.placedAfter);
     const bool read = Read(path, 0);
+    doc->SetPlacedAfterOpen(false);
     SetJobUi(JobUi{});
     ASSERT_TRUE(read);
     const int total = doc->m_cLayoutMgr.GetLineCount();
