@@ -263,6 +263,8 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
     m_cLayoutMgr.RewrapAll(bar);
     ResetAllViews();
   }
+  // Both ways re-wrap, which lets the hook go; it refers to this call's hold.
+  m_cLayoutMgr.SetFirstLinesHook(nullptr);
 
   IDocPane* pane = ActivePane();
   if (hasRecord) {
