@@ -243,13 +243,16 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   // A text opened at its start shows its first screen once the wrap has cut it, while the rest is
   // cut (what the user does meanwhile waits for the whole). One opened again where it was left, or
   // with its bookmarks, or at a place the window asks for, waits for the whole: the top would show
-  // first, without its marks.
+  // first, without its marks. So does a type whose line numbers count display lines: their column
+  // would widen as the rest is cut.
   const bool awayFromStart = record.nX > 0 || record.nY > 0 || record.nViewTopLine > 0 || record.nViewLeftCol > 0;
   const bool restoresPlace = m_bPlacedAfterOpen ||
                              (hasRecord && m_pShareData &&
                               ((m_pShareData->Common.m_bRestoreCurPosition && awayFromStart) ||
                                (m_pShareData->Common.m_bRestoreBookmarks && record.szMark[0] != '\0')));
-  if (loaded && !restoresPlace) {
+  const TypeSettings* openType = CurrentType();
+  const bool numbersDisplayLines = openType && !openType->bCountDocumentLines;
+  if (loaded && !restoresPlace && !numbersDisplayLines) {
     m_cLayoutMgr.SetFirstLinesHook([this, &firstFrameHold] {
       ResetAllViews();
       firstFrameHold.reset();

@@ -291,15 +291,17 @@ TEST_F(OpenTest, AFileOpenedAtItsStartShowsItsFirstScreenWhileTheRestIsWrapped) 
     const char* file;
     int x, y;
     const char* marks;
-    bool placedAfter;  // the window places the caret itself once the file is in
-    bool early;        // the pane reset once while the wrap was under way, on the wrapped lines it had
+    bool placedAfter;     // the window places the caret itself once the file is in
+    bool numbersDisplay;  // the type's line numbers count display lines
+    bool early;           // the pane reset once while the wrap was under way, on the wrapped lines it had
   };
   const Case cases[] = {
-      {"at its start", "long.txt", 0, 0, "", false, true},
-      {"again where it was left", "long.txt", 3, 2, "", false, false},
-      {"again with its bookmarks", "long.txt", 0, 0, "4,", false, false},
-      {"at a place the window asks for", "long.txt", 0, 0, "", true, false},
-      {"a file cut at once (shorter than a step of the wrap)", "short.txt", 0, 0, "", false, false},
+      {"at its start", "long.txt", 0, 0, "", false, false, true},
+      {"again where it was left", "long.txt", 3, 2, "", false, false, false},
+      {"again with its bookmarks", "long.txt", 0, 0, "4,", false, false, false},
+      {"at a place the window asks for", "long.txt", 0, 0, "", true, false, false},
+      {"numbered by display lines (the numbers' column would widen)", "long.txt", 0, 0, "", false, true, false},
+      {"a file cut at once (shorter than a step of the wrap)", "short.txt", 0, 0, "", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,6 +317,7 @@ TEST_F(OpenTest, AFileOpenedAtItsStartShowsItsFirstScreenWhileTheRestIsWrapped) 
     SetJobUi(ui);
     const int before = ports.panes[0].resets;
     MessageBoxCapture boxes;
+    for (TypeSettings& type : record->TypeList) type.bCountDocumentLines = c.numbersDisplay ? 0 : 1;
     doc->SetPlacedAfterOpen(c.placedAfter);
     const bool read = Read(path, 0);
     doc->SetPlacedAfterOpen(false);
