@@ -245,20 +245,19 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   // with its bookmarks, or at a place the window asks for, waits for the whole: the top would show
   // first, without its marks. So does a type whose line numbers count display lines: their column
   // would widen as the rest is cut.
-  const bool awayFromStart = record.nX > 0 || record.nY > 0 || record.nViewTopLine > 0 || record.nViewLeftCol > 0;
   const bool restoresPlace = m_bPlacedAfterOpen ||
                              (hasRecord && m_pShareData &&
-                              ((m_pShareData->Common.m_bRestoreCurPosition && awayFromStart) ||
+                              ((m_pShareData->Common.m_bRestoreCurPosition && IsAwayFromStart(record)) ||
                                (m_pShareData->Common.m_bRestoreBookmarks && record.szMark[0] != '\0')));
-  const TypeSettings* openType = CurrentType();
-  const bool numbersDisplayLines = openType && !openType->bCountDocumentLines;
+  const TypeSettings* type = CurrentType();
+  const bool numbersDisplayLines = type && !type->bCountDocumentLines;
   if (loaded && !restoresPlace && !numbersDisplayLines) {
     m_cLayoutMgr.SetFirstLinesHook([this, &firstFrameHold] {
       ResetAllViews();
       firstFrameHold.reset();
     });
   }
-  if (const TypeSettings* type = CurrentType()) {
+  if (type) {
     m_cLayoutMgr.SetWrapSettings(true, bar, *type);
     ResetAllViews();
     SetImeMode(type->nImeState);

@@ -40,6 +40,11 @@ constexpr int32_t kNoWindowPosition = INT32_MIN;  // 0x80000000
 constexpr RecentFileRecord kEmptyRecentFileRecord = {
     0, 0, 0, 0, 0, 0, {}, 0, 0, {}, {}, {}, -1, -1, kNoWindowPosition, kNoWindowPosition};
 
+// Whether the record's caret or view lies away from the start of the text.
+constexpr bool IsAwayFromStart(const RecentFileRecord& r) {
+  return r.nX > 0 || r.nY > 0 || r.nViewTopLine > 0 || r.nViewLeftCol > 0;
+}
+
 struct EditWindowEntry {
   int32_t nWindowNumber;
   uint32_t hwnd;

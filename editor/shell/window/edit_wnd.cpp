@@ -208,8 +208,7 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
     platform::ShowWindow(m_hWnd, SW_SHOW);
     bool openedElsewhere = false;
     // The process places what the request asks for once the file is in.
-    m_cEditDoc.SetPlacedAfterOpen(m_request.nX > 0 || m_request.nY > 0 || m_request.nViewTopLine > 0 ||
-                                  m_request.nViewLeftCol > 0);
+    m_cEditDoc.SetPlacedAfterOpen(IsAwayFromStart(m_request));
     loaded = m_cEditDoc.FileRead(path, &openedElsewhere, nCharCode, bReadOnly, s->Common.bQueryIfCodeChange != 0);
     m_cEditDoc.SetPlacedAfterOpen(false);
     if (!loaded && openedElsewhere) {
