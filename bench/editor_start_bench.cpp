@@ -14,8 +14,8 @@
 // time within 5 times the bare window's, the memory growth under 1.5 times the file).
 // On a busy machine cpu_ratio, the processor time until the mark, says more than the clock.
 //
-// Everything runs in a private copy of the executable and its regular-expression module with its
-// own runtime folder (the real-process tests' sandbox), so the settings file and the locks are the
+// Everything runs in a private copy of the executable, its regular-expression module and its icon
+// strip with its own runtime folder (the real-process tests' sandbox), so the settings file and the locks are the
 // benchmark's own; whatever of the copy still runs at the end is killed.
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -42,6 +42,9 @@ struct Sandbox {
   std::filesystem::path bigFile, smallFile, keepFile, hugeFile;
   Sandbox() {
     std::filesystem::copy_file(VREL_REGEXP_LIBRARY, box.AppFolder() / std::filesystem::path(VREL_REGEXP_LIBRARY).filename());
+    // As the build installs it: the icon strip the editor reads first lies beside the executable.
+    std::filesystem::copy_file(std::filesystem::path(TestBinaryDir()) / "app" / "my_icons.bmp",
+                               box.AppFolder() / "my_icons.bmp");
     bigFile = box.Folder() / "big.txt";
     smallFile = box.Folder() / "small.txt";
     keepFile = box.Folder() / "keep.txt";

@@ -140,11 +140,13 @@ class ToolbarControl final : public ChildWindow {
   QWidget* bar() const { return m_bar; }
 
   // The strip's cells are made icons when a button first shows one: a strip holds hundreds, a bar
-  // shows a few dozen, and making them all cost the window's first frame.
-  void setIcons(QImage strip, int cellSize, int columns, int rows) {
+  // shows a few dozen, and making them all, or even a copy of the strip, cost the window's first
+  // frame.
+  void setIcons(std::shared_ptr<const Bitmap> strip, int cellSize, int columns, int rows, uint32_t transparent) {
     m_strip = std::move(strip);
     m_cellSize = cellSize;
     m_columns = columns;
+    m_transparent = transparent;
     m_icons.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), QIcon());
     for (Entry& e : m_entries) applyIcon(e);
   }
@@ -194,9 +196,20 @@ class ToolbarControl final : public ChildWindow {
   QIcon icon(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_icons.size()) return {};
     QIcon& made = m_icons[static_cast<size_t>(index)];
-    if (made.isNull()) {
-      const QRect cell((index % m_columns) * m_cellSize, (index / m_columns) * m_cellSize, m_cellSize, m_cellSize);
-      made = QIcon(QPixmap::fromImage(m_strip.copy(cell)));
+    if (made.isNull() && m_strip) {
+      // The transparent colour lets the bar show through.
+      const int left = (index % m_columns) * m_cellSize;
+      const int top = (index / m_columns) * m_cellSize;
+      QImage cell(m_cellSize, m_cellSize, QImage::Format_ARGB32);
+      for (int y = 0; y < m_cellSize; ++y) {
+        const auto* source = reinterpret_cast<const uint32_t*>(m_strip->Row(top + y)) + left;
+        auto* target = reinterpret_cast<uint32_t*>(cell.scanLine(y));
+        for (int x = 0; x < m_cellSize; ++x) {
+          const uint32_t rgb = source[x] & 0xFFFFFF;
+          target[x] = rgb == m_transparent ? 0u : (0xFF000000u | rgb);
+        }
+      }
+      made = QIcon(QPixmap::fromImage(std::move(cell)));
     }
     return made;
   }
@@ -314,7 +327,8 @@ class ToolbarControl final : public ChildWindow {
   DWORD m_style;
   DWORD m_exStyle = 0;
   std::vector<Entry> m_entries;
-  QImage m_strip;  // ARGB32, the transparent colour made transparent
+  std::shared_ptr<const Bitmap> m_strip;  // its whole cells only are read
+  uint32_t m_transparent = 0;
   int m_cellSize = 0;
   int m_columns = 1;
   std::vector<QIcon> m_icons;  // null until first shown
@@ -349,28 +363,13 @@ bool SetToolbarIcons(HWND toolbar, const ToolbarIconStrip& icons) {
   ToolbarControl* bar = ToolbarOf(toolbar);
   if (!bar || !icons.strip || icons.strip->BitCount() != 32 || icons.cellSize <= 0 || icons.cellsPerRow <= 0)
     return false;
-  const Bitmap& strip = *icons.strip;
-  const int columns = std::min(icons.cellsPerRow, strip.Width() / icons.cellSize);
-  const int rows = strip.Height() / icons.cellSize;
+  const int columns = std::min(icons.cellsPerRow, icons.strip->Width() / icons.cellSize);
+  const int rows = icons.strip->Height() / icons.cellSize;
   if (columns <= 0 || rows <= 0) {
-    bar->setIcons(QImage(), icons.cellSize, 1, 0);
+    bar->setIcons(nullptr, icons.cellSize, 1, 0, icons.transparent);
     return true;
   }
-  // Only the whole cells. The sizes and the colour are read once: the pixel stores could alias
-  // them, and a call of the toolkit's per pixel kept the loop from being vectorised.
-  const int width = columns * icons.cellSize;
-  const int height = rows * icons.cellSize;
-  const uint32_t transparent = icons.transparent;
-  QImage cells(width, height, QImage::Format_ARGB32);
-  for (int y = 0; y < height; ++y) {
-    const auto* source = reinterpret_cast<const uint32_t*>(strip.Row(y));
-    auto* target = reinterpret_cast<uint32_t*>(cells.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const uint32_t rgb = source[x] & 0xFFFFFF;
-      target[x] = rgb == transparent ? 0u : (0xFF000000u | rgb);
-    }
-  }
-  bar->setIcons(std::move(cells), icons.cellSize, columns, rows);
+  bar->setIcons(icons.strip, icons.cellSize, columns, rows, icons.transparent);
   return true;
 }
 

@@ -44,6 +44,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/dialog/dialog.h"  // the box's CB_ messages, BN_CLICKED
 #include "platform/draw/mem_dc.h"
@@ -142,7 +143,9 @@ constexpr int kToolTipBytes = 1024;
 // The icons of a bar: cells of cellSize x cellSize pixels, cellsPerRow to a row of the strip,
 // counted row by row; pixels of the transparent colour (0x00RRGGBB) let the bar show through.
 struct ToolbarIconStrip {
-  const Bitmap* strip = nullptr;  // 32 bits per pixel; copied by SetToolbarIcons
+  // 32 bits per pixel. Shared with the bar, which reads a cell when a button first shows it: no
+  // one writes to it while the bar holds it.
+  std::shared_ptr<const Bitmap> strip;
   int cellSize = 16;
   int cellsPerRow = 32;
   uint32_t transparent = 0;

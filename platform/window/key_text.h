@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/win_types.h"
+#include "platform/window/window.h"
 
 namespace platform {
 

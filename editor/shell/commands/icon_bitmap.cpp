@@ -34,7 +34,7 @@ bool CIconBitmap::Load(HINSTANCE) {
   const std::string folder = CShareData::ExecutableFolder();
   if (!folder.empty() && LoadFromFile((folder + "my_icons.bmp").c_str())) return true;
   RegisterEditorIconStrip();
-  m_pBitmap = platform::LoadBitmapResource(kResourceId);
+  m_pBitmap = platform::SharedBitmapResource(kResourceId);
   if (!m_pBitmap) return false;
   TakeTransparentColor();
   return true;

@@ -33,7 +33,7 @@ class CIconBitmap {
   bool GetMenuIcon(int icon, platform::MenuIcon& out, bool disabled) const;
   uint32_t TransparentColor() const { return m_transparent; }
   // The strip itself (the toolbar cuts its buttons' icons from it); null before a load.
-  const platform::Bitmap* Strip() const { return m_pBitmap.get(); }
+  const std::shared_ptr<const platform::Bitmap>& Strip() const { return m_pBitmap; }
 
  private:
   bool CellOrigin(int icon, int& cx, int& cy) const;
@@ -42,5 +42,6 @@ class CIconBitmap {
   int m_cx = kCellSize;
   int m_cy = kCellSize;
   uint32_t m_transparent = 0;
-  std::unique_ptr<platform::Bitmap> m_pBitmap;
+  // Only read: the program's own strip is the resource registry's picture itself, not a copy.
+  std::shared_ptr<const platform::Bitmap> m_pBitmap;
 };

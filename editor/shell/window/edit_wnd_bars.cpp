@@ -111,7 +111,7 @@ void CEditWnd::BuildToolBar() {
                    "ツールバーの作成に失敗しました。"_sj);
     return;
   }
-  if (const platform::Bitmap* strip = m_cIcons.Strip()) {
+  if (const auto& strip = m_cIcons.Strip()) {
     platform::SetToolbarIcons(m_hwndToolBar, platform::ToolbarIconStrip{strip, CIconBitmap::kCellSize,
                                                                          CIconBitmap::kCellsPerRow,
                                                                          m_cIcons.TransparentColor()});

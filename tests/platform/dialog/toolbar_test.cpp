@@ -257,7 +257,7 @@ TEST_F(ToolbarTest, ATipShowsTheParentsTextCutOnAWholeCharacter) {
 TEST_F(ToolbarTest, FlatStyleAndIconsOfTheStrip) {
   // A strip of two cells: red and green squares on the transparent colour.
   constexpr uint32_t kMagenta = 0xFF00FF;
-  auto strip = CreateDIBSection32(32, 16);
+  std::shared_ptr<Bitmap> strip = CreateDIBSection32(32, 16);
   ASSERT_NE(strip, nullptr);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 32; ++x) {
@@ -266,10 +266,14 @@ TEST_F(ToolbarTest, FlatStyleAndIconsOfTheStrip) {
     }
   Add({Button(0, kNew), Button(1, kOpen), Button(7, kSave)});
   ToolbarIconStrip icons;
-  icons.strip = strip.get();
+  icons.strip = strip;
   icons.transparent = kMagenta;
   ASSERT_TRUE(SetToolbarIcons(bar, icons));
   EXPECT_FALSE(SetToolbarIcons(windows.frame, icons));
+  // The bar holds the strip: a button added after its maker let go of it still shows its cell.
+  strip.reset();
+  icons.strip.reset();
+  Add({Button(1, kFind)});
   struct Case {
     const char* name;
     int index;
@@ -280,6 +284,7 @@ TEST_F(ToolbarTest, FlatStyleAndIconsOfTheStrip) {
       {"red cell", 0, true, qRgb(255, 0, 0)},
       {"green cell", 1, true, qRgb(0, 255, 0)},
       {"a cell the strip lacks", 2, false, 0},
+      {"added after the strip was let go", 3, true, qRgb(0, 255, 0)},
   };
   for (const Case& c : cases) {
     const QIcon icon = ButtonOf(c.index)->icon();

@@ -17,7 +17,7 @@ using platform_test::Seen;
 
 bool IsMouse(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_XBUTTONDBLCLK; }
 
-struct Expected {
+struct ExpectedMouseMessage {
   UINT message;
   WPARAM wParam;
 };
@@ -26,7 +26,7 @@ TEST(MouseInputTest, ButtonsCarryTheirStateAndModifiers) {
   struct Case {
     const char* name;
     std::function<void(HWND)> input;
-    std::vector<Expected> messages;
+    std::vector<ExpectedMouseMessage> messages;
   };
   const Case cases[] = {
       {"left with Shift",
