@@ -295,7 +295,11 @@ int GetSystemMetrics(int index);
 // Icons. The program has no resource section: an icon resource is registered under its name from
 // the bytes of an image file (PNG, BMP, ICO, ...); false when they do not decode. LoadIcon finds a
 // registered icon, or null; a number gives the system's standard icon (IDI_) or null.
+// RegisterIconPixels registers a picture given as its pixels instead, row by row from the top
+// (0xAARRGGBB, not premultiplied): nothing to decode, and no image reader to set up in a process
+// that needs none else; false when there are not width × height of them.
 bool RegisterIconResource(std::string_view name, std::span<const uint8_t> imageFile);
+bool RegisterIconPixels(std::string_view name, int width, int height, std::span<const uint32_t> argb);
 HICON LoadIcon(HINSTANCE instance, const char* name);
 
 // Menus. The menu facility provides LoadMenu's resources and draws the bar (see window_qt.h);

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -109,9 +110,9 @@ bool FindWindowClass(std::string_view name, WindowClassInfo* info) {
   return true;
 }
 
-bool RegisterIconResource(std::string_view name, std::span<const uint8_t> imageFile) {
-  QImage image = ReadImageBytes(imageFile);
-  if (image.isNull()) return false;
+namespace {
+
+void KeepIcon(std::string_view name, QImage image) {
   std::lock_guard lock(registryMutex);
   // A name registered again keeps its handle, which classes may hold, and takes the new picture.
   auto& icon = Icons()[std::string(name)];
@@ -120,6 +121,26 @@ bool RegisterIconResource(std::string_view name, std::span<const uint8_t> imageF
   } else {
     icon = std::make_unique<Icon>(std::move(image));
   }
+}
+
+}  // namespace
+
+bool RegisterIconResource(std::string_view name, std::span<const uint8_t> imageFile) {
+  QImage image = ReadImageBytes(imageFile);
+  if (image.isNull()) return false;
+  KeepIcon(name, std::move(image));
+  return true;
+}
+
+bool RegisterIconPixels(std::string_view name, int width, int height, std::span<const uint32_t> argb) {
+  if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return false;
+  QImage image(width, height, QImage::Format_ARGB32);
+  if (image.isNull()) return false;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(image.scanLine(y), argb.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
+                static_cast<size_t>(width) * sizeof(uint32_t));
+  KeepIcon(name, std::move(image));
   return true;
 }
 

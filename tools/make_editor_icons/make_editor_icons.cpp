@@ -4,8 +4,9 @@
 // the key colour; every other icon with a command gets a picture of its own (a frame in its row's
 // colour and the icon's number as a pattern of blocks); the other cells stay blank. Writes the strip as a
 // 24-bit BMP and as a source file that registers it as bitmap resource 200, together with the
-// application's icon (a written page with a pen, 32 and 16 pixels in one icon file) as icon
-// resource 230, and the grep window's icon (that page under a magnifying glass) as icon resource 240.
+// application's icon (a written page with a pen, 32 pixels, as its pixels; smaller sizes are scaled
+// from it) as icon resource 230, and the grep window's icon (that page under a magnifying glass) as
+// icon resource 240.
 //
 // make_editor_icons <out.bmp> <out.cpp> <icon theme folder>
 #include <QImage>
@@ -25,6 +26,7 @@ namespace {
 constexpr int kWidth = 512;
 constexpr int kHeight = 192;
 constexpr uint32_t kKey = 0xFF00FF;
+constexpr int kIconSize = 32;
 // What the bars and menus lie on, for the theme pictures' translucent edges.
 constexpr uint32_t kBarGrey = 0xEFEFEF;
 // Less opaque than this is the background.
@@ -92,49 +94,6 @@ std::vector<uint32_t> GrepIcon(int size) {
   for (int i = 0; i < s / 4; ++i)
     for (int w = 0; w < width + 1; ++w) set(cx + r * 3 / 4 + i + w, cy + r * 3 / 4 + i, 0xFF604020);
   return px;
-}
-
-// One icon file holding the icon at the sizes given, 32-bit pictures with their masks.
-std::vector<uint8_t> IconFile(const std::vector<int>& sizes, std::vector<uint32_t> (*draw)(int)) {
-  std::vector<std::vector<uint8_t>> images;
-  for (int size : sizes) {
-    const std::vector<uint32_t> px = draw(size);
-    std::vector<uint8_t> image;
-    Put32(image, 40);
-    Put32(image, static_cast<uint32_t>(size));
-    Put32(image, static_cast<uint32_t>(size * 2));  // the picture and its mask
-    Put16(image, 1);
-    Put16(image, 32);
-    for (int i = 0; i < 6; ++i) Put32(image, 0);
-    for (int y = size - 1; y >= 0; --y)
-      for (int x = 0; x < size; ++x) Put32(image, px[static_cast<size_t>(y * size + x)]);
-    const int maskStride = ((size + 31) / 32) * 4;
-    for (int y = size - 1; y >= 0; --y) {
-      std::vector<uint8_t> row(static_cast<size_t>(maskStride), 0);
-      for (int x = 0; x < size; ++x)
-        if (px[static_cast<size_t>(y * size + x)] == 0) row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
-      image.insert(image.end(), row.begin(), row.end());
-    }
-    images.push_back(std::move(image));
-  }
-  std::vector<uint8_t> file;
-  Put16(file, 0);
-  Put16(file, 1);
-  Put16(file, static_cast<uint16_t>(sizes.size()));
-  uint32_t offset = static_cast<uint32_t>(6 + 16 * sizes.size());
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    file.push_back(static_cast<uint8_t>(sizes[i]));
-    file.push_back(static_cast<uint8_t>(sizes[i]));
-    file.push_back(0);
-    file.push_back(0);
-    Put16(file, 1);
-    Put16(file, 32);
-    Put32(file, static_cast<uint32_t>(images[i].size()));
-    Put32(file, offset);
-    offset += static_cast<uint32_t>(images[i].size());
-  }
-  for (const auto& image : images) file.insert(file.end(), image.begin(), image.end());
-  return file;
 }
 
 // The theme's 16-pixel picture of a standard name, from the first folder that has it.
@@ -229,22 +188,26 @@ int main(int argc, char** argv) {
   std::ofstream(argv[1], std::ios::binary)
       .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
   std::ofstream src(argv[2], std::ios::binary);
-  const std::vector<uint8_t> icon = IconFile({32, 16}, AppIcon);
-  const std::vector<uint8_t> grepIcon = IconFile({32, 16}, GrepIcon);
+  // The icons as their pixels, which need no image reader to register.
+  const std::vector<uint32_t> icon = AppIcon(kIconSize);
+  const std::vector<uint32_t> grepIcon = GrepIcon(kIconSize);
   src << "// Made by tools/make_editor_icons: the icon strip as bitmap resource 200, the application's\n"
          "// icon as icon resource 230 and the grep icon as icon resource 240.\n"
-         "#include \"editor/shell/commands/editor_icon_strip.h\"\n\n#include <mutex>\n\n#include "
+         "#include \"editor/shell/commands/editor_icon_strip.h\"\n\n#include <cstdint>\n#include <mutex>\n\n#include "
          "\"platform/draw/bitmap_resource.h\"\n#include \"platform/window/window.h\"\n\n"
          "namespace {\nconst unsigned char kStrip[] = {";
   for (size_t i = 0; i < bmp.size(); ++i) src << (i % 24 == 0 ? "\n" : "") << static_cast<int>(bmp[i]) << ",";
-  src << "\n};\nconst unsigned char kAppIcon[] = {";
-  for (size_t i = 0; i < icon.size(); ++i) src << (i % 24 == 0 ? "\n" : "") << static_cast<int>(icon[i]) << ",";
-  src << "\n};\nconst unsigned char kGrepIcon[] = {";
-  for (size_t i = 0; i < grepIcon.size(); ++i) src << (i % 24 == 0 ? "\n" : "") << static_cast<int>(grepIcon[i]) << ",";
+  const auto writePixels = [&src](const char* name, const std::vector<uint32_t>& pixels) {
+    src << "\n};\nconst uint32_t " << name << "[] = {";
+    for (size_t i = 0; i < pixels.size(); ++i) src << (i % 8 == 0 ? "\n" : "") << pixels[i] << "u,";
+  };
+  writePixels("kAppIcon", icon);
+  writePixels("kGrepIcon", grepIcon);
   src << "\n};\n}  // namespace\n\nvoid RegisterEditorIconStrip() {\n  static std::once_flag once;\n"
          "  std::call_once(once, [] { platform::RegisterBitmapResource(200, kStrip); });\n}\n\n"
          "void RegisterEditorAppIcon() {\n  static std::once_flag once;\n"
-         "  std::call_once(once, [] {\n    platform::RegisterIconResource(\"#230\", kAppIcon);\n"
-         "    platform::RegisterIconResource(\"#240\", kGrepIcon);\n  });\n}\n";
+         "  std::call_once(once, [] {\n    platform::RegisterIconPixels(\"#230\", "
+      << kIconSize << ", " << kIconSize << ", kAppIcon);\n    platform::RegisterIconPixels(\"#240\", " << kIconSize
+      << ", " << kIconSize << ", kGrepIcon);\n  });\n}\n";
   return src ? 0 : 1;
 }

@@ -4,6 +4,6 @@
 
 // Registers the strip once per process.
 void RegisterEditorIconStrip();
-// Registers the application's icon (resource 230: 32 and 16 pixels) and the grep icon (resource
-// 240, the same sizes) once per process.
+// Registers the application's icon (resource 230: 32 pixels, from which smaller sizes are scaled)
+// and the grep icon (resource 240, the same size) once per process, from their pixels.
 void RegisterEditorAppIcon();

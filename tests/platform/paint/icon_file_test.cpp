@@ -91,4 +91,25 @@ TEST_F(IconFileTest, WithoutTheFileFlagTheNameIsAResource) {
   EXPECT_NE(LoadIcon(nullptr, "IconFileTestResource"), nullptr);
 }
 
+TEST_F(IconFileTest, AnIconRegisteredFromItsPixelsIsExactlyThem) {
+  // 3 x 2: a clear pixel, a half-clear one and opaque colours, row by row from the top.
+  const uint32_t pixels[] = {0x00000000u, 0x80FF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF123456u};
+  ASSERT_TRUE(RegisterIconPixels("IconFileTestPixels", 3, 2, pixels));
+  const HICON icon = LoadIcon(nullptr, "IconFileTestPixels");
+  ASSERT_NE(icon, nullptr);
+  const QImage image = IconImage(icon).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(image.size(), QSize(3, 2));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(image.pixel(x, y), pixels[y * 3 + x]) << x << "," << y;
+  // Registered again, the name keeps its handle and takes the new picture.
+  const uint32_t red[] = {0xFFFF0000u};
+  ASSERT_TRUE(RegisterIconPixels("IconFileTestPixels", 1, 1, red));
+  EXPECT_EQ(LoadIcon(nullptr, "IconFileTestPixels"), icon);
+  EXPECT_EQ(IconImage(icon).convertToFormat(QImage::Format_ARGB32).pixel(0, 0), red[0]);
+  // Pixels that do not fill the size register nothing.
+  EXPECT_FALSE(RegisterIconPixels("IconFileTestShort", 2, 2, red));
+  EXPECT_FALSE(RegisterIconPixels("IconFileTestNoSize", 0, 1, std::span<const uint32_t>()));
+  EXPECT_EQ(LoadIcon(nullptr, "IconFileTestShort"), nullptr);
+}
+
 }  // namespace
