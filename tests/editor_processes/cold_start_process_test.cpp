@@ -6,7 +6,6 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "edit_window_waits.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor_sandbox.h"
+#include "settings_file_fixture.h"
 #include "platform/desktop/ipc.h"
 #include "platform/system/named_event.h"
 #include "platform/system/named_mutex.h"
@@ -30,23 +30,15 @@ constexpr char kColdResidentReady[] = "EventTovaraEditorCPInitialized";
 constexpr int32_t kColdScrollLines = 7;
 
 // A whole settings file whose scroll lines say where it came from.
-void WriteSettingsFile(const std::filesystem::path& path, int32_t scrollLines) {
-  auto record = std::make_unique<SharedSettings>();
-  CShareData::InitDefaults(*record);
-  ASSERT_NE(record->Common.nRepeatedScrollLineNum, scrollLines);
-  record->Common.nRepeatedScrollLineNum = scrollLines;
-  CShareData writer;
-  writer.Attach(record.get(), "ColdStart-writer");
-  ASSERT_TRUE(writer.IOSettings(false, path.string()));
+void WriteScrollLinesFile(const std::filesystem::path& path, int32_t scrollLines) {
+  WriteSettingsFile(path, [scrollLines](SharedSettings& record) {
+    ASSERT_NE(record.Common.nRepeatedScrollLineNum, scrollLines);
+    record.Common.nRepeatedScrollLineNum = scrollLines;
+  });
 }
 
 int32_t ScrollLinesInFile(const std::filesystem::path& path) {
-  auto record = std::make_unique<SharedSettings>();
-  CShareData::InitDefaults(*record);
-  CShareData reader;
-  reader.Attach(record.get(), "ColdStart-reader");
-  EXPECT_TRUE(reader.IOSettings(true, path.string()));
-  return record->Common.nRepeatedScrollLineNum;
+  return ReadSettingsFile(path)->Common.nRepeatedScrollLineNum;
 }
 
 // The record, attached only once an editor process made it: a record this test made would hold
@@ -74,7 +66,7 @@ TEST_P(ColdStartTest, BothWindowsOpenWithTheFilesSettingsAndOneResidentTakesThem
   const ColdCase& c = GetParam();
   platform::EnsureGuiApp();
   EditorSandbox box;
-  ASSERT_NO_FATAL_FAILURE(WriteSettingsFile(box.SettingsFile(), kColdScrollLines));
+  ASSERT_NO_FATAL_FAILURE(WriteScrollLinesFile(box.SettingsFile(), kColdScrollLines));
   const std::filesystem::path files[] = {box.Folder() / "a.txt", box.Folder() / "b.txt"};
   for (const auto& file : files) std::ofstream(file, std::ios::binary) << "text\r\n";
 
@@ -113,7 +105,12 @@ TEST_P(ColdStartTest, BothWindowsOpenWithTheFilesSettingsAndOneResidentTakesThem
   EXPECT_EQ(EditorSandbox::WaitForExit(second.pid, 10s), std::optional(0));
   share.UnmapView();
   EXPECT_TRUE(EditorSandbox::WaitGone(resident, 10s)) << "the resident did not end with the last window";
-  EXPECT_FALSE(platform::NamedMutex::OwnerExists(kColdResidentMark));
+  // On a busy machine the resident the losing window started may come only now: finding no window,
+  // it ends too.
+  for (const auto end = std::chrono::steady_clock::now() + 10s;
+       platform::NamedMutex::OwnerExists(kColdResidentMark) && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(platform::NamedMutex::OwnerExists(kColdResidentMark)) << "a resident stays without windows";
   EXPECT_EQ(ScrollLinesInFile(box.SettingsFile()), kColdScrollLines + 1);
   ::close(first.errors);
   ::close(second.errors);
@@ -129,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, ColdStartTest,
 TEST(EditorColdStart, AWindowClosedBeforeItsResidentCameLosesNoSettings) {
   platform::EnsureGuiApp();
   EditorSandbox box;
-  ASSERT_NO_FATAL_FAILURE(WriteSettingsFile(box.SettingsFile(), kColdScrollLines));
+  ASSERT_NO_FATAL_FAILURE(WriteScrollLinesFile(box.SettingsFile(), kColdScrollLines));
   const std::filesystem::path file = box.Folder() / "a.txt";
   std::ofstream(file, std::ios::binary) << "text\r\n";
 
@@ -159,7 +156,7 @@ TEST(EditorColdStart, AWindowClosedBeforeItsResidentCameLosesNoSettings) {
 TEST(EditorColdStart, AWindowWhoseResidentFailsToStartStaysOpen) {
   platform::EnsureGuiApp();
   EditorSandbox box;
-  ASSERT_NO_FATAL_FAILURE(WriteSettingsFile(box.SettingsFile(), kColdScrollLines));
+  ASSERT_NO_FATAL_FAILURE(WriteScrollLinesFile(box.SettingsFile(), kColdScrollLines));
   platform::NamedMutex taken;
   ASSERT_EQ(taken.CreateOwned("MutexTovaraEditor"), platform::NamedMutex::Result::kOwned);
   const std::filesystem::path file = box.Folder() / "a.txt";

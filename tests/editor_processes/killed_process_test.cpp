@@ -14,6 +14,7 @@
 #include "edit_window_waits.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor_sandbox.h"
+#include "settings_file_fixture.h"
 #include "platform/desktop/ipc.h"
 #include "platform/system/shared_memory.h"
 #include "platform/window/gui_app.h"
@@ -69,6 +70,9 @@ TEST(KilledEditorProcess, TheNextResidentKeepsWhatTheRecordHeldWhenTheOneBeforeW
   const std::string second = (box.Folder() / "second.txt").string();
   std::ofstream(first, std::ios::binary) << "one\r\n";
   std::ofstream(second, std::ios::binary) << "two\r\n";
+  // With no settings file the resident writes the record as the first one, and on a busy machine it
+  // comes after the window has opened the file.
+  ASSERT_NO_FATAL_FAILURE(WriteSettingsFile(box.SettingsFile()));
 
   const EditorSandbox::Started firstWindow = box.Start(box.EditorName(), {"first.txt"}, box.Folder());
   ASSERT_GT(firstWindow.pid, 0);
