@@ -52,8 +52,7 @@ struct ScoreTables {
   // looked up in sjisScores.
   ByteRanges allScore;
   ByteRanges noneScore;
-  uint8_t kanaUnit[0x100];    // U+3000-U+30FF: a unit whose CP932 code is a kana (no other unit's is)
-  uint8_t utf7Unit[0x10000];  // a UTF-16 unit that converts to CP932 (U+0000 among them)
+  uint8_t kanaUnit[0x100];  // U+3000-U+30FF: a unit whose CP932 code is a kana (no other unit's is)
 
   ScoreTables() {
     const uint16_t* dec = platform::SjisDecodeTable().data();
@@ -89,13 +88,21 @@ struct ScoreTables {
     }
     endRun();
     for (unsigned u = 0; u < 0x100; ++u) kanaUnit[u] = IsSjisKana(enc[0x3000 + u]) ? 1 : 0;
-    for (unsigned u = 0; u < 0x10000; ++u) {
-      utf7Unit[u] = u == 0 || enc[u] != 0 ? 1 : 0;
-    }
   }
 };
 
 const ScoreTables& Tables() { return BuiltOnce<ScoreTables>(); }
+
+// Apart from the others and built only when a text has a UTF-7 run: 64 KB of fresh memory is a
+// noticeable part of the first detection, which every editor start makes.
+struct Utf7Units {
+  uint8_t hasCode[0x10000];  // a UTF-16 unit that converts to CP932 (U+0000 among them)
+
+  Utf7Units() {
+    const uint16_t* enc = platform::SjisEncodeTable().data();
+    for (unsigned u = 0; u < 0x10000; ++u) hasCode[u] = u == 0 || enc[u] != 0 ? 1 : 0;
+  }
+};
 
 // A UTF-8 three-byte sequence E3 xx yy of a kana: its unit U+3000 + ((xx & 0x3F) << 6 | yy & 0x3F).
 inline int Utf8KanaScore(const ScoreTables& t, const unsigned char* p) {
@@ -337,7 +344,7 @@ int Utf7Score(const unsigned char* s, int len) {
   // Every byte is outside a run, inside one (Base64 only) or the byte that ended one, and each of
   // those is tested: one byte that UTF-7 never holds, wherever it stands, makes the score 0.
   if (HasNonUtf7Byte(s, len)) return 0;
-  const uint8_t* hasCode = Tables().utf7Unit;
+  const uint8_t* hasCode = nullptr;
   int good = 0;
   int bad = 0;
   // The run that starts at the '+' at i (if one does); returns where the scan goes on.
@@ -349,6 +356,7 @@ int Utf7Score(const unsigned char* s, int len) {
     // Base64DecodeInPlace gives for it) counts. It is decoded whatever its parity, which half the
     // runs have of either kind, and counted by it.
     const int start = i + 1;
+    if (!hasCode) hasCode = BuiltOnce<Utf7Units>().hasCode;
     int coded;
 #if defined(__SSE2__)
     const int end = Base64RunByChunks(s, len, start, hasCode, coded);
