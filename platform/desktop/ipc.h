@@ -14,9 +14,9 @@
 //   process is gone. Sends that come in are otherwise served on the GUI thread by the message pump.
 // - PostMessage queues the message in the target's process.
 // - GetClassName, GetWindowLong (index 4: the value SetWindowLong stored there), IsWindowVisible
-//   and Activate work on any live id. IsWindowVisible tells whether the window is shown (a
-//   minimised window counts as shown), as its process last saw it; false for a dead id and for a
-//   window registered off the GUI thread.
+//   and Activate work on any live id; GetClassName gives an empty name for any other. IsWindowVisible
+//   tells whether the window is shown (a minimised window counts as shown), as its process last saw
+//   it; false for a dead id and for a window registered off the GUI thread.
 // - Activate places the window first when given a placement (SetWindowPlacement), then shows it
 //   as it stands (a minimised window restored, a maximised one kept maximised) and brings it to the
 //   front; in another process this happens on that process's GUI thread once it takes in its

@@ -64,7 +64,9 @@ std::vector<EditWindowId> GoneWindows(const std::vector<EditWindowId>& listed) {
 }  // namespace
 
 bool IsEditWindow(EditWindowId window) {
-  return window != 0 && platform::ipc::IsLive(window) && platform::ipc::GetClassName(window) == kEditWindowClass;
+  // A window that is not live has no class name: one question to its process tells both, and every
+  // walk over the windows asks it of each.
+  return window != 0 && platform::ipc::GetClassName(window) == kEditWindowClass;
 }
 
 void WriteExchangePosition(SharedSettings& record, int32_t column, int32_t line) {

@@ -34,6 +34,7 @@ TEST(IpcEndedProcess, WhoeverFindsAKilledProcessRemovesItsSocket) {
       {"a send", [](ipc::WindowId id) { EXPECT_EQ(ipc::SendMessageChecked(id, WM_USER, 0, 0).status, ipc::SendStatus::kGone); }},
       {"a post", [](ipc::WindowId id) { EXPECT_FALSE(ipc::PostMessage(id, WM_USER, 0, 0)); }},
       {"a look at the window", [](ipc::WindowId id) { EXPECT_EQ(ipc::GetPresence(id), ipc::Presence::kGone); }},
+      {"a look at the class", [](ipc::WindowId id) { EXPECT_EQ(ipc::GetClassName(id), ""); }},
       {"a look at the process", [](ipc::WindowId id) { EXPECT_TRUE(ipc::ProcessEnded(id)); }},
   };
   for (const Case& c : cases) {
