@@ -1,6 +1,7 @@
 #include "platform/core/huge_block.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +45,17 @@ void* AllocateAligned(size_t nBytes, size_t alignment) noexcept {
 void* AllocateInHugePages(size_t nBytes) noexcept {
   const size_t rounded = RoundedToHugePages(nBytes > 0 ? nBytes : 1);
   return rounded == 0 ? nullptr : AllocateHuge(rounded);
+}
+
+void FaultIn(std::span<std::byte> bytes) noexcept {
+  if (bytes.empty()) return;
+  static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(bytes.data()) / page * page;
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.size() + page - 1) / page * page;
+#if defined(MADV_POPULATE_WRITE)
+  // Only advice: a kernel without it leaves the faults to the writer.
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
 }
 
 }  // namespace huge_block

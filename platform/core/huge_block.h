@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace huge_block {
 
@@ -48,5 +49,10 @@ void* AllocateAligned(size_t nBytes, size_t alignment) noexcept;
 // is left over: for a block that is written whole at once on a path where its faults are waited
 // for (a window's first picture). Freed with std::free; null when refused.
 void* AllocateInHugePages(size_t nBytes) noexcept;
+
+// Faults the pages under the bytes in as writing them would, without writing: whoever writes them
+// next pays no faults, which matters where fresh memory costs more to fault than to fill. Safe
+// while another thread writes there. Nothing where the system cannot.
+void FaultIn(std::span<std::byte> bytes) noexcept;
 
 }  // namespace huge_block

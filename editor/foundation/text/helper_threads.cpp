@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -15,7 +16,7 @@ CHelperThreads::CHelperThreads(size_t nThreads) {
   m_threads.reserve(nThreads);
   for (size_t k = 0; k < nThreads; ++k) {
     try {
-      m_threads.emplace_back([this, k] { Work(k); });
+      m_threads.emplace_back([this] { Work(); });
     } catch (const std::exception&) {
       break;  // the caller runs the jobs of the threads it could not have
     }
@@ -41,21 +42,44 @@ void CHelperThreads::Prepare() {
 
 void CHelperThreads::Rest() { m_rests.fetch_add(1, std::memory_order_relaxed); }
 
-void CHelperThreads::RunErased(size_t nJobs, JobFunc func, void* job) {
+uint32_t CHelperThreads::RunErased(size_t nJobs, JobFunc func, void* job) {
+  uint32_t run;
   {
     std::lock_guard lock(m_mutex);
     m_func = func;
     m_job = job;
     m_jobs = nJobs;
-    m_pending = m_threads.size();
-    m_run.fetch_add(1, std::memory_order_release);
+    m_finished.store(0, std::memory_order_relaxed);
+    run = static_cast<uint32_t>(m_run.fetch_add(1, std::memory_order_release) + 1);
+    m_claim.store(uint64_t{run} << 32, std::memory_order_release);
   }
   m_start.notify_all();
+  return run;
 }
 
-void CHelperThreads::Wait() {
+void CHelperThreads::RunClaimedJobs(uint32_t run, size_t nJobs, JobFunc func, void* job) {
+  uint64_t claim = m_claim.load(std::memory_order_acquire);
+  for (;;) {
+    if (static_cast<uint32_t>(claim >> 32) != run || (claim & 0xFFFFFFFFu) >= nJobs) return;
+    if (!m_claim.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+      continue;
+    func(job, static_cast<size_t>(claim & 0xFFFFFFFFu));
+    if (m_finished.fetch_add(1, std::memory_order_acq_rel) + 1 == nJobs) {
+      // Through the lock, so that a caller about to sleep in Wait sees the count or the call.
+      { std::lock_guard lock(m_mutex); }
+      m_done.notify_one();
+    }
+    claim = m_claim.load(std::memory_order_acquire);
+  }
+}
+
+void CHelperThreads::Wait(size_t nJobs) {
+  // Only jobs a helper is in the middle of are left: they end within a share's time.
+  const auto until = std::chrono::steady_clock::now() + kAwake;
+  while (m_finished.load(std::memory_order_acquire) != nJobs && std::chrono::steady_clock::now() < until)
+    std::this_thread::yield();
   std::unique_lock lock(m_mutex);
-  m_done.wait(lock, [this] { return m_pending == 0; });
+  m_done.wait(lock, [&] { return m_finished.load(std::memory_order_acquire) == nJobs; });
 }
 
 void CHelperThreads::AwaitRun(std::unique_lock<std::mutex>& lock, uint64_t seen) {
@@ -69,7 +93,7 @@ void CHelperThreads::AwaitRun(std::unique_lock<std::mutex>& lock, uint64_t seen)
   lock.lock();
 }
 
-void CHelperThreads::Work(size_t index) {
+void CHelperThreads::Work() {
   uint64_t seen = 0;
   uint64_t prepared = 0;
   std::unique_lock lock(m_mutex);
@@ -87,11 +111,10 @@ void CHelperThreads::Work(size_t index) {
     seen = m_run.load(std::memory_order_relaxed);
     const JobFunc func = m_func;
     void* const job = m_job;
-    const bool mine = index < m_jobs;
+    const size_t jobs = m_jobs;
     lock.unlock();
-    if (mine) func(job, index);
+    RunClaimedJobs(static_cast<uint32_t>(seen), jobs, func, job);
     lock.lock();
-    if (--m_pending == 0) m_done.notify_one();
     // Runs come in series (a chunk of a change after another): the next one finds the helper awake.
     prepared = m_prepared;
     AwaitRun(lock, seen);

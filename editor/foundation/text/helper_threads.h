@@ -4,8 +4,9 @@
 //
 // Run hands job(0) ... job(count-1) to the helpers, does own() on the calling thread, and returns
 // once every job has returned; the caller's data may be read and written by the jobs until then.
-// Jobs must not throw. Fewer threads than asked (none, when the system has none to give) leave
-// their jobs to the caller, which runs them after own().
+// Jobs must not throw. The jobs go to whichever thread takes them first: those that no helper has
+// taken when own() returns are the caller's, so fewer threads than asked (none, when the system has
+// none to give), or helpers that a busy machine keeps from a processor, only leave it more to do.
 //
 // A sleeping thread takes far longer to wake than a share of a chunk takes to cut: Prepare wakes
 // the helpers ahead of a run the caller knows is coming, and after a run they wait for the next
@@ -39,10 +40,14 @@ class CHelperThreads {
   template <class Job, class Own>
   void Run(size_t nJobs, Job&& job, Own&& own) {
     // Erased to a plain pointer (Call casts it back, const where the job is).
-    RunErased(nJobs, &Call<std::remove_reference_t<Job>>, const_cast<void*>(static_cast<const void*>(&job)));
+    const JobFunc func = &Call<std::remove_reference_t<Job>>;
+    void* const erased = const_cast<void*>(static_cast<const void*>(&job));
+    const uint32_t run = RunErased(nJobs, func, erased);
     own();
-    Wait();
-    for (size_t k = m_threads.size(); k < nJobs; ++k) job(k);
+    // Jobs no helper has taken yet are this thread's: on a busy machine a woken helper may wait
+    // long for a processor, and nothing then waits for it.
+    RunClaimedJobs(run, nJobs, func, erased);
+    Wait(nJobs);
   }
 
  private:
@@ -51,9 +56,13 @@ class CHelperThreads {
   static void Call(void* job, size_t index) {
     (*static_cast<Job*>(job))(index);
   }
-  void RunErased(size_t nJobs, JobFunc func, void* job);
-  void Wait();
-  void Work(size_t index);
+  // Starts run number (the result) of nJobs jobs.
+  uint32_t RunErased(size_t nJobs, JobFunc func, void* job);
+  // Takes the jobs of the run that are still to be taken, one at a time, and does them.
+  void RunClaimedJobs(uint32_t run, size_t nJobs, JobFunc func, void* job);
+  // Until every job of the run is done, by whichever thread took it.
+  void Wait(size_t nJobs);
+  void Work();
   // Waits awake, for a few milliseconds at most, for a run after the one numbered seen.
   void AwaitRun(std::unique_lock<std::mutex>& lock, uint64_t seen);
 
@@ -63,8 +72,11 @@ class CHelperThreads {
   JobFunc m_func = nullptr;
   void* m_job = nullptr;
   size_t m_jobs = 0;                 // the current run's jobs
-  size_t m_pending = 0;              // helpers of the current run still at work
-  std::atomic<uint64_t> m_run{0};    // counts runs, so that a helper takes each once
+  // The current run's number (high half) and its next job to take (low half): a helper that comes
+  // late to a run cannot take a job of the next one.
+  std::atomic<uint64_t> m_claim{0};
+  std::atomic<size_t> m_finished{0};  // jobs of the current run done
+  std::atomic<uint64_t> m_run{0};     // counts runs, so that a helper takes each once
   std::atomic<uint64_t> m_rests{0};  // counts calls of Rest
   uint64_t m_prepared = 0;           // counts calls of Prepare
   std::atomic<bool> m_stop{false};

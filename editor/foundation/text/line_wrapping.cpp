@@ -22,6 +22,10 @@ namespace {
 // Progress moves, and messages get through, once per this many document lines.
 constexpr int kProgressLines = 1024;
 
+// The document lines from which a rewrap of the whole document cuts lines on helpers: a few
+// megabytes of text, which take tens of milliseconds to wrap.
+constexpr int kLinesToShareCutting = 64 * 1024;
+
 // A continuation indent must leave at least this many cells of the width.
 constexpr int kMinCellsAfterIndent = 6;
 
@@ -577,23 +581,73 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
   int32_t state = COLOR_NORMAL;
   if (m_pDocLineMgr) {
     const int count = m_pDocLineMgr->GetLineCount();
+    // The lines go in steps of a progress step: while this thread makes the pieces of one step, the
+    // helpers cut the lines of the next from the normal state, which is where nearly every line
+    // starts; a line that starts inside a comment or string, or makes more pieces than a cut
+    // holds, is cut here in its turn. Messages get through only between steps, when no helper
+    // reads the text.
+    std::vector<CDocLine*> step, nextStep;
+    std::vector<LineCuts>& cuts = m_cutsAhead;
+    std::vector<LineCuts> nextCuts;
+    bool haveCuts = false;
+    CDocLine* line = m_pDocLineMgr->GetFirstLine();
+    const auto take = [&line](std::vector<CDocLine*>& into) {
+      into.clear();
+      for (; line && into.size() < static_cast<size_t>(kProgressLines); line = line->m_pNext) into.push_back(line);
+    };
+    const auto make = [&] {
+      for (size_t k = 0; k < step.size(); ++k) {
+        CDocLine* doc = step[k];
+        if (haveCuts && (state == COLOR_NORMAL || state == COLOR_LINE_COMMENT) && cuts[k].count <= kMostPieces) {
+          for (int i = 0; i < cuts[k].count; ++i) {
+            const LineCuts::Cut& cut = cuts[k].cuts[i];
+            LinkAfter(m_pLast, CreateLine(doc, cut.offset, cut.length, cut.state, cut.indent));
+          }
+          state = cuts[k].endState;
+          continue;
+        }
+        WrapDocLine(doc, state, [this, doc](int offset, int length, int indent, int32_t st) -> const CWrapLine* {
+          CWrapLine* piece = CreateLine(doc, offset, length, st, indent);
+          LinkAfter(m_pLast, piece);
+          return piece;
+        });
+      }
+    };
+    take(step);
     int done = 0;
-    for (CDocLine* line = m_pDocLineMgr->GetFirstLine(); line; line = line->m_pNext) {
-      WrapDocLine(line, state, [this, line](int offset, int length, int indent, int32_t st) -> const CWrapLine* {
-        CWrapLine* piece = CreateLine(line, offset, length, st, indent);
-        LinkAfter(m_pLast, piece);
-        return piece;
-      });
-      ++done;
+    bool cutAhead = false;
+    // Below this the helpers' start and their waits between steps cost more than they save.
+    const bool shareCutting = count >= kLinesToShareCutting;
+    // Pieces by the million: their memory is faulted in ahead of them.
+    m_pool.SetFaultAhead(true);
+    struct FaultAheadOff {
+      CObjectBlocks& pool;
+      ~FaultAheadOff() { pool.SetFaultAhead(false); }
+    } const faultAheadOff{m_pool};
+    while (!step.empty()) {
+      take(nextStep);
+      bool nextCut = false;
+      if (shareCutting) {
+        nextCut = CutLinesWhile(nextStep, nextCuts, make);
+      } else {
+        make();
+      }
+      cutAhead |= nextCut;
+      done += static_cast<int>(step.size());
       if (pBar && done % kProgressLines == 0) {
         if (firstLines) std::exchange(firstLines, nullptr)();
         pBar->SetPos(static_cast<int>(static_cast<int64_t>(done) * 100 / count));
         if (!PumpJobMessages()) {
+          if (cutAhead) EndOfChange();
           m_nEndColorState = state;
           return false;
         }
       }
+      std::swap(step, nextStep);
+      std::swap(cuts, nextCuts);
+      haveCuts = nextCut;
     }
+    if (cutAhead) EndOfChange();
   }
   ClearCache();
   m_nEndColorState = state;

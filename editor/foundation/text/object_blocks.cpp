@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <span>
+#include <system_error>
 
 namespace {
 
@@ -33,14 +35,41 @@ void* CObjectBlocks::Take() {
     return p;
   }
   if (m_nUsed == m_nLastBlock) {
-    size_t places = m_blocks.empty() ? m_nFirstBlock : m_nLastBlock * 2;
-    if (places * m_nSlot > kLargestBlock) places = std::max<size_t>(kLargestBlock / m_nSlot, m_nLastBlock);
     m_blocks.reserve(m_blocks.size() + 1);
-    m_blocks.push_back(huge_block::Allocate(places * m_nSlot));
-    m_nLastBlock = places;
+    if (m_ahead) {
+      m_blocks.push_back(std::move(m_ahead));
+      m_nLastBlock = m_nAheadPlaces;
+    } else {
+      const size_t places = NextBlockPlaces();
+      m_blocks.push_back(huge_block::Allocate(places * m_nSlot));
+      m_nLastBlock = places;
+    }
     m_nUsed = 0;
+    if (m_bFaultAhead && m_nLastBlock * m_nSlot >= huge_block::kHugePageSize) MakeBlockAhead();
   }
   return reinterpret_cast<char*>(m_blocks.back().get()) + m_nSlot * m_nUsed++;
+}
+
+size_t CObjectBlocks::NextBlockPlaces() const {
+  size_t places = m_blocks.empty() ? m_nFirstBlock : m_nLastBlock * 2;
+  if (places * m_nSlot > kLargestBlock) places = std::max<size_t>(kLargestBlock / m_nSlot, m_nLastBlock);
+  return places;
+}
+
+void CObjectBlocks::MakeBlockAhead() {
+  // The one before is done by now: its block took a few thousand takes to fill.
+  if (m_aheadFault.valid()) m_aheadFault.wait();
+  const size_t places = NextBlockPlaces();
+  try {
+    m_ahead = huge_block::Allocate(places * m_nSlot);
+    m_nAheadPlaces = places;
+    const std::span<std::byte> block{m_ahead.get(), places * m_nSlot};
+    m_aheadFault = std::async(std::launch::async, [block] { huge_block::FaultIn(block); });
+  } catch (const std::bad_alloc&) {
+    // The take that needs the block fails, or succeeds, as it would have.
+  } catch (const std::system_error&) {
+    // No thread to spare: the takes fault the block in themselves.
+  }
 }
 
 void CObjectBlocks::Give(void* p) noexcept {
@@ -54,8 +83,10 @@ void CObjectBlocks::Give(void* p) noexcept {
 
 bool CObjectBlocks::FreeAll() noexcept {
   if (!kObjectsInBlocks) return false;
+  if (m_aheadFault.valid()) m_aheadFault.wait();
   m_blocks.clear();
-  m_nUsed = m_nLastBlock = 0;
+  m_ahead.reset();
+  m_nUsed = m_nLastBlock = m_nAheadPlaces = 0;
   m_pFree = nullptr;
   return true;
 }

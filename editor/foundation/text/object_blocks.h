@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <future>
 #include <vector>
 
 #include "platform/core/huge_block.h"
@@ -41,14 +42,26 @@ class CObjectBlocks {
   void Give(void* p) noexcept;
   // Frees every place at once (false under AddressSanitizer: each must be given back itself).
   bool FreeAll() noexcept;
+  // While on, each block of whole huge pages that the takes begin is followed by the next one, made
+  // at once, whose pages a thread of its own faults in (huge_block::FaultIn) while the places of
+  // the one before are cut: a run of millions of takes (the pieces of a whole document) then waits
+  // on no fault of fresh memory. A block made ahead stays for the takes after.
+  void SetFaultAhead(bool on) { m_bFaultAhead = on && kObjectsInBlocks; }
 
  private:
+  size_t NextBlockPlaces() const;
+  void MakeBlockAhead();
+
   size_t m_nSlot;
   size_t m_nFirstBlock;     // places in the first block
   void* m_pFree = nullptr;  // given-back places, each holding the next one's address
   size_t m_nUsed = 0;       // places cut from the last block
   size_t m_nLastBlock = 0;  // places in the last block
   std::vector<huge_block::Ptr> m_blocks;
+  bool m_bFaultAhead = false;
+  huge_block::Ptr m_ahead;  // the block the takes go on with
+  size_t m_nAheadPlaces = 0;
+  std::future<void> m_aheadFault;  // waited for before any block goes
 };
 
 enum class ObjectKind { kDocLine, kMemory, kOpeRecord, kCount };

@@ -4,6 +4,8 @@
 // kept from one chunk of a change to the next, then the pieces take them in order as each edit
 // alone would have left them.
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -17,6 +19,9 @@ namespace {
 // Below this many lines a helper costs more to wake than it saves (a line takes well under a
 // microsecond to cut).
 constexpr size_t kLinesPerHelper = 512;
+// The lines of a job of cutting: whatever the helpers have not taken when this thread is free, it
+// does itself, and a job a helper is in the middle of is soon done.
+constexpr size_t kLinesPerJob = 64;
 // More helpers than this only wait on memory with the others.
 constexpr unsigned kMostHelpers = 5;
 
@@ -33,6 +38,24 @@ size_t CWrapLineMgr::HelpersFor(size_t nLines) { return std::min(nLines / kLines
 CHelperThreads& CWrapLineMgr::Cutters() {
   if (!m_pCutters) m_pCutters = std::make_unique<CHelperThreads>(MostHelpers());
   return *m_pCutters;
+}
+
+bool CWrapLineMgr::CutLinesWhile(std::span<CDocLine* const> lines, std::vector<LineCuts>& cuts,
+                                 const std::function<void()>& own) {
+  if (MostHelpers() == 0 || lines.size() < kLinesPerJob * 2) {
+    own();
+    return false;
+  }
+  cuts.resize(lines.size());
+  const size_t jobs = (lines.size() + kLinesPerJob - 1) / kLinesPerJob;
+  Cutters().Run(
+      jobs,
+      [&](size_t j) {
+        const size_t to = std::min(lines.size(), (j + 1) * kLinesPerJob);
+        for (size_t k = j * kLinesPerJob; k < to; ++k) cuts[k] = CutLine(lines[k], COLOR_NORMAL);
+      },
+      own);
+  return true;
 }
 
 void CWrapLineMgr::EndOfChange() {
@@ -74,18 +97,14 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   if (helpers == 0) {
     cutRange(0, lines.size());
   } else {
-    // The lines in equal shares, the last taking the rest: one for each helper, and one for this
-    // thread unless it walks.
-    const size_t shares = findAhead ? helpers : helpers + 1;
-    const size_t share = lines.size() / shares;
-    const auto cutShare = [&](size_t h) { cutRange(h * share, h + 1 == shares ? lines.size() : (h + 1) * share); };
-    Cutters().Run(helpers, cutShare, [&] {
-      if (findAhead) {
-        findRange();
-      } else {
-        cutShare(helpers);
-      }
-    });
+    // Small jobs, taken by whichever thread is free: the helpers, and this one once it has walked
+    // (or at once, when it does not walk).
+    const size_t jobs = (lines.size() + kLinesPerJob - 1) / kLinesPerJob;
+    Cutters().Run(
+        jobs, [&](size_t j) { cutRange(j * kLinesPerJob, std::min(lines.size(), (j + 1) * kLinesPerJob)); },
+        [&] {
+          if (findAhead) findRange();
+        });
   }
 
   const int piecesBefore = m_nLines;

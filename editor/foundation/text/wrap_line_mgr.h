@@ -341,6 +341,9 @@ class CWrapLineMgr {
   // they run on, started when first asked for.
   static size_t HelpersFor(size_t nLines);
   CHelperThreads& Cutters();
+  // Cuts the lines from the normal state into cuts (one for each line), in shares on the helpers,
+  // while this thread does own(); false, with own() done alone, when the lines are too few to share.
+  bool CutLinesWhile(std::span<CDocLine* const> lines, std::vector<LineCuts>& cuts, const std::function<void()>& own);
   // The document position of a display position (display line, byte offset); a line past the last
   // is the end of the text, which is a new line after a final line end. False for a negative
   // position.

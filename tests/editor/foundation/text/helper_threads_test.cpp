@@ -67,6 +67,26 @@ TEST(HelperThreads, JobsRunBesideTheCallersOwnWork) {
   EXPECT_TRUE(jobSawIt.load());
 }
 
+// A job no helper has taken when the caller's own work is done is the caller's: with one helper
+// and two jobs that each wait for the other to start, the run ends only because the caller takes
+// the job the helper did not, whichever that is. The caller never waits for a helper that has not
+// come to a job.
+TEST(HelperThreads, JobsNoHelperTookAreTheCallers) {
+  CHelperThreads helpers(1);
+  ASSERT_EQ(helpers.Count(), 1u);
+  for (int run = 0; run < 50; ++run) {
+    std::atomic<int> started{0};
+    helpers.Run(
+        2,
+        [&](size_t) {
+          started.fetch_add(1);
+          while (started.load() < 2) std::this_thread::yield();
+        },
+        [] {});
+    EXPECT_EQ(started.load(), 2);
+  }
+}
+
 // Threads that were only woken ahead of a run that never came end with the object.
 TEST(HelperThreads, PreparedHelpersEndWithTheObject) {
   for (int k = 0; k < 20; ++k) {

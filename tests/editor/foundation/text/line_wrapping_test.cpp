@@ -598,25 +598,53 @@ class ReferenceWrapper {
   int tab_;
 };
 
-TEST(LineWrapping, CutsEqualThePlainReadingOfTheRules) {
-  std::mt19937 rng(5114);
-  for (int round = 0; round < 400; ++round) {
-    const WrapRules r = RandomWrapRules(rng);
-    const std::string text = RandomWrapText(rng, 200);
-    Wrapped w(text, r);
+// The wrapped text's pieces as the plain reading of the rules gives them (line ends left out), and
+// the state it ends in.
+struct PlainReading {
+  std::vector<PieceRecord> got, expected;
+  int endState = 0;
+  PlainReading(Wrapped& w, const WrapRules& r) {
     std::vector<std::pair<std::string, int>> lines;
     for (const CDocLine* line = w.doc.GetFirstLine(); line; line = line->m_pNext) {
       int len = 0;
       const char* p = line->GetText(&len);
       lines.emplace_back(std::string(p, len), line->m_cLineEnd.GetCode());
     }
-    int endState = 0;
-    std::vector<PieceRecord> expected = ReferenceWrapper(r).Wrap(lines, &endState);
-    std::vector<PieceRecord> got = Pieces(w.wrap);
+    expected = ReferenceWrapper(r).Wrap(lines, &endState);
+    got = Pieces(w.wrap);
     for (PieceRecord& p : got) p.eol = 0;
-    ASSERT_EQ(got, expected) << "round " << round << " width " << r.wrap << " tab " << r.tab << " indent "
-                             << r.indent << " word " << r.word;
-    ASSERT_EQ(w.wrap.GetEndColorState(), endState) << "round " << round;
+  }
+};
+
+TEST(LineWrapping, CutsEqualThePlainReadingOfTheRules) {
+  std::mt19937 rng(5114);
+  for (int round = 0; round < 400; ++round) {
+    const WrapRules r = RandomWrapRules(rng);
+    const std::string text = RandomWrapText(rng, 200);
+    Wrapped w(text, r);
+    const PlainReading reading(w, r);
+    ASSERT_EQ(reading.got, reading.expected) << "round " << round << " width " << r.wrap << " tab " << r.tab
+                                             << " indent " << r.indent << " word " << r.word;
+    ASSERT_EQ(w.wrap.GetEndColorState(), reading.endState) << "round " << round;
+  }
+}
+
+// A text of a hundred thousand lines is wrapped in steps, its lines cut on helpers ahead of the
+// pieces made from them: the pieces are still those of the plain reading, across comments and
+// strings that run over many lines and lines that make many pieces.
+TEST(LineWrapping, ALongTextCutInStepsEqualsThePlainReadingOfTheRules) {
+  std::mt19937 rng(7305);
+  for (int round = 0; round < 2; ++round) {
+    const WrapRules r = RandomWrapRules(rng);
+    std::string text;
+    for (int lineEnds = 0; lineEnds < 100000; ++lineEnds) text += RandomWrapText(rng, 8) + "\r\n";
+    Wrapped w(text, r);
+    ASSERT_GT(w.doc.GetLineCount(), 100000);
+    const PlainReading reading(w, r);
+    ASSERT_EQ(reading.got.size(), reading.expected.size()) << "round " << round;
+    for (size_t i = 0; i < reading.got.size(); ++i)
+      ASSERT_EQ(reading.got[i], reading.expected[i]) << "round " << round << " piece " << i;
+    EXPECT_EQ(w.wrap.GetEndColorState(), reading.endState) << "round " << round;
   }
 }
 

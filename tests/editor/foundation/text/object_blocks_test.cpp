@@ -1,5 +1,6 @@
 #include "editor/foundation/text/object_blocks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -60,6 +61,44 @@ TEST(ObjectBlocks, ADerivedClassOfAnotherSizeGoesToTheHeap) {
   EXPECT_EQ(after->m_nFlags, CDocLine::kModified);
   EXPECT_EQ(before->GetText(nullptr), nullptr);
   EXPECT_EQ(after->GetText(nullptr), nullptr);
+}
+
+// A pool that makes its blocks ahead (and has their memory faulted in meanwhile) gives the same
+// distinct, writable places block after block, on and off, and lets go of them all at once, while
+// the fault of a block made ahead may still run.
+TEST(ObjectBlocks, BlocksMadeAheadGiveDistinctPlacesThatHoldWhatIsWritten) {
+  struct Piece {
+    uint64_t words[5];
+  };
+  // Several blocks of whole huge pages, which are the ones made ahead.
+  constexpr size_t kPlaces = 600000;
+  for (int round = 0; round < 2; ++round) {
+    CObjectBlocks pool(sizeof(Piece), 256, alignof(Piece));
+    pool.SetFaultAhead(true);
+    std::vector<Piece*> places;
+    places.reserve(kPlaces);
+    for (size_t i = 0; i < kPlaces; ++i) {
+      if (i == kPlaces / 2) pool.SetFaultAhead(false);
+      auto* piece = static_cast<Piece*>(pool.Take());
+      for (uint64_t& w : piece->words) w = i;
+      places.push_back(piece);
+    }
+    std::vector<Piece*> sorted = places;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a place was given twice";
+    for (size_t i = 0; i < kPlaces; ++i) {
+      for (uint64_t w : places[i]->words) ASSERT_EQ(w, i) << "place " << i;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(places[i]) % alignof(Piece), 0u);
+    }
+    // The first round lets go with a block just made ahead.
+    if (round == 0) {
+      pool.SetFaultAhead(true);
+      for (size_t i = 0; i < kPlaces / 4; ++i) places.push_back(static_cast<Piece*>(pool.Take()));
+    }
+    if (!pool.FreeAll()) {  // under AddressSanitizer each place goes back by itself
+      for (Piece* piece : places) pool.Give(piece);
+    }
+  }
 }
 
 }  // namespace
