@@ -8,6 +8,7 @@
 #include "editor/foundation/text/file_reader.h"
 #include "editor/foundation/text/file_writer.h"
 #include "editor/foundation/text/job_progress.h"
+#include "editor/foundation/text/object_blocks.h"
 #include "editor/foundation/text/show_message_box.h"
 #include "platform/system/file.h"
 #include "platform/system/file_target.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kLoadPumpLines = 512;
+// From this size on a load has the memory of its text and lines faulted in ahead of it.
+constexpr int64_t kFaultAheadBytes = int64_t{4} << 20;
 constexpr int kSavePumpLines = 1024;
 
 void TellReadFailure(HWND hWnd, const char* pszPath) {
@@ -100,7 +103,17 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
     // Shift-JIS takes no more bytes than any code it is read from (a character it cannot hold
     // becomes one of two bytes); a NUL goes after each line.
     const int64_t size = reader.GetFileSize();
-    ReserveText(size + size / 8 + 64);
+    // The text and the lines of a large file are megabytes of fresh memory, whose faults cost
+    // about as much as the rest of the load: threads of their own take them ahead of it.
+    const bool large = size >= kFaultAheadBytes;
+    ReserveText(size + size / 8 + 64, large ? size : 0);
+    SetObjectsFaultAhead(ObjectKind::kDocLine, large);
+    struct FaultAheadOff {
+      bool on;
+      ~FaultAheadOff() {
+        if (on) SetObjectsFaultAhead(ObjectKind::kDocLine, false);
+      }
+    } const faultAheadOff{large};
     if (pcProgress) {
       pcProgress->SetRange(0, 100);
       pcProgress->SetPos(0);

@@ -64,7 +64,7 @@ class CDocLineMgr {
   // after the user was told as for a text buffer, when memory runs out.
   CDocLine* AppendLine(const char* pData, int nDataLen, int nEolCode);
   // Appends of about this many bytes of text follow (what a load knows of its file).
-  void ReserveText(int64_t nBytes) { m_texts.Reserve(nBytes); }
+  void ReserveText(int64_t nBytes, int64_t nFaultAhead = 0) { m_texts.Reserve(nBytes, nFaultAhead); }
   // Unlinks and deletes the line.
   void RemoveLine(CDocLine* pLine);
   void ClearModifiedFlags();

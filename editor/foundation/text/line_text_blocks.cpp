@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <system_error>
+#include <utility>
 
 #include "editor/foundation/text/memory.h"
 #include "platform/core/huge_block.h"
@@ -32,9 +34,14 @@ char* Allocate(size_t nBytes, size_t* pnSize) {
 
 }  // namespace
 
-void CLineTextBlocks::Reserve(int64_t nBytes) {
+void CLineTextBlocks::Reserve(int64_t nBytes, int64_t nFaultAhead) {
   if (nBytes <= 0) return;
   m_nNextSize = std::max(m_nNextSize, static_cast<size_t>(std::min(nBytes, kLargestReserve)));
+  m_nNextFault = static_cast<size_t>(std::clamp<int64_t>(nFaultAhead, 0, static_cast<int64_t>(m_nNextSize)));
+}
+
+void CLineTextBlocks::WaitForFault() noexcept {
+  if (m_fault.valid()) m_fault.wait();
 }
 
 bool CLineTextBlocks::AddBlock(size_t nBytes) {
@@ -46,6 +53,7 @@ bool CLineTextBlocks::AddBlock(size_t nBytes) {
   }
   // A current block that never took a text goes; one that did stays for its lines.
   if (m_bHaveCurrent && m_blocks[m_nCurrent].texts == 0) {
+    WaitForFault();
     std::free(m_blocks[m_nCurrent].begin);
     m_blocks.erase(m_blocks.begin() + static_cast<ptrdiff_t>(m_nCurrent));
   }
@@ -55,6 +63,17 @@ bool CLineTextBlocks::AddBlock(size_t nBytes) {
   m_nCurrent = static_cast<size_t>(at - m_blocks.begin());
   m_blocks.insert(at, block);
   m_bHaveCurrent = true;
+  const size_t fault = std::min(std::exchange(m_nNextFault, 0), size);
+  if (fault > 0) {
+    WaitForFault();
+    try {
+      m_fault = std::async(std::launch::async, [begin, fault] {
+        huge_block::FaultIn({reinterpret_cast<std::byte*>(begin), fault});
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the texts fault the block in as they are stored.
+    }
+  }
   return true;
 }
 
@@ -85,17 +104,20 @@ void CLineTextBlocks::Release(const char* pText) noexcept {
   if (!std::less<>()(pText, at->begin + at->size) || --at->texts > 0) return;
   const auto index = static_cast<size_t>(at - m_blocks.begin());
   if (m_bHaveCurrent && index == m_nCurrent) return;  // keeps taking texts
+  WaitForFault();
   std::free(at->begin);
   m_blocks.erase(at);
   if (m_bHaveCurrent && index < m_nCurrent) --m_nCurrent;
 }
 
 void CLineTextBlocks::FreeAll() noexcept {
+  WaitForFault();
   for (const Block& block : m_blocks) std::free(block.begin);
   m_blocks.clear();
   m_bHaveCurrent = false;
   m_nCurrent = 0;
   m_nNextSize = 0;
+  m_nNextFault = 0;
 }
 
 int64_t CLineTextBlocks::GetCapacity() const {

@@ -98,6 +98,7 @@ constexpr size_t kPerBlock = 4096;
 struct State {
   std::mutex mutex;
   CObjectBlocks* kinds[static_cast<int>(ObjectKind::kCount)] = {};
+  bool faultAhead[static_cast<int>(ObjectKind::kCount)] = {};  // for a kind whose places come later
 };
 
 // Never destroyed: objects may still be freed while the process ends.
@@ -113,8 +114,18 @@ void* AllocateObject(ObjectKind kind, size_t nObjectSize, size_t nRequested) {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
   CObjectBlocks*& k = s.kinds[static_cast<int>(kind)];
-  if (!k) k = new CObjectBlocks(nObjectSize, kPerBlock);
+  if (!k) {
+    k = new CObjectBlocks(nObjectSize, kPerBlock);
+    k->SetFaultAhead(s.faultAhead[static_cast<int>(kind)]);
+  }
   return k->Take();
+}
+
+void SetObjectsFaultAhead(ObjectKind kind, bool on) {
+  State& s = TheState();
+  std::lock_guard lock(s.mutex);
+  s.faultAhead[static_cast<int>(kind)] = on;
+  if (CObjectBlocks* k = s.kinds[static_cast<int>(kind)]) k->SetFaultAhead(on);
 }
 
 void FreeObject(ObjectKind kind, size_t nObjectSize, void* p, size_t nRequested) noexcept {

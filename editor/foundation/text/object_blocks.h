@@ -71,3 +71,6 @@ enum class ObjectKind { kDocLine, kMemory, kOpeRecord, kCount };
 // shared by every thread, and their blocks stay until the process ends.
 void* AllocateObject(ObjectKind kind, size_t nObjectSize, size_t nRequested);
 void FreeObject(ObjectKind kind, size_t nObjectSize, void* p, size_t nRequested) noexcept;
+// While on, the kind's places come from blocks made and faulted in ahead (CObjectBlocks::
+// SetFaultAhead): for a run that makes millions of them, such as a load's lines.
+void SetObjectsFaultAhead(ObjectKind kind, bool on);

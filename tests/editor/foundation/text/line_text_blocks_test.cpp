@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/huge_block.h"
 
@@ -42,6 +43,41 @@ TEST(LineTextBlocks, AReservedBlockIsInHugePagesFromAQuarterOfOne) {
     EXPECT_EQ(blocks.GetCapacity(), c.capacity);
     if (c.huge) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % huge_block::kHugePageSize, 0u);
+    }
+  }
+}
+
+// A reserved block faulted in ahead on a thread of its own while texts go into it: the texts come
+// back as stored, and the block can go at any moment, the fault still at work or not (a block of
+// texts all let go of, a load given up at once).
+TEST(LineTextBlocks, ABlockFaultedInAheadHoldsItsTextsAndGoesAtAnyTime) {
+  constexpr int64_t kBlock = int64_t{16} << 20;
+  for (const bool releaseAll : {false, true}) {
+    SCOPED_TRACE(releaseAll ? "every text let go of" : "all freed at once");
+    for (const int64_t stored : {int64_t{0}, int64_t{1} << 10, kBlock / 2}) {
+      CLineTextBlocks blocks;
+      blocks.Reserve(kBlock, kBlock * 2);  // more than the block: only the block is faulted in
+      std::vector<const char*> texts;
+      const std::string line = "text faulted in ahead\r\n";
+      for (int64_t n = 0; n < stored; n += static_cast<int64_t>(line.size()) + 1) {
+        texts.push_back(blocks.Store(line.data(), static_cast<int32_t>(line.size())));
+        ASSERT_NE(texts.back(), nullptr);
+      }
+      if (!texts.empty()) {
+        EXPECT_EQ(blocks.GetBlockCount(), 1u);
+      }
+      for (const char* text : texts) ASSERT_EQ(std::string(text), line);
+      if (releaseAll && !texts.empty()) {
+        // A text too large for the rest makes the next block take over, so the last text let go
+        // of frees the first.
+        const std::string large(static_cast<size_t>(kBlock), 'x');
+        ASSERT_NE(blocks.Store(large.data(), static_cast<int32_t>(large.size())), nullptr);
+        ASSERT_EQ(blocks.GetBlockCount(), 2u);
+        for (const char* text : texts) blocks.Release(text);
+        EXPECT_EQ(blocks.GetBlockCount(), 1u);
+      }
+      blocks.FreeAll();
+      EXPECT_EQ(blocks.GetBlockCount(), 0u);
     }
   }
 }
