@@ -56,6 +56,14 @@ size_t CObjectBlocks::NextBlockPlaces() const {
   return places;
 }
 
+void CObjectBlocks::SetFaultAhead(bool on) {
+  m_bFaultAhead = on && kObjectsInBlocks;
+  if (m_bFaultAhead || !m_ahead) return;
+  if (m_aheadFault.valid()) m_aheadFault.wait();
+  m_ahead.reset();
+  m_nAheadPlaces = 0;
+}
+
 void CObjectBlocks::MakeBlockAhead() {
   // The one before is done by now: its block took a few thousand takes to fill.
   if (m_aheadFault.valid()) m_aheadFault.wait();

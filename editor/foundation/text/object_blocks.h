@@ -45,8 +45,9 @@ class CObjectBlocks {
   // While on, each block of whole huge pages that the takes begin is followed by the next one, made
   // at once, whose pages a thread of its own faults in (huge_block::FaultIn) while the places of
   // the one before are cut: a run of millions of takes (the pieces of a whole document) then waits
-  // on no fault of fresh memory. A block made ahead stays for the takes after.
-  void SetFaultAhead(bool on) { m_bFaultAhead = on && kObjectsInBlocks; }
+  // on no fault of fresh memory. Turned off, it lets go of a block made ahead that no take has
+  // reached: the run is over, and its memory would stay with the process unused.
+  void SetFaultAhead(bool on);
 
  private:
   size_t NextBlockPlaces() const;
