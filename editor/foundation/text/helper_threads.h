@@ -4,7 +4,7 @@
 //
 // Run hands job(0) ... job(count-1) to the helpers, does own() on the calling thread, and returns
 // once every job has returned; the caller's data may be read and written by the jobs until then.
-// Jobs must not throw. The jobs go to whichever thread takes them first: those that no helper has
+// Jobs must not throw; own() may (Run then waits for the jobs before it passes the exception on). The jobs go to whichever thread takes them first: those that no helper has
 // taken when own() returns are the caller's, so fewer threads than asked (none, when the system has
 // none to give), or helpers that a busy machine keeps from a processor, only leave it more to do.
 //
@@ -43,7 +43,14 @@ class CHelperThreads {
     const JobFunc func = &Call<std::remove_reference_t<Job>>;
     void* const erased = const_cast<void*>(static_cast<const void*>(&job));
     const uint32_t run = RunErased(nJobs, func, erased);
-    own();
+    try {
+      own();
+    } catch (...) {
+      // The jobs use what the caller holds: they end before it goes.
+      RunClaimedJobs(run, nJobs, func, erased);
+      Wait(nJobs);
+      throw;
+    }
     // Jobs no helper has taken yet are this thread's: on a busy machine a woken helper may wait
     // long for a processor, and nothing then waits for it.
     RunClaimedJobs(run, nJobs, func, erased);

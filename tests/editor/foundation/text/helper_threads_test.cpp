@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -84,6 +87,24 @@ TEST(HelperThreads, JobsNoHelperTookAreTheCallers) {
         },
         [] {});
     EXPECT_EQ(started.load(), 2);
+  }
+}
+
+// The caller's own work may throw: every job is still done, with what it uses, before Run passes
+// the exception on.
+TEST(HelperThreads, AnExceptionOfTheCallersOwnWorkWaitsForTheJobs) {
+  CHelperThreads helpers(2);
+  for (int run = 0; run < 20; ++run) {
+    auto done = std::make_unique<std::atomic<int>>(0);
+    EXPECT_THROW(helpers.Run(
+                     6,
+                     [&](size_t) {
+                       std::this_thread::sleep_for(std::chrono::microseconds(200));
+                       done->fetch_add(1);
+                     },
+                     [] { throw std::runtime_error("own work failed"); }),
+                 std::runtime_error);
+    EXPECT_EQ(done->load(), 6);
   }
 }
 
