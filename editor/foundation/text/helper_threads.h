@@ -4,9 +4,10 @@
 //
 // Run hands job(0) ... job(count-1) to the helpers, does own() on the calling thread, and returns
 // once every job has returned; the caller's data may be read and written by the jobs until then.
-// Jobs must not throw; own() may (Run then waits for the jobs before it passes the exception on). The jobs go to whichever thread takes them first: those that no helper has
-// taken when own() returns are the caller's, so fewer threads than asked (none, when the system has
-// none to give), or helpers that a busy machine keeps from a processor, only leave it more to do.
+// Jobs must not throw; own() may (Run then waits for the jobs before it passes the exception on).
+// The jobs go to whichever thread takes them first: those that no helper has taken when own()
+// returns are the caller's, so fewer threads than asked (none, when the system has none to give),
+// or helpers that a busy machine keeps from a processor, only leave it more to do.
 //
 // A sleeping thread takes far longer to wake than a share of a chunk takes to cut: Prepare wakes
 // the helpers ahead of a run the caller knows is coming, and after a run they wait for the next
