@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <system_error>
 
 namespace huge_block {
 namespace {
@@ -56,6 +57,14 @@ void FaultIn(std::span<std::byte> bytes) noexcept {
   // Only advice: a kernel without it leaves the faults to the writer.
   ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #endif
+}
+
+std::future<void> FaultInAhead(std::span<std::byte> bytes) noexcept {
+  try {
+    return std::async(std::launch::async, [bytes] { FaultIn(bytes); });
+  } catch (const std::system_error&) {
+    return {};
+  }
 }
 
 }  // namespace huge_block

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 
@@ -54,5 +55,9 @@ void* AllocateInHugePages(size_t nBytes) noexcept;
 // next pays no faults, which matters where fresh memory costs more to fault than to fill. Safe
 // while another thread writes there. Nothing where the system cannot.
 void FaultIn(std::span<std::byte> bytes) noexcept;
+// FaultIn on a thread of its own, for memory the caller fills meanwhile; the future is ready once
+// it is done, and must be waited for before the memory is freed. An empty future when no thread
+// can be had (the writer then faults the memory in itself).
+std::future<void> FaultInAhead(std::span<std::byte> bytes) noexcept;
 
 }  // namespace huge_block

@@ -30,10 +30,11 @@ std::optional<PlainBmpLayout> ReadPlainBmpLayout(std::span<const uint8_t> head, 
       colorsUsed != 0)
     return std::nullopt;
   if (width <= 0 || height == 0 || height == INT32_MIN) return std::nullopt;
-  const uint64_t rows = static_cast<uint64_t>(height < 0 ? -static_cast<int64_t>(height) : height);
+  const auto rows = static_cast<uint64_t>(DibRows(height));
   if (uint64_t{4} * static_cast<uint64_t>(width) * rows > kMaxDibSectionBytes) return std::nullopt;
-  const uint64_t stride = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
-  if (pixelOffset < kPlainBmpHeadBytes || pixelOffset > fileSize || stride * rows > fileSize - pixelOffset)
+  const uint64_t stride = DibStride(width, static_cast<int>(bitCount));
+  if (stride == 0 || pixelOffset < kPlainBmpHeadBytes || pixelOffset > fileSize ||
+      stride * rows > fileSize - pixelOffset)
     return std::nullopt;
   PlainBmpLayout layout;
   layout.pixelOffset = pixelOffset;

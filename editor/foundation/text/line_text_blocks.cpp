@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <system_error>
 #include <utility>
 
 #include "editor/foundation/text/memory.h"
@@ -66,13 +65,7 @@ bool CLineTextBlocks::AddBlock(size_t nBytes) {
   const size_t fault = std::min(std::exchange(m_nNextFault, 0), size);
   if (fault > 0) {
     WaitForFault();
-    try {
-      m_fault = std::async(std::launch::async, [begin, fault] {
-        huge_block::FaultIn({reinterpret_cast<std::byte*>(begin), fault});
-      });
-    } catch (const std::system_error&) {
-      // No thread to spare: the texts fault the block in as they are stored.
-    }
+    m_fault = huge_block::FaultInAhead({reinterpret_cast<std::byte*>(begin), fault});
   }
   return true;
 }

@@ -615,7 +615,6 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
     };
     take(step);
     int done = 0;
-    bool cutAhead = false;
     // Below this the helpers' start and their waits between steps cost more than they save.
     const bool shareCutting = count >= kLinesToShareCutting;
     // Pieces by the million: their memory is faulted in ahead of them.
@@ -632,13 +631,12 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
       } else {
         make();
       }
-      cutAhead |= nextCut;
       done += static_cast<int>(step.size());
       if (pBar && done % kProgressLines == 0) {
         if (firstLines) std::exchange(firstLines, nullptr)();
         pBar->SetPos(static_cast<int>(static_cast<int64_t>(done) * 100 / count));
         if (!PumpJobMessages()) {
-          if (cutAhead) EndOfChange();
+          EndOfChange();
           m_nEndColorState = state;
           return false;
         }
@@ -647,7 +645,7 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
       std::swap(cuts, nextCuts);
       haveCuts = nextCut;
     }
-    if (cutAhead) EndOfChange();
+    EndOfChange();
   }
   ClearCache();
   m_nEndColorState = state;

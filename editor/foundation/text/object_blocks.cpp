@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <span>
-#include <system_error>
 
 namespace {
 
@@ -70,14 +68,11 @@ void CObjectBlocks::MakeBlockAhead() {
   const size_t places = NextBlockPlaces();
   try {
     m_ahead = huge_block::Allocate(places * m_nSlot);
-    m_nAheadPlaces = places;
-    const std::span<std::byte> block{m_ahead.get(), places * m_nSlot};
-    m_aheadFault = std::async(std::launch::async, [block] { huge_block::FaultIn(block); });
   } catch (const std::bad_alloc&) {
-    // The take that needs the block fails, or succeeds, as it would have.
-  } catch (const std::system_error&) {
-    // No thread to spare: the takes fault the block in themselves.
+    return;  // the take that needs the block fails, or succeeds, as it would have
   }
+  m_nAheadPlaces = places;
+  m_aheadFault = huge_block::FaultInAhead({m_ahead.get(), places * m_nSlot});
 }
 
 void CObjectBlocks::Give(void* p) noexcept {

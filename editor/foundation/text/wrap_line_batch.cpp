@@ -4,8 +4,6 @@
 // kept from one chunk of a change to the next, then the pieces take them in order as each edit
 // alone would have left them.
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -47,15 +45,20 @@ bool CWrapLineMgr::CutLinesWhile(std::span<CDocLine* const> lines, std::vector<L
     return false;
   }
   cuts.resize(lines.size());
-  const size_t jobs = (lines.size() + kLinesPerJob - 1) / kLinesPerJob;
-  Cutters().Run(
-      jobs,
-      [&](size_t j) {
-        const size_t to = std::min(lines.size(), (j + 1) * kLinesPerJob);
-        for (size_t k = j * kLinesPerJob; k < to; ++k) cuts[k] = CutLine(lines[k], COLOR_NORMAL);
+  CutInJobs(
+      lines.size(),
+      [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) cuts[k] = CutLine(lines[k], COLOR_NORMAL);
       },
       own);
   return true;
+}
+
+void CWrapLineMgr::CutInJobs(size_t nLines, const std::function<void(size_t, size_t)>& cutRange,
+                             const std::function<void()>& own) {
+  const size_t jobs = (nLines + kLinesPerJob - 1) / kLinesPerJob;
+  Cutters().Run(
+      jobs, [&](size_t j) { cutRange(j * kLinesPerJob, std::min(nLines, (j + 1) * kLinesPerJob)); }, own);
 }
 
 void CWrapLineMgr::EndOfChange() {
@@ -97,14 +100,10 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   if (helpers == 0) {
     cutRange(0, lines.size());
   } else {
-    // Small jobs, taken by whichever thread is free: the helpers, and this one once it has walked
-    // (or at once, when it does not walk).
-    const size_t jobs = (lines.size() + kLinesPerJob - 1) / kLinesPerJob;
-    Cutters().Run(
-        jobs, [&](size_t j) { cutRange(j * kLinesPerJob, std::min(lines.size(), (j + 1) * kLinesPerJob)); },
-        [&] {
-          if (findAhead) findRange();
-        });
+    // This thread takes the jobs left once it has walked (or at once, when it does not walk).
+    CutInJobs(lines.size(), cutRange, [&] {
+      if (findAhead) findRange();
+    });
   }
 
   const int piecesBefore = m_nLines;

@@ -200,8 +200,9 @@ class CWrapLineMgr {
   // the run: a step of a replace-all puts back two edits a line on every line it touched. False
   // when the document lines refused one; the others are made all the same.
   bool ReplaceDocTexts(std::span<ReplaceDataArg> args);
-  // After the last ReplaceDocTexts of a change made in several: the threads that shared the
-  // cutting of its lines, which wait awake for a while after each, sleep at once.
+  // After the last ReplaceDocTexts of a change made in several (RewrapAll does it itself): the
+  // threads that shared the cutting of its lines, which wait awake for a while after each, sleep
+  // at once.
   void EndOfChange();
 
   // ---- Words and search in display terms ------------------------------------------------------
@@ -344,6 +345,9 @@ class CWrapLineMgr {
   // Cuts the lines from the normal state into cuts (one for each line), in shares on the helpers,
   // while this thread does own(); false, with own() done alone, when the lines are too few to share.
   bool CutLinesWhile(std::span<CDocLine* const> lines, std::vector<LineCuts>& cuts, const std::function<void()>& own);
+  // Cuts nLines lines in small jobs that the helpers, and this thread once own() is done, take as
+  // they come; cutRange cuts the lines [from, to).
+  void CutInJobs(size_t nLines, const std::function<void(size_t, size_t)>& cutRange, const std::function<void()>& own);
   // The document position of a display position (display line, byte offset); a line past the last
   // is the end of the text, which is a new line after a final line end. False for a negative
   // position.

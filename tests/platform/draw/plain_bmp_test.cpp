@@ -1,6 +1,7 @@
 #include "platform/draw/plain_bmp.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -72,9 +73,20 @@ std::vector<uint8_t> MakeBmp(const BmpFields& f) {
   return b;
 }
 
+using platform::kPlainBmpHeadBytes;
+
+// The first bytes of a file, as many as the layout is read from (fewer of a shorter file).
+std::span<const uint8_t> HeadOf(const std::vector<uint8_t>& bytes) {
+  return std::span(bytes).first(std::min(bytes.size(), kPlainBmpHeadBytes));
+}
+
+struct FieldsCase {
+  const char* name;
+  BmpFields fields;
+};
+
 std::unique_ptr<platform::Bitmap> DecodePlain(const std::vector<uint8_t>& bytes) {
-  const auto layout =
-      platform::ReadPlainBmpLayout(std::span(bytes).first(std::min(bytes.size(), size_t{54})), bytes.size());
+  const auto layout = platform::ReadPlainBmpLayout(HeadOf(bytes), bytes.size());
   if (!layout) return nullptr;
   return platform::DecodePlainBmp(*layout, [&bytes](uint64_t offset, std::span<uint8_t> out) {
     std::memcpy(out.data(), bytes.data() + offset, out.size());
@@ -95,11 +107,7 @@ void ExpectSameAsTheToolkit(const platform::Bitmap& got, const std::vector<uint8
 }
 
 TEST(PlainBmp, DecodesTheRowsAsTheToolkitDoes) {
-  struct Case {
-    const char* name;
-    BmpFields fields;
-  };
-  const Case cases[] = {
+  const FieldsCase cases[] = {
       {"24 bits, bottom up, rows padded", {.width = 3, .height = 2}},
       {"24 bits, top down", {.width = 5, .height = -4}},
       {"32 bits, bottom up, a fourth byte set", {.width = 4, .height = 3, .bitCount = 32}},
@@ -107,7 +115,7 @@ TEST(PlainBmp, DecodesTheRowsAsTheToolkitDoes) {
       {"a gap before the rows", {.width = 2, .height = 2, .gap = 16}},
       {"the icon strip's size", {.width = 512, .height = 192}},
   };
-  for (const Case& c : cases) {
+  for (const FieldsCase& c : cases) {
     const std::vector<uint8_t> bytes = MakeBmp(c.fields);
     const auto bitmap = DecodePlain(bytes);
     ASSERT_NE(bitmap, nullptr) << c.name;
@@ -122,11 +130,7 @@ TEST(PlainBmp, DecodesTheRowsAsTheToolkitDoes) {
 }
 
 TEST(PlainBmp, LeavesEveryOtherFileToTheCaller) {
-  struct Case {
-    const char* name;
-    BmpFields fields;
-  };
-  const Case cases[] = {
+  const FieldsCase cases[] = {
       {"8 bits with a colour table", {.bitCount = 8, .colorsUsed = 256}},
       {"16 bits", {.bitCount = 16}},
       {"bit fields", {.bitCount = 32, .compression = 3}},
@@ -141,7 +145,7 @@ TEST(PlainBmp, LeavesEveryOtherFileToTheCaller) {
       {"a height of no size", {.height = INT32_MIN}},
       {"beyond the DIB section limit", {.width = 1 << 16, .height = 1 << 14, .sizeShift = 0}},
   };
-  for (const Case& c : cases) {
+  for (const FieldsCase& c : cases) {
     BmpFields f = c.fields;
     // A height that cannot be written out is only given in the header, over a file said to be
     // large enough.
@@ -149,20 +153,19 @@ TEST(PlainBmp, LeavesEveryOtherFileToTheCaller) {
     if (described) f.height = 1;
     std::vector<uint8_t> bytes = MakeBmp(f);
     if (described) Put32(bytes, 22, static_cast<uint32_t>(c.fields.height));
-    EXPECT_FALSE(platform::ReadPlainBmpLayout(std::span(bytes).first(std::min(bytes.size(), size_t{54})),
-                                              described ? uint64_t{1} << 40 : bytes.size()))
-        << c.name;
+    EXPECT_FALSE(platform::ReadPlainBmpLayout(HeadOf(bytes), described ? uint64_t{1} << 40 : bytes.size())) << c.name;
   }
   const std::vector<uint8_t> plain = MakeBmp({});
-  EXPECT_FALSE(platform::ReadPlainBmpLayout(std::span(plain).first(53), plain.size())) << "a head too short";
+  EXPECT_FALSE(platform::ReadPlainBmpLayout(std::span(plain).first(kPlainBmpHeadBytes - 1), plain.size()))
+      << "a head too short";
   std::vector<uint8_t> notBmp = plain;
   notBmp[1] = 'A';
-  EXPECT_FALSE(platform::ReadPlainBmpLayout(std::span(notBmp).first(54), notBmp.size())) << "no signature";
+  EXPECT_FALSE(platform::ReadPlainBmpLayout(HeadOf(notBmp), notBmp.size())) << "no signature";
 }
 
 TEST(PlainBmp, AFailedReadGivesNoPicture) {
   const std::vector<uint8_t> bytes = MakeBmp({.width = 4, .height = 4});
-  const auto layout = platform::ReadPlainBmpLayout(std::span(bytes).first(54), bytes.size());
+  const auto layout = platform::ReadPlainBmpLayout(HeadOf(bytes), bytes.size());
   ASSERT_TRUE(layout);
   int reads = 0;
   EXPECT_EQ(platform::DecodePlainBmp(*layout, [&reads](uint64_t, std::span<uint8_t>) { return ++reads < 3; }), nullptr);
