@@ -35,7 +35,10 @@ inline size_t EditorBenchTextBytes() {
   return static_cast<size_t>(n > 0 ? n : 100) << 20;
 }
 
-inline std::string MakeEditorBenchText(size_t bytes) {
+// With docComments, lines 4 to 10 of every 16 stand inside a block comment (opened on the 4th and
+// closed on the 11th), as in a source file whose functions are documented in comments: such lines
+// start in the comment, not in the normal state.
+inline std::string MakeEditorBenchText(size_t bytes, bool docComments = false) {
   std::mt19937 rng(932);
   auto below = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
   std::string text;
@@ -44,7 +47,13 @@ inline std::string MakeEditorBenchText(size_t bytes) {
     // Cells of the line: 8-78, or 81-200 on every 20th.
     const int cells = line % 20 == 19 ? 81 + static_cast<int>(below(120)) : 8 + static_cast<int>(below(71));
     int x = 0;
-    if (line % 16 == 3) {
+    if (docComments && line % 16 == 4) {
+      text += "/* ";
+      x = 3;
+    } else if (docComments && line % 16 == 11) {
+      text += "*/ ";
+      x = 3;
+    } else if (line % 16 == 3) {
       text += "// ";
       x = 3;
     } else if (line % 64 == 10) {
@@ -96,8 +105,6 @@ inline std::string MakeEditorBenchText(size_t bytes) {
   return text;
 }
 
-// Width 80 with every rule on, the Japanese line-head and line-end characters, and comments and
-// strings coloured.
 // The text of the size VREL_BENCH_MB gives, made once per program.
 inline const std::string& EditorBenchText() {
   static const std::string text = MakeEditorBenchText(EditorBenchTextBytes());
@@ -133,6 +140,8 @@ inline double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Width 80 with every rule on, the Japanese line-head and line-end characters, and comments and
+// strings coloured.
 inline std::unique_ptr<TypeSettings> MakeEditorBenchWrapType() {
   auto t = std::make_unique<TypeSettings>();
   t->nWrapColumn = 80;

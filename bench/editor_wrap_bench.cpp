@@ -1,6 +1,7 @@
 // Wrapping a large document: RewrapAll at width 80 with the word, line-head, line-end and hanging
 // rules and comment and string colouring on, over generated Shift-JIS text (see
-// editor_bench_text.h) held in document lines. The baseline, timed in the same iteration, is what
+// editor_bench_text.h) held in document lines: the text as it is, and the same kind of text with
+// nearly half its lines inside block comments. The baseline, timed in the same iteration, is what
 // any loader must do at least: read() the file from the page cache into fresh memory and split it
 // into lines with memchr. Reported time: the wrap; counters: both, their ratio, the page faults of
 // each and the lines made.
@@ -21,38 +22,33 @@
 
 namespace {
 
-const std::string& TextFile() {
-  static const EditorBenchFile file(EditorBenchText());
-  return file.path();
-}
-
-// The lines cut after each LF (the text's line ends are all CR LF).
-CDocLineMgr& Document(double* pLoadMs) {
-  static double loadMs = 0;
-  static CDocLineMgr* const doc = [] {
-    auto* mgr = new CDocLineMgr;
+// The text, as a file and as document lines cut after each LF (its line ends are all CR LF).
+struct WrapInput {
+  explicit WrapInput(bool docComments)
+      : text(docComments ? MakeEditorBenchText(EditorBenchTextBytes(), true) : EditorBenchText()), file(text) {
     const auto t0 = std::chrono::steady_clock::now();
-    const std::string& text = EditorBenchText();
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end) {
       const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
       const char* next = nl ? nl + 1 : end;
       const bool crlf = nl && nl > p && nl[-1] == '\r';
-      mgr->AppendLine(p, static_cast<int>(next - p), crlf ? CLineEnd::CRLF : nl ? CLineEnd::LF : CLineEnd::NONE);
+      doc.AppendLine(p, static_cast<int>(next - p), crlf ? CLineEnd::CRLF : nl ? CLineEnd::LF : CLineEnd::NONE);
       p = next;
     }
-    loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return mgr;
-  }();
-  *pLoadMs = loadMs;
-  return *doc;
-}
+    appendMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const std::string text;
+  const EditorBenchFile file;
+  CDocLineMgr doc;
+  double appendMs = 0;
+};
 
-void BM_RewrapAll(benchmark::State& state) {
-  double loadMs = 0;
-  CDocLineMgr& doc = Document(&loadMs);
-  const std::string& path = TextFile();
+void RewrapAll(benchmark::State& state, bool docComments) {
+  const auto input = std::make_unique<WrapInput>(docComments);
+  CDocLineMgr& doc = input->doc;
+  const std::string& path = input->file.path();
+  const double loadMs = input->appendMs;
   if (EditorBenchReadAndSplitFresh(path) != doc.GetLineCount()) {
     state.SkipWithError("the file and the document lines differ");
     return;
@@ -90,9 +86,13 @@ void BM_RewrapAll(benchmark::State& state) {
   state.counters["append_lines_ms"] = loadMs;
   state.counters["lines"] = doc.GetLineCount();
   state.counters["display_lines"] = wrap.GetLineCount();
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(EditorBenchText().size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input->text.size()));
 }
+void BM_RewrapAll(benchmark::State& state) { RewrapAll(state, false); }
+void BM_RewrapAllDocComments(benchmark::State& state) { RewrapAll(state, true); }
+
 BENCHMARK(BM_RewrapAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RewrapAllDocComments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -582,10 +582,10 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
   if (m_pDocLineMgr) {
     const int count = m_pDocLineMgr->GetLineCount();
     // The lines go in steps of a progress step: while this thread makes the pieces of one step, the
-    // helpers cut the lines of the next from the normal state, which is where nearly every line
-    // starts; a line that starts inside a comment or string, or makes more pieces than a cut
-    // holds, is cut here in its turn. Messages get through only between steps, when no helper
-    // reads the text.
+    // helpers cut the lines of the next, each share of them from the normal state on; a line cut
+    // from another state than the one it starts in, or that makes more pieces than a cut holds,
+    // is cut here in its turn. Messages get through only between steps, when no helper reads the
+    // text.
     std::vector<CDocLine*> step, nextStep;
     std::vector<LineCuts>& cuts = m_cutsAhead;
     std::vector<LineCuts> nextCuts;
@@ -598,7 +598,7 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
     const auto make = [&] {
       for (size_t k = 0; k < step.size(); ++k) {
         CDocLine* doc = step[k];
-        if (haveCuts && (state == COLOR_NORMAL || state == COLOR_LINE_COMMENT) && cuts[k].count <= kMostPieces) {
+        if (haveCuts && cuts[k].StartIn(state) && cuts[k].count <= kMostPieces) {
           for (int i = 0; i < cuts[k].count; ++i) {
             const LineCuts::Cut& cut = cuts[k].cuts[i];
             LinkAfter(m_pLast, CreateLine(doc, cut.offset, cut.length, cut.state, cut.indent));
@@ -691,7 +691,7 @@ int CWrapLineMgr::CarryColorState(CDocLine* line, CWrapLine* at, int32_t state) 
   };
   std::vector<Cut> cuts;
   for (; line && next; line = line->m_pNext) {
-    const int32_t lineState = state == COLOR_LINE_COMMENT ? COLOR_NORMAL : state;
+    const int32_t lineState = LineCuts::AtLineStart(state);
     if (next->m_nColorState == lineState) break;
     cuts.clear();
     CWrapLine probe;
@@ -745,13 +745,13 @@ int CWrapLineMgr::CarryColorState(CDocLine* line, CWrapLine* at, int32_t state) 
       });
     }
   }
-  if (!line) m_nEndColorState = state == COLOR_LINE_COMMENT ? COLOR_NORMAL : state;
+  if (!line) m_nEndColorState = LineCuts::AtLineStart(state);
   return updated;
 }
 
 CWrapLineMgr::LineCuts CWrapLineMgr::CutLine(CDocLine* pDocLine, int32_t nState) const {
   LineCuts made;
-  made.endState = nState;
+  made.fromState = made.endState = nState;
   if (!pDocLine) return made;
   CWrapLine probe;  // what the indent rules read of the piece just made
   probe.m_pDocLine = pDocLine;

@@ -48,7 +48,11 @@ bool CWrapLineMgr::CutLinesWhile(std::span<CDocLine* const> lines, std::vector<L
   CutInJobs(
       lines.size(),
       [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) cuts[k] = CutLine(lines[k], COLOR_NORMAL);
+        int32_t state = COLOR_NORMAL;
+        for (size_t k = from; k < to; ++k) {
+          cuts[k] = CutLine(lines[k], state);
+          state = cuts[k].endState;
+        }
       },
       own);
   return true;
@@ -122,7 +126,7 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
     } else {
       anchor = FindEditAnchor(edited.nLine);
     }
-    const bool fresh = anchor.nState != COLOR_NORMAL;
+    const bool fresh = !ahead[k].StartIn(anchor.nState);
     const LineCuts cuts = fresh ? CutLine(edited.pDocLine, anchor.nState) : ahead[k];
     int removedAfter = 0;
     int createdAfter = 0;

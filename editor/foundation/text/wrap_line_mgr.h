@@ -310,8 +310,13 @@ class CWrapLineMgr {
       int32_t offset, length, indent, state;
     };
     Cut cuts[kMostPieces];
-    int32_t count = 0;                // pieces the line makes (beyond kMostPieces only counted)
-    int32_t endState = COLOR_NORMAL;  // the state the next line starts in
+    int32_t count = 0;                 // pieces the line makes (beyond kMostPieces only counted)
+    int32_t fromState = COLOR_NORMAL;  // the state the line was cut from
+    int32_t endState = COLOR_NORMAL;   // the state the next line starts in
+    // Whether these are the cuts of the line when it starts in state nState: a line comment ends
+    // with its line, so a line starts in it as in the normal state.
+    bool StartIn(int32_t nState) const { return AtLineStart(nState) == AtLineStart(fromState); }
+    static int32_t AtLineStart(int32_t nState) { return nState == COLOR_LINE_COMMENT ? COLOR_NORMAL : nState; }
   };
   // Reads the line only (the pointer is what a piece holds).
   LineCuts CutLine(CDocLine* pDocLine, int32_t nState) const;
@@ -342,8 +347,10 @@ class CWrapLineMgr {
   // they run on, started when first asked for.
   static size_t HelpersFor(size_t nLines);
   CHelperThreads& Cutters();
-  // Cuts the lines from the normal state into cuts (one for each line), in shares on the helpers,
-  // while this thread does own(); false, with own() done alone, when the lines are too few to share.
+  // Cuts the lines into cuts (one for each line), in shares on the helpers, while this thread does
+  // own(); false, with own() done alone, when the lines are too few to share. The first line of a
+  // share is cut from the normal state, which is where nearly every line starts, each line after
+  // it from the state the line before it ends in.
   bool CutLinesWhile(std::span<CDocLine* const> lines, std::vector<LineCuts>& cuts, const std::function<void()>& own);
   // Cuts nLines lines in small jobs that the helpers, and this thread once own() is done, take as
   // they come; cutRange cuts the lines [from, to).
