@@ -1,6 +1,7 @@
 // The editor's text: character-code conversions of 100 MB against glibc iconv between the same
-// codes on the same text, code detection of 32 KB blocks beside one memchr pass, and document-line
-// access beside walking the list's links. VREL_BENCH_MB sets the conversion size (default 100).
+// codes on the same text, code detection of 32 KB blocks (and grep's question whether one is
+// Shift-JIS) beside one memchr pass, and document-line access beside walking the list's links.
+// VREL_BENCH_MB sets the conversion size (default 100).
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "bench/editor_bench_text.h"
 #include "editor/foundation/text/char_codes.h"
+#include "editor/foundation/text/code_detect.h"
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/memory.h"
 
@@ -155,6 +157,12 @@ void RegisterDetection() {
       s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(block.size()));
     })->Unit(benchmark::kMicrosecond);
   }
+  // What grep asks of each file's first block with code 99: whether it reads as Shift-JIS.
+  benchmark::RegisterBenchmark("DetectsAsSjis/SJIS", [](benchmark::State& s) {
+    const std::string block = Sjis().substr(0, kBlock);
+    for (auto _ : s) benchmark::DoNotOptimize(DetectsAsSjis(block.data(), static_cast<int>(block.size())));
+    s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(block.size()));
+  })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("DetectCode/memchr_baseline", [](benchmark::State& s) {
     const std::string block = Sjis().substr(0, kBlock);
     for (auto _ : s) benchmark::DoNotOptimize(std::memchr(block.data(), 0, block.size()));

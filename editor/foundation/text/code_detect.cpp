@@ -406,24 +406,45 @@ bool SjisScoreExceeds(const unsigned char* s, int len, int bound) {
 }
 
 // Bytes that may start what the EUC score counts (0x8E, the kana rows' 0xA4 and 0xA5), and the
-// 0xE3 that starts each UTF-8 kana: a count of them bounds those two scores from above.
+// 0xE3 that starts each UTF-8 kana: a count of them bounds those two scores from above. Without an
+// escape byte the JIS score is 0.
 struct ScoreBounds {
   int euc = 0;
   int utf8 = 0;
+  bool escape = false;
 };
 
 ScoreBounds BoundScores(const unsigned char* s, int len) {
-  using namespace byte_lanes;
   ScoreBounds b;
   int i = 0;
-  for (; len - i >= kBlockBytes; i += kBlockBytes) {
-    if (!BlockHasHighByte(s + i)) continue;
-    b.euc += CountBits(SpanMask<kBlockBytes>(s + i, [](Lane x) { return Or(Equal(x, 0x8E), InRange(x, 0xA4, 0xA5)); }));
-    b.utf8 += 3 * CountBits(SpanMask<kBlockBytes>(s + i, [](Lane x) { return Equal(x, 0xE3); }));
+#if defined(__SSE2__)
+  // Counted in byte lanes: a test's all-ones byte subtracts one from its lane's count, and the
+  // lanes are summed before any can pass 255. Every block of a Japanese text has bytes to count,
+  // so no block is passed over.
+  using namespace byte_lanes;
+  const auto sum = [](Lane counts) {
+    const Lane sums = _mm_sad_epu8(counts, None());
+    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+  };
+  constexpr int kRoundBytes = 255 * kWidth;
+  while (len - i >= kWidth) {
+    const int end = i + std::min(len - i, kRoundBytes) / kWidth * kWidth;
+    Lane euc = None(), utf8 = None(), escape = None();
+    for (; i < end; i += kWidth) {
+      const Lane x = Load(s + i);
+      euc = _mm_sub_epi8(euc, Or(Equal(x, 0x8E), InRange(x, 0xA4, 0xA5)));
+      utf8 = _mm_sub_epi8(utf8, Equal(x, 0xE3));
+      escape = Or(escape, Equal(x, 0x1B));
+    }
+    b.euc += sum(euc);
+    b.utf8 += 3 * sum(utf8);
+    b.escape = b.escape || Bits(escape) != 0;
   }
+#endif
   for (; i < len; ++i) {
     b.euc += s[i] == 0x8E || s[i] == 0xA4 || s[i] == 0xA5;
     b.utf8 += s[i] == 0xE3 ? 3 : 0;
+    b.escape = b.escape || s[i] == 0x1B;
   }
   return b;
 }
@@ -439,7 +460,7 @@ bool DetectsAsSjis(const char* pData, int nDataLen) {
   // by a count of bytes: a Shift-JIS score above all of them decides, and a Shift-JIS text
   // reaches it within its first characters.
   const ScoreBounds b = BoundScores(s, nDataLen);
-  const int bound = std::max({b.euc, b.utf8, JisScore(s, nDataLen), Utf7Score(s, nDataLen)});
+  const int bound = std::max({b.euc, b.utf8, b.escape ? JisScore(s, nDataLen) : 0, Utf7Score(s, nDataLen)});
   if (bound == 0 || SjisScoreExceeds(s, nDataLen, bound)) return true;
   return CMemory::DetectCode(pData, nDataLen) == kCodeSjis;
 }

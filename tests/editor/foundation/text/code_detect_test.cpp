@@ -1,5 +1,6 @@
 #include "editor/foundation/text/code_detect.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -205,6 +206,17 @@ TEST(DetectCode, ShiftJisToldEarlyAsDetectCodeTellsIt) {
   }
   check("", "empty");
   check(std::string(32768, 'a'), "ASCII");
+  // Whole blocks as grep reads them: the bytes the other codes' scores are bounded by are counted
+  // in many rounds, and where every byte is one of them each round is full.
+  const std::string big = RandomSjisText(rng, 32768);
+  for (Convert convert : codes) check(in(big, convert).substr(0, 32768), "32 KB");
+  for (const char* unit : {"\xA4", "\xA4\xA2", "\x8E", "\xE3", "\xE3\x81\x82"}) {
+    std::string run;
+    while (run.size() < 32768) run += unit;
+    check(run, "a run of " + std::to_string(std::strlen(unit)) + "-byte units");
+  }
+  for (const size_t ascii : {32760, 32768})
+    check(std::string(ascii, 'a') + "\x1B$B$\"\x1B(B", "an escape after " + std::to_string(ascii) + " bytes only");
   // Both answers came up often enough to have been tried.
   EXPECT_GT(sjisCount, 200);
   EXPECT_GT(otherCount, 200);
