@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -20,6 +19,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/proc_file.h"
 
 extern char** environ;
 
@@ -81,11 +82,10 @@ struct ProcessCost {
 
 inline ProcessCost ReadProcessCost(pid_t pid) {
   ProcessCost cost;
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::istringstream status(ReadProcFile("/proc/" + std::to_string(pid) + "/status"));
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmHWM:", 0) == 0) cost.rssMb = std::stod(line.substr(6)) / 1024.0;
-  std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+  const std::string stat = ReadProcStat(pid);
   // The fields after the command name, which is in parentheses and may hold spaces: minflt is the
   // 10th field of the line, the 8th after the name.
   const size_t close = stat.rfind(')');
@@ -100,7 +100,7 @@ inline ProcessCost ReadProcessCost(pid_t pid) {
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
     double ns = 0;
-    if (std::ifstream(task.path() / "schedstat") >> ns) cost.cpuMs += ns / 1e6;
+    if (std::istringstream(ReadProcFile(task.path() / "schedstat")) >> ns) cost.cpuMs += ns / 1e6;
   }
   return cost;
 }

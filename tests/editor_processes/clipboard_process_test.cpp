@@ -1,6 +1,7 @@
 // Text copied in an edit window outlives its process: the resident keeps it.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -25,6 +24,7 @@
 #include "platform/system/shared_memory.h"
 #include "scoped_temp_dir.h"
 #include "test_paths.h"
+#include "tests/proc_file.h"
 
 extern char** environ;
 
@@ -130,8 +130,7 @@ class EditorSandbox {
       if (e || exe != Executable()) continue;
       if (IsZombie(entry.path())) continue;
       if (!withArgument.empty()) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string cmdline = ReadProcFile(entry.path() / "cmdline");
         bool has = false;
         for (size_t at = 0; at < cmdline.size();) {
           const size_t nul = cmdline.find('\0', at);
@@ -176,9 +175,7 @@ class EditorSandbox {
 
  private:
   static bool IsZombie(const std::filesystem::path& proc) {
-    std::ifstream in(proc / "stat");
-    std::string stat;
-    std::getline(in, stat);
+    const std::string stat = ReadProcFile(proc / "stat");
     const size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
   }

@@ -2,16 +2,15 @@
 #pragma once
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <sys/types.h>
 #include <thread>
 
+#include "tests/proc_file.h"
+
 // A process state as /proc tells it: 'Z' for a zombie, 0 once the process is gone.
 inline char ProcessState(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  if (!std::getline(in, stat)) return 0;
+  const std::string stat = ReadProcStat(pid);
   const size_t close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
 }

@@ -232,9 +232,8 @@ TEST(OutsideProgram, NothingOutlivesItsRunningProgramNorStaysAZombie) {
 
 // The session id /proc tells of a process; 0 when it cannot be read.
 pid_t SessionOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  if (!std::getline(in, stat)) return 0;
+  const std::string stat = ReadProcStat(pid);
+  if (stat.rfind(')') == std::string::npos) return 0;
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string state;
   pid_t parent = 0, group = 0, session = 0;
