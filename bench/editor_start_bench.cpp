@@ -1,22 +1,23 @@
 // The editor's start: from posix_spawn of `tovara FILE` on a 1 MB Shift-JIS file to the first
 // paint of the edit window's pane that shows the file's text, which the pane marks on the
 // descriptor VREL_FIRST_FRAME_FD names (first_frame_run.h; the window shows itself before the file
-// is read, and the paints of the load's progress do not count). The baseline, in the same iterations, is the same executable making its
-// application object and showing an empty main window (VREL_BENCH_BARE_WINDOW), marked the same
-// way. The goal is a time_ratio within 1.5 for the warm start, the resident already running (a
-// second window on another file keeps it: without a tray it ends with the last window). The cold
-// start waits for the resident to end before each run, so the resident starts beside the measured
-// window (the window does not wait for it; goal: a time_ratio within 1.5 as well). The
-// warm start on a file of one line beside it tells what the loading of the large file costs. The
-// warm start on the 100 MB text of the load benchmarks (editor_bench_text.h) also reports how much
-// more memory the editor holds than the bare window once the file is all in (the editor idle after
-// its first paint), as a ratio to the file's size (goals: the
-// time within 5 times the bare window's, the memory growth under 1.5 times the file).
+// is read, and the paints of the load's progress do not count). The baseline, in the same
+// iterations, is the same executable making its application object and showing an empty main
+// window (VREL_BENCH_BARE_WINDOW), marked the same way. The goal is a time_ratio within 1.5 for the
+// warm start, the resident already running (a second window on another file keeps it: without a
+// tray it ends with the last window). The cold start waits for the resident to end before each
+// run, so the resident starts beside the measured window (the window does not wait for it; goal: a
+// time_ratio within 1.5 as well). The warm start on a file of one line beside it tells what the
+// loading of the large file costs; the same beside ten open windows, what telling the others of
+// the new window costs. The warm start on the 100 MB text of the load benchmarks
+// (editor_bench_text.h) also reports how much more memory the editor holds than the bare window
+// once the file is all in (the editor idle after its first paint), as a ratio to the file's size
+// (goals: the time within 5 times the bare window's, the memory growth under 1.5 times the file).
 // On a busy machine cpu_ratio, the processor time until the mark, says more than the clock.
 //
 // Everything runs in a private copy of the executable, its regular-expression module and its icon
-// strip with its own runtime folder (the real-process tests' sandbox), so the settings file and the locks are the
-// benchmark's own; whatever of the copy still runs at the end is killed.
+// strip with its own runtime folder (the real-process tests' sandbox), so the settings file and the
+// locks are the benchmark's own; whatever of the copy still runs at the end is killed.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
@@ -132,11 +133,24 @@ void Report(benchmark::State& state, const std::vector<Run>& editor, const std::
   CountAgainstBaseline(state, editor, bare, &Run::rssMb, "rss_MB", "bare_rss_MB", "rss_ratio");
 }
 
+// The file the other window n keeps open, written when first asked for.
+std::filesystem::path KeepFile(int n) {
+  if (n == 0) return TheSandbox().keepFile;
+  const std::filesystem::path file = TheSandbox().box.Folder() / ("keep" + std::to_string(n) + ".txt");
+  if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << "another window\r\n";
+  return file;
+}
+
 void BM_EditorWarmStart(benchmark::State& state) {
   UseHeadlessDefaults();
-  // The window that keeps the resident running; its own start is not measured.
-  pid_t keeper = -1;
-  RunOnce({TheSandbox().keepFile.string()}, {}, After::kKeep, &keeper);
+  // The windows already open, the first of which keeps the resident running; their own starts are
+  // not measured. Each start tells every open window of its tab.
+  std::vector<pid_t> keepers;
+  for (int n = 0; n < state.range(1); ++n) {
+    pid_t keeper = -1;
+    RunOnce({KeepFile(n).string()}, {}, After::kKeep, &keeper);
+    keepers.push_back(keeper);
+  }
   const double fileMb = state.range(0) == 100 ? HugeFileMb() : 0;
   const std::filesystem::path& file = state.range(0) == 100 ? TheSandbox().hugeFile
                                       : state.range(0)      ? TheSandbox().bigFile
@@ -147,18 +161,25 @@ void BM_EditorWarmStart(benchmark::State& state) {
     editor.push_back(RunEditor(file));
     state.SetIterationTime(editor.back().ms / 1000.0);
   }
-  kill(keeper, SIGTERM);
-  waitpid(keeper, nullptr, 0);
+  for (pid_t keeper : keepers) kill(keeper, SIGTERM);
+  for (pid_t keeper : keepers) waitpid(keeper, nullptr, 0);
   WaitNoResident();
   Report(state, editor, bare);
   if (fileMb > 0) {
     state.counters["rss_growth_over_file"] = (MedianOf(editor, &Run::rssMb) - MedianOf(bare, &Run::rssMb)) / fileMb;
   }
 }
-// 1: the 1 MB file; 0: a file of one line, which tells what the loading of the large one costs;
-// 100: the 100 MB file.
-BENCHMARK(BM_EditorWarmStart)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_EditorWarmStart)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// The file: 1, the 1 MB file; 0, a file of one line, which tells what the loading of the large one
+// costs; 100, the 100 MB file. Then the windows open beside it: one, or ten, which tells what the
+// start's news to the others costs.
+BENCHMARK(BM_EditorWarmStart)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({0, 10})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(BM_EditorWarmStart)->Args({100, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_EditorColdStart(benchmark::State& state) {
   UseHeadlessDefaults();

@@ -32,7 +32,9 @@ enum Kind : uint32_t {
   kActivate = 6,
   kQueryVisible = 7,
   kSendData = 8,  // a send of WM_COPYDATA; index is the count of bytes that follow the request
-  kWindowOp = 9   // a WindowOp follows; served on the GUI thread as a send is
+  kWindowOp = 9,  // a WindowOp follows; served on the GUI thread as a send is
+  kPostToClass = 10,  // a post only to a window of the class whose name follows (index: its bytes)
+  kSendToClass = 11   // a send likewise
 };
 
 // What a window request asks of the window's own process.
@@ -123,6 +125,20 @@ Reply Answer(const Request& r) {
   return reply;
 }
 
+// A window of this process; with a class name given, only one of that class.
+HWND LocalWindowOfClass(WindowId id, const std::string* className) {
+  std::lock_guard guard(S().lock);
+  const auto it = S().windows.find(id);
+  if (it == S().windows.end() || (className && it->second.className != *className)) return nullptr;
+  return it->second.hwnd;
+}
+
+bool PostLocal(const Request& r, const std::string* className) {
+  const HWND hwnd = LocalWindowOfClass(r.target, className);
+  return hwnd &&
+         platform::PostMessage(hwnd, r.message, static_cast<WPARAM>(r.wParam), static_cast<LPARAM>(r.lParam));
+}
+
 // Request.index of kActivate: a window placement follows the request.
 constexpr int32_t kWithPlacement = 1;
 
@@ -206,7 +222,8 @@ Reply DoWindowOp(HWND hwnd, const WindowOp& op) {
 void ServeOne(const PendingSend& send) {
   const Request& r = send.request;
   Reply reply{};
-  const HWND hwnd = LocalWindow(r.target);
+  // A send to a class names it in its bytes; the class is asked as the send is served.
+  const HWND hwnd = LocalWindowOfClass(r.target, r.kind == kSendToClass ? &send.bytes : nullptr);
   if (r.kind == kWindowOp) {
     WindowOp op{};
     if (send.bytes.size() == sizeof op) {
@@ -244,12 +261,16 @@ void Listener() {
     }
     switch (r.kind) {
       case kSend:
+      case kSendToClass:
       case kSendData:
       case kWindowOp: {
         std::string bytes;
-        if (r.kind == kSendData || r.kind == kWindowOp) {
+        if (r.kind != kSend) {
           const auto size = static_cast<size_t>(static_cast<uint32_t>(r.index));
-          if (size > kMostCopyDataBytes || (r.kind == kWindowOp && size != sizeof(WindowOp))) break;
+          if (size > kMostCopyDataBytes || (r.kind == kWindowOp && size != sizeof(WindowOp)) ||
+              (r.kind == kSendToClass && size >= sizeof(Reply::className))) {
+            break;
+          }
           bytes.resize(size);
           if (!ReceiveAllBytes(peer, bytes.data(), size)) break;
         }
@@ -260,11 +281,17 @@ void Listener() {
         CallOnGuiThread([] { ServeIncomingSends(); });
         continue;  // the GUI thread answers and closes
       }
-      case kPost: {
-        const HWND hwnd = LocalWindow(r.target);
+      case kPost:
+      case kPostToClass: {
+        std::string className;
+        if (r.kind == kPostToClass) {
+          const auto size = static_cast<size_t>(static_cast<uint32_t>(r.index));
+          if (size >= sizeof(Reply::className)) break;
+          className.resize(size);
+          if (!ReceiveAllBytes(peer, className.data(), size)) break;
+        }
         Reply reply{};
-        reply.ok = hwnd &&
-                   platform::PostMessage(hwnd, r.message, static_cast<WPARAM>(r.wParam), static_cast<LPARAM>(r.lParam));
+        reply.ok = PostLocal(r, r.kind == kPostToClass ? &className : nullptr);
         SendAllBytes(peer, &reply, sizeof reply);
         break;
       }
@@ -342,7 +369,7 @@ Outcome Exchange(const Request& r, Reply& reply, const void* extra = nullptr, si
   }
   // Only a send waits for a window procedure; a listener that takes longer than the query limit
   // for anything else belongs to a process that is stopped.
-  const bool send = r.kind == kSend || r.kind == kSendData || r.kind == kWindowOp;
+  const bool send = r.kind == kSend || r.kind == kSendToClass || r.kind == kSendData || r.kind == kWindowOp;
   const std::chrono::milliseconds limit = send ? std::chrono::milliseconds(S().timeoutMs.load()) : kQueryLimit;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   const int fd = ConnectLocal(SocketName(pid), limit);
@@ -510,14 +537,25 @@ bool SetWindowPos(WindowId id, WindowId behind, int x, int y, int cx, int cy, UI
   return AskWindowOp(id, WindowOp{kOpPosition, 0, behind, flags, x, y, cx, cy}, reply);
 }
 
-SendOutcome SendMessageChecked(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// A send; with a class name given, only to a window of that class (a name too long for one is no
+// class's).
+SendOutcome SendToWindow(WindowId id, const std::string* className, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (className && className->size() >= sizeof(Reply::className)) return {};
   if (IsLocal(id)) {
-    const HWND hwnd = LocalWindow(id);
+    const HWND hwnd = LocalWindowOfClass(id, className);
     if (!hwnd) return {};
     return {SendStatus::kAnswered, platform::SendMessage(hwnd, message, wParam, lParam)};
   }
+  const Request r{className ? kSendToClass : kSend,
+                  id,
+                  message,
+                  className ? static_cast<int32_t>(className->size()) : 0,
+                  static_cast<int64_t>(wParam),
+                  static_cast<int64_t>(lParam)};
   Reply reply{};
-  switch (Exchange({kSend, id, message, 0, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam)}, reply)) {
+  switch (Exchange(r, reply, className ? className->data() : nullptr, className ? className->size() : 0)) {
     case Outcome::kAnswered:
       // The listener answers without a result when no such window is registered.
       if (!reply.ok) return {};
@@ -530,17 +568,38 @@ SendOutcome SendMessageChecked(WindowId id, UINT message, WPARAM wParam, LPARAM 
   return {};
 }
 
+}  // namespace
+
+SendOutcome SendMessageChecked(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendToWindow(id, nullptr, message, wParam, lParam);
+}
+
 LRESULT SendMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageChecked(id, message, wParam, lParam).result;
 }
 
+SendOutcome SendMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam,
+                               LPARAM lParam) {
+  const std::string name(className);
+  return SendToWindow(id, &name, message, wParam, lParam);
+}
+
 bool PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsLocal(id)) {
-    const HWND hwnd = LocalWindow(id);
-    return hwnd && platform::PostMessage(hwnd, message, wParam, lParam);
-  }
+  const Request r{kPost, id, message, 0, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam)};
+  if (IsLocal(id)) return PostLocal(r, nullptr);
   Reply reply{};
-  return Ask({kPost, id, message, 0, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam)}, reply);
+  return Ask(r, reply);
+}
+
+bool PostMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A name too long for a class name is no class's.
+  if (className.size() >= sizeof(Reply::className)) return false;
+  const Request r{kPostToClass, id, message, static_cast<int32_t>(className.size()), static_cast<int64_t>(wParam),
+                  static_cast<int64_t>(lParam)};
+  const std::string name(className);
+  if (IsLocal(id)) return PostLocal(r, &name);
+  Reply reply{};
+  return Ask(r, reply, name.data(), name.size());
 }
 
 LRESULT SendCopyData(WindowId id, WindowId from, uintptr_t tag, std::string_view bytes) {

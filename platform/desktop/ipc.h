@@ -13,6 +13,10 @@
 //   windows asking each other never deadlock; it gives 0 after the send limit, and at once when the
 //   process is gone. Sends that come in are otherwise served on the GUI thread by the message pump.
 // - PostMessage queues the message in the target's process.
+// - PostMessageToClass and SendMessageToClass post or send only to a live window whose class name
+//   is exactly the one given; the class is asked with the message, in one request (the same as
+//   GetClassName and then the post or send, in half the round trips). To any other window the
+//   post gives false and the send kGone, and neither reaches it.
 // - GetClassName, GetWindowLong (index 4: the value SetWindowLong stored there), IsWindowVisible
 //   and Activate work on any live id; GetClassName gives an empty name for any other. IsWindowVisible
 //   tells whether the window is shown (a minimised window counts as shown), as its process last saw
@@ -91,12 +95,15 @@ struct SendOutcome {
   LRESULT result = 0;
 };
 SendOutcome SendMessageChecked(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
+SendOutcome SendMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam,
+                               LPARAM lParam);
 // A send of WM_COPYDATA carrying bytes: the window gets wParam = from and lParam = a
 // COPYDATASTRUCT with the tag and the bytes, alive while it runs. Served and timed as any send,
 // the bytes included in its limit; 0 as well for more than kMostCopyDataBytes.
 inline constexpr size_t kMostCopyDataBytes = size_t{256} << 20;
 LRESULT SendCopyData(WindowId id, WindowId from, uintptr_t tag, std::string_view bytes);
 bool PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
+bool PostMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The limit of one send (5 s unless a test sets less).
 void SetSendTimeout(std::chrono::milliseconds limit);

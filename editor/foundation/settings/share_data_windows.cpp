@@ -244,17 +244,24 @@ std::vector<EditWindowEntry> CShareData::GetEditWindowList(bool sortByNumber) {
   return out;
 }
 
+// Whether a window is an edit window is asked with the message: one round trip to each window.
 bool CShareData::PostToAllEditWindows(UINT message, WPARAM wParam, LPARAM lParam, EditWindowId last) {
+  const auto post = [&](EditWindowId id) {
+    platform::ipc::PostMessageToClass(id, kEditWindowClass, message, wParam, lParam);
+  };
   for (EditWindowId id : SnapshotWindows(m_pShareData))
-    if (id != last && IsEditWindow(id)) platform::ipc::PostMessage(id, message, wParam, lParam);
-  if (last && IsEditWindow(last)) platform::ipc::PostMessage(last, message, wParam, lParam);
+    if (id != last && id != 0) post(id);
+  if (last) post(last);
   return true;
 }
 
 bool CShareData::SendToAllEditWindows(UINT message, WPARAM wParam, LPARAM lParam, EditWindowId last) {
+  const auto send = [&](EditWindowId id) {
+    platform::ipc::SendMessageToClass(id, kEditWindowClass, message, wParam, lParam);
+  };
   for (EditWindowId id : SnapshotWindows(m_pShareData))
-    if (id != last && IsEditWindow(id)) platform::ipc::SendMessage(id, message, wParam, lParam);
-  if (last && IsEditWindow(last)) platform::ipc::SendMessage(last, message, wParam, lParam);
+    if (id != last && id != 0) send(id);
+  if (last) send(last);
   return true;
 }
 
@@ -295,13 +302,16 @@ RecentFileRecord CShareData::AskWindowFileInfo(EditWindowId window) {
 
 bool CShareData::FindEditWindowByPath(const char* path, EditWindowId* window) {
   if (window) *window = 0;
-  if (!m_pShareData || !path || !window || GetEditWindowCount() == 0) return false;
+  // The windows are not counted first: with no edit window among them, none answers below.
+  if (!m_pShareData || !path || !window) return false;
   for (EditWindowId id : SnapshotWindows(m_pShareData)) {
-    if (!IsEditWindow(id)) continue;
+    if (id == 0) continue;
     ExchangeLock exchange(*this);
     if (!exchange.Held()) return false;
     std::memset(m_pShareData->ExchangeFileInfo.szPath, 0, kMaxPath);
-    platform::ipc::SendMessage(id, MYWM_GETFILEINFO, 1, 0);
+    // Whether the window is an edit window is asked with the request.
+    const auto asked = platform::ipc::SendMessageToClass(id, kEditWindowClass, MYWM_GETFILEINFO, 1, 0);
+    if (asked.status == platform::ipc::SendStatus::kGone) continue;
     // Paths are names of this system's files: only the same bytes are the same file.
     if (strncmp(m_pShareData->ExchangeFileInfo.szPath, path, kMaxPath) == 0) {
       *window = id;

@@ -128,7 +128,7 @@ TEST(IpcActivate, APlacementTravelsToTheOtherProcess) {
   EnsureGuiApp();
   ChildCopy child("IpcActivateCopy.DISABLED_MinimisedWindow", {});
   ASSERT_TRUE(child.started());
-  const auto id = static_cast<ipc::WindowId>(std::strtoul(child.ReadLine().c_str(), nullptr, 10));
+  const auto id = ipc_test::ReportedWindowId(child);
   ASSERT_NE(id, 0u);
   ASSERT_EQ(ipc::ProcessOf(id), child.pid());
 
@@ -153,7 +153,7 @@ TEST(IpcActivate, TheOtherProcessPlacesAndShowsItsWindowAsAsked) {
   EnsureGuiApp();
   ChildCopy child("IpcActivateCopy.DISABLED_ShownWindow", {});
   ASSERT_TRUE(child.started());
-  const auto id = static_cast<ipc::WindowId>(std::strtoul(child.ReadLine().c_str(), nullptr, 10));
+  const auto id = ipc_test::ReportedWindowId(child);
   ASSERT_NE(id, 0u);
 
   // Each request is done when it returns: the report that follows sees it.
@@ -204,7 +204,7 @@ TEST(IpcActivate, AWindowMinimisedSinceItsStartTakesTheSizeAskedOnceRestored) {
   EnsureGuiApp();
   ChildCopy child("IpcActivateCopy.DISABLED_MinimisedWindow", {});
   ASSERT_TRUE(child.started());
-  const auto id = static_cast<ipc::WindowId>(std::strtoul(child.ReadLine().c_str(), nullptr, 10));
+  const auto id = ipc_test::ReportedWindowId(child);
   ASSERT_NE(id, 0u);
   ASSERT_TRUE(ipc::ShowWindow(id, SW_RESTORE));
   ASSERT_TRUE(ipc::SetWindowPos(id, 0, 90, 60, 320, 240, SWP_NOZORDER | SWP_NOACTIVATE));

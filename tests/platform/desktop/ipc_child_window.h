@@ -4,12 +4,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <poll.h>
 #include <set>
 #include <string>
 #include <string_view>
 #include <sys/prctl.h>
 
+#include "child_copy.h"
 #include "platform/window/gui_app.h"
 #include "platform/desktop/ipc.h"
 #include "platform/window/window.h"
@@ -49,6 +51,12 @@ void ServeWindowUntilInputCloses(std::string_view className, MakeWindow make, Pr
     pollfd p{0, POLLIN, 0};
     if (::poll(&p, 1, 2) > 0) break;
   }
+}
+
+// The id of the window the copy reports first (as ServeWindowUntilInputCloses does); 0 when it
+// reports none.
+inline platform::ipc::WindowId ReportedWindowId(ChildCopy& child) {
+  return static_cast<platform::ipc::WindowId>(std::strtoul(child.ReadLine().c_str(), nullptr, 10));
 }
 
 }  // namespace ipc_test

@@ -41,7 +41,7 @@ TEST(IpcEndedProcess, WhoeverFindsAKilledProcessRemovesItsSocket) {
     SCOPED_TRACE(c.name);
     ChildCopy child("IpcEndedProcessCopy.DISABLED_Window", {});
     ASSERT_TRUE(child.started());
-    const auto id = static_cast<ipc::WindowId>(std::strtoul(child.ReadLine().c_str(), nullptr, 10));
+    const auto id = ipc_test::ReportedWindowId(child);
     ASSERT_NE(id, 0u);
     const std::string socket = ipc::SocketPath(child.pid());
     ASSERT_TRUE(std::filesystem::exists(socket));

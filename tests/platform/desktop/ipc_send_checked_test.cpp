@@ -41,7 +41,7 @@ TEST(IpcSendChecked, AnswerNoAnswerAndGoneAreTold) {
   EnsureGuiApp();
   ChildCopy child("IpcSendCheckedCopy.DISABLED_EchoWindow", {});
   ASSERT_TRUE(child.started());
-  const auto id = static_cast<ipc::WindowId>(std::strtoul(child.ReadLine().c_str(), nullptr, 10));
+  const auto id = ipc_test::ReportedWindowId(child);
   ASSERT_NE(id, 0u);
 
   ipc::SendOutcome answer = ipc::SendMessageChecked(id, kEcho, 0, 0);

@@ -52,7 +52,7 @@ TEST(IpcVisible, AnotherProcesssWindowAsItShows) {
   EnsureGuiApp();
   ChildCopy child("IpcVisibleCopy.DISABLED_HiddenWindow", {});
   ASSERT_TRUE(child.started());
-  const auto id = static_cast<ipc::WindowId>(std::strtoul(child.ReadLine().c_str(), nullptr, 10));
+  const auto id = ipc_test::ReportedWindowId(child);
   ASSERT_NE(id, 0u);
   EXPECT_FALSE(ipc::IsWindowVisible(id)) << "made hidden";
   struct Step {

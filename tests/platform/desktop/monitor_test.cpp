@@ -19,10 +19,6 @@ std::string Describe(const RECT& r) {
          std::to_string(r.bottom);
 }
 
-LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 TEST(MonitorTest, ThePrimaryScreenWithItsWorkArea) {
   EnsureGuiApp();
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -73,7 +69,7 @@ TEST(MonitorCopy, DISABLED_TwoScreens) {
   line += name(MonitorFromRect(&mostlyRight, MONITOR_DEFAULTTONULL));
   line += name(MonitorFromRect(&mostlyLeft, MONITOR_DEFAULTTONULL));
   WNDCLASSEX wc;
-  wc.lpfnWndProc = PlainProc;
+  wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "MonitorCopyWindow";
   RegisterClassEx(&wc);
   HWND hwnd = CreateWindowEx(0, "MonitorCopyWindow", "", WS_VISIBLE, 1100, 200, 200, 100, nullptr, nullptr, nullptr, nullptr);

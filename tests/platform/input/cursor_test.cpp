@@ -6,14 +6,10 @@
 
 namespace {
 
-LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return platform::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 const char* PlainClass() {
   static const bool registered = [] {
     WNDCLASSEX wc{};
-    wc.lpfnWndProc = PlainProc;
+    wc.lpfnWndProc = platform::DefWindowProc;
     wc.lpszClassName = "CursorTestClass";
     return platform::RegisterClassEx(&wc) != 0;
   }();

@@ -15,15 +15,11 @@ namespace {
 
 using namespace platform;
 
-LRESULT HotKeyPlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 TEST(HotKeyTest, WithoutX11RegisteringFails) {
   EnsureGuiApp();
   if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "an X11 desktop takes hot keys";
   WNDCLASSEX wc;
-  wc.lpfnWndProc = HotKeyPlainProc;
+  wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "HotKeyWindow";
   RegisterClassEx(&wc);
   HWND hwnd = CreateWindowEx(0, "HotKeyWindow", "hot", WS_CAPTION, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);

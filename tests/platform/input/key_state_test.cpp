@@ -16,10 +16,6 @@ namespace {
 
 using namespace platform;
 
-LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 bool Held(int vk) { return GetKeyState(vk) < 0; }
 
 class KeyStateTest : public testing::Test {
@@ -28,7 +24,7 @@ class KeyStateTest : public testing::Test {
     EnsureGuiApp();
     static const bool registered = [] {
       WNDCLASSEX wc;
-      wc.lpfnWndProc = PlainProc;
+      wc.lpfnWndProc = DefWindowProc;
       wc.lpszClassName = "KeyStateTestWindow";
       return RegisterClassEx(&wc) != 0;
     }();
