@@ -93,11 +93,17 @@ TEST_P(ColdStartTest, BothWindowsOpenWithTheFilesSettingsAndOneResidentTakesThem
   EXPECT_EQ(share.GetShareData()->Common.nRepeatedScrollLineNum, kColdScrollLines)
       << "the resident read the settings again over the record";
   // Two windows that started at once may each have started a resident; the one that lost the
-  // race ends by itself.
-  for (const auto end = std::chrono::steady_clock::now() + 10s;
-       box.ProcessesOfCopy("-NOWIN").size() > 1 && std::chrono::steady_clock::now() < end;)
+  // race ends by itself. Each window starts its resident once it shows, and on a busy machine the
+  // loser may come only after the winner is seen alone: one resident is what stays for a while.
+  bool oneStays = false;
+  auto oneSince = std::chrono::steady_clock::now();
+  for (const auto end = oneSince + 10s; !oneStays && std::chrono::steady_clock::now() < end;) {
     std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(box.ProcessesOfCopy("-NOWIN").size(), 1u);
+    const auto now = std::chrono::steady_clock::now();
+    if (box.ProcessesOfCopy("-NOWIN").size() != 1) oneSince = now;
+    oneStays = now - oneSince >= 500ms;
+  }
+  EXPECT_TRUE(oneStays) << "residents now: " << box.ProcessesOfCopy("-NOWIN").size();
 
   // A settings change made in a window is what the resident writes at its end.
   share.GetShareData()->Common.nRepeatedScrollLineNum = kColdScrollLines + 1;
