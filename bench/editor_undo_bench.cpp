@@ -15,6 +15,8 @@
 // (kanji, kana, ASCII, tabs) at width 80, about 1.29 million display lines, a literal on 100,000
 // of them. The ReplaceAll command replaces it by a longer text (timed as the baseline), and Undo
 // takes that step back (the reported time; goal under 50 ms). Redo makes it again (reported).
+// BM_UndoWrappedReplaceAllDocComments: the same with block comments coloured and lines 4 to 10 of
+// every 16 inside one, as in a source file whose functions are documented in comments.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -293,10 +295,11 @@ constexpr int kReplaceAll = 30907;
 // Lines i with i % 48 below 10 hold the literal: 100,000 of the 480,000.
 constexpr bool HoldsLiteral(int line) { return line % 48 < 10; }
 
-// A line of 10 to 300 bytes and its CR LF, the literal at byte 5 when asked for.
-std::string WrappedLine(std::mt19937& rng, bool literal) {
+// A line of 10 to 300 bytes and its CR LF, starting with the mark given, the literal at byte 5
+// when asked for.
+std::string WrappedLine(std::mt19937& rng, bool literal, const char* mark) {
   const size_t size = 10 + rng() % 291;
-  std::string line;
+  std::string line = mark;
   line.reserve(size + 2);
   while (line.size() < size) {
     if (literal && line.size() == 5) {
@@ -323,14 +326,19 @@ std::string WrappedLine(std::mt19937& rng, bool literal) {
 }
 
 struct WrappedDocument {
-  WrappedDocument() : pane("CEditView-wrapped-undo-bench", 0) {
+  explicit WrappedDocument(bool docComments) : pane("CEditView-wrapped-undo-bench", 0) {
     std::mt19937 rng(932);
     for (int i = 0; i < kWrappedLines; ++i) {
-      const std::string line = WrappedLine(rng, HoldsLiteral(i));
+      const char* mark = !docComments ? "" : i % 16 == 4 ? "/*" : i % 16 == 11 ? "*/" : "";
+      const std::string line = WrappedLine(rng, HoldsLiteral(i), mark);
       pane.AppendLine(line);
       bytes += line;
     }
     pane.Type().nWrapColumn = kWrapWidth;
+    if (docComments) {
+      pane.Type().BlockComments.SetPair(0, "/*", "*/");
+      pane.Type().Colors[CWrapLineMgr::COLOR_LINE_COMMENT].bShow = 1;
+    }
     pane.Show();
     pane.UsePlainReplace(kLiteral, kLonger);
   }
@@ -341,8 +349,7 @@ struct WrappedDocument {
 // Reported time: the undo. Counters: the replace-all (the baseline), the undo and the redo of the
 // same iteration, the undo's ratio to the replace-all, the undo's processor time, and the display
 // lines.
-void BM_UndoWrappedReplaceAll(benchmark::State& state) {
-  static WrappedDocument* doc = new WrappedDocument;
+void UndoWrappedReplaceAll(benchmark::State& state, WrappedDocument* doc) {
   EditorBenchPane& pane = doc->pane;
   if (!pane.Ready()) {
     state.SkipWithError("the pane could not be set up (font or size)");
@@ -367,7 +374,16 @@ void BM_UndoWrappedReplaceAll(benchmark::State& state) {
   state.counters["undo_cpu_ms"] = times.undoCpu / static_cast<double>(state.iterations());
   state.counters["display_lines"] = pane.doc->m_cLayoutMgr.GetLineCount();
 }
+void BM_UndoWrappedReplaceAll(benchmark::State& state) {
+  static WrappedDocument* doc = new WrappedDocument(false);
+  UndoWrappedReplaceAll(state, doc);
+}
+void BM_UndoWrappedReplaceAllDocComments(benchmark::State& state) {
+  static WrappedDocument* doc = new WrappedDocument(true);
+  UndoWrappedReplaceAll(state, doc);
+}
 BENCHMARK(BM_UndoWrappedReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UndoWrappedReplaceAllDocComments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -79,10 +79,33 @@ int CWrapLineMgr::EditedLinesOrder(std::span<const EditedLine> lines) {
   return order;
 }
 
+void CWrapLineMgr::CutAgainFromFirstPieces(std::span<const EditedLine> lines) {
+  // A line inside a comment or string was cut from the normal state for nothing. Its first piece
+  // records the state it starts in, which stays so unless an edit before it carries another on:
+  // such lines are cut again from that state, in jobs as the others were, when there are enough.
+  std::vector<LineCuts>& ahead = m_cutsAhead;
+  std::vector<std::pair<size_t, int32_t>> again;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const CWrapLine* first = m_firstPieces[k].pLine;
+    if (first && !ahead[k].StartIn(first->m_nColorState)) again.emplace_back(k, first->m_nColorState);
+  }
+  if (HelpersFor(again.size()) == 0) return;  // the few are cut in their turn
+  CutInJobs(
+      again.size(),
+      [&](size_t from, size_t to) {
+        for (size_t j = from; j < to; ++j) {
+          const auto [k, state] = again[j];
+          ahead[k] = CutLine(lines[k].pDocLine, state);
+        }
+      },
+      [] {});
+}
+
 void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   if (lines.empty()) return;
-  // Most lines start in the normal state: their cuts from it are made ahead, in parallel; a line
-  // whose pieces record another state is cut in its turn.
+  // Most lines start in the normal state: their cuts from it are made ahead, in parallel. Lines
+  // whose first pieces record another state are cut again from it, in parallel too when there are
+  // many; a line that starts in another state still is cut in its turn.
   std::vector<LineCuts>& ahead = m_cutsAhead;
   ahead.resize(std::max(ahead.size(), lines.size()));
   const auto cutRange = [&](size_t from, size_t to) {
@@ -108,6 +131,7 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
     CutInJobs(lines.size(), cutRange, [&] {
       if (findAhead) findRange();
     });
+    if (findAhead) CutAgainFromFirstPieces(lines);
   }
 
   const int piecesBefore = m_nLines;

@@ -338,9 +338,14 @@ class CWrapLineMgr {
     CDocLine* pDocLine;
   };
   // Cuts the lines in the order given, each as RecutInPlace does (a line of more pieces than
-  // kMostPieces removed and cut again); their cuts from the normal state are worked out first, a
-  // share of them on helper threads when there are many.
+  // kMostPieces removed and cut again); their cuts from the normal state, or from the state their
+  // first piece records, are worked out first, a share of them on helper threads when there are
+  // many.
   void RecutEditedLines(std::span<const EditedLine> lines);
+  // After the lines' first pieces are found (m_firstPieces) and their cuts from the normal state
+  // made (m_cutsAhead): the cuts of the lines whose first piece records another state, made again
+  // from that state on the helpers when there are many.
+  void CutAgainFromFirstPieces(std::span<const EditedLine> lines);
   // +1 when every line comes after the one before it, -1 when every one comes before it, else 0.
   static int EditedLinesOrder(std::span<const EditedLine> lines);
   // The helpers that share the cutting of nLines lines (none below a few hundred), and the threads
