@@ -86,9 +86,27 @@ int CCommentDelimiters::FindEnd(int pair, int from, int lineLength, const char* 
   const int len = UsableLength(m_nEndLength[pair]);
   if (len == 0) return lineLength;
   const auto* bytes = reinterpret_cast<const unsigned char*>(line);
-  for (int pos = from < 0 ? 0 : from; lineLength - pos >= len;) {
-    if (SjisMemICmp(line + pos, m_szEnd[pair], len) == 0) return pos + len;
-    pos += SjisCharSize(bytes, lineLength, pos);
+  // The comparison folds only ASCII letters: where a character's first byte differs from the end
+  // text's, folded alike, it does not match, and is passed without being compared.
+  const auto folded = [](unsigned char c) {
+    return IsSjisLeadByte(c) ? c : static_cast<unsigned char>(AsciiToUpper(static_cast<char>(c)));
+  };
+  const unsigned char first = folded(static_cast<unsigned char>(m_szEnd[pair][0]));
+  int pos = from < 0 ? 0 : from;
+  if (first < 0x40) {
+    // A byte below 0x40 is never a lead or a trail byte: wherever it stands, a character starts
+    // there, and the end text can begin only at such a byte. (The usual end texts, "*/", "-->".)
+    while (lineLength - pos >= len) {
+      const void* at = std::memchr(line + pos, first, static_cast<size_t>(lineLength - len + 1 - pos));
+      if (!at) break;
+      pos = static_cast<int>(static_cast<const char*>(at) - line);
+      if (SjisMemICmp(line + pos, m_szEnd[pair], len) == 0) return pos + len;
+      ++pos;
+    }
+    return lineLength;
+  }
+  for (; lineLength - pos >= len; pos += SjisCharSize(bytes, lineLength, pos)) {
+    if (folded(bytes[pos]) == first && SjisMemICmp(line + pos, m_szEnd[pair], len) == 0) return pos + len;
   }
   return lineLength;
 }

@@ -2,6 +2,11 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+#include "editor/foundation/text/sjis_char.h"
+#include "editor/foundation/text/sjis_compare.h"
 
 namespace {
 
@@ -95,6 +100,40 @@ TEST(CCommentDelimiters, FindEndStepsOverDoubleByteCharacters) {
   for (const Case& c : cases) EXPECT_EQ(d.FindEnd(c.pair, c.from, Len(c.line), c.line), c.expected) << c.name;
   d.SetPair(0, "/*", "END");
   EXPECT_EQ(d.FindEnd(0, 0, 7, "x end y"), 5);  // letters match without regard to case
+}
+
+// The end is looked for where each character starts, comparing as SjisMemICmp does: a line read a
+// character at a time gives the same answer for every kind of end text, on lines with kanji, kana,
+// stray lead bytes and the end text's bytes as trail bytes.
+TEST(CCommentDelimiters, FindEndIsTheFirstEndAtACharacterStart) {
+  const auto reference = [](const char* end, int from, const std::string& line) {
+    const int len = Len(end);
+    const int n = static_cast<int>(line.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    for (int pos = from; n - pos >= len; pos += SjisCharSize(bytes, n, pos))
+      if (SjisMemICmp(line.data() + pos, end, len) == 0) return pos + len;
+    return n;
+  };
+  const char* const ends[] = {"*/", "-->", "}", "END", "e", "\x88\x7D", "*)", "#endif"};
+  const char* const atoms[] = {"a", "E", "n", "d", "*", "/", "-", ">", "}", ")", "#", " ", "\x88\x7D", "\x88",
+                               "\x82\xA0", "\x81\x2A", "\xB1", "\x97\x2D", "\x89\x65", "endif", "END",
+                               "**/", "--->", "eE", "}}"};
+  std::mt19937 rng(108);
+  for (const char* end : ends) {
+    CCommentDelimiters d;
+    d.SetPair(0, "/*", end);
+    for (int round = 0; round < 400; ++round) {
+      std::string line;
+      for (int k = static_cast<int>(rng() % 24); k > 0; --k) line += atoms[rng() % std::size(atoms)];
+      const int from = line.empty() ? 0 : static_cast<int>(rng() % (line.size() + 1));
+      // From a character start, as the colouring calls it.
+      int start = 0;
+      const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+      while (start < from) start += SjisCharSize(bytes, static_cast<int>(line.size()), start);
+      ASSERT_EQ(d.FindEnd(0, start, static_cast<int>(line.size()), line.data()), reference(end, start, line))
+          << "end " << end << ", round " << round << ", from " << start;
+    }
+  }
 }
 
 }  // namespace
