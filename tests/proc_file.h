@@ -3,9 +3,8 @@
 #pragma once
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
+#include <unistd.h>
 
 // What the file holds, or as much as was read before the process went; empty when it cannot be
 // opened.

@@ -31,8 +31,8 @@ enum Kind : uint32_t {
   kQueryLong = 5,
   kActivate = 6,
   kQueryVisible = 7,
-  kSendData = 8,  // a send of WM_COPYDATA; index is the count of bytes that follow the request
-  kWindowOp = 9,  // a WindowOp follows; served on the GUI thread as a send is
+  kSendData = 8,      // a send of WM_COPYDATA; index is the count of bytes that follow the request
+  kWindowOp = 9,      // a WindowOp follows; served on the GUI thread as a send is
   kPostToClass = 10,  // a post only to a window of the class whose name follows (index: its bytes)
   kSendToClass = 11   // a send likewise
 };
@@ -135,8 +135,7 @@ HWND LocalWindowOfClass(WindowId id, const std::string* className) {
 
 bool PostLocal(const Request& r, const std::string* className) {
   const HWND hwnd = LocalWindowOfClass(r.target, className);
-  return hwnd &&
-         platform::PostMessage(hwnd, r.message, static_cast<WPARAM>(r.wParam), static_cast<LPARAM>(r.lParam));
+  return hwnd && platform::PostMessage(hwnd, r.message, static_cast<WPARAM>(r.wParam), static_cast<LPARAM>(r.lParam));
 }
 
 // Request.index of kActivate: a window placement follows the request.
@@ -578,8 +577,7 @@ LRESULT SendMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageChecked(id, message, wParam, lParam).result;
 }
 
-SendOutcome SendMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam,
-                               LPARAM lParam) {
+SendOutcome SendMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam, LPARAM lParam) {
   const std::string name(className);
   return SendToWindow(id, &name, message, wParam, lParam);
 }
@@ -594,7 +592,11 @@ bool PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
 bool PostMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam, LPARAM lParam) {
   // A name too long for a class name is no class's.
   if (className.size() >= sizeof(Reply::className)) return false;
-  const Request r{kPostToClass, id, message, static_cast<int32_t>(className.size()), static_cast<int64_t>(wParam),
+  const Request r{kPostToClass,
+                  id,
+                  message,
+                  static_cast<int32_t>(className.size()),
+                  static_cast<int64_t>(wParam),
                   static_cast<int64_t>(lParam)};
   const std::string name(className);
   if (IsLocal(id)) return PostLocal(r, &name);

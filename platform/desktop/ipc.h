@@ -95,8 +95,7 @@ struct SendOutcome {
   LRESULT result = 0;
 };
 SendOutcome SendMessageChecked(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
-SendOutcome SendMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam,
-                               LPARAM lParam);
+SendOutcome SendMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam, LPARAM lParam);
 // A send of WM_COPYDATA carrying bytes: the window gets wParam = from and lParam = a
 // COPYDATASTRUCT with the tag and the bytes, alive while it runs. Served and timed as any send,
 // the bytes included in its limit; 0 as well for more than kMostCopyDataBytes.

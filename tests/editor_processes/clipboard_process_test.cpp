@@ -9,11 +9,11 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/ui/clipboard_formats.h"
 #include "editor_sandbox.h"
-#include "platform/input/clipboard.h"
 #include "platform/desktop/clipboard_keeper.h"
-#include "platform/window/gui_app.h"
 #include "platform/desktop/ipc.h"
+#include "platform/input/clipboard.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/window/gui_app.h"
 
 namespace {
 

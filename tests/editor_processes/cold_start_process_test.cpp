@@ -16,11 +16,11 @@
 #include "edit_window_waits.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor_sandbox.h"
-#include "settings_file_fixture.h"
 #include "platform/desktop/ipc.h"
 #include "platform/system/named_event.h"
 #include "platform/system/named_mutex.h"
 #include "platform/window/gui_app.h"
+#include "settings_file_fixture.h"
 
 namespace {
 

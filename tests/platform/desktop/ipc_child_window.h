@@ -12,8 +12,8 @@
 #include <sys/prctl.h>
 
 #include "child_copy.h"
-#include "platform/window/gui_app.h"
 #include "platform/desktop/ipc.h"
+#include "platform/window/gui_app.h"
 #include "platform/window/window.h"
 
 namespace ipc_test {

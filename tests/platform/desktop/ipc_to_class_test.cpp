@@ -38,7 +38,8 @@ LRESULT ToClassReportingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 TEST(IpcToClassCopy, DISABLED_ReportingWindow) {
   ipc_test::ServeWindowUntilInputCloses(
-      kToClassWindowClass, [] { return ipc_test::MakeWindowOfClass(kToClassWindowClass, ToClassReportingProc); }, [](HWND) {});
+      kToClassWindowClass, [] { return ipc_test::MakeWindowOfClass(kToClassWindowClass, ToClassReportingProc); },
+      [](HWND) {});
 }
 
 TEST(IpcToClass, AnotherProcesssWindowGetsOnlyWhatIsForItsClass) {
@@ -82,7 +83,8 @@ TEST(IpcToClass, AnotherProcesssWindowGetsOnlyWhatIsForItsClass) {
   child.Kill();
   child.Wait();
   EXPECT_FALSE(ipc::PostMessageToClass(id, kToClassWindowClass, kToClassNote, 9, 0)) << "killed";
-  EXPECT_EQ(ipc::SendMessageToClass(id, kToClassWindowClass, kToClassAsk, 9, 0).status, ipc::SendStatus::kGone) << "killed";
+  EXPECT_EQ(ipc::SendMessageToClass(id, kToClassWindowClass, kToClassAsk, 9, 0).status, ipc::SendStatus::kGone)
+      << "killed";
   ipc::RemoveSocketOfEndedProcess(pid);
 }
 

@@ -115,9 +115,10 @@ TEST(CCommentDelimiters, FindEndIsTheFirstEndAtACharacterStart) {
     return n;
   };
   const char* const ends[] = {"*/", "-->", "}", "END", "e", "\x88\x7D", "*)", "#endif"};
-  const char* const atoms[] = {"a", "E", "n", "d", "*", "/", "-", ">", "}", ")", "#", " ", "\x88\x7D", "\x88",
-                               "\x82\xA0", "\x81\x2A", "\xB1", "\x97\x2D", "\x89\x65", "endif", "END",
-                               "**/", "--->", "eE", "}}"};
+  const char* const atoms[] = {"a",        "E",        "n",    "d",        "*",        "/",        "-",
+                               ">",        "}",        ")",    "#",        " ",        "\x88\x7D", "\x88",
+                               "\x82\xA0", "\x81\x2A", "\xB1", "\x97\x2D", "\x89\x65", "endif",    "END",
+                               "**/",      "--->",     "eE",   "}}"};
   std::mt19937 rng(108);
   for (const char* end : ends) {
     CCommentDelimiters d;
