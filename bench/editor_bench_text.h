@@ -35,9 +35,12 @@ inline size_t EditorBenchTextBytes() {
   return static_cast<size_t>(n > 0 ? n : 100) << 20;
 }
 
-// With docComments, lines 4 to 10 of every 16 stand inside a block comment (opened on the 4th and
-// closed on the 11th), as in a source file whose functions are documented in comments: such lines
-// start in the comment, not in the normal state.
+// The mark that starts line n of a text documented in comments, as a source file whose functions
+// carry doc comments: lines 4 to 10 of every 16 stand inside a block comment, opened on the 4th
+// and closed on the 11th, and start in the comment, not in the normal state. Empty for the others.
+inline const char* DocCommentMark(unsigned n) { return n % 16 == 4 ? "/* " : n % 16 == 11 ? "*/ " : ""; }
+
+// With docComments, the lines start with DocCommentMark.
 inline std::string MakeEditorBenchText(size_t bytes, bool docComments = false) {
   std::mt19937 rng(932);
   auto below = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
@@ -47,12 +50,9 @@ inline std::string MakeEditorBenchText(size_t bytes, bool docComments = false) {
     // Cells of the line: 8-78, or 81-200 on every 20th.
     const int cells = line % 20 == 19 ? 81 + static_cast<int>(below(120)) : 8 + static_cast<int>(below(71));
     int x = 0;
-    if (docComments && line % 16 == 4) {
-      text += "/* ";
-      x = 3;
-    } else if (docComments && line % 16 == 11) {
-      text += "*/ ";
-      x = 3;
+    if (const std::string_view mark = docComments ? DocCommentMark(line) : ""; !mark.empty()) {
+      text += mark;
+      x = static_cast<int>(mark.size());
     } else if (line % 16 == 3) {
       text += "// ";
       x = 3;

@@ -15,8 +15,8 @@
 // (kanji, kana, ASCII, tabs) at width 80, about 1.29 million display lines, a literal on 100,000
 // of them. The ReplaceAll command replaces it by a longer text (timed as the baseline), and Undo
 // takes that step back (the reported time; goal under 50 ms). Redo makes it again (reported).
-// BM_UndoWrappedReplaceAllDocComments: the same with block comments coloured and lines 4 to 10 of
-// every 16 inside one, as in a source file whose functions are documented in comments.
+// BM_UndoWrappedReplaceAllDocComments: the same with block comments coloured and the lines marked
+// as a text documented in comments is (DocCommentMark, editor_bench_text.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -329,7 +329,7 @@ struct WrappedDocument {
   explicit WrappedDocument(bool docComments) : pane("CEditView-wrapped-undo-bench", 0) {
     std::mt19937 rng(932);
     for (int i = 0; i < kWrappedLines; ++i) {
-      const char* mark = !docComments ? "" : i % 16 == 4 ? "/*" : i % 16 == 11 ? "*/" : "";
+      const char* mark = docComments ? DocCommentMark(static_cast<unsigned>(i)) : "";
       const std::string line = WrappedLine(rng, HoldsLiteral(i), mark);
       pane.AppendLine(line);
       bytes += line;

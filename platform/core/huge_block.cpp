@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <new>
-#include <system_error>
 
 namespace huge_block {
 namespace {
@@ -62,7 +62,7 @@ void FaultIn(std::span<std::byte> bytes) noexcept {
 std::future<void> FaultInAhead(std::span<std::byte> bytes) noexcept {
   try {
     return std::async(std::launch::async, [bytes] { FaultIn(bytes); });
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {  // no thread, or no memory for its state
     return {};
   }
 }
