@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "editor/foundation/text/byte_blocks.h"
 #include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/memory.h"
@@ -414,13 +418,56 @@ struct ScoreBounds {
   bool escape = false;
 };
 
+#if defined(__x86_64__)
+// The sum of the 32 byte counts in counts.
+__attribute__((target("avx2"))) int SumLanes(__m256i counts) {
+  const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+  const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  return static_cast<int>(_mm_cvtsi128_si64(halves) + _mm_extract_epi64(halves, 1));
+}
+
+// The counts of BoundScores 32 bytes at a time, for a processor with AVX2: the detection of every
+// file grep searches with code 99 reads its whole first block here. Returns how many bytes it
+// counted (a multiple of 32) and leaves the rest to the caller.
+__attribute__((target("avx2"))) int BoundScoresAvx2(const unsigned char* s, int len, ScoreBounds& b) {
+  const __m256i one = _mm256_set1_epi8(1);
+  const __m256i kana = _mm256_set1_epi8(static_cast<char>(0xA5));
+  const __m256i single = _mm256_set1_epi8(static_cast<char>(0x8E));
+  const __m256i utf8Lead = _mm256_set1_epi8(static_cast<char>(0xE3));
+  const __m256i esc = _mm256_set1_epi8(0x1B);
+  constexpr int kWidth = 32;
+  constexpr int kRoundBytes = 255 * kWidth;
+  int i = 0;
+  while (len - i >= kWidth) {
+    const int end = i + std::min(len - i, kRoundBytes) / kWidth * kWidth;
+    __m256i euc = _mm256_setzero_si256(), utf8 = euc, escape = euc;
+    for (; i < end; i += kWidth) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+      const __m256i eucByte =
+          _mm256_or_si256(_mm256_cmpeq_epi8(x, single), _mm256_cmpeq_epi8(_mm256_or_si256(x, one), kana));
+      euc = _mm256_sub_epi8(euc, eucByte);
+      utf8 = _mm256_sub_epi8(utf8, _mm256_cmpeq_epi8(x, utf8Lead));
+      escape = _mm256_or_si256(escape, _mm256_cmpeq_epi8(x, esc));
+    }
+    b.euc += SumLanes(euc);
+    b.utf8 += 3 * SumLanes(utf8);
+    b.escape = b.escape || !_mm256_testz_si256(escape, escape);
+  }
+  return i;
+}
+#endif
+
 ScoreBounds BoundScores(const unsigned char* s, int len) {
   ScoreBounds b;
   int i = 0;
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) i = BoundScoresAvx2(s, len, b);
+#endif
 #if defined(__SSE2__)
   // Counted in byte lanes: a test's all-ones byte subtracts one from its lane's count, and the
   // lanes are summed before any can pass 255. Every block of a Japanese text has bytes to count,
-  // so no block is passed over.
+  // so no block is passed over. 0xA4 and 0xA5 are the bytes that read 0xA5 with the lowest bit set.
   using namespace byte_lanes;
   const auto sum = [](Lane counts) {
     const Lane sums = _mm_sad_epu8(counts, None());
@@ -432,7 +479,7 @@ ScoreBounds BoundScores(const unsigned char* s, int len) {
     Lane euc = None(), utf8 = None(), escape = None();
     for (; i < end; i += kWidth) {
       const Lane x = Load(s + i);
-      euc = _mm_sub_epi8(euc, Or(Equal(x, 0x8E), InRange(x, 0xA4, 0xA5)));
+      euc = _mm_sub_epi8(euc, Or(Equal(x, 0x8E), Equal(Or(x, _mm_set1_epi8(1)), 0xA5)));
       utf8 = _mm_sub_epi8(utf8, Equal(x, 0xE3));
       escape = Or(escape, Equal(x, 0x1B));
     }
