@@ -48,6 +48,24 @@ void* AllocateInHugePages(size_t nBytes) noexcept {
   return rounded == 0 ? nullptr : AllocateHuge(rounded);
 }
 
+void* MapZeroedForLife(size_t nBytes) noexcept {
+  const size_t rounded = RoundedToHugePages(nBytes > 0 ? nBytes : 1);
+  if (rounded == 0 || rounded > SIZE_MAX - kHugePageSize) return nullptr;
+  // A huge page's more, so that an aligned start lies inside; the slack around it is given back.
+  const size_t mapped = rounded + kHugePageSize;
+  void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(p);
+  const uintptr_t start = (base + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+  if (start > base) ::munmap(p, start - base);
+  if (const uintptr_t end = start + rounded; end < base + mapped)
+    ::munmap(reinterpret_cast<void*>(end), base + mapped - end);
+  void* block = reinterpret_cast<void*>(start);
+  // Only advice: refused, the block is served in small pages.
+  ::madvise(block, rounded, MADV_HUGEPAGE);
+  return block;
+}
+
 void FaultIn(std::span<std::byte> bytes) noexcept {
   if (bytes.empty()) return;
   static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));

@@ -51,6 +51,12 @@ void* AllocateAligned(size_t nBytes, size_t alignment) noexcept;
 // for (a window's first picture). Freed with std::free; null when refused.
 void* AllocateInHugePages(size_t nBytes) noexcept;
 
+// nBytes (at least one) of zeroed memory in whole huge pages, aligned to a huge page and advised for
+// them, kept for the life of the process (never freed): straight from the system, so no page of
+// it is touched until it is written. For a block that some runs of the process never use (the game's
+// state in an editor process), which then costs them nothing. Null when refused.
+void* MapZeroedForLife(size_t nBytes) noexcept;
+
 // Faults the pages under the bytes in as writing them would, without writing: whoever writes them
 // next pays no faults, which matters where fresh memory costs more to fault than to fill. Safe
 // while another thread writes there. Nothing where the system cannot.

@@ -87,3 +87,28 @@ TEST(HugeBlock, AlignedBlocksKeepTheirAlignmentAndHoldTheirBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HugeBlock, BlocksMappedForLifeAreZeroAlignedAndWritable) {
+  struct Case {
+    const char* name;
+    size_t bytes;
+  };
+  const Case cases[] = {
+      {"zero bytes", 0}, {"a byte", 1}, {"the game's state", 1900 * 1024}, {"past a huge page", kHuge + 1}};
+  for (const Case& c : cases) {
+    auto* block = static_cast<unsigned char*>(huge_block::MapZeroedForLife(c.bytes));
+    ASSERT_NE(block, nullptr) << c.name;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHuge, 0u) << c.name;
+    // Every huge page it spans reads zero at both ends and takes writes.
+    const size_t spanned = huge_block::RoundedToHugePages(c.bytes > 0 ? c.bytes : 1);
+    for (size_t at : {size_t{0}, spanned / 2, spanned - 1}) {
+      EXPECT_EQ(block[at], 0) << c.name << " at " << at;
+      block[at] = 0x5A;
+      EXPECT_EQ(block[at], 0x5A) << c.name << " at " << at;
+    }
+  }
+}
+
+}  // namespace
