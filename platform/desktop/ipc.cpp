@@ -73,6 +73,9 @@ struct Reply {
 static_assert(sizeof(Reply) == 80);
 static_assert(sizeof(WINDOWPLACEMENT) <= sizeof(Reply::className));
 
+// Whether a name of n bytes can be a class's (one too long for the reply is no class's).
+constexpr bool FitsClassName(size_t n) { return n < sizeof(Reply::className); }
+
 struct Entry {
   HWND hwnd;
   std::string className;
@@ -267,7 +270,7 @@ void Listener() {
         if (r.kind != kSend) {
           const auto size = static_cast<size_t>(static_cast<uint32_t>(r.index));
           if (size > kMostCopyDataBytes || (r.kind == kWindowOp && size != sizeof(WindowOp)) ||
-              (r.kind == kSendToClass && size >= sizeof(Reply::className))) {
+              (r.kind == kSendToClass && !FitsClassName(size))) {
             break;
           }
           bytes.resize(size);
@@ -285,7 +288,7 @@ void Listener() {
         std::string className;
         if (r.kind == kPostToClass) {
           const auto size = static_cast<size_t>(static_cast<uint32_t>(r.index));
-          if (size >= sizeof(Reply::className)) break;
+          if (!FitsClassName(size)) break;
           className.resize(size);
           if (!ReceiveAllBytes(peer, className.data(), size)) break;
         }
@@ -427,11 +430,7 @@ void UnregisterWindow(WindowId id) {
   S().windows.erase(id);
 }
 
-HWND LocalWindow(WindowId id) {
-  std::lock_guard guard(S().lock);
-  const auto it = S().windows.find(id);
-  return it == S().windows.end() ? nullptr : it->second.hwnd;
-}
+HWND LocalWindow(WindowId id) { return LocalWindowOfClass(id, nullptr); }
 
 Presence GetPresence(WindowId id) {
   if (id == 0) return Presence::kGone;
@@ -538,23 +537,34 @@ bool SetWindowPos(WindowId id, WindowId behind, int x, int y, int cx, int cy, UI
 
 namespace {
 
+// A post or send (kind) to a window; with a class name given, its form for a window of that class
+// only (classKind), the name's bytes following the request.
+struct MessageToWindow {
+  Request request;
+  const char* name;
+  size_t nameBytes;
+};
+MessageToWindow ToWindow(Kind kind, Kind classKind, WindowId id, const std::string* className, UINT message,
+                         WPARAM wParam, LPARAM lParam) {
+  const size_t nameBytes = className ? className->size() : 0;
+  return {{className ? classKind : kind, id, message, static_cast<int32_t>(nameBytes), static_cast<int64_t>(wParam),
+           static_cast<int64_t>(lParam)},
+          className ? className->data() : nullptr,
+          nameBytes};
+}
+
 // A send; with a class name given, only to a window of that class (a name too long for one is no
 // class's).
 SendOutcome SendToWindow(WindowId id, const std::string* className, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (className && className->size() >= sizeof(Reply::className)) return {};
+  if (className && !FitsClassName(className->size())) return {};
   if (IsLocal(id)) {
     const HWND hwnd = LocalWindowOfClass(id, className);
     if (!hwnd) return {};
     return {SendStatus::kAnswered, platform::SendMessage(hwnd, message, wParam, lParam)};
   }
-  const Request r{className ? kSendToClass : kSend,
-                  id,
-                  message,
-                  className ? static_cast<int32_t>(className->size()) : 0,
-                  static_cast<int64_t>(wParam),
-                  static_cast<int64_t>(lParam)};
+  const MessageToWindow m = ToWindow(kSend, kSendToClass, id, className, message, wParam, lParam);
   Reply reply{};
-  switch (Exchange(r, reply, className ? className->data() : nullptr, className ? className->size() : 0)) {
+  switch (Exchange(m.request, reply, m.name, m.nameBytes)) {
     case Outcome::kAnswered:
       // The listener answers without a result when no such window is registered.
       if (!reply.ok) return {};
@@ -565,6 +575,15 @@ SendOutcome SendToWindow(WindowId id, const std::string* className, UINT message
       break;
   }
   return {};
+}
+
+// A post; with a class name given, only to a window of that class.
+bool PostToWindow(WindowId id, const std::string* className, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (className && !FitsClassName(className->size())) return false;
+  const MessageToWindow m = ToWindow(kPost, kPostToClass, id, className, message, wParam, lParam);
+  if (IsLocal(id)) return PostLocal(m.request, className);
+  Reply reply{};
+  return Ask(m.request, reply, m.name, m.nameBytes);
 }
 
 }  // namespace
@@ -583,25 +602,12 @@ SendOutcome SendMessageToClass(WindowId id, std::string_view className, UINT mes
 }
 
 bool PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
-  const Request r{kPost, id, message, 0, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam)};
-  if (IsLocal(id)) return PostLocal(r, nullptr);
-  Reply reply{};
-  return Ask(r, reply);
+  return PostToWindow(id, nullptr, message, wParam, lParam);
 }
 
 bool PostMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam, LPARAM lParam) {
-  // A name too long for a class name is no class's.
-  if (className.size() >= sizeof(Reply::className)) return false;
-  const Request r{kPostToClass,
-                  id,
-                  message,
-                  static_cast<int32_t>(className.size()),
-                  static_cast<int64_t>(wParam),
-                  static_cast<int64_t>(lParam)};
   const std::string name(className);
-  if (IsLocal(id)) return PostLocal(r, &name);
-  Reply reply{};
-  return Ask(r, reply, name.data(), name.size());
+  return PostToWindow(id, &name, message, wParam, lParam);
 }
 
 LRESULT SendCopyData(WindowId id, WindowId from, uintptr_t tag, std::string_view bytes) {

@@ -618,11 +618,7 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
     // Below this the helpers' start and their waits between steps cost more than they save.
     const bool shareCutting = count >= kLinesToShareCutting;
     // Pieces by the million: their memory is faulted in ahead of them.
-    m_pool.SetFaultAhead(true);
-    struct FaultAheadOff {
-      CObjectBlocks& pool;
-      ~FaultAheadOff() { pool.SetFaultAhead(false); }
-    } const faultAheadOff{m_pool};
+    const FaultAheadScope faultAhead(m_pool);
     while (!step.empty()) {
       take(nextStep);
       bool nextCut = false;

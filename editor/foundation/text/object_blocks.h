@@ -75,3 +75,25 @@ void FreeObject(ObjectKind kind, size_t nObjectSize, void* p, size_t nRequested)
 // While on, the kind's places come from blocks made and faulted in ahead (CObjectBlocks::
 // SetFaultAhead): for a run that makes millions of them, such as a load's lines.
 void SetObjectsFaultAhead(ObjectKind kind, bool on);
+
+// Fault-ahead for the length of a scope, of one set of blocks or of a kind's: set at its start,
+// turned off at its end where it was turned on.
+class FaultAheadScope {
+ public:
+  explicit FaultAheadScope(CObjectBlocks& blocks) : m_pBlocks(&blocks) { blocks.SetFaultAhead(true); }
+  FaultAheadScope(ObjectKind kind, bool on) : m_kind(kind), m_bOn(on) { SetObjectsFaultAhead(kind, on); }
+  ~FaultAheadScope() {
+    if (m_pBlocks) {
+      m_pBlocks->SetFaultAhead(false);
+    } else if (m_bOn) {
+      SetObjectsFaultAhead(m_kind, false);
+    }
+  }
+  FaultAheadScope(const FaultAheadScope&) = delete;
+  FaultAheadScope& operator=(const FaultAheadScope&) = delete;
+
+ private:
+  CObjectBlocks* m_pBlocks = nullptr;
+  ObjectKind m_kind = ObjectKind::kCount;
+  bool m_bOn = false;
+};
