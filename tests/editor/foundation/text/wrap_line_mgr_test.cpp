@@ -1,16 +1,18 @@
-#include <gtest/gtest.h>
+#include "editor/foundation/text/wrap_line_mgr.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
-#include "editor/foundation/text/wrap_line_mgr.h"
 #include "platform/text/sjis_literal.h"
 #include "tests/editor/foundation/message_box_capture.h"
 #include "tests/editor/foundation/text/doc_text.h"
@@ -664,6 +666,47 @@ TEST(WrapLineMgr, EditsEqualAWholeRewrap) {
   }
 }
 
+// A batch of replacements by document positions beside the same replacements made one by one on a
+// shadow of the document, each chosen on the shadow as the ones before it left it.
+struct ReplacementBatch {
+  explicit ReplacementBatch(size_t most) : taken(most), shadowTaken(most) { inserts.reserve(most); }
+
+  // Adds r with the text it puts in (kept here, where the records point).
+  void Add(CDocLineMgr& shadow, ReplaceDataArg r, std::string insert) {
+    const size_t k = batch.size();
+    inserts.push_back(std::move(insert));
+    r.pInsText = inserts.back().data();
+    r.nInsLen = static_cast<int>(inserts.back().size());
+    batch.push_back(r);
+    batch.back().pDeletedText = &taken[k];
+    oneByOne.push_back(r);
+    oneByOne.back().pDeletedText = &shadowTaken[k];
+    shadowAll = shadow.ReplaceData(&oneByOne.back()) && shadowAll;
+  }
+
+  // The batch on the display lines gives the document, the texts taken and the outputs that the
+  // replacements gave one by one.
+  void MakeOn(CWrapLineMgr& wrap, CDocLineMgr& doc, CDocLineMgr& shadow) {
+    EXPECT_EQ(wrap.ReplaceDocTexts(batch), shadowAll);
+    ASSERT_EQ(DocText(doc), DocText(shadow));
+    for (size_t k = 0; k < batch.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "replacement " << k);
+      ASSERT_EQ(taken[k].View(), shadowTaken[k].View());
+      ASSERT_EQ(batch[k].nNewLine, oneByOne[k].nNewLine);
+      ASSERT_EQ(batch[k].nNewCol, oneByOne[k].nNewCol);
+      ASSERT_EQ(batch[k].nDeletedLines, oneByOne[k].nDeletedLines);
+      ASSERT_EQ(batch[k].nInsertedLines, oneByOne[k].nInsertedLines);
+    }
+  }
+
+  std::vector<std::string> inserts;
+  std::vector<ReplaceDataArg> batch;
+  std::vector<ReplaceDataArg> oneByOne;
+  std::vector<CMemory> taken;
+  std::vector<CMemory> shadowTaken;
+  bool shadowAll = true;
+};
+
 // Replacements by document positions in one batch (what undo and redo replay): runs of them
 // inside one line, with line ends taken and put in between, exact columns or not. The batch gives
 // the document, the texts taken and the outputs that the same replacements give one by one, and
@@ -680,14 +723,7 @@ TEST(WrapLineMgr, ABatchOfDocumentEditsEqualsThemOneByOneAndAWholeRewrap) {
     CDocLineMgr& shadow = shadowed.shadow;
     CWrapLineMgr& wrap = shadowed.wrap;
 
-    // Each replacement is chosen on the document as the ones before it left it.
-    std::vector<std::string> inserts;
-    inserts.reserve(40);
-    std::vector<ReplaceDataArg> batch;
-    std::vector<ReplaceDataArg> oneByOne;
-    std::vector<CMemory> taken(40);
-    std::vector<CMemory> shadowTaken(40);
-    bool shadowAll = true;
+    ReplacementBatch batch(40);
     int line = 0;
     for (int k = 0; k < 40; ++k) {
       const int count = shadow.GetLineCount();
@@ -701,25 +737,9 @@ TEST(WrapLineMgr, ABatchOfDocumentEditsEqualsThemOneByOneAndAWholeRewrap) {
       r.nDelLineTo = in(0, 5) == 0 ? std::min(count, line + in(0, 2)) : line;
       r.nDelColTo = r.nDelLineTo == line ? r.nDelColFrom + in(0, 3) : in(0, 4);
       r.bExactColumns = in(0, 3) != 0;
-      inserts.push_back(in(0, 2) == 0 ? std::string() : RandomWrapText(rng, 3));
-      r.pInsText = inserts.back().data();
-      r.nInsLen = static_cast<int>(inserts.back().size());
-      batch.push_back(r);
-      batch.back().pDeletedText = &taken[static_cast<size_t>(k)];
-      oneByOne.push_back(r);
-      oneByOne.back().pDeletedText = &shadowTaken[static_cast<size_t>(k)];
-      shadowAll = shadow.ReplaceData(&oneByOne.back()) && shadowAll;
+      batch.Add(shadow, r, in(0, 2) == 0 ? std::string() : RandomWrapText(rng, 3));
     }
-    EXPECT_EQ(wrap.ReplaceDocTexts(batch), shadowAll);
-    ASSERT_EQ(DocText(doc), DocText(shadow));
-    for (size_t k = 0; k < batch.size(); ++k) {
-      SCOPED_TRACE(testing::Message() << "replacement " << k);
-      EXPECT_EQ(taken[k].View(), shadowTaken[k].View());
-      EXPECT_EQ(batch[k].nNewLine, oneByOne[k].nNewLine);
-      EXPECT_EQ(batch[k].nNewCol, oneByOne[k].nNewCol);
-      EXPECT_EQ(batch[k].nDeletedLines, oneByOne[k].nDeletedLines);
-      EXPECT_EQ(batch[k].nInsertedLines, oneByOne[k].nInsertedLines);
-    }
+    ASSERT_NO_FATAL_FAILURE(batch.MakeOn(wrap, doc, shadow));
     CWrapLineMgr fresh;
     fresh.Attach(&doc);
     fresh.SetWrapSettings(true, nullptr, *type);
@@ -727,6 +747,109 @@ TEST(WrapLineMgr, ABatchOfDocumentEditsEqualsThemOneByOneAndAWholeRewrap) {
     ASSERT_EQ(wrap.GetEndColorState(), fresh.GetEndColorState());
     ASSERT_NO_FATAL_FAILURE(ExpectSoundList(wrap, doc));
     ASSERT_NO_FATAL_FAILURE(ExpectRoundTrips(wrap, doc));
+  }
+}
+
+// The same for batches as large as a chunk of a replace-all's undo, whose lines the helper threads
+// find and cut while this thread edits them: downward (as undo replays), upward (as redo does) and
+// in no order; without an edit that takes or puts in a line end, with one early or midway (the
+// lines after it are cut the other way), or with a few anywhere.
+TEST(WrapLineMgr, ALargeBatchOfDocumentEditsEqualsThemOneByOneAndAWholeRewrap) {
+  enum class Order { kDown, kUp, kAnywhere };
+  struct Case {
+    const char* name;
+    Order order;
+  };
+  static const Case kCases[] = {
+      {"downward", Order::kDown},
+      {"upward", Order::kUp},
+      {"in no order", Order::kAnywhere},
+  };
+  constexpr int kEdits = 3000;
+  // Where an edit leaves its line in each round: none, one early, one midway, one in 300.
+  const auto leaves = [](int round, int k, int chance) {
+    switch (round) {
+      case 0:
+        return false;
+      case 1:
+        return k == 100;
+      case 2:
+        return k == kEdits / 2;
+      default:
+        return chance == 0;
+    }
+  };
+  static const std::string kInside[] = {"",   "a",  "xyz", "漢"_sj, "かな"_sj,
+                                        "\t", "\"", "'",   "/*",    "*/",
+                                        "//", "{",  "}",   "\x95",  "longidentifier_with_digits_0123"};
+  std::mt19937 rng(20261213);
+  auto in = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  for (const Case& c : kCases) {
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+      const WrapRules rules = RandomWrapRules(rng);
+      const auto type = MakeType(rules);
+      std::string text;
+      while (std::count(text.begin(), text.end(), '\n') < 2500) text += RandomWrapText(rng, 200);
+      ShadowedDoc shadowed(text, *type);
+      CDocLineMgr& doc = shadowed.doc;
+      CDocLineMgr& shadow = shadowed.shadow;
+      CWrapLineMgr& wrap = shadowed.wrap;
+
+      ReplacementBatch batch(kEdits);
+      int line = c.order == Order::kDown ? shadow.GetLineCount() : 0;
+      for (int k = 0; k < kEdits; ++k) {
+        const int count = shadow.GetLineCount();
+        // A run on the same line a third of the time.
+        if (in(0, 2) != 0) {
+          switch (c.order) {
+            case Order::kDown:
+              line -= in(1, 2);
+              break;
+            case Order::kUp:
+              line += in(1, 2);
+              break;
+            case Order::kAnywhere:
+              line = in(0, count);
+              break;
+          }
+        }
+        line = std::clamp(line, 0, count);
+        // Inside the line's text, the line end left alone.
+        const CDocLine* docLine = shadow.GetLine(line);
+        const int length = docLine ? docLine->GetLengthWithoutEol() : 0;
+        ReplaceDataArg r;
+        r.nDelLineFrom = line;
+        r.nDelColFrom = in(0, length);
+        r.nDelLineTo = line;
+        r.nDelColTo = std::min(length, r.nDelColFrom + in(0, 3));
+        r.bExactColumns = in(0, 3) != 0;
+        std::string insert = kInside[in(0, static_cast<int>(std::size(kInside)) - 1)];
+        if (leaves(round, k, in(0, 299))) {
+          if (in(0, 1) == 0) {
+            r.nDelLineTo = std::min(count, line + 1);
+            r.nDelColTo = in(0, 4);
+          } else {
+            insert = "a\r\nb";
+          }
+        }
+        batch.Add(shadow, r, std::move(insert));
+      }
+      ASSERT_NO_FATAL_FAILURE(batch.MakeOn(wrap, doc, shadow));
+      CWrapLineMgr fresh;
+      fresh.Attach(&doc);
+      fresh.SetWrapSettings(true, nullptr, *type);
+      // The lookups from where the batch left the cursor first: around the last line edited.
+      int x = 0;
+      int y = 0;
+      fresh.DocToWrapPos(0, std::min(line, doc.GetLineCount() - 1), &x, &y);
+      for (const int probe : {y - 1, y, y + 1, in(0, fresh.GetLineCount() - 1)}) {
+        ASSERT_EQ(wrap.GetDocLineIndex(probe), fresh.GetDocLineIndex(probe)) << "probe " << probe;
+      }
+      ASSERT_EQ(Pieces(wrap), Pieces(fresh));
+      ASSERT_EQ(wrap.GetEndColorState(), fresh.GetEndColorState());
+      ASSERT_NO_FATAL_FAILURE(ExpectSoundList(wrap, doc));
+    }
   }
 }
 
