@@ -338,32 +338,34 @@ TEST_F(SoundChannels, CommandsReportAMissingMusicFileOnlyForBgm) {
   EXPECT_EQ(SeChannel(5), nullptr);
 }
 
-// In a process of its own (SDL opens once per process), as the game starts: the device is made while
-// SDL's opening is put off, and the card then cannot open (no such driver). The on-screen log tells
-// it once, as it tells a device that could not be made, and the music plays on unheard.
+// As the game starts: the device is made while SDL's opening is put off, and the card then cannot
+// open (no such driver). 0 when the on-screen log tells it once, as it tells a device that could
+// not be made, and the music plays on unheard; else the step that failed. The folder goes when it
+// returns (an exit would leave it on the disk).
+int CardThatDoesNotOpenAfterTheFirstFrame() {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::memset(&EngineState, 0, sizeof EngineState);
+  std::memset(&MessageLog, 0, sizeof MessageLog);
+  SoundFolder folder;
+  SoundFolder::FullVolume();
+  platform::SetAudioManualRender(false);
+  platform::PutOffOpeningSdl();
+  if (InitSound() != 1 || PlayBgm("a.ogg", 0, 1) != 1) return 2;
+  UpdateSound();
+  if (MessageLog.count != 0) return 3;
+  platform::StartOpeningSdl();
+  if (!Eventually([] { return platform::AudioClockStandingIn(); })) return 4;
+  UpdateSound();
+  UpdateSound();
+  if (MessageLog.count != 1 || std::string(MessageLog.lines[0]) != "DirectSound初期化失敗"_sj) return 5;
+  if (EngineState.music[CurrentBgm].active != 1) return 6;
+  return 0;
+}
+
+// In a process of its own: SDL opens once per process.
 TEST(SoundChannelsDeathTest, ACardThatDoesNotOpenAfterTheFirstFrameIsToldOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-        std::memset(&EngineState, 0, sizeof EngineState);
-        std::memset(&MessageLog, 0, sizeof MessageLog);
-        SoundFolder folder;
-        SoundFolder::FullVolume();
-        platform::SetAudioManualRender(false);
-        platform::PutOffOpeningSdl();
-        if (InitSound() != 1 || PlayBgm("a.ogg", 0, 1) != 1) std::exit(2);
-        UpdateSound();
-        if (MessageLog.count != 0) std::exit(3);
-        platform::StartOpeningSdl();
-        if (!Eventually([] { return platform::AudioClockStandingIn(); })) std::exit(4);
-        UpdateSound();
-        UpdateSound();
-        if (MessageLog.count != 1 || std::string(MessageLog.lines[0]) != "DirectSound初期化失敗"_sj) std::exit(5);
-        if (EngineState.music[CurrentBgm].active != 1) std::exit(6);
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(CardThatDoesNotOpenAfterTheFirstFrame()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
