@@ -45,18 +45,20 @@ const std::string& SortLines() {
 }
 
 EditorBenchPane& SortPane() {
-  static EditorBenchPane* pane = [] {
-    auto* made = new EditorBenchPane("CEditView-sort-bench", 0);
+  // Ends with the program, which removes its named objects.
+  static EditorBenchPane pane("CEditView-sort-bench", 0);
+  static const bool shown = [] {
     const std::string& text = SortLines();
     for (size_t start = 0; start < text.size();) {
       const size_t end = text.find('\n', start) + 1;
-      made->doc->m_cDocLineMgr.AppendLine(text.data() + start, static_cast<int>(end - start), CLineEnd::CRLF);
+      pane.doc->m_cDocLineMgr.AppendLine(text.data() + start, static_cast<int>(end - start), CLineEnd::CRLF);
       start = end;
     }
-    made->Show();
-    return made;
+    pane.Show();
+    return true;
   }();
-  return *pane;
+  (void)shown;
+  return pane;
 }
 
 // The whole text selected, from its start to the start of the row after its last line end.

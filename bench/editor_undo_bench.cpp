@@ -189,14 +189,16 @@ constexpr int kReplaceAllCommand = 39991;
 
 // The pane over 200,000 lines, the word on the even ones.
 EditorBenchPane& UndoPane() {
-  static EditorBenchPane* pane = [] {
-    auto* made = new EditorBenchPane("CEditView-undo-bench", 0);
+  // Ends with the program, which removes its named objects.
+  static EditorBenchPane pane("CEditView-undo-bench", 0);
+  static const bool shown = [] {
     EditorBenchLines lines;
-    for (int i = 0; i < kPaneLines; ++i) made->AppendLine(lines.Next(i % 2 == 0 ? kPaneWord : ""));
-    made->Show();
-    return made;
+    for (int i = 0; i < kPaneLines; ++i) pane.AppendLine(lines.Next(i % 2 == 0 ? kPaneWord : ""));
+    pane.Show();
+    return true;
   }();
-  return *pane;
+  (void)shown;
+  return pane;
 }
 
 // Every even line's word replaced, each hit through the primitive a replace-all uses.
@@ -374,13 +376,14 @@ void UndoWrappedReplaceAll(benchmark::State& state, WrappedDocument* doc) {
   state.counters["undo_cpu_ms"] = times.undoCpu / static_cast<double>(state.iterations());
   state.counters["display_lines"] = pane.doc->m_cLayoutMgr.GetLineCount();
 }
+// The documents end with the program, which removes their panes' named objects.
 void BM_UndoWrappedReplaceAll(benchmark::State& state) {
-  static WrappedDocument* doc = new WrappedDocument(false);
-  UndoWrappedReplaceAll(state, doc);
+  static WrappedDocument doc(false);
+  UndoWrappedReplaceAll(state, &doc);
 }
 void BM_UndoWrappedReplaceAllDocComments(benchmark::State& state) {
-  static WrappedDocument* doc = new WrappedDocument(true);
-  UndoWrappedReplaceAll(state, doc);
+  static WrappedDocument doc(true);
+  UndoWrappedReplaceAll(state, &doc);
 }
 BENCHMARK(BM_UndoWrappedReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_UndoWrappedReplaceAllDocComments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
