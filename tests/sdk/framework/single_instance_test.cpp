@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,8 +13,9 @@
 #include <vector>
 
 #include "child_copy.h"
-#include "platform/window/simulated_input.h"
+#include "platform/system/named_lock.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/window/simulated_input.h"
 #include "platform/window/window.h"
 #include "sdk/framework/mutex.h"
 #include "sdk/framework/process_window_finder.h"
@@ -61,7 +63,20 @@ TEST(SingleInstanceCopy, DISABLED_RunAsAnotherCopy) {
 
 class SingleInstance : public testing::Test {
  protected:
-  ~SingleInstance() override { SetInstanceRaiseHandler(nullptr); }
+  // The lock files of the paths this test made go with it: the program leaves a lock file for its
+  // next holder, and these paths have none.
+  ~SingleInstance() override {
+    SetInstanceRaiseHandler(nullptr);
+    const std::string dir = platform::RuntimeDirectory();
+    if (dir.empty()) return;
+    const std::string mark = "vrel-instance-test-" + std::to_string(::getpid()) + "-";
+    std::error_code error;
+    std::vector<std::filesystem::path> ours;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+      if (entry.path().filename().string().find(mark) != std::string::npos) ours.push_back(entry.path());
+    }
+    for (const auto& file : ours) std::filesystem::remove(file, error);
+  }
 };
 
 TEST_F(SingleInstance, ASecondCopyRaisesTheFirstAndDoesNotRun) {
