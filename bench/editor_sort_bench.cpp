@@ -44,21 +44,22 @@ const std::string& SortLines() {
   return lines;
 }
 
+// The pane over the lines; it ends with the program, which removes its named objects.
 EditorBenchPane& SortPane() {
-  // Ends with the program, which removes its named objects.
-  static EditorBenchPane pane("CEditView-sort-bench", 0);
-  static const bool shown = [] {
-    const std::string& text = SortLines();
-    for (size_t start = 0; start < text.size();) {
-      const size_t end = text.find('\n', start) + 1;
-      pane.doc->m_cDocLineMgr.AppendLine(text.data() + start, static_cast<int>(end - start), CLineEnd::CRLF);
-      start = end;
+  struct Shown {
+    Shown() : pane("CEditView-sort-bench", 0) {
+      const std::string& text = SortLines();
+      for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start) + 1;
+        pane.doc->m_cDocLineMgr.AppendLine(text.data() + start, static_cast<int>(end - start), CLineEnd::CRLF);
+        start = end;
+      }
+      pane.Show();
     }
-    pane.Show();
-    return true;
-  }();
-  (void)shown;
-  return pane;
+    EditorBenchPane pane;
+  };
+  static Shown shown;
+  return shown.pane;
 }
 
 // The whole text selected, from its start to the start of the row after its last line end.

@@ -187,18 +187,19 @@ constexpr char kPaneReplacement[] = "sevens!";
 // An id no command has: its handler makes the change, so that it is one command's undo step.
 constexpr int kReplaceAllCommand = 39991;
 
-// The pane over 200,000 lines, the word on the even ones.
+// The pane over 200,000 lines, the word on the even ones. It ends with the program, which removes
+// its named objects.
 EditorBenchPane& UndoPane() {
-  // Ends with the program, which removes its named objects.
-  static EditorBenchPane pane("CEditView-undo-bench", 0);
-  static const bool shown = [] {
-    EditorBenchLines lines;
-    for (int i = 0; i < kPaneLines; ++i) pane.AppendLine(lines.Next(i % 2 == 0 ? kPaneWord : ""));
-    pane.Show();
-    return true;
-  }();
-  (void)shown;
-  return pane;
+  struct Shown {
+    Shown() : pane("CEditView-undo-bench", 0) {
+      EditorBenchLines lines;
+      for (int i = 0; i < kPaneLines; ++i) pane.AppendLine(lines.Next(i % 2 == 0 ? kPaneWord : ""));
+      pane.Show();
+    }
+    EditorBenchPane pane;
+  };
+  static Shown shown;
+  return shown.pane;
 }
 
 // Every even line's word replaced, each hit through the primitive a replace-all uses.

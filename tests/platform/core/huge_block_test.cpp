@@ -86,10 +86,6 @@ TEST(HugeBlock, AlignedBlocksKeepTheirAlignmentAndHoldTheirBytes) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(HugeBlock, BlocksMappedForLifeAreZeroAlignedAndWritable) {
   struct Case {
     const char* name;

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include "child_copy.h"
-#include "platform/system/named_lock.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/window/simulated_input.h"
 #include "platform/window/window.h"
@@ -21,6 +19,7 @@
 #include "sdk/framework/process_window_finder.h"
 #include "sdk/framework/single_instance_checker.h"
 #include "sdk/framework/window_application.h"
+#include "tests/scoped_named_objects.h"
 
 extern char** environ;
 
@@ -67,15 +66,8 @@ class SingleInstance : public testing::Test {
   // next holder, and these paths have none.
   ~SingleInstance() override {
     SetInstanceRaiseHandler(nullptr);
-    const std::string dir = platform::RuntimeDirectory();
-    if (dir.empty()) return;
     const std::string mark = "vrel-instance-test-" + std::to_string(::getpid()) + "-";
-    std::error_code error;
-    std::vector<std::filesystem::path> ours;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-      if (entry.path().filename().string().find(mark) != std::string::npos) ours.push_back(entry.path());
-    }
-    for (const auto& file : ours) std::filesystem::remove(file, error);
+    RemoveRuntimeFiles([&](const std::string& file) { return file.find(mark) != std::string::npos; });
   }
 };
 
