@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/desktop/ipc.h"
+
 extern char** environ;
 
 class ChildCopy {
@@ -36,6 +38,7 @@ class ChildCopy {
     std::string disabled = "--gtest_also_run_disabled_tests";
     char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
     if (posix_spawn(&m_pid, self.c_str(), &actions, nullptr, argv, envp.data()) != 0) m_pid = -1;
+    m_spawned = m_pid;
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(report[1]);
@@ -49,6 +52,8 @@ class ChildCopy {
       Wait();
     }
     if (m_report >= 0) ::close(m_report);
+    // A copy that was killed, or died, left its window socket in the runtime folder.
+    platform::ipc::RemoveSocketOfEndedProcess(m_spawned);
   }
   ChildCopy(const ChildCopy&) = delete;
   ChildCopy& operator=(const ChildCopy&) = delete;
@@ -103,6 +108,7 @@ class ChildCopy {
 
  private:
   pid_t m_pid = -1;
+  pid_t m_spawned = -1;  // m_pid stays known after the wait, for the socket
   int m_input = -1;
   int m_report = -1;
 };

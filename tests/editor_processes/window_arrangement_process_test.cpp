@@ -107,7 +107,6 @@ TEST(WindowArrangementProcess, AnEditWindowTilesItselfAndAFrameOfAnotherProcess)
 
   other.CloseInput();
   EXPECT_EQ(other.Wait(), 0);
-  platform::ipc::RemoveSocketOfEndedProcess(other.pid());
   platform::ipc::PostMessage(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(EditorSandbox::WaitForExit(editor.pid, 10s), std::optional(0));
   ::close(editor.errors);

@@ -182,7 +182,6 @@ TEST_F(ClipboardKeeperTest, AKeeperGoneOrSilentCostsAtMostTheSendLimit) {
   start = Clock::now();
   EXPECT_FALSE(HandOverClipboard(keeper));
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
-  ipc::RemoveSocketOfEndedProcess(ipc::ProcessOf(keeper));
 }
 
 TEST_F(ClipboardKeeperTest, AKeeperHereIsAskedButNeverHandedTo) {

@@ -139,7 +139,6 @@ TEST(IpcActivate, APlacementTravelsToTheOtherProcess) {
   EXPECT_EQ(child.ReadLine(), "90,60,320,240 normal");
   child.CloseInput();
   EXPECT_EQ(child.Wait(), 0);
-  ipc::RemoveSocketOfEndedProcess(child.pid());
 }
 
 // The other process: a shown window that can be sized, registered with ipc.
@@ -189,7 +188,6 @@ TEST(IpcActivate, TheOtherProcessPlacesAndShowsItsWindowAsAsked) {
 
   child.CloseInput();
   EXPECT_EQ(child.Wait(), 0);
-  ipc::RemoveSocketOfEndedProcess(child.pid());
 
   // The process is gone: every request fails at once.
   EXPECT_FALSE(ipc::GetWindowPlacement(id, &placement));
@@ -219,7 +217,6 @@ TEST(IpcActivate, AWindowMinimisedSinceItsStartTakesTheSizeAskedOnceRestored) {
   EXPECT_LE(height, 240);
   child.CloseInput();
   EXPECT_EQ(child.Wait(), 0);
-  ipc::RemoveSocketOfEndedProcess(child.pid());
 }
 
 TEST(IpcActivate, AWindowNoLongerRegisteredRefusesTheRequests) {

@@ -59,13 +59,11 @@ TEST(IpcSendChecked, AnswerNoAnswerAndGoneAreTold) {
   EXPECT_EQ(answer.status, ipc::SendStatus::kNoAnswer) << "stopped";
   EXPECT_EQ(answer.result, 0);
 
-  const pid_t pid = child.pid();
   child.Kill();
   child.Wait();
   answer = ipc::SendMessageChecked(id, kEcho, 7, 0);
   EXPECT_EQ(answer.status, ipc::SendStatus::kGone) << "killed";
   EXPECT_EQ(ipc::SendMessage(id, kEcho, 7, 0), 0);
-  ipc::RemoveSocketOfEndedProcess(pid);
 }
 
 TEST(IpcSendChecked, ThisProcesssWindowAndAMissingOne) {

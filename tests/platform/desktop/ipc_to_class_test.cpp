@@ -79,13 +79,11 @@ TEST(IpcToClass, AnotherProcesssWindowGetsOnlyWhatIsForItsClass) {
   EXPECT_EQ(ipc::SendMessageToClass(id, kToClassWindowClass, kToClassAsk, 8, 0).result, 108);
   EXPECT_EQ(child.ReadLine(), "ask=8");
 
-  const pid_t pid = child.pid();
   child.Kill();
   child.Wait();
   EXPECT_FALSE(ipc::PostMessageToClass(id, kToClassWindowClass, kToClassNote, 9, 0)) << "killed";
   EXPECT_EQ(ipc::SendMessageToClass(id, kToClassWindowClass, kToClassAsk, 9, 0).status, ipc::SendStatus::kGone)
       << "killed";
-  ipc::RemoveSocketOfEndedProcess(pid);
 }
 
 TEST(IpcToClass, ThisProcesssWindowGetsOnlyWhatIsForItsClass) {

@@ -74,7 +74,6 @@ TEST(IpcVisible, AnotherProcesssWindowAsItShows) {
   child.CloseInput();
   EXPECT_EQ(child.Wait(), 0);
   EXPECT_FALSE(ipc::IsWindowVisible(id)) << "its process has ended";
-  ipc::RemoveSocketOfEndedProcess(child.pid());
 }
 
 TEST(IpcVisible, AWindowOfThisProcess) {

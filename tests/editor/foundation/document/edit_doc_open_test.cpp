@@ -758,10 +758,8 @@ TEST(DocumentProcesses, AFileOpenInAnotherProcessIsHandedToItsWindow) {
                      "現在の文字コードセット=[EUC]\n新しい文字コードセット=[UTF-8]"_sj);
     EXPECT_STREQ(doc.m_szFilePath, "");
   }
-  const pid_t pid = child.pid();
   child.CloseInput();
   EXPECT_EQ(child.Wait(), 0);
-  platform::ipc::RemoveSocketOfEndedProcess(pid);
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ class EditorChild {
     if (m_pid <= 0) return;
     m_copy.Kill();
     m_copy.Wait();
-    ipc::RemoveSocketOfEndedProcess(m_pid);
     m_pid = -1;
   }
 
