@@ -5,7 +5,8 @@
 // it into lines with memchr. Each iteration starts from memory as a fresh process has it, so the
 // page faults are in both (and counted). Reported time: load and wrap; counters: each part, the
 // baseline, the ratios (also of the processor time, which a shared machine disturbs less) and the
-// page faults of each. Goal: load and wrap under 3 times the baseline.
+// page faults of each, and the first iteration's load and wrap apart (first_*). Goal: load and
+// wrap under 3 times the baseline.
 // The UTF-8 copy of the text is loaded the same way, to show what converting every line costs.
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -49,6 +50,11 @@ void LoadAndWrap(benchmark::State& state, const EditorBenchFile& file, int code)
   double ownCpu = 0;
   int64_t lines = 0;
   int64_t displayLines = 0;
+  // The first iteration apart: the only one whose memory is as fresh as an editor's that has just
+  // started, and on some machines fresh memory costs several times what memory given back does.
+  double firstBaseline = 0;
+  double firstLoad = 0;
+  double firstWrap = 0;
   for (auto _ : state) {
     const int64_t f0 = EditorBenchPageFaults();
     const double c0 = ThreadCpuMs();
@@ -81,6 +87,11 @@ void LoadAndWrap(benchmark::State& state, const EditorBenchFile& file, int code)
     loadFaults += f2 - f1;
     wrapFaults += f3 - f2;
     state.SetIterationTime(ElapsedMs(t1, t3) / 1000.0);
+    if (firstBaseline == 0) {
+      firstBaseline = ElapsedMs(t0, t1);
+      firstLoad = ElapsedMs(t1, t2);
+      firstWrap = ElapsedMs(t2, t3);
+    }
     lines = doc->GetLineCount();
     displayLines = wrap->GetLineCount();
     // Each iteration starts from a heap as a fresh process has it: what was freed is given back.
@@ -96,6 +107,9 @@ void LoadAndWrap(benchmark::State& state, const EditorBenchFile& file, int code)
   state.counters["load_over_baseline"] = loadTotal / baselineTotal;
   state.counters["load_and_wrap_over_baseline"] = (loadTotal + wrapTotal) / baselineTotal;
   state.counters["load_and_wrap_cpu_over_baseline_cpu"] = ownCpu / baselineCpu;
+  state.counters["first_load_ms"] = firstLoad;
+  state.counters["first_wrap_ms"] = firstWrap;
+  if (firstBaseline > 0) state.counters["first_load_and_wrap_over_baseline"] = (firstLoad + firstWrap) / firstBaseline;
   state.counters["baseline_faults"] = static_cast<double>(baselineFaults) / n;
   state.counters["load_faults"] = static_cast<double>(loadFaults) / n;
   state.counters["wrap_faults"] = static_cast<double>(wrapFaults) / n;

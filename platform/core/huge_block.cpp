@@ -1,12 +1,12 @@
 #include "platform/core/huge_block.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace huge_block {
 namespace {
@@ -72,8 +72,15 @@ void FaultIn(std::span<std::byte> bytes) noexcept {
   const uintptr_t from = reinterpret_cast<uintptr_t>(bytes.data()) / page * page;
   const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.size() + page - 1) / page * page;
 #if defined(MADV_POPULATE_WRITE)
+  // A huge page at a time: the system holds the process's map for reading while it populates, and
+  // a writer's own map change (more heap, advice on a new block) waits for the whole call; a block
+  // of a hundred megabytes populated in one call held the loading thread for 150 ms.
   // Only advice: a kernel without it leaves the faults to the writer.
-  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  for (uintptr_t at = from; at < to;) {
+    const uintptr_t end = std::min(to, (at / kHugePageSize + 1) * kHugePageSize);
+    ::madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE);
+    at = end;
+  }
 #endif
 }
 

@@ -107,7 +107,7 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
     // about as much as the rest of the load: threads of their own take them ahead of it.
     const bool large = size >= kFaultAheadBytes;
     ReserveText(size + size / 8 + 64, large ? size : 0);
-    const FaultAheadScope faultAhead(ObjectKind::kDocLine, large);
+    const FaultAheadScope faultAhead(m_lineBlocks, large);
     if (pcProgress) {
       pcProgress->SetRange(0, 100);
       pcProgress->SetPos(0);

@@ -617,8 +617,9 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
     int done = 0;
     // Below this the helpers' start and their waits between steps cost more than they save.
     const bool shareCutting = count >= kLinesToShareCutting;
-    // Pieces by the million: their memory is faulted in ahead of them.
-    const FaultAheadScope faultAhead(m_pool);
+    // Pieces by the million: their memory is faulted in ahead of them (a small document's few
+    // would not fill the first block made that way).
+    const FaultAheadScope faultAhead(m_pool, shareCutting);
     while (!step.empty()) {
       take(nextStep);
       bool nextCut = false;

@@ -1,10 +1,12 @@
 #include "editor/foundation/text/object_blocks.h"
-#include "editor/foundation/text/object_blocks_mode.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <new>
+
+#include "editor/foundation/text/object_blocks_mode.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ void* CObjectBlocks::Take() {
   }
   if (m_nUsed == m_nLastBlock) {
     m_blocks.reserve(m_blocks.size() + 1);
-    if (m_ahead) {
-      m_blocks.push_back(std::move(m_ahead));
+    if (huge_block::Ptr ahead = TakeBlockAhead()) {
+      m_blocks.push_back(std::move(ahead));
       m_nLastBlock = m_nAheadPlaces;
     } else {
       const size_t places = NextBlockPlaces();
@@ -50,29 +52,42 @@ void* CObjectBlocks::Take() {
 
 size_t CObjectBlocks::NextBlockPlaces() const {
   size_t places = m_blocks.empty() ? m_nFirstBlock : m_nLastBlock * 2;
-  if (places * m_nSlot > kLargestBlock) places = std::max<size_t>(kLargestBlock / m_nSlot, m_nLastBlock);
+  // A run of millions of takes goes to the largest blocks at once: each of the small ones on the
+  // way would wait on the system while a large file's text is faulted in.
+  if (places * m_nSlot > kLargestBlock || m_bFaultAhead)
+    places = std::max<size_t>(kLargestBlock / m_nSlot, m_nLastBlock);
   return places;
 }
 
 void CObjectBlocks::SetFaultAhead(bool on) {
   m_bFaultAhead = on && kObjectsInBlocks;
-  if (m_bFaultAhead || !m_ahead) return;
-  if (m_aheadFault.valid()) m_aheadFault.wait();
-  m_ahead.reset();
-  m_nAheadPlaces = 0;
+  if (!m_bFaultAhead) TakeBlockAhead();  // the run is over: a block no take reached goes
 }
 
 void CObjectBlocks::MakeBlockAhead() {
-  // The one before is done by now: its block took a few thousand takes to fill.
-  if (m_aheadFault.valid()) m_aheadFault.wait();
-  const size_t places = NextBlockPlaces();
+  // The block is made on the thread too: taking it from the system and advising it change the
+  // process's map, which waits while any other thread populates memory (a large file's text); the
+  // takes of the block before go on meanwhile.
+  const size_t bytes = NextBlockPlaces() * m_nSlot;
   try {
-    m_ahead = huge_block::Allocate(places * m_nSlot);
-  } catch (const std::bad_alloc&) {
-    return;  // the take that needs the block fails, or succeeds, as it would have
+    m_ahead = std::async(std::launch::async, [bytes] {
+      huge_block::Ptr block = huge_block::Allocate(bytes);
+      huge_block::FaultIn({block.get(), bytes});
+      return block;
+    });
+    m_nAheadPlaces = bytes / m_nSlot;
+  } catch (const std::exception&) {
+    // No thread: the take that needs the block makes it.
   }
-  m_nAheadPlaces = places;
-  m_aheadFault = huge_block::FaultInAhead({m_ahead.get(), places * m_nSlot});
+}
+
+huge_block::Ptr CObjectBlocks::TakeBlockAhead() noexcept {
+  if (!m_ahead.valid()) return nullptr;
+  try {
+    return m_ahead.get();
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the take that needs the block fails, or succeeds, as it would have
+  }
 }
 
 void CObjectBlocks::Give(void* p) noexcept {
@@ -86,9 +101,8 @@ void CObjectBlocks::Give(void* p) noexcept {
 
 bool CObjectBlocks::FreeAll() noexcept {
   if (!kObjectsInBlocks) return false;
-  if (m_aheadFault.valid()) m_aheadFault.wait();
+  TakeBlockAhead();
   m_blocks.clear();
-  m_ahead.reset();
   m_nUsed = m_nLastBlock = m_nAheadPlaces = 0;
   m_pFree = nullptr;
   return true;
@@ -101,7 +115,6 @@ constexpr size_t kPerBlock = 4096;
 struct State {
   std::mutex mutex;
   CObjectBlocks* kinds[static_cast<int>(ObjectKind::kCount)] = {};
-  bool faultAhead[static_cast<int>(ObjectKind::kCount)] = {};  // for a kind whose places come later
 };
 
 // Never destroyed: objects may still be freed while the process ends.
@@ -117,18 +130,8 @@ void* AllocateObject(ObjectKind kind, size_t nObjectSize, size_t nRequested) {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
   CObjectBlocks*& k = s.kinds[static_cast<int>(kind)];
-  if (!k) {
-    k = new CObjectBlocks(nObjectSize, kPerBlock);
-    k->SetFaultAhead(s.faultAhead[static_cast<int>(kind)]);
-  }
+  if (!k) k = new CObjectBlocks(nObjectSize, kPerBlock);
   return k->Take();
-}
-
-void SetObjectsFaultAhead(ObjectKind kind, bool on) {
-  State& s = TheState();
-  std::lock_guard lock(s.mutex);
-  s.faultAhead[static_cast<int>(kind)] = on;
-  if (CObjectBlocks* k = s.kinds[static_cast<int>(kind)]) k->SetFaultAhead(on);
 }
 
 void FreeObject(ObjectKind kind, size_t nObjectSize, void* p, size_t nRequested) noexcept {

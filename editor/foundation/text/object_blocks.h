@@ -42,16 +42,18 @@ class CObjectBlocks {
   void Give(void* p) noexcept;
   // Frees every place at once (false under AddressSanitizer: each must be given back itself).
   bool FreeAll() noexcept;
-  // While on, each block of whole huge pages that the takes begin is followed by the next one, made
-  // at once, whose pages a thread of its own faults in (huge_block::FaultIn) while the places of
-  // the one before are cut: a run of millions of takes (the pieces of a whole document) then waits
-  // on no fault of fresh memory. Turned off, it lets go of a block made ahead that no take has
-  // reached: the run is over, and its memory would stay with the process unused.
+  // While on, the blocks the takes begin are of the largest size, and each is followed by the next
+  // one, which a thread of its own makes and faults in (huge_block::FaultIn) while the places of
+  // the one before are cut: a run of millions of takes (the lines or pieces of a whole document)
+  // then waits on no fault of fresh memory. Turned off, it lets go of a block made ahead that no
+  // take has reached: the run is over, and its memory would stay with the process unused.
   void SetFaultAhead(bool on);
 
  private:
   size_t NextBlockPlaces() const;
   void MakeBlockAhead();
+  // The block made ahead once it is ready, or null when there is none; none is left after it.
+  huge_block::Ptr TakeBlockAhead() noexcept;
 
   size_t m_nSlot;
   size_t m_nFirstBlock;     // places in the first block
@@ -60,9 +62,8 @@ class CObjectBlocks {
   size_t m_nLastBlock = 0;  // places in the last block
   std::vector<huge_block::Ptr> m_blocks;
   bool m_bFaultAhead = false;
-  huge_block::Ptr m_ahead;  // the block the takes go on with
+  std::future<huge_block::Ptr> m_ahead;  // the block the takes go on with, made on a thread
   size_t m_nAheadPlaces = 0;
-  std::future<void> m_aheadFault;  // waited for before any block goes
 };
 
 enum class ObjectKind { kDocLine, kMemory, kOpeRecord, kCount };
@@ -72,28 +73,19 @@ enum class ObjectKind { kDocLine, kMemory, kOpeRecord, kCount };
 // shared by every thread, and their blocks stay until the process ends.
 void* AllocateObject(ObjectKind kind, size_t nObjectSize, size_t nRequested);
 void FreeObject(ObjectKind kind, size_t nObjectSize, void* p, size_t nRequested) noexcept;
-// While on, the kind's places come from blocks made and faulted in ahead (CObjectBlocks::
-// SetFaultAhead): for a run that makes millions of them, such as a load's lines.
-void SetObjectsFaultAhead(ObjectKind kind, bool on);
-
-// Fault-ahead for the length of a scope, of one set of blocks or of a kind's: set at its start,
-// turned off at its end where it was turned on.
+// Fault-ahead of one set of blocks for the length of a scope, where on: set at its start, turned
+// off at its end.
 class FaultAheadScope {
  public:
-  explicit FaultAheadScope(CObjectBlocks& blocks) : m_pBlocks(&blocks) { blocks.SetFaultAhead(true); }
-  FaultAheadScope(ObjectKind kind, bool on) : m_kind(kind), m_bOn(on) { SetObjectsFaultAhead(kind, on); }
+  explicit FaultAheadScope(CObjectBlocks& blocks, bool on = true) : m_pBlocks(on ? &blocks : nullptr) {
+    if (m_pBlocks) m_pBlocks->SetFaultAhead(true);
+  }
   ~FaultAheadScope() {
-    if (m_pBlocks) {
-      m_pBlocks->SetFaultAhead(false);
-    } else if (m_bOn) {
-      SetObjectsFaultAhead(m_kind, false);
-    }
+    if (m_pBlocks) m_pBlocks->SetFaultAhead(false);
   }
   FaultAheadScope(const FaultAheadScope&) = delete;
   FaultAheadScope& operator=(const FaultAheadScope&) = delete;
 
  private:
-  CObjectBlocks* m_pBlocks = nullptr;
-  ObjectKind m_kind = ObjectKind::kCount;
-  bool m_bOn = false;
+  CObjectBlocks* m_pBlocks;
 };

@@ -1,10 +1,14 @@
 #include "platform/core/huge_block.h"
 
-#include <gtest/gtest.h>
-
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <span>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -104,6 +108,54 @@ TEST(HugeBlock, BlocksMappedForLifeAreZeroAlignedAndWritable) {
       block[at] = 0x5A;
       EXPECT_EQ(block[at], 0x5A) << c.name << " at " << at;
     }
+  }
+}
+
+// FaultIn takes the pages under the bytes, across huge-page boundaries however the span lies, and
+// none beside them; what was written there stays.
+TEST(HugeBlock, FaultInTakesEveryPageUnderTheBytesAndOnlyThose) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  struct Case {
+    const char* name;
+    size_t offset;  // from a huge page's start
+    size_t bytes;
+  };
+  const Case cases[] = {{"nothing", 5 * page, 0},
+                        {"a byte", 5 * page + 3, 1},
+                        {"inside one huge page", 100, 40 * page},
+                        {"one huge page exactly", kHuge, kHuge},
+                        {"across three boundaries, unaligned", 100, 3 * kHuge + 17},
+                        {"from a boundary's last byte", kHuge - 1, 2}};
+  const size_t mapped = 6 * kHuge;
+  for (const Case& c : cases) {
+    // Plain pages of the system's size, so that which pages came in shows exactly.
+    void* map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED) << c.name;
+    ::madvise(map, mapped, MADV_NOHUGEPAGE);
+    if (::madvise(map, page, MADV_POPULATE_WRITE) != 0) {
+      ::munmap(map, mapped);
+      GTEST_SKIP() << "the system cannot populate memory ahead (" << std::strerror(errno) << ")";
+    }
+    auto* base = static_cast<unsigned char*>(map);
+    // The huge page the cases count from, past the page taken by the probe.
+    unsigned char* start = base + (kHuge - reinterpret_cast<std::uintptr_t>(base) % kHuge) % kHuge;
+    if (start == base) start += kHuge;
+    const size_t marker = c.offset + c.bytes / 2;
+    if (c.bytes > 2) start[marker] = 0x7E;
+    huge_block::FaultIn(std::span<std::byte>(reinterpret_cast<std::byte*>(start + c.offset), c.bytes));
+
+    std::vector<unsigned char> resident((mapped + page - 1) / page);
+    ASSERT_EQ(::mincore(map, mapped, resident.data()), 0) << c.name;
+    const size_t first = static_cast<size_t>(start - base + c.offset) / page;
+    const size_t end = c.bytes == 0 ? first : static_cast<size_t>(start - base + c.offset + c.bytes - 1) / page + 1;
+    for (size_t i = 1; i < resident.size(); ++i) {  // page 0 is the probe's
+      const bool under = i >= first && i < end;
+      EXPECT_EQ(resident[i] & 1, under ? 1 : 0) << c.name << ": page " << i << " of the span's " << first << "-" << end;
+    }
+    if (c.bytes > 2) {
+      EXPECT_EQ(start[marker], 0x7E) << c.name;
+    }
+    ::munmap(map, mapped);
   }
 }
 
