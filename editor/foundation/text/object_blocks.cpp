@@ -25,6 +25,8 @@ constexpr size_t kLargestBlock = 2 * huge_block::kHugePageSize;
 CObjectBlocks::CObjectBlocks(size_t nObjectSize, size_t nPerBlock, size_t nAlignment)
     : m_nSlot(Slot(nObjectSize, nAlignment)), m_nFirstBlock(nPerBlock > 0 ? nPerBlock : 1) {}
 
+CObjectBlocks::~CObjectBlocks() { FreeAll(); }
+
 void* CObjectBlocks::Take() {
   if (!kObjectsInBlocks) return ::operator new(m_nSlot);
   if (void* p = m_pFree) {
@@ -34,20 +36,24 @@ void* CObjectBlocks::Take() {
     __builtin_prefetch(m_pFree);
     return p;
   }
-  if (m_nUsed == m_nLastBlock) {
-    m_blocks.reserve(m_blocks.size() + 1);
-    if (huge_block::Ptr ahead = TakeBlockAhead()) {
-      m_blocks.push_back(std::move(ahead));
-      m_nLastBlock = m_nAheadPlaces;
-    } else {
-      const size_t places = NextBlockPlaces();
-      m_blocks.push_back(huge_block::Allocate(places * m_nSlot));
-      m_nLastBlock = places;
-    }
-    m_nUsed = 0;
-    if (m_bFaultAhead && m_nLastBlock * m_nSlot >= huge_block::kHugePageSize) MakeBlockAhead();
-  }
+  if (m_nUsed == m_nLastBlock) BeginBlock();
   return reinterpret_cast<char*>(m_blocks.back().get()) + m_nSlot * m_nUsed++;
+}
+
+void CObjectBlocks::BeginBlock() {
+  m_blocks.reserve(m_blocks.size() + 1);
+  huge_block::Ptr block = m_pMaker ? m_pMaker->Take() : nullptr;
+  const size_t places = block ? m_nAheadPlaces : NextBlockPlaces();
+  if (!block) block = huge_block::Allocate(places * m_nSlot);
+  m_blocks.push_back(std::move(block));
+  m_nLastBlock = places;
+  m_nUsed = 0;
+  if (m_pMaker) OrderBlockAhead();
+}
+
+void CObjectBlocks::OrderBlockAhead() {
+  m_nAheadPlaces = NextBlockPlaces();
+  m_pMaker->Order(m_nAheadPlaces * m_nSlot);
 }
 
 size_t CObjectBlocks::NextBlockPlaces() const {
@@ -61,32 +67,22 @@ size_t CObjectBlocks::NextBlockPlaces() const {
 
 void CObjectBlocks::SetFaultAhead(bool on) {
   m_bFaultAhead = on && kObjectsInBlocks;
-  if (!m_bFaultAhead) TakeBlockAhead();  // the run is over: a block no take reached goes
-}
-
-void CObjectBlocks::MakeBlockAhead() {
-  // The block is made on the thread too: taking it from the system and advising it change the
-  // process's map, which waits while any other thread populates memory (a large file's text); the
-  // takes of the block before go on meanwhile.
-  const size_t bytes = NextBlockPlaces() * m_nSlot;
-  try {
-    m_ahead = std::async(std::launch::async, [bytes] {
-      huge_block::Ptr block = huge_block::Allocate(bytes);
-      huge_block::FaultIn({block.get(), bytes});
-      return block;
-    });
-    m_nAheadPlaces = bytes / m_nSlot;
-  } catch (const std::exception&) {
-    // No thread: the take that needs the block makes it.
+  if (!m_bFaultAhead) {
+    m_pMaker.reset();  // the run is over: a block no take reached goes
+    return;
   }
-}
-
-huge_block::Ptr CObjectBlocks::TakeBlockAhead() noexcept {
-  if (!m_ahead.valid()) return nullptr;
+  if (m_pMaker) return;
   try {
-    return m_ahead.get();
-  } catch (const std::bad_alloc&) {
-    return nullptr;  // the take that needs the block fails, or succeeds, as it would have
+    m_pMaker = std::make_unique<CBlockMaker>();
+    // The run's first block now, before the run (and what it starts beside it, such as a large
+    // text faulted in) keeps the process's map busy.
+    if (m_nUsed == m_nLastBlock) {
+      BeginBlock();
+    } else {
+      OrderBlockAhead();
+    }
+  } catch (const std::exception&) {
+    // No thread, or no memory for the first block: the takes make their blocks, or fail, themselves.
   }
 }
 
@@ -101,7 +97,7 @@ void CObjectBlocks::Give(void* p) noexcept {
 
 bool CObjectBlocks::FreeAll() noexcept {
   if (!kObjectsInBlocks) return false;
-  TakeBlockAhead();
+  if (m_pMaker) m_pMaker->Take();  // a block made ahead goes with the rest
   m_blocks.clear();
   m_nUsed = m_nLastBlock = m_nAheadPlaces = 0;
   m_pFree = nullptr;

@@ -6,9 +6,10 @@
 #pragma once
 
 #include <cstddef>
-#include <future>
+#include <memory>
 #include <vector>
 
+#include "editor/foundation/text/block_maker.h"
 #include "platform/core/huge_block.h"
 
 // Whether objects and texts share blocks (false under AddressSanitizer).
@@ -33,7 +34,7 @@ inline constexpr bool kObjectsInBlocks = true;
 class CObjectBlocks {
  public:
   CObjectBlocks(size_t nObjectSize, size_t nPerBlock, size_t nAlignment = alignof(std::max_align_t));
-  ~CObjectBlocks() { FreeAll(); }
+  ~CObjectBlocks();
   CObjectBlocks(const CObjectBlocks&) = delete;
   CObjectBlocks& operator=(const CObjectBlocks&) = delete;
 
@@ -43,17 +44,18 @@ class CObjectBlocks {
   // Frees every place at once (false under AddressSanitizer: each must be given back itself).
   bool FreeAll() noexcept;
   // While on, the blocks the takes begin are of the largest size, and each is followed by the next
-  // one, which a thread of its own makes and faults in (huge_block::FaultIn) while the places of
-  // the one before are cut: a run of millions of takes (the lines or pieces of a whole document)
-  // then waits on no fault of fresh memory. Turned off, it lets go of a block made ahead that no
-  // take has reached: the run is over, and its memory would stay with the process unused.
+  // one, which a thread kept for the run makes and faults in (CBlockMaker) while the places of the
+  // one before are cut: a run of millions of takes (the lines or pieces of a whole document) then
+  // waits on no fault of fresh memory. Turning it on makes the first block and orders the next at
+  // once, before the run begins. Turned off, it lets go of a block made ahead that no take has
+  // reached: the run is over, and its memory would stay with the process unused.
   void SetFaultAhead(bool on);
 
  private:
   size_t NextBlockPlaces() const;
-  void MakeBlockAhead();
-  // The block made ahead once it is ready, or null when there is none; none is left after it.
-  huge_block::Ptr TakeBlockAhead() noexcept;
+  // Begins the next block: the one made ahead when there is one, else a new one.
+  void BeginBlock();
+  void OrderBlockAhead();
 
   size_t m_nSlot;
   size_t m_nFirstBlock;     // places in the first block
@@ -62,8 +64,8 @@ class CObjectBlocks {
   size_t m_nLastBlock = 0;  // places in the last block
   std::vector<huge_block::Ptr> m_blocks;
   bool m_bFaultAhead = false;
-  std::future<huge_block::Ptr> m_ahead;  // the block the takes go on with, made on a thread
-  size_t m_nAheadPlaces = 0;
+  std::unique_ptr<CBlockMaker> m_pMaker;  // while fault-ahead is on
+  size_t m_nAheadPlaces = 0;              // places in the block ordered from it
 };
 
 enum class ObjectKind { kDocLine, kMemory, kOpeRecord, kCount };
