@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 
+#include "editor/foundation/text/block_maker.h"
 #include "editor/foundation/text/object_blocks_mode.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "editor/foundation/text/block_maker.h"
 #include "platform/core/huge_block.h"
+
+class CBlockMaker;
 
 // Whether objects and texts share blocks (false under AddressSanitizer).
 #if defined(__SANITIZE_ADDRESS__)
