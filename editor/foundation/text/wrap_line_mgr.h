@@ -16,6 +16,7 @@
 // wherever a lookup hands one out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -367,6 +368,11 @@ class CWrapLineMgr {
   // The first piece, walking forward, of document line nDocLine that holds the byte column.
   void LocateForward(int nDocLine, int nDocCol, int* pnLine, int* pnOffset);
 
+  // The cutting helpers read the settings below for every line while this thread makes a piece at
+  // a time: the list's ends, its count and the pool, written for each piece, lie on cache lines of
+  // their own, or every piece would wait for the helpers' cores to give its line back.
+  static constexpr size_t kCacheLine = 64;
+
   CDocLineMgr* m_pDocLineMgr = nullptr;
   CObjectBlocks m_pool{sizeof(CWrapLine), 256, alignof(CWrapLine)};
   CWrapLine* m_pFirst = nullptr;
@@ -374,7 +380,7 @@ class CWrapLineMgr {
   int32_t m_nEndColorState = COLOR_NORMAL;
   int32_t m_nLines = 0;
 
-  int32_t m_nWrapWidth = 10;
+  alignas(kCacheLine) int32_t m_nWrapWidth = 10;
   int32_t m_bWordWrap = 1;
   int32_t m_bKinsokuHead = 0;
   int32_t m_bKinsokuTail = 0;
@@ -420,7 +426,7 @@ class CWrapLineMgr {
 
   // What ReplaceDocTexts and RecutEditedLines work in, kept from one call to the next so that the
   // chunks of a large change allocate nothing.
-  std::vector<EditedLine> m_editedLines;
+  alignas(kCacheLine) std::vector<EditedLine> m_editedLines;
   std::vector<LineCuts> m_cutsAhead;
   // A document line's first piece and its display line, found while the helpers cut.
   struct FirstPiece {
