@@ -46,12 +46,13 @@ uint32_t CHelperThreads::RunErased(size_t nJobs, JobFunc func, void* job) {
   uint32_t run;
   {
     std::lock_guard lock(m_mutex);
-    m_func = func;
-    m_job = job;
-    m_jobs = nJobs;
+    m_func.store(func, std::memory_order_relaxed);
+    m_job.store(job, std::memory_order_relaxed);
+    m_jobs.store(nJobs, std::memory_order_relaxed);
     m_finished.store(0, std::memory_order_relaxed);
+    m_claim.store(uint64_t{static_cast<uint32_t>(m_run.load(std::memory_order_relaxed) + 1)} << 32,
+                  std::memory_order_relaxed);
     run = static_cast<uint32_t>(m_run.fetch_add(1, std::memory_order_release) + 1);
-    m_claim.store(uint64_t{run} << 32, std::memory_order_release);
   }
   m_start.notify_all();
   return run;
@@ -82,41 +83,45 @@ void CHelperThreads::Wait(size_t nJobs) {
   m_done.wait(lock, [&] { return m_finished.load(std::memory_order_acquire) == nJobs; });
 }
 
-void CHelperThreads::AwaitRun(std::unique_lock<std::mutex>& lock, uint64_t seen) {
-  const uint64_t rests = m_rests.load(std::memory_order_relaxed);
-  lock.unlock();
+bool CHelperThreads::AwaitRun(uint64_t seen, uint64_t rests) const {
   const auto until = std::chrono::steady_clock::now() + kAwake;
-  while (m_run.load(std::memory_order_acquire) == seen && !m_stop.load(std::memory_order_relaxed) &&
-         m_rests.load(std::memory_order_relaxed) == rests && std::chrono::steady_clock::now() < until) {
+  for (;;) {
+    if (m_run.load(std::memory_order_acquire) != seen) return true;
+    if (m_stop.load(std::memory_order_relaxed) || m_rests.load(std::memory_order_relaxed) != rests ||
+        std::chrono::steady_clock::now() >= until) {
+      return false;
+    }
     std::this_thread::yield();
   }
-  lock.lock();
 }
 
 void CHelperThreads::Work() {
   uint64_t seen = 0;
   uint64_t prepared = 0;
-  std::unique_lock lock(m_mutex);
   for (;;) {
-    m_start.wait(lock, [&] {
-      return m_stop.load(std::memory_order_relaxed) || m_run.load(std::memory_order_relaxed) != seen ||
-             m_prepared != prepared;
-    });
-    if (m_stop.load(std::memory_order_relaxed)) return;
-    if (m_run.load(std::memory_order_relaxed) == seen) {
+    {
+      std::unique_lock lock(m_mutex);
+      m_start.wait(lock, [&] {
+        return m_stop.load(std::memory_order_relaxed) || m_run.load(std::memory_order_relaxed) != seen ||
+               m_prepared != prepared;
+      });
+      if (m_stop.load(std::memory_order_relaxed)) return;
       prepared = m_prepared;
-      AwaitRun(lock, seen);
-      continue;
     }
-    seen = m_run.load(std::memory_order_relaxed);
-    const JobFunc func = m_func;
-    void* const job = m_job;
-    const size_t jobs = m_jobs;
-    lock.unlock();
-    RunClaimedJobs(static_cast<uint32_t>(seen), jobs, func, job);
-    lock.lock();
-    // Runs come in series (a chunk of a change after another): the next one finds the helper awake.
-    prepared = m_prepared;
-    AwaitRun(lock, seen);
+    // Awake, each run as it comes: runs come in series (a chunk of a change after another).
+    uint64_t rests = m_rests.load(std::memory_order_relaxed);
+    for (;;) {
+      const uint64_t run = m_run.load(std::memory_order_acquire);
+      if (run != seen) {
+        seen = run;
+        rests = m_rests.load(std::memory_order_relaxed);
+        // A run that has begun after this one leaves this one's jobs all taken: the claim, which
+        // holds the run's number, then refuses whatever of the newer run was read here.
+        RunClaimedJobs(static_cast<uint32_t>(seen), m_jobs.load(std::memory_order_relaxed),
+                       m_func.load(std::memory_order_relaxed), m_job.load(std::memory_order_relaxed));
+      } else if (!AwaitRun(seen, rests)) {
+        break;
+      }
+    }
   }
 }

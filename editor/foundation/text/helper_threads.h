@@ -71,22 +71,30 @@ class CHelperThreads {
   // Until every job of the run is done, by whichever thread took it.
   void Wait(size_t nJobs);
   void Work();
-  // Waits awake, for a few milliseconds at most, for a run after the one numbered seen.
-  void AwaitRun(std::unique_lock<std::mutex>& lock, uint64_t seen);
+  // Waits awake, for a few milliseconds at most, for a run after the one numbered seen; false when
+  // none came, Rest was called after the count rests, or the helpers stop.
+  bool AwaitRun(uint64_t seen, uint64_t rests) const;
 
-  std::mutex m_mutex;
-  std::condition_variable m_start;
-  std::condition_variable m_done;
-  JobFunc m_func = nullptr;
-  void* m_job = nullptr;
-  size_t m_jobs = 0;                 // the current run's jobs
+  // A helper awake between runs takes the next one without the lock: were it to queue on the lock
+  // with the others, each would wait in turn for the system to wake it, longer than its jobs take.
+  // What the helpers spin on lies apart from what their jobs' takes write.
+  static constexpr size_t kCacheLine = 64;
+  alignas(kCacheLine) std::atomic<uint64_t> m_run{0};  // counts runs, so that a helper takes each once
+  std::atomic<uint64_t> m_rests{0};                    // counts calls of Rest
+  std::atomic<bool> m_stop{false};
+  // The current run, written before m_run counts it.
+  std::atomic<JobFunc> m_func{nullptr};
+  std::atomic<void*> m_job{nullptr};
+  std::atomic<size_t> m_jobs{0};
   // The current run's number (high half) and its next job to take (low half): a helper that comes
   // late to a run cannot take a job of the next one.
-  std::atomic<uint64_t> m_claim{0};
+  alignas(kCacheLine) std::atomic<uint64_t> m_claim{0};
   std::atomic<size_t> m_finished{0};  // jobs of the current run done
-  std::atomic<uint64_t> m_run{0};     // counts runs, so that a helper takes each once
-  std::atomic<uint64_t> m_rests{0};  // counts calls of Rest
-  uint64_t m_prepared = 0;           // counts calls of Prepare
-  std::atomic<bool> m_stop{false};
+
+  // Helpers sleep on the lock while no run is near.
+  alignas(kCacheLine) std::mutex m_mutex;
+  std::condition_variable m_start;
+  std::condition_variable m_done;
+  uint64_t m_prepared = 0;  // counts calls of Prepare
   std::vector<std::thread> m_threads;
 };
