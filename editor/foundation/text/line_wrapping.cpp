@@ -586,12 +586,16 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
     // from another state than the one it starts in, or that makes more pieces than a cut holds,
     // is cut here in its turn. Messages get through only between steps, when no helper reads the
     // text.
-    std::vector<CDocLine*> step, nextStep;
+    // The steps' lines are walked a step further ahead, on a helper too when the cutting is shared:
+    // the walk waits on memory at every line, as long as the pieces of a step take to make.
+    std::vector<CDocLine*> step, nextStep, stepAfter;
+    for (auto* into : {&step, &nextStep, &stepAfter}) into->reserve(kProgressLines);
     std::vector<LineCuts>& cuts = m_cutsAhead;
     std::vector<LineCuts> nextCuts;
     bool haveCuts = false;
     CDocLine* line = m_pDocLineMgr->GetFirstLine();
-    const auto take = [&line](std::vector<CDocLine*>& into) {
+    // Never allocates (the steps hold kProgressLines), so it may be a helper's job.
+    const auto take = [&line](std::vector<CDocLine*>& into) noexcept {
       into.clear();
       for (; line && into.size() < static_cast<size_t>(kProgressLines); line = line->m_pNext) into.push_back(line);
     };
@@ -614,6 +618,7 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
       }
     };
     take(step);
+    take(nextStep);
     int done = 0;
     // Below this the helpers' start and their waits between steps cost more than they save.
     const bool shareCutting = count >= kLinesToShareCutting;
@@ -621,11 +626,12 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
     // would not fill the first block made that way).
     const FaultAheadScope faultAhead(m_pool, shareCutting);
     while (!step.empty()) {
-      take(nextStep);
+      const auto walk = [&] { take(stepAfter); };
       bool nextCut = false;
       if (shareCutting) {
-        nextCut = CutLinesWhile(nextStep, nextCuts, make);
+        nextCut = CutLinesWhile(nextStep, nextCuts, make, walk);
       } else {
+        walk();
         make();
       }
       done += static_cast<int>(step.size());
@@ -639,6 +645,7 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
         }
       }
       std::swap(step, nextStep);
+      std::swap(nextStep, stepAfter);
       std::swap(cuts, nextCuts);
       haveCuts = nextCut;
     }

@@ -39,8 +39,9 @@ CHelperThreads& CWrapLineMgr::Cutters() {
 }
 
 bool CWrapLineMgr::CutLinesWhile(std::span<CDocLine* const> lines, std::vector<LineCuts>& cuts,
-                                 const std::function<void()>& own) {
+                                 const std::function<void()>& own, const std::function<void()>& alongside) {
   if (MostHelpers() == 0 || lines.size() < kLinesPerJob * 2) {
+    alongside();
     own();
     return false;
   }
@@ -54,15 +55,25 @@ bool CWrapLineMgr::CutLinesWhile(std::span<CDocLine* const> lines, std::vector<L
           state = cuts[k].endState;
         }
       },
-      own);
+      own, alongside);
   return true;
 }
 
 void CWrapLineMgr::CutInJobs(size_t nLines, const std::function<void(size_t, size_t)>& cutRange,
-                             const std::function<void()>& own) {
-  const size_t jobs = (nLines + kLinesPerJob - 1) / kLinesPerJob;
+                             const std::function<void()>& own, const std::function<void()>& alongside) {
+  const size_t first = alongside ? 1 : 0;
+  const size_t jobs = first + (nLines + kLinesPerJob - 1) / kLinesPerJob;
   Cutters().Run(
-      jobs, [&](size_t j) { cutRange(j * kLinesPerJob, std::min(nLines, (j + 1) * kLinesPerJob)); }, own);
+      jobs,
+      [&](size_t j) {
+        if (j < first) {
+          alongside();
+          return;
+        }
+        const size_t from = (j - first) * kLinesPerJob;
+        cutRange(from, std::min(nLines, from + kLinesPerJob));
+      },
+      own);
 }
 
 void CWrapLineMgr::EndOfChange() {

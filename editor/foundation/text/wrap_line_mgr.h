@@ -356,11 +356,14 @@ class CWrapLineMgr {
   // Cuts the lines into cuts (one for each line), in shares on the helpers, while this thread does
   // own(); false, with own() done alone, when the lines are too few to share. The first line of a
   // share is cut from the normal state, which is where nearly every line starts, each line after
-  // it from the state the line before it ends in.
-  bool CutLinesWhile(std::span<CDocLine* const> lines, std::vector<LineCuts>& cuts, const std::function<void()>& own);
+  // it from the state the line before it ends in. alongside(), which must not throw, is the run's
+  // first job: it goes to a helper while this thread does own(), or is done here with the lines.
+  bool CutLinesWhile(std::span<CDocLine* const> lines, std::vector<LineCuts>& cuts, const std::function<void()>& own,
+                     const std::function<void()>& alongside);
   // Cuts nLines lines in small jobs that the helpers, and this thread once own() is done, take as
-  // they come; cutRange cuts the lines [from, to).
-  void CutInJobs(size_t nLines, const std::function<void(size_t, size_t)>& cutRange, const std::function<void()>& own);
+  // they come; cutRange cuts the lines [from, to). alongside(), when given, is the first job.
+  void CutInJobs(size_t nLines, const std::function<void(size_t, size_t)>& cutRange, const std::function<void()>& own,
+                 const std::function<void()>& alongside = {});
   // The document position of a display position (display line, byte offset); a line past the last
   // is the end of the text, which is a new line after a final line end. False for a negative
   // position.
