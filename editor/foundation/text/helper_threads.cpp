@@ -46,13 +46,16 @@ uint32_t CHelperThreads::RunErased(size_t nJobs, JobFunc func, void* job) {
   uint32_t run;
   {
     std::lock_guard lock(m_mutex);
-    m_func.store(func, std::memory_order_relaxed);
-    m_job.store(job, std::memory_order_relaxed);
-    m_jobs.store(nJobs, std::memory_order_relaxed);
+    run = static_cast<uint32_t>(m_run.load(std::memory_order_relaxed) + 1);
+    // The claim first: a helper late to the run before, which may read any of this run's fields
+    // below, then finds the claim of this run and takes nothing with them (the fields are written
+    // releasing it, and read acquiring).
+    m_claim.store(uint64_t{run} << 32, std::memory_order_relaxed);
     m_finished.store(0, std::memory_order_relaxed);
-    m_claim.store(uint64_t{static_cast<uint32_t>(m_run.load(std::memory_order_relaxed) + 1)} << 32,
-                  std::memory_order_relaxed);
-    run = static_cast<uint32_t>(m_run.fetch_add(1, std::memory_order_release) + 1);
+    m_func.store(func, std::memory_order_release);
+    m_job.store(job, std::memory_order_release);
+    m_jobs.store(nJobs, std::memory_order_release);
+    m_run.fetch_add(1, std::memory_order_release);
   }
   m_start.notify_all();
   return run;
@@ -115,10 +118,10 @@ void CHelperThreads::Work() {
       if (run != seen) {
         seen = run;
         rests = m_rests.load(std::memory_order_relaxed);
-        // A run that has begun after this one leaves this one's jobs all taken: the claim, which
-        // holds the run's number, then refuses whatever of the newer run was read here.
-        RunClaimedJobs(static_cast<uint32_t>(seen), m_jobs.load(std::memory_order_relaxed),
-                       m_func.load(std::memory_order_relaxed), m_job.load(std::memory_order_relaxed));
+        // Should a newer run have begun meanwhile, the claim, which holds the run's number, refuses
+        // whatever of it was read here.
+        RunClaimedJobs(static_cast<uint32_t>(seen), m_jobs.load(std::memory_order_acquire),
+                       m_func.load(std::memory_order_acquire), m_job.load(std::memory_order_acquire));
       } else if (!AwaitRun(seen, rests)) {
         break;
       }

@@ -82,7 +82,7 @@ class CHelperThreads {
   alignas(kCacheLine) std::atomic<uint64_t> m_run{0};  // counts runs, so that a helper takes each once
   std::atomic<uint64_t> m_rests{0};                    // counts calls of Rest
   std::atomic<bool> m_stop{false};
-  // The current run, written before m_run counts it.
+  // The current run, written after its claim and before m_run counts it.
   std::atomic<JobFunc> m_func{nullptr};
   std::atomic<void*> m_job{nullptr};
   std::atomic<size_t> m_jobs{0};

@@ -51,6 +51,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelperThreadsRun,
                                          RunCase{"NoJobs", 3, 0}),
                          [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
+// Helpers awake between runs take each run as it comes: one that comes late to a run, as the next
+// begins, takes no job of either run that is not its own, however the runs' sizes differ.
+TEST(HelperThreads, RunsOfChangingSizesEachRunOnlyTheirOwnJobs) {
+  CHelperThreads helpers(4);
+  helpers.Prepare();
+  for (int run = 0; run < 2000; ++run) {
+    const size_t jobs = run % 2 == 0 ? 1 : 37 + run % 5;
+    std::vector<int> done(jobs, 0);
+    helpers.Run(
+        jobs, [&](size_t k) { ++done.at(k); }, [] {});
+    for (size_t k = 0; k < jobs; ++k) ASSERT_EQ(done[k], 1) << "job " << k << ", run " << run;
+  }
+}
+
 // The helpers run beside the caller: a job that waits for the caller's own work to start ends only
 // because that work runs at the same time.
 TEST(HelperThreads, JobsRunBesideTheCallersOwnWork) {
