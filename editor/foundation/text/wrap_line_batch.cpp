@@ -20,8 +20,9 @@ constexpr size_t kLinesPerHelper = 512;
 // The lines of a job of cutting: whatever the helpers have not taken when this thread is free, it
 // does itself, and a job a helper is in the middle of is soon done.
 constexpr size_t kLinesPerJob = 64;
-// More helpers than this only wait on memory with the others.
-constexpr unsigned kMostHelpers = 5;
+// More helpers than this only wait on memory with the others. Cutting the lines of a large undo
+// waits on each line the editing thread has just written, and still gains from the seventh.
+constexpr unsigned kMostHelpers = 7;
 
 // Asked once: the count is a system call, and a large change asks for every chunk.
 size_t MostHelpers() {
