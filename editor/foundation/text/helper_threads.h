@@ -24,6 +24,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "editor/foundation/text/cache_line.h"
+
 class CHelperThreads {
  public:
   explicit CHelperThreads(size_t nThreads);
@@ -78,7 +80,6 @@ class CHelperThreads {
   // A helper awake between runs takes the next one without the lock: were it to queue on the lock
   // with the others, each would wait in turn for the system to wake it, longer than its jobs take.
   // What the helpers spin on lies apart from what their jobs' takes write.
-  static constexpr size_t kCacheLine = 64;
   alignas(kCacheLine) std::atomic<uint64_t> m_run{0};  // counts runs, so that a helper takes each once
   std::atomic<uint64_t> m_rests{0};                    // counts calls of Rest
   std::atomic<bool> m_stop{false};

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "editor/foundation/settings/comment_delimiters.h"
+#include "editor/foundation/text/cache_line.h"
 #include "editor/foundation/text/line_end.h"
 #include "editor/foundation/text/object_blocks.h"
 
@@ -374,7 +375,6 @@ class CWrapLineMgr {
   // The cutting helpers read the settings below for every line while this thread makes a piece at
   // a time: the list's ends, its count and the pool, written for each piece, lie on cache lines of
   // their own, or every piece would wait for the helpers' cores to give its line back.
-  static constexpr size_t kCacheLine = 64;
 
   CDocLineMgr* m_pDocLineMgr = nullptr;
   CObjectBlocks m_pool{sizeof(CWrapLine), 256, alignof(CWrapLine)};
