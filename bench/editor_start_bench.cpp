@@ -100,7 +100,7 @@ Run RunOnce(const std::vector<std::string>& args, const std::vector<std::string>
   }
   const ProcessCost cost = ReadProcessCost(started.pid);
   // The memory of an editor that is closed afterwards once its file is all in (a large file shows
-  // its first screen before the rest is cut into display lines); the bare window's at its frame.
+  // its first screen before the rest is read); the bare window's at its frame.
   const double rssMb = after == After::kClose ? ReadProcessCostOnceIdle(started.pid).rssMb : cost.rssMb;
   if (after == After::kKeep) {
     *left = started.pid;

@@ -1,25 +1,26 @@
 // Opening files into the document, routing open requests, reloading in another code, the file lock
 // and the commands refused while the document may not be edited.
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "editor/foundation/document/edit_doc.h"
-#include "editor/foundation/ui/hourglass_cursor.h"
 #include "editor/foundation/settings/recent_menus.h"
 #include "editor/foundation/settings/share_data.h"
+#include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/show_message_box.h"
-#include "platform/window/beep.h"
+#include "editor/foundation/ui/hourglass_cursor.h"
+#include "platform/core/first_frame_mark.h"
+#include "platform/desktop/ipc.h"
 #include "platform/system/file.h"
 #include "platform/system/file_lock.h"
 #include "platform/system/file_target.h"
-#include "platform/core/first_frame_mark.h"
-#include "platform/desktop/ipc.h"
 #include "platform/text/sjis_literal.h"
-#include "editor/foundation/text/char_codes.h"
+#include "platform/window/beep.h"
 
 namespace {
 
@@ -215,8 +216,38 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   UpdateFileIcon();
   m_bBomExist = IsBomCode(m_nCharCode);
 
+  // A text opened at its start shows its first screen before the whole is in: a large one once its
+  // first lines are read, while the rest is read; any once the wrap has cut its first lines, while
+  // the rest is cut (what the user does meanwhile waits for the whole). One opened again where it
+  // was left, or with its bookmarks, or at a place the window asks for, waits for the whole: the top
+  // would show first, without its marks. So does a type whose line numbers count display lines:
+  // their column would widen as the rest is cut.
+  const bool restoresPlace =
+      m_bPlacedAfterOpen || (hasRecord && m_pShareData &&
+                             ((m_pShareData->Common.m_bRestoreCurPosition && IsAwayFromStart(record)) ||
+                              (m_pShareData->Common.m_bRestoreBookmarks && record.szMark[0] != '\0')));
+  const TypeSettings* type = CurrentType();
+  const bool showsFirstLines = !restoresPlace && !(type && !type->bCountDocumentLines);
+
   // The start-up benchmark times the window until it shows the text, not its progress.
   std::optional<platform::FirstFrameHold> firstFrameHold(std::in_place);
+  if (exists && showsFirstLines) {
+    CDocLineMgr::LoadHooks hooks;
+    hooks.firstLines = [this, type, &firstFrameHold] {
+      if (type) m_cLayoutMgr.SetWrapSettings(false, nullptr, *type);
+      m_cLayoutMgr.RewrapAll(nullptr);
+      // As the load leaves them once it is through.
+      m_cDocLineMgr.ClearModifiedFlags();
+      ResetAllViews();
+      firstFrameHold.reset();
+    };
+    hooks.linesGo = [this] {
+      m_cLayoutMgr.FreeAllLines();
+      m_cLayoutMgr.ResetList();
+      ResetAllViews();
+    };
+    m_cDocLineMgr.SetLoadHooks(std::move(hooks));
+  }
   if (exists) {
     // What a save killed half way left beside the file goes now.
     platform::RemoveDeadTemporaries(m_szFilePath, platform::PathMode::kExact);
@@ -240,18 +271,7 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
                    m_szFilePath);
   }
 
-  // A text opened at its start shows its first screen once the wrap has cut it, while the rest is
-  // cut (what the user does meanwhile waits for the whole). One opened again where it was left, or
-  // with its bookmarks, or at a place the window asks for, waits for the whole: the top would show
-  // first, without its marks. So does a type whose line numbers count display lines: their column
-  // would widen as the rest is cut.
-  const bool restoresPlace = m_bPlacedAfterOpen ||
-                             (hasRecord && m_pShareData &&
-                              ((m_pShareData->Common.m_bRestoreCurPosition && IsAwayFromStart(record)) ||
-                               (m_pShareData->Common.m_bRestoreBookmarks && record.szMark[0] != '\0')));
-  const TypeSettings* type = CurrentType();
-  const bool numbersDisplayLines = type && !type->bCountDocumentLines;
-  if (loaded && !restoresPlace && !numbersDisplayLines) {
+  if (loaded && showsFirstLines) {
     m_cLayoutMgr.SetFirstLinesHook([this, &firstFrameHold] {
       ResetAllViews();
       firstFrameHold.reset();

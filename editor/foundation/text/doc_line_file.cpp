@@ -1,6 +1,9 @@
 // Loading the document lines from a file and saving them back.
+#include <algorithm>
+#include <climits>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/doc_line_mgr.h"
@@ -17,8 +20,10 @@
 namespace {
 
 constexpr int kLoadPumpLines = 512;
-// From this size on a load has the memory of its text and lines faulted in ahead of it.
+// From this size on a load has the memory of its text and lines faulted in ahead of it, and shows
+// its first lines (as many as fill any pane) before the rest is in.
 constexpr int64_t kFaultAheadBytes = int64_t{4} << 20;
+constexpr int kFirstLines = kLoadPumpLines;
 constexpr int kSavePumpLines = 1024;
 
 void TellReadFailure(HWND hWnd, const char* pszPath) {
@@ -89,6 +94,18 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
                                int64_t* pModifiedNs, bool bMimeDecode, bool* pbBomPresent,
                                platform::FileStamp* pStamp) {
   if (!pszPath) pszPath = "";
+  const LoadHooks hooks = std::exchange(m_loadHooks, {});
+  bool shown = false;
+  struct ExpectedUntilEnd {
+    int32_t& lines;
+    ~ExpectedUntilEnd() { lines = 0; }
+  } expected{m_nExpectedLines};
+  // Whoever shows the lines read lets go of them before they are freed.
+  const auto dropRead = [&] {
+    if (shown && hooks.linesGo) hooks.linesGo();
+    FreeAllLines();
+    ResetList();
+  };
   FreeAllLines();
   ResetList();
   if (!PumpJobMessages()) return false;
@@ -120,6 +137,12 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
       AppendLine(line, len, eol.GetCode());
       if (CMemory::GetAllocFailureCount() != failures) throw CError_FileRead();
       if (++count % kLoadPumpLines == 0) {
+        if (large && count == kFirstLines && hooks.firstLines) {
+          shown = true;
+          const int64_t read = std::max<int64_t>(reader.GetBytesHandedOut(), 1);
+          m_nExpectedLines = static_cast<int32_t>(std::min<int64_t>(count * size / read, INT32_MAX));
+          hooks.firstLines();
+        }
         if (pcProgress) pcProgress->SetPos(reader.GetProgressPercent());
         if (!PumpJobMessages()) return false;
       }
@@ -130,14 +153,12 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
     TellOpenFailure(hWndParent, pszPath);
     return false;
   } catch (const CError_FileRead&) {
-    FreeAllLines();
-    ResetList();
+    dropRead();
     TellReadFailure(hWndParent, pszPath);
     return false;
   } catch (const std::bad_alloc&) {
     // Running out of memory on the way is told as a read error: what was read is dropped either way.
-    FreeAllLines();
-    ResetList();
+    dropRead();
     TellReadFailure(hWndParent, pszPath);
     return false;
   }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "editor/foundation/text/doc_line.h"
 #include "editor/foundation/text/line_text_blocks.h"
@@ -63,6 +65,18 @@ class CDocLineMgr {
   // A new last line holding a copy of the bytes (which end with the line end of the code); null,
   // after the user was told as for a text buffer, when memory runs out.
   CDocLine* AppendLine(const char* pData, int nDataLen, int nEolCode);
+  // What a long load tells the one who shows it, on the loading thread between lines. firstLines
+  // runs once the first lines are in and the rest still to come (messages are pumped while it is
+  // read); linesGo runs, only after firstLines, just before a failed load frees what it read. Both
+  // go with the next LoadFromFile, which takes them.
+  struct LoadHooks {
+    std::function<void()> firstLines;
+    std::function<void()> linesGo;
+  };
+  void SetLoadHooks(LoadHooks hooks) { m_loadHooks = std::move(hooks); }
+  // From firstLines to the load's end: the lines the whole file will have, as its start suggests;
+  // else 0. What is shown beside the lines is sized for them, not to widen as the rest comes in.
+  int GetExpectedLineCount() const { return m_nExpectedLines; }
   // Appends of about this many bytes of text follow (what a load knows of its file).
   void ReserveText(int64_t nBytes, int64_t nFaultAhead = 0) { m_texts.Reserve(nBytes, nFaultAhead); }
   // Unlinks and deletes the line.
@@ -175,4 +189,6 @@ class CDocLineMgr {
   CDocLine* m_pCursor = nullptr;  // the cursor line
   uint8_t m_bDiffPresent = 0;
   int64_t m_nWalkSteps = 0;
+  LoadHooks m_loadHooks;
+  int32_t m_nExpectedLines = 0;
 };

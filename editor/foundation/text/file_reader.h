@@ -50,6 +50,8 @@ class CFileReader {
 
   // 0-100: how much of the file's text has been handed out.
   int GetProgressPercent() const;
+  // The bytes of the file handed out so far, line ends and marks included.
+  int64_t GetBytesHandedOut() const { return m_nFileOffset - (m_nBlockFill - m_nReadPos); }
   // Characters the conversions to Shift-JIS could not represent (each became the geta mark), since
   // Open. The reader itself says nothing about them.
   int GetUnconvertedCount() const { return m_nUnconverted; }

@@ -101,7 +101,9 @@ int CEditView::LineNumberDigitsFor(int64_t count) {
 
 int CEditView::GetLineNumberDigits() {
   if (!m_pcEditDoc) return 3;
-  const int count = Type().bCountDocumentLines ? m_pcEditDoc->m_cDocLineMgr.GetLineCount() : Layout().GetLineCount();
+  const CDocLineMgr& lines = m_pcEditDoc->m_cDocLineMgr;
+  const int count = Type().bCountDocumentLines ? std::max(lines.GetLineCount(), lines.GetExpectedLineCount())
+                                               : Layout().GetLineCount();
   return LineNumberDigitsFor(count);
 }
 

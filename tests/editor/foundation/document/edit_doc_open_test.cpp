@@ -281,11 +281,23 @@ bool RecordSight() {
   return true;
 }
 
+// A text of 4 MB and more (from which a load shows its first lines before the rest), in lines of
+// 64 bytes; its line 600 much longer than the others.
+std::string LargeText(int* lines) {
+  std::string text;
+  const std::string line(62, 'a');
+  for (*lines = 0; text.size() < (size_t{4} << 20) + 4096; ++*lines)
+    text += (*lines == 600 ? std::string(20000, 'b') : line) + "\r\n";
+  return text;
+}
+
 TEST_F(OpenTest, AFileOpenedAtItsStartShowsItsFirstScreenWhileTheRestIsWrapped) {
   std::string text;
   for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + "\r\n";
   folder.Write("long.txt", text);
   folder.Write("short.txt", text.substr(0, text.find("line 900\r\n")));
+  int largeLines = 0;
+  folder.Write("large.txt", LargeText(&largeLines));
   struct Case {
     const char* name;
     const char* file;
@@ -293,15 +305,18 @@ TEST_F(OpenTest, AFileOpenedAtItsStartShowsItsFirstScreenWhileTheRestIsWrapped) 
     const char* marks;
     bool placedAfter;     // the window places the caret itself once the file is in
     bool numbersDisplay;  // the type's line numbers count display lines
-    bool early;           // the pane reset once while the wrap was under way, on the wrapped lines it had
+    int early;            // the pane's resets before the one after the wrap: while the wrap was under
+                          // way (on the lines it had cut), and before that while a large file was read
   };
   const Case cases[] = {
-      {"at its start", "long.txt", 0, 0, "", false, false, true},
-      {"again where it was left", "long.txt", 3, 2, "", false, false, false},
-      {"again with its bookmarks", "long.txt", 0, 0, "4,", false, false, false},
-      {"at a place the window asks for", "long.txt", 0, 0, "", true, false, false},
-      {"numbered by display lines (the numbers' column would widen)", "long.txt", 0, 0, "", false, true, false},
-      {"a file cut at once (shorter than a step of the wrap)", "short.txt", 0, 0, "", false, false, false},
+      {"at its start", "long.txt", 0, 0, "", false, false, 1},
+      {"again where it was left", "long.txt", 3, 2, "", false, false, 0},
+      {"again with its bookmarks", "long.txt", 0, 0, "4,", false, false, 0},
+      {"at a place the window asks for", "long.txt", 0, 0, "", true, false, 0},
+      {"numbered by display lines (the numbers' column would widen)", "long.txt", 0, 0, "", false, true, 0},
+      {"a file cut at once (shorter than a step of the wrap)", "short.txt", 0, 0, "", false, false, 0},
+      {"a large file at its start: read and cut", "large.txt", 0, 0, "", false, false, 2},
+      {"a large file where it was left", "large.txt", 3, 2, "", false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,21 +338,85 @@ TEST_F(OpenTest, AFileOpenedAtItsStartShowsItsFirstScreenWhileTheRestIsWrapped) 
     doc->SetPlacedAfterOpen(false);
     SetJobUi(JobUi{});
     ASSERT_TRUE(read);
+    const std::string file = c.file;
     const int total = doc->m_cLayoutMgr.GetLineCount();
-    ASSERT_EQ(total, c.file == std::string("long.txt") ? 5000 : 900);
-    // The reset after the wrap, as before; an early one before it.
-    EXPECT_EQ(ports.panes[0].resets - before, c.early ? 2 : 1);
-    std::vector<int> linesAtEarlyReset;
-    for (const PumpSight& sight : sights) {
-      if (sight.resets - before == 1) linesAtEarlyReset.push_back(sight.lines);
-    }
-    if (c.early) {
-      // From the wrap's first step on, each of its pumps saw the lines cut so far.
-      EXPECT_EQ(linesAtEarlyReset, (std::vector<int>{1024, 2048, 3072, 4096, 5000}));
+    // The large file's line 600 is cut into pieces of the wrap width.
+    const int width = doc->m_cLayoutMgr.GetWrapWidth();
+    const int longPieces = (20000 + width - 1) / width;
+    if (file == "large.txt") {
+      ASSERT_EQ(total, largeLines - 1 + longPieces);
     } else {
-      EXPECT_TRUE(linesAtEarlyReset.empty());
+      ASSERT_EQ(total, file == "long.txt" ? 5000 : 900);
+    }
+    // The reset after the wrap, as before; the early ones before it.
+    EXPECT_EQ(ports.panes[0].resets - before, c.early + 1);
+    // The display lines each pump saw after each early reset.
+    std::vector<std::vector<int>> linesAtEarlyReset(2);
+    for (const PumpSight& sight : sights) {
+      const int resets = sight.resets - before;
+      if (resets >= 1 && resets <= 2) linesAtEarlyReset[resets - 1].push_back(sight.lines);
+    }
+    std::vector<int> wrapped;
+    if (c.early == 2) {
+      // From the load's first 512 lines on, each of its pumps (and the wrap's first, before it cuts)
+      // saw those lines; then the wrap's pumps saw the lines cut so far.
+      EXPECT_GT(linesAtEarlyReset[0].size(), 100u);
+      EXPECT_EQ(linesAtEarlyReset[0], std::vector<int>(linesAtEarlyReset[0].size(), 512));
+      wrapped = linesAtEarlyReset[1];
+      ASSERT_GT(wrapped.size(), 2u);
+      EXPECT_EQ(wrapped[0], 1024 - 1 + longPieces);
+      EXPECT_EQ(wrapped.back(), total);
+    } else if (c.early == 1) {
+      // From the wrap's first step on, each of its pumps saw the lines cut so far.
+      EXPECT_EQ(linesAtEarlyReset[0], (std::vector<int>{1024, 2048, 3072, 4096, 5000}));
+    } else {
+      EXPECT_TRUE(linesAtEarlyReset[0].empty());
     }
   }
+}
+
+// The panes let go of the first lines shown before a failed load frees them: the read error is
+// told with nothing left to show, and the document is empty and untitled.
+void* FailOnceArmed(void* p, size_t n);
+bool armedFailure = false;
+void* FailOnceArmed(void* p, size_t n) { return armedFailure ? nullptr : std::realloc(p, n); }
+bool ArmAfterFirstScreen() {
+  if (watchedPane->resets > 0) armedFailure = true;
+  return true;
+}
+
+TEST_F(OpenTest, AFailedLoadOfALargeFileEmptiesThePanesBeforeItsLinesGo) {
+  int lines = 0;
+  folder.Write("large.txt", LargeText(&lines));
+  watchedPane = &ports.panes[0];
+  ports.panes[0].resets = 0;
+  JobUi ui;
+  ui.pump = &ArmAfterFirstScreen;
+  SetJobUi(ui);
+  std::vector<std::pair<int, int>> atBoxes;  // display and document lines as each box was shown
+  const auto previousHook = platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
+    armedFailure = false;
+    atBoxes.emplace_back(doc->m_cLayoutMgr.GetLineCount(), doc->m_cDocLineMgr.GetLineCount());
+    return IDOK;
+  });
+  const auto previousRealloc = CMemory::SetReallocForTesting(&FailOnceArmed);
+  // Read as UTF-8: its line 600 needs a larger buffer to be converted, if nothing failed before.
+  const bool read = Read(File("large.txt"), 4);
+  CMemory::SetReallocForTesting(previousRealloc);
+  platform::SetMessageBoxHook(previousHook);
+  SetJobUi(JobUi{});
+  armedFailure = false;
+  EXPECT_FALSE(read);
+  // The heap's failure (the first screen still shown, on the lines read so far), then the read
+  // error once the lines were freed.
+  ASSERT_EQ(atBoxes.size(), 2u);
+  EXPECT_EQ(atBoxes[0].first, 512);
+  EXPECT_GE(atBoxes[0].second, 512);
+  EXPECT_EQ(atBoxes[1], std::make_pair(0, 0));
+  EXPECT_EQ(ports.panes[0].resets, 2);  // its first screen, then the empty one
+  EXPECT_STREQ(doc->m_szFilePath, "");
+  EXPECT_EQ(doc->m_cDocLineMgr.GetLineCount(), 0);
+  EXPECT_EQ(doc->m_cLayoutMgr.GetLineCount(), 0);
 }
 
 TEST_F(OpenTest, TypedLineBreaksTakeTheFirstLinesLineEnd) {

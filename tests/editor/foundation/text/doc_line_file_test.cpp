@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -469,6 +470,88 @@ TEST(DocLineFile, LoadingPumpsEvery512LinesAndAQuitEndsIt) {
     CDocLineMgr doc;
     EXPECT_FALSE(Load(doc, dir.File("doc.txt"), kCodeSjis));
     EXPECT_EQ(doc.GetLineCount(), 0);
+  }
+}
+
+// A text of at least 4 MB in lines of 64 bytes (the size from which a load shows its first lines
+// before the rest), with a line much longer than the others after the first 512: its conversion
+// from UTF-8 needs a larger buffer.
+std::string LargeText() {
+  std::string text;
+  const std::string line(62, 'a');
+  for (int i = 0; text.size() < (size_t{4} << 20) + 4096; ++i)
+    text += (i == 600 ? std::string(20000, 'b') : line) + "\r\n";
+  return text;
+}
+
+// The heap fails every request from the hook that arms it on.
+struct ArmedFailure {
+  static inline bool armed = false;
+  static void* Realloc(void* p, size_t n) { return armed ? nullptr : std::realloc(p, n); }
+};
+
+TEST(DocLineFile, ALargeLoadShowsItsFirstLinesAndLetsThemGoBeforeAFailedLoadFreesThem) {
+  ScopedTempDir dir;
+  dir.Write("large.txt", LargeText());
+  dir.Write("small.txt", "one\r\ntwo\r\n");
+  struct Case {
+    const char* name;
+    const char* file;
+    bool failAfterFirstLines;
+    bool loaded;
+    std::vector<std::string> seen;  // each hook's call: name, lines in, pumps made
+  };
+  const Case cases[] = {
+      {"a large file: at its first 512 lines, before their pump", "large.txt", false, true, {"first 512 1"}},
+      {"a small file: never", "small.txt", false, true, {}},
+      {"a failure after the first lines: they are let go while still there",
+       "large.txt",
+       true,
+       false,
+       {"first 512 1", "go 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFakePump pump(0);
+    MessageBoxCapture boxes;
+    CDocLineMgr doc;
+    std::vector<std::string> seen;
+    int expected = 0;
+    const auto note = [&](const char* what) {
+      seen.push_back(std::string(what) + " " + std::to_string(doc.GetLineCount()) + " " +
+                     std::to_string(FakePump::calls));
+    };
+    CDocLineMgr::LoadHooks hooks;
+    hooks.firstLines = [&] {
+      note("first");
+      expected = doc.GetExpectedLineCount();
+      ArmedFailure::armed = c.failAfterFirstLines;
+    };
+    hooks.linesGo = [&] {
+      ArmedFailure::armed = false;
+      seen.push_back("go " + std::to_string(FakePump::calls));
+      // Every line read (where the heap failed depends on the build) is still whole.
+      EXPECT_GE(doc.GetLineCount(), 512);
+      EXPECT_EQ(Lines(doc).back().first, std::string(62, 'a'));
+    };
+    doc.SetLoadHooks(std::move(hooks));
+    const auto previous = CMemory::SetReallocForTesting(&ArmedFailure::Realloc);
+    const bool loaded = Load(doc, dir.File(c.file), kCodeUtf8);
+    CMemory::SetReallocForTesting(previous);
+    ArmedFailure::armed = false;
+    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(doc.GetLineCount() == 0, !c.loaded);
+    // As the first lines suggest (the long line 600 makes the whole a little shorter), until the end.
+    if (c.loaded && !c.seen.empty()) EXPECT_NEAR(expected, doc.GetLineCount(), doc.GetLineCount() / 100);
+    EXPECT_EQ(doc.GetExpectedLineCount(), 0);
+    // The heap's failure is told, then the read error.
+    ASSERT_EQ(boxes.requests.empty(), c.loaded);
+    if (!c.loaded) EXPECT_NE(boxes.requests.back().text.find("読み込み中にエラー"_sj), std::string::npos);
+    // The load took the hooks: the next one calls none.
+    seen.clear();
+    ASSERT_TRUE(Load(doc, dir.File("large.txt"), kCodeSjis));
+    EXPECT_TRUE(seen.empty());
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "platform/window/window.h"
+#include "scoped_temp_dir.h"
 #include "view_fixture.h"
 
 namespace {
@@ -73,6 +74,26 @@ TEST_F(GeometryTest, DocumentLinesCountWhenTheTypeSaysSo) {
   EXPECT_EQ(view->GetLineNumberDigits(), 4);
   type().bCountDocumentLines = 1;
   EXPECT_EQ(view->GetLineNumberDigits(), 3);
+}
+
+// A large file shows its first lines while the rest is read: the numbers' column is sized for the
+// lines the whole will have, so that it does not widen under them.
+TEST_F(GeometryTest, WhileALargeFileIsReadTheNumbersAreSizedForTheWhole) {
+  ScopedTempDir dir;
+  std::string text;
+  for (int i = 0; text.size() < (size_t{4} << 20) + 4096; ++i) text += std::string(62, 'a') + "\r\n";
+  dir.Write("large.txt", text);
+  int digitsShown = 0;
+  doc->m_cDocLineMgr.SetLoadHooks({.firstLines = [&] {
+    ASSERT_EQ(doc->m_cDocLineMgr.GetLineCount(), 512);
+    digitsShown = view->GetLineNumberDigits();
+  }});
+  bool bom = false;
+  ASSERT_TRUE(
+      doc->m_cDocLineMgr.LoadFromFile(dir.File("large.txt").c_str(), nullptr, nullptr, 0, nullptr, false, &bom));
+  ASSERT_GT(doc->m_cDocLineMgr.GetLineCount(), 10000);
+  EXPECT_EQ(view->GetLineNumberDigits(), 6);
+  EXPECT_EQ(digitsShown, 6) << "512 lines alone would take 4";
 }
 
 // Each case changes the settings from the defaults and gives the text area's left and top edges.
