@@ -543,11 +543,15 @@ TEST(DocLineFile, ALargeLoadShowsItsFirstLinesAndLetsThemGoBeforeAFailedLoadFree
     EXPECT_EQ(seen, c.seen);
     EXPECT_EQ(doc.GetLineCount() == 0, !c.loaded);
     // As the first lines suggest (the long line 600 makes the whole a little shorter), until the end.
-    if (c.loaded && !c.seen.empty()) EXPECT_NEAR(expected, doc.GetLineCount(), doc.GetLineCount() / 100);
+    if (c.loaded && !c.seen.empty()) {
+      EXPECT_NEAR(expected, doc.GetLineCount(), doc.GetLineCount() / 100);
+    }
     EXPECT_EQ(doc.GetExpectedLineCount(), 0);
     // The heap's failure is told, then the read error.
     ASSERT_EQ(boxes.requests.empty(), c.loaded);
-    if (!c.loaded) EXPECT_NE(boxes.requests.back().text.find("読み込み中にエラー"_sj), std::string::npos);
+    if (!c.loaded) {
+      EXPECT_NE(boxes.requests.back().text.find("読み込み中にエラー"_sj), std::string::npos);
+    }
     // The load took the hooks: the next one calls none.
     seen.clear();
     ASSERT_TRUE(Load(doc, dir.File("large.txt"), kCodeSjis));

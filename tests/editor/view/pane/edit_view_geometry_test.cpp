@@ -1,6 +1,7 @@
 // The pane's geometry: the number column, the ruler, the text area and what fits in it, for the
 // settings that move them, and fonts that give no usable metrics.
 #include <string>
+#include <utility>
 
 #include "editor/foundation/text/wrap_line_mgr.h"
 #include "platform/window/window.h"
@@ -84,10 +85,12 @@ TEST_F(GeometryTest, WhileALargeFileIsReadTheNumbersAreSizedForTheWhole) {
   for (int i = 0; text.size() < (size_t{4} << 20) + 4096; ++i) text += std::string(62, 'a') + "\r\n";
   dir.Write("large.txt", text);
   int digitsShown = 0;
-  doc->m_cDocLineMgr.SetLoadHooks({.firstLines = [&] {
+  CDocLineMgr::LoadHooks hooks;
+  hooks.firstLines = [&] {
     ASSERT_EQ(doc->m_cDocLineMgr.GetLineCount(), 512);
     digitsShown = view->GetLineNumberDigits();
-  }});
+  };
+  doc->m_cDocLineMgr.SetLoadHooks(std::move(hooks));
   bool bom = false;
   ASSERT_TRUE(
       doc->m_cDocLineMgr.LoadFromFile(dir.File("large.txt").c_str(), nullptr, nullptr, 0, nullptr, false, &bom));
