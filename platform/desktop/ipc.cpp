@@ -14,10 +14,11 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/desktop/foreground_window.h"
-#include "platform/window/gui_call.h"
 #include "platform/system/local_socket.h"
+#include "platform/window/gui_call.h"
 #include "platform/window/window_qt.h"
 
 namespace platform::ipc {
@@ -360,42 +361,73 @@ bool SendBytesBefore(int fd, const void* data, size_t size, std::chrono::steady_
   return true;
 }
 
+// A request on its way to another process: connected and sent, its reply still to come.
+struct Pending {
+  int fd = -1;
+  pid_t pid = 0;
+  bool send = false;  // a send, which waits for a window procedure and serves sends meanwhile
+  bool sent = false;  // all its bytes went out
+  std::chrono::steady_clock::time_point deadline;
+};
+
+// Connects to the target's process and sends the request: false with the outcome when it ends
+// there (the process gone, or not taking the connection in time), else the request is pending.
+bool Start(const Request& r, const void* extra, size_t extraSize, Pending& pending, Outcome& ended) {
+  pending.pid = ProcessOf(r.target);
+  if (!ProcessAlive(pending.pid)) {
+    RemoveSocketOfEndedProcess(pending.pid);
+    ended = Outcome::kGone;
+    return false;
+  }
+  // Only a send waits for a window procedure; a listener that takes longer than the query limit
+  // for anything else belongs to a process that is stopped.
+  pending.send = r.kind == kSend || r.kind == kSendToClass || r.kind == kSendData || r.kind == kWindowOp;
+  const std::chrono::milliseconds limit = pending.send ? std::chrono::milliseconds(S().timeoutMs.load()) : kQueryLimit;
+  pending.deadline = std::chrono::steady_clock::now() + limit;
+  pending.fd = ConnectLocal(SocketName(pending.pid), limit);
+  if (pending.fd < 0) {
+    ended = errno == ECONNREFUSED || errno == ENOENT ? Outcome::kGone : Outcome::kNoAnswer;
+    return false;
+  }
+  SetSocketTimeouts(pending.fd, limit);
+  pending.sent = SendAllBytes(pending.fd, &r, sizeof r) &&
+                 (!extra || SendBytesBefore(pending.fd, extra, extraSize, pending.deadline));
+  return true;
+}
+
+// Waits for a pending request's reply by its deadline and closes its connection. A reply that is
+// already there counts even when the deadline has passed (while other replies were waited for).
+Outcome Finish(Pending& pending, Reply& reply) {
+  bool answered = false;
+  if (pending.sent) {
+    do {
+      pollfd p{pending.fd, POLLIN, 0};
+      const int ready = ::poll(&p, 1, 1);
+      if (ready > 0) {
+        answered = ReceiveAllBytes(pending.fd, &reply, sizeof reply);
+        break;
+      }
+      if (ready < 0 && errno != EINTR) break;
+      if (pending.send) ServeIncomingSends();
+      if (!ProcessAlive(pending.pid)) break;
+    } while (std::chrono::steady_clock::now() < pending.deadline);
+  }
+  ::close(pending.fd);
+  pending.fd = -1;
+  if (answered) return Outcome::kAnswered;
+  if (ProcessAlive(pending.pid)) return Outcome::kNoAnswer;
+  RemoveSocketOfEndedProcess(pending.pid);
+  return Outcome::kGone;
+}
+
 // One request to another process and its reply. kGone when the process has ended or nobody
 // listens for it; kNoAnswer when it did not answer within the request's limit. While a send
 // waits, sends that come in are served.
 Outcome Exchange(const Request& r, Reply& reply, const void* extra = nullptr, size_t extraSize = 0) {
-  const pid_t pid = ProcessOf(r.target);
-  if (!ProcessAlive(pid)) {
-    RemoveSocketOfEndedProcess(pid);
-    return Outcome::kGone;
-  }
-  // Only a send waits for a window procedure; a listener that takes longer than the query limit
-  // for anything else belongs to a process that is stopped.
-  const bool send = r.kind == kSend || r.kind == kSendToClass || r.kind == kSendData || r.kind == kWindowOp;
-  const std::chrono::milliseconds limit = send ? std::chrono::milliseconds(S().timeoutMs.load()) : kQueryLimit;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  const int fd = ConnectLocal(SocketName(pid), limit);
-  if (fd < 0) return errno == ECONNREFUSED || errno == ENOENT ? Outcome::kGone : Outcome::kNoAnswer;
-  SetSocketTimeouts(fd, limit);
-  bool answered = false;
-  if (SendAllBytes(fd, &r, sizeof r) && (!extra || SendBytesBefore(fd, extra, extraSize, deadline))) {
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fd, POLLIN, 0};
-      const int ready = ::poll(&p, 1, 1);
-      if (ready > 0) {
-        answered = ReceiveAllBytes(fd, &reply, sizeof reply);
-        break;
-      }
-      if (ready < 0 && errno != EINTR) break;
-      if (send) ServeIncomingSends();
-      if (!ProcessAlive(pid)) break;
-    }
-  }
-  ::close(fd);
-  if (answered) return Outcome::kAnswered;
-  if (ProcessAlive(pid)) return Outcome::kNoAnswer;
-  RemoveSocketOfEndedProcess(pid);
-  return Outcome::kGone;
+  Pending pending;
+  Outcome ended = Outcome::kGone;
+  if (!Start(r, extra, extraSize, pending, ended)) return ended;
+  return Finish(pending, reply);
 }
 
 bool Ask(const Request& r, Reply& reply, const void* extra = nullptr, size_t extraSize = 0) {
@@ -432,11 +464,10 @@ void UnregisterWindow(WindowId id) {
 
 HWND LocalWindow(WindowId id) { return LocalWindowOfClass(id, nullptr); }
 
-Presence GetPresence(WindowId id) {
-  if (id == 0) return Presence::kGone;
-  if (IsLocal(id)) return LocalWindow(id) ? Presence::kLive : Presence::kGone;
-  Reply reply{};
-  switch (Exchange({kQueryLive, id, 0, 0, 0, 0}, reply)) {
+namespace {
+
+Presence PresenceOf(Outcome outcome, const Reply& reply) {
+  switch (outcome) {
     case Outcome::kAnswered:
       return reply.ok ? Presence::kLive : Presence::kGone;
     case Outcome::kGone:
@@ -445,6 +476,63 @@ Presence GetPresence(WindowId id) {
       break;
   }
   return Presence::kNoAnswer;
+}
+
+}  // namespace
+
+Presence GetPresence(WindowId id) {
+  if (id == 0) return Presence::kGone;
+  if (IsLocal(id)) return LocalWindow(id) ? Presence::kLive : Presence::kGone;
+  Reply reply{};
+  const Outcome outcome = Exchange({kQueryLive, id, 0, 0, 0, 0}, reply);
+  return PresenceOf(outcome, reply);
+}
+
+namespace {
+
+// Asks whether each of ids at the indices given is live, into presence: every question goes out
+// before any answer is waited for (see PostMessageToClassEach).
+void AskLiveAtOnce(std::span<const WindowId> ids, std::span<const size_t> at, std::vector<Presence>& presence) {
+  std::vector<std::pair<size_t, Pending>> pending;
+  pending.reserve(at.size());
+  for (size_t i : at) {
+    Outcome ended = Outcome::kGone;
+    if (Start({kQueryLive, ids[i], 0, 0, 0, 0}, nullptr, 0, pending.emplace_back(i, Pending{}).second, ended)) continue;
+    pending.pop_back();
+    presence[i] = PresenceOf(ended, Reply{});
+  }
+  for (auto& [i, p] : pending) {
+    Reply reply{};
+    const Outcome outcome = Finish(p, reply);
+    presence[i] = PresenceOf(outcome, reply);
+  }
+}
+
+}  // namespace
+
+std::vector<Presence> GetPresenceEach(std::span<const WindowId> ids) {
+  std::vector<Presence> presence(ids.size(), Presence::kGone);
+  // Each process is asked about one of its windows first, all of them at once, then about the rest
+  // of its windows if it answered. A process that does not answer (stopped) holds up the walk for
+  // one wait, and its other windows count as not answering without a question that would wait too.
+  std::map<pid_t, size_t> firstOf;
+  std::vector<size_t> first, rest;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == 0) continue;
+    if (IsLocal(ids[i])) {
+      presence[i] = LocalWindow(ids[i]) ? Presence::kLive : Presence::kGone;
+      continue;
+    }
+    (firstOf.emplace(ProcessOf(ids[i]), i).second ? first : rest).push_back(i);
+  }
+  AskLiveAtOnce(ids, first, presence);
+  std::erase_if(rest, [&](size_t i) {
+    if (presence[firstOf[ProcessOf(ids[i])]] != Presence::kNoAnswer) return false;
+    presence[i] = Presence::kNoAnswer;
+    return true;
+  });
+  AskLiveAtOnce(ids, rest, presence);
+  return presence;
 }
 
 bool IsLive(WindowId id) { return GetPresence(id) == Presence::kLive; }
@@ -608,6 +696,30 @@ bool PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
 bool PostMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam, LPARAM lParam) {
   const std::string name(className);
   return PostToWindow(id, &name, message, wParam, lParam);
+}
+
+void PostMessageToClassEach(std::span<const WindowId> ids, std::string_view className, UINT message, WPARAM wParam,
+                            LPARAM lParam) {
+  const std::string name(className);
+  if (!FitsClassName(name.size())) return;
+  // Every request goes out before any reply is waited for: the other processes take theirs in at
+  // the same time, and the walk costs about one round trip rather than one per window.
+  std::vector<Pending> pending;
+  pending.reserve(ids.size());
+  for (WindowId id : ids) {
+    const MessageToWindow m = ToWindow(kPost, kPostToClass, id, &name, message, wParam, lParam);
+    if (IsLocal(id)) {
+      PostLocal(m.request, &name);
+      continue;
+    }
+    Outcome ended = Outcome::kGone;
+    if (Start(m.request, m.name, m.nameBytes, pending.emplace_back(), ended)) continue;
+    pending.pop_back();
+  }
+  for (Pending& p : pending) {
+    Reply reply{};
+    Finish(p, reply);
+  }
 }
 
 LRESULT SendCopyData(WindowId id, WindowId from, uintptr_t tag, std::string_view bytes) {

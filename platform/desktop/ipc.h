@@ -16,7 +16,9 @@
 // - PostMessageToClass and SendMessageToClass post or send only to a live window whose class name
 //   is exactly the one given; the class is asked with the message, in one request (the same as
 //   GetClassName and then the post or send, in half the round trips). To any other window the
-//   post gives false and the send kGone, and neither reaches it.
+//   post gives false and the send kGone, and neither reaches it. PostMessageToClassEach and
+//   GetPresenceEach do the same for many windows: every request goes out before any answer is
+//   waited for, so a walk over many processes costs about one round trip.
 // - GetClassName, GetWindowLong (index 4: the value SetWindowLong stored there), IsWindowVisible
 //   and Activate work on any live id; GetClassName gives an empty name for any other. IsWindowVisible
 //   tells whether the window is shown (a minimised window counts as shown), as its process last saw
@@ -40,9 +42,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 #include "platform/window/window.h"
 
@@ -65,6 +69,8 @@ bool ProcessEnded(WindowId id);
 // query limit (a stopped process keeps its windows).
 enum class Presence { kLive, kGone, kNoAnswer };
 Presence GetPresence(WindowId id);
+// GetPresence of each id, in one round trip (every question asked before any answer is waited for).
+std::vector<Presence> GetPresenceEach(std::span<const WindowId> ids);
 std::string GetClassName(WindowId id);
 int32_t GetWindowLong(WindowId id, int index);
 // Only for a window of this process; false otherwise.
@@ -103,6 +109,10 @@ inline constexpr size_t kMostCopyDataBytes = size_t{256} << 20;
 LRESULT SendCopyData(WindowId id, WindowId from, uintptr_t tag, std::string_view bytes);
 bool PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
 bool PostMessageToClass(WindowId id, std::string_view className, UINT message, WPARAM wParam, LPARAM lParam);
+// PostMessageToClass to each window, in one round trip: every request is made before any answer
+// is waited for. What each window gets, and in what order, is as if posted one after another.
+void PostMessageToClassEach(std::span<const WindowId> ids, std::string_view className, UINT message, WPARAM wParam,
+                            LPARAM lParam);
 
 // The limit of one send (5 s unless a test sets less).
 void SetSendTimeout(std::chrono::milliseconds limit);

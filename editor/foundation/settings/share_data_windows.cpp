@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "editor/foundation/settings/recent_list.h"
@@ -41,23 +40,13 @@ std::vector<EditWindowId> SnapshotWindows(SharedSettings* s) {
 }
 
 // The listed windows that are gone: their processes ended (crashed, killed) without taking them off
-// the list. A process that does not answer (stopped) keeps its entries and is asked only once.
+// the list. A process that does not answer (stopped) keeps its entries; all are asked at once, so
+// it holds up the walk for one wait only.
 std::vector<EditWindowId> GoneWindows(const std::vector<EditWindowId>& listed) {
+  const std::vector<platform::ipc::Presence> presence = platform::ipc::GetPresenceEach(listed);
   std::vector<EditWindowId> gone;
-  std::set<pid_t> silent;
-  for (EditWindowId id : listed) {
-    if (silent.count(platform::ipc::ProcessOf(id))) continue;
-    switch (platform::ipc::GetPresence(id)) {
-      case platform::ipc::Presence::kGone:
-        gone.push_back(id);
-        break;
-      case platform::ipc::Presence::kNoAnswer:
-        silent.insert(platform::ipc::ProcessOf(id));
-        break;
-      case platform::ipc::Presence::kLive:
-        break;
-    }
-  }
+  for (size_t i = 0; i < listed.size(); ++i)
+    if (presence[i] == platform::ipc::Presence::kGone) gone.push_back(listed[i]);
   return gone;
 }
 
@@ -246,12 +235,12 @@ std::vector<EditWindowEntry> CShareData::GetEditWindowList(bool sortByNumber) {
 
 // Whether a window is an edit window is asked with the message: one round trip to each window.
 bool CShareData::PostToAllEditWindows(UINT message, WPARAM wParam, LPARAM lParam, EditWindowId last) {
-  const auto post = [&](EditWindowId id) {
-    platform::ipc::PostMessageToClass(id, kEditWindowClass, message, wParam, lParam);
-  };
+  std::vector<EditWindowId> others;
   for (EditWindowId id : SnapshotWindows(m_pShareData))
-    if (id != last && id != 0) post(id);
-  if (last) post(last);
+    if (id != last && id != 0) others.push_back(id);
+  // A window starting beside many others tells them all several times: to each at once.
+  platform::ipc::PostMessageToClassEach(others, kEditWindowClass, message, wParam, lParam);
+  if (last) platform::ipc::PostMessageToClass(last, kEditWindowClass, message, wParam, lParam);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "child_copy.h"
 #include "ipc_child_window.h"
@@ -31,9 +32,20 @@ TEST(IpcEndedProcess, WhoeverFindsAKilledProcessRemovesItsSocket) {
     const char* name;
     std::function<void(ipc::WindowId)> find;
   } cases[] = {
-      {"a send", [](ipc::WindowId id) { EXPECT_EQ(ipc::SendMessageChecked(id, WM_USER, 0, 0).status, ipc::SendStatus::kGone); }},
+      {"a send",
+       [](ipc::WindowId id) { EXPECT_EQ(ipc::SendMessageChecked(id, WM_USER, 0, 0).status, ipc::SendStatus::kGone); }},
       {"a post", [](ipc::WindowId id) { EXPECT_FALSE(ipc::PostMessage(id, WM_USER, 0, 0)); }},
       {"a look at the window", [](ipc::WindowId id) { EXPECT_EQ(ipc::GetPresence(id), ipc::Presence::kGone); }},
+      {"a look at each window",
+       [](ipc::WindowId id) {
+         const ipc::WindowId ids[] = {id};
+         EXPECT_EQ(ipc::GetPresenceEach(ids), std::vector<ipc::Presence>{ipc::Presence::kGone});
+       }},
+      {"a post to each window",
+       [](ipc::WindowId id) {
+         const ipc::WindowId ids[] = {id};
+         ipc::PostMessageToClassEach(ids, "IpcEndedProcessTestWindow", WM_USER, 0, 0);
+       }},
       {"a look at the class", [](ipc::WindowId id) { EXPECT_EQ(ipc::GetClassName(id), ""); }},
       {"a look at the process", [](ipc::WindowId id) { EXPECT_TRUE(ipc::ProcessEnded(id)); }},
   };

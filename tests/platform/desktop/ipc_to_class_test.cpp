@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "child_copy.h"
 #include "ipc_child_window.h"
@@ -84,6 +85,51 @@ TEST(IpcToClass, AnotherProcesssWindowGetsOnlyWhatIsForItsClass) {
   EXPECT_FALSE(ipc::PostMessageToClass(id, kToClassWindowClass, kToClassNote, 9, 0)) << "killed";
   EXPECT_EQ(ipc::SendMessageToClass(id, kToClassWindowClass, kToClassAsk, 9, 0).status, ipc::SendStatus::kGone)
       << "killed";
+}
+
+// A post to many windows at once: each window of the class gets it once, in its order among the
+// posts, whether in another process, in this one, or with two windows in one process; a window of
+// another class, one its process does not have and one of an ended process get nothing and hold
+// up nobody.
+TEST(IpcToClass, APostToEachReachesEveryWindowOfTheClassOnce) {
+  EnsureGuiApp();
+  ChildCopy first("IpcToClassCopy.DISABLED_ReportingWindow", {});
+  ChildCopy second("IpcToClassCopy.DISABLED_ReportingWindow", {});
+  ChildCopy ended("IpcToClassCopy.DISABLED_ReportingWindow", {});
+  ASSERT_TRUE(first.started() && second.started() && ended.started());
+  const auto firstId = ipc_test::ReportedWindowId(first);
+  const auto secondId = ipc_test::ReportedWindowId(second);
+  const auto endedId = ipc_test::ReportedWindowId(ended);
+  ASSERT_TRUE(firstId != 0 && secondId != 0 && endedId != 0);
+  ended.Kill();
+  ended.Wait();
+  const HWND hwnd = ipc_test::MakeWindowOfClass(kToClassWindowClass, ToClassCountingProc);
+  const HWND other = ipc_test::MakeWindowOfClass("AnotherClass", ToClassCountingProc);
+  ASSERT_TRUE(hwnd && other);
+  const ipc::WindowId localId = ipc::RegisterWindow(hwnd, kToClassWindowClass);
+  const ipc::WindowId otherId = ipc::RegisterWindow(other, "AnotherClass");
+  ASSERT_TRUE(localId != 0 && otherId != 0);
+  toClassLocalMessages = 0;
+
+  const std::vector<ipc::WindowId> ids{firstId, endedId, localId, firstId + 1, secondId, otherId};
+  ipc::PostMessageToClassEach(ids, kToClassWindowClass, kToClassNote, 1, 0);
+  ipc::PostMessageToClassEach(ids, kToClassWindowClass, kToClassNote, 2, 0);
+  ipc::PostMessageToClassEach(ids, "AnotherClass", kToClassNote, 3, 0);
+  ipc::PostMessageToClassEach(ids, std::string(64, 'x'), kToClassNote, 4, 0);
+  for (ChildCopy* child : {&first, &second}) {
+    EXPECT_EQ(child->ReadLine(), "note=1");
+    EXPECT_EQ(child->ReadLine(), "note=2");
+    // Nothing else came before the next post.
+    EXPECT_TRUE(ipc::PostMessageToClass(child == &first ? firstId : secondId, kToClassWindowClass, kToClassNote, 5, 0));
+    EXPECT_EQ(child->ReadLine(), "note=5");
+  }
+  ipc_test::Pump();
+  // This process's window of the class had 1 and 2; the window of the other class had 3.
+  EXPECT_EQ(toClassLocalMessages, 3);
+  ipc::UnregisterWindow(localId);
+  ipc::UnregisterWindow(otherId);
+  DestroyWindow(hwnd);
+  DestroyWindow(other);
 }
 
 TEST(IpcToClass, ThisProcesssWindowGetsOnlyWhatIsForItsClass) {
