@@ -430,6 +430,34 @@ Outcome Exchange(const Request& r, Reply& reply, const void* extra = nullptr, si
   return Finish(pending, reply);
 }
 
+// A request and the bytes that follow it.
+struct Outgoing {
+  Request request;
+  const void* extra = nullptr;
+  size_t extraSize = 0;
+};
+
+// One request to each of several processes (requestOf(i) for each i of at), every one sent before
+// any answer is waited for: the processes take theirs in at the same time, and the whole costs about
+// one round trip rather than one each. answered(i, outcome, reply) is told how each ended.
+template <typename RequestOf, typename Answered>
+void ExchangeAtOnce(std::span<const size_t> at, RequestOf requestOf, Answered answered) {
+  std::vector<std::pair<size_t, Pending>> pending;
+  pending.reserve(at.size());
+  for (size_t i : at) {
+    const Outgoing o = requestOf(i);
+    Outcome ended = Outcome::kGone;
+    if (Start(o.request, o.extra, o.extraSize, pending.emplace_back(i, Pending{}).second, ended)) continue;
+    pending.pop_back();
+    answered(i, ended, Reply{});
+  }
+  for (auto& [i, p] : pending) {
+    Reply reply{};
+    const Outcome outcome = Finish(p, reply);
+    answered(i, outcome, reply);
+  }
+}
+
 bool Ask(const Request& r, Reply& reply, const void* extra = nullptr, size_t extraSize = 0) {
   return Exchange(r, reply, extra, extraSize) == Outcome::kAnswered && reply.ok;
 }
@@ -478,6 +506,16 @@ Presence PresenceOf(Outcome outcome, const Reply& reply) {
   return Presence::kNoAnswer;
 }
 
+// Asks whether each of ids at the indices given is live, into presence, all at once.
+void AskLiveAtOnce(std::span<const WindowId> ids, std::span<const size_t> at, std::vector<Presence>& presence) {
+  ExchangeAtOnce(
+      at,
+      [&](size_t i) {
+        return Outgoing{{kQueryLive, ids[i], 0, 0, 0, 0}};
+      },
+      [&](size_t i, Outcome outcome, const Reply& reply) { presence[i] = PresenceOf(outcome, reply); });
+}
+
 }  // namespace
 
 Presence GetPresence(WindowId id) {
@@ -487,28 +525,6 @@ Presence GetPresence(WindowId id) {
   const Outcome outcome = Exchange({kQueryLive, id, 0, 0, 0, 0}, reply);
   return PresenceOf(outcome, reply);
 }
-
-namespace {
-
-// Asks whether each of ids at the indices given is live, into presence: every question goes out
-// before any answer is waited for (see PostMessageToClassEach).
-void AskLiveAtOnce(std::span<const WindowId> ids, std::span<const size_t> at, std::vector<Presence>& presence) {
-  std::vector<std::pair<size_t, Pending>> pending;
-  pending.reserve(at.size());
-  for (size_t i : at) {
-    Outcome ended = Outcome::kGone;
-    if (Start({kQueryLive, ids[i], 0, 0, 0, 0}, nullptr, 0, pending.emplace_back(i, Pending{}).second, ended)) continue;
-    pending.pop_back();
-    presence[i] = PresenceOf(ended, Reply{});
-  }
-  for (auto& [i, p] : pending) {
-    Reply reply{};
-    const Outcome outcome = Finish(p, reply);
-    presence[i] = PresenceOf(outcome, reply);
-  }
-}
-
-}  // namespace
 
 std::vector<Presence> GetPresenceEach(std::span<const WindowId> ids) {
   std::vector<Presence> presence(ids.size(), Presence::kGone);
@@ -702,24 +718,22 @@ void PostMessageToClassEach(std::span<const WindowId> ids, std::string_view clas
                             LPARAM lParam) {
   const std::string name(className);
   if (!FitsClassName(name.size())) return;
-  // Every request goes out before any reply is waited for: the other processes take theirs in at
-  // the same time, and the walk costs about one round trip rather than one per window.
-  std::vector<Pending> pending;
-  pending.reserve(ids.size());
-  for (WindowId id : ids) {
-    const MessageToWindow m = ToWindow(kPost, kPostToClass, id, &name, message, wParam, lParam);
-    if (IsLocal(id)) {
-      PostLocal(m.request, &name);
-      continue;
+  const auto post = [&](size_t i) { return ToWindow(kPost, kPostToClass, ids[i], &name, message, wParam, lParam); };
+  std::vector<size_t> remote;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (IsLocal(ids[i])) {
+      PostLocal(post(i).request, &name);
+    } else {
+      remote.push_back(i);
     }
-    Outcome ended = Outcome::kGone;
-    if (Start(m.request, m.name, m.nameBytes, pending.emplace_back(), ended)) continue;
-    pending.pop_back();
   }
-  for (Pending& p : pending) {
-    Reply reply{};
-    Finish(p, reply);
-  }
+  ExchangeAtOnce(
+      remote,
+      [&](size_t i) {
+        const MessageToWindow m = post(i);
+        return Outgoing{m.request, m.name, m.nameBytes};
+      },
+      [](size_t, Outcome, const Reply&) {});
 }
 
 LRESULT SendCopyData(WindowId id, WindowId from, uintptr_t tag, std::string_view bytes) {
