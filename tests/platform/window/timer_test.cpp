@@ -113,11 +113,14 @@ TEST_F(TimerTest, KillingDropsTheTickAlreadyWaiting) {
   ASSERT_TRUE(SetTimer(hwnd, 7, 10, nullptr));
   MSG msg;
   ASSERT_TRUE(PumpUntil([&] { return PeekMessage(&msg, hwnd, WM_TIMER, WM_TIMER, PM_NOREMOVE) != 0; }));
+  // The pumping above may have handed the window a tick before the one now waiting (on a busy
+  // machine the second comes before the pump looks): only what comes after the kill counts.
+  const size_t handedBefore = windowTicks.size();
   EXPECT_TRUE(KillTimer(hwnd, 7));
   EXPECT_EQ(WaitingTicks(hwnd), 0);
   std::this_thread::sleep_for(milliseconds(40));
   Pump();
-  EXPECT_TRUE(windowTicks.empty());
+  EXPECT_EQ(windowTicks.size(), handedBefore);
 }
 
 TEST_F(TimerTest, ATimerProcedureTakesTheTickInsteadOfTheWindow) {
