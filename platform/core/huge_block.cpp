@@ -24,14 +24,7 @@ void* AllocateHuge(size_t rounded) {
 void Free::operator()(std::byte* p) const { std::free(p); }
 
 Ptr Allocate(size_t nBytes) {
-  void* p = nullptr;
-  if (nBytes >= kHugePageSize) {
-    const size_t rounded = RoundedToHugePages(nBytes);
-    if (rounded == 0) throw std::bad_alloc();
-    p = AllocateHuge(rounded);
-  } else {
-    p = std::malloc(nBytes > 0 ? nBytes : 1);
-  }
+  void* p = std::malloc(nBytes > 0 ? nBytes : 1);
   if (!p) throw std::bad_alloc();
   return Ptr(static_cast<std::byte*>(p));
 }

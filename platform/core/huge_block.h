@@ -1,8 +1,11 @@
 // Large blocks of uninitialised memory for data filled soon after it is taken (a list rebuilt in
-// one pass). A block of 2 MB or more is aligned to 2 MB and advised for huge pages: filling it then
-// takes one page fault per 2 MB instead of one per 4 KB, and in a process whose memory is still
-// fresh those faults cost more than the filling (a megabyte of them, 2 ms: as long as the whole
-// load of a file that size). Smaller blocks are plain heap memory.
+// one pass), and the huge pages some of them are served in. Where memory comes from a host that
+// takes freed memory back (a virtual machine that reports its free pages), a huge page met fresh
+// costs several times the 512 small faults that would fill the same 2 MB (1.8 ms a megabyte
+// against 0.5 on the machine this was measured on), while small pages cost the same fresh or not;
+// where the huge page was freed a moment before, it costs a fifth of them. So a document's data,
+// which a process meets fresh as it loads a file, is in small pages, faulted in ahead on threads of
+// their own (FaultInAhead); pictures, written whole once per window, still take huge pages.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +17,8 @@
 namespace huge_block {
 
 inline constexpr size_t kHugePageSize = size_t{2} << 20;
-// The smallest block worth whole huge pages when it is sure to be filled whole at once (a file's
-// text, a window's picture): at most three quarters of the page are left over.
+// The smallest picture worth whole huge pages when it is sure to be drawn whole at once (a window's
+// picture): at most three quarters of the page are left over.
 inline constexpr size_t kSmallestHugeBlock = kHugePageSize / 4;
 
 struct Free {
@@ -23,7 +26,8 @@ struct Free {
 };
 using Ptr = std::unique_ptr<std::byte[], Free>;
 
-// nBytes (at least one) of uninitialised memory, aligned for any object; throws std::bad_alloc.
+// nBytes (at least one) of uninitialised memory in small pages, aligned for any object; throws
+// std::bad_alloc.
 Ptr Allocate(size_t nBytes);
 
 // nBytes rounded up to whole huge pages; 0 when that does not fit in a size_t.

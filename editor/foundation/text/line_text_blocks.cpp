@@ -17,20 +17,6 @@ constexpr size_t kLargestGrownBlock = size_t{8} << 20;
 // A reserve larger than a file can be is not taken.
 constexpr int64_t kLargestReserve = int64_t{1} << 32;
 
-// A block of at least nBytes and its size. From a quarter of a huge page on it is taken in huge
-// pages (one page fault per 2 MB as the load fills it; pages never reached are never taken);
-// smaller ones come from CMemory's allocator. Null when refused.
-char* Allocate(size_t nBytes, size_t* pnSize) {
-  if (nBytes >= huge_block::kSmallestHugeBlock) {
-    void* p = huge_block::AllocateInHugePages(nBytes);
-    if (!p) return nullptr;
-    *pnSize = huge_block::RoundedToHugePages(nBytes);
-    return static_cast<char*>(p);
-  }
-  *pnSize = nBytes;
-  return static_cast<char*>(CMemory::ReallocBlock(nullptr, nBytes));
-}
-
 }  // namespace
 
 void CLineTextBlocks::Reserve(int64_t nBytes, int64_t nFaultAhead) {
@@ -44,8 +30,9 @@ void CLineTextBlocks::WaitForFault() noexcept {
 }
 
 bool CLineTextBlocks::AddBlock(size_t nBytes) {
-  size_t size = 0;
-  char* begin = Allocate(nBytes, &size);
+  // In small pages whatever its size (huge_block.h says why); a reserved one is faulted in ahead.
+  const size_t size = nBytes;
+  char* begin = static_cast<char*>(CMemory::ReallocBlock(nullptr, nBytes));
   if (!begin) {
     CMemory::TellAllocFailure(static_cast<int64_t>(nBytes));
     return false;

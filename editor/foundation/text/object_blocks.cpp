@@ -18,7 +18,7 @@ constexpr size_t Slot(size_t size, size_t align) {
   return (size + align - 1) / align * align;
 }
 
-// Blocks grow to this size and no further: two huge pages.
+// Blocks grow to this size and no further: 4 MB.
 constexpr size_t kLargestBlock = 2 * huge_block::kHugePageSize;
 
 }  // namespace

@@ -27,9 +27,9 @@ inline constexpr bool kObjectsInBlocks = true;
 #endif
 
 // Places of one size, cut from blocks; a freed place is kept for the next. The first block holds
-// nPerBlock places and each one after it twice as many as the one before, up to blocks of a few
-// huge pages, which are taken in huge pages (huge_block.h): a document of millions of lines then
-// costs a page fault per 2 MB of its lines rather than one per 4 KB. Places start at multiples of
+// nPerBlock places and each one after it twice as many as the one before, up to blocks of 4 MB
+// (huge_block::Allocate): a document of millions of lines then takes a few dozen blocks, whose
+// faults a run of takes leaves to a thread of their own (SetFaultAhead). Places start at multiples of
 // nAlignment (at most that of std::max_align_t): a class of pointers and integers that asks for no
 // more than its own alignment is not rounded up to 16 bytes. Not thread-safe.
 class CObjectBlocks {

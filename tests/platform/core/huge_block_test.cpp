@@ -23,10 +23,6 @@ TEST(HugeBlock, SmallAndLargeBlocksHoldTheirBytes) {
     const huge_block::Ptr block = huge_block::Allocate(c.bytes);
     ASSERT_NE(block.get(), nullptr) << c.name;
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % alignof(std::max_align_t), 0u) << c.name;
-    if (c.bytes >= huge_block::kHugePageSize) {
-      // Aligned so that its pages can be huge ones.
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % huge_block::kHugePageSize, 0u) << c.name;
-    }
     if (c.bytes > 0) {
       std::memset(block.get(), 0xA5, c.bytes);
       EXPECT_EQ(block[c.bytes - 1], std::byte{0xA5}) << c.name;

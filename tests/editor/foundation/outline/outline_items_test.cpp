@@ -72,7 +72,7 @@ TEST(OutlineItemList, RefillsAfterClearWithOnlyTheNewEntries) {
   }
 }
 
-// A list of a large document reaches the blocks that take huge pages: every index still finds
+// A list of a large document reaches its largest blocks: every index still finds
 // its own entry, in a block of items and of text alike, and a shorter second parse reuses them.
 TEST(OutlineItemList, LongListsFindEveryEntryAcrossGrowingBlocks) {
   COutlineItemList list;

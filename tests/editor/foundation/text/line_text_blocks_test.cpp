@@ -6,27 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/huge_block.h"
-
 namespace {
 
-// The block a load reserves is filled whole as the file is read: from a quarter of a huge page on
-// it is taken in whole huge pages (a fault per 2 MB instead of one per 4 KB); a smaller one is
-// heap memory of the size asked for. Either way the texts come back as stored.
-TEST(LineTextBlocks, AReservedBlockIsInHugePagesFromAQuarterOfOne) {
+// The block a load reserves is filled whole as the file is read: one block of the size asked for,
+// whatever its size, and the texts come back as stored.
+TEST(LineTextBlocks, AReservedBlockIsOneBlockOfTheSizeAskedFor) {
   constexpr int64_t kKb = 1024;
   struct Case {
     const char* name;
     int64_t reserve;
     int64_t capacity;
-    bool huge;
   };
   const Case cases[] = {
-      {"a short file", 100 * kKb, 100 * kKb, false},
-      {"just under a quarter", 512 * kKb - 1, 512 * kKb - 1, false},
-      {"a quarter", 512 * kKb, 2048 * kKb, true},
-      {"a megabyte", 1024 * kKb, 2048 * kKb, true},
-      {"past a huge page", 2048 * kKb + 1, 4096 * kKb, true},
+      {"a short file", 100 * kKb, 100 * kKb},
+      {"just under half a megabyte", 512 * kKb - 1, 512 * kKb - 1},
+      {"a megabyte", 1024 * kKb, 1024 * kKb},
+      {"past two megabytes", 2048 * kKb + 1, 2048 * kKb + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,9 +36,6 @@ TEST(LineTextBlocks, AReservedBlockIsInHugePagesFromAQuarterOfOne) {
     EXPECT_EQ(std::string(second), "x");
     EXPECT_EQ(blocks.GetBlockCount(), 1u);
     EXPECT_EQ(blocks.GetCapacity(), c.capacity);
-    if (c.huge) {
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % huge_block::kHugePageSize, 0u);
-    }
   }
 }
 

@@ -70,7 +70,7 @@ TEST(ObjectBlocks, BlocksMadeAheadGiveDistinctPlacesThatHoldWhatIsWritten) {
   struct Piece {
     uint64_t words[5];
   };
-  // Several blocks of whole huge pages, which are the ones made ahead.
+  // Several blocks of the largest size, which are the ones made ahead.
   constexpr size_t kPlaces = 600000;
   for (int round = 0; round < 2; ++round) {
     CObjectBlocks pool(sizeof(Piece), 256, alignof(Piece));
