@@ -144,11 +144,10 @@ class TransitionPieces {
         const int64_t dx = x + at[k].x, dy = yy + at[k].y;
         if (dx >= clipLeft && dy >= clipTop && dx + (right - left) <= clipRight && dy + h <= clipBottom) {
           if (!m_clipWritten) WriteClip();
-          uint32_t* const d = direct.dest + dy * direct.destPitch + dx;
-          const uint32_t* const s = sourceRow + left;
-          // Cells that stay side by side (a whole row moving as one) make one block, else each
-          // would cost a call of its own.
-          if (!JoinLast(d, s, right - left, h, y, dy)) QueueCell(d, s, right - left, h, y, dy);
+          // Queued as it is: cells that moved apart at random join their neighbours only now and
+          // then, and the test for it costs more in mispredicted branches than the joined blocks
+          // save (the block function takes small cells several at a time anyway).
+          QueueCell(direct.dest + dy * direct.destPitch + dx, sourceRow + left, right - left, h, y, dy);
           continue;
         }
         Piece piece;
