@@ -120,7 +120,9 @@ class TransitionPieces {
   // The cells of grid row y (height h) from source column x0 on, cw wide (the last cut to the
   // source), cell k drawn at (X() + at[k].x, Y() + at[k].y): Draw of each in turn. Between two
   // memory surfaces a copying mode runs a loop over the cells compiled for its operation; a
-  // blending mode queues them for the block function.
+  // blending mode queues them for the block function. Neither joins a cell to the one before:
+  // cells that moved apart at random join only now and then, and the test costs more in
+  // mispredicted branches than the joined runs save.
   template <class Point>
   void DrawCellRow(int64_t x0, int64_t y, int cw, int h, const Point* at, int count) {
     if (m_blitter == nullptr) {
@@ -144,9 +146,7 @@ class TransitionPieces {
         const int64_t dx = x + at[k].x, dy = yy + at[k].y;
         if (dx >= clipLeft && dy >= clipTop && dx + (right - left) <= clipRight && dy + h <= clipBottom) {
           if (!m_clipWritten) WriteClip();
-          // Queued as it is: cells that moved apart at random join their neighbours only now and
-          // then, and the test for it costs more in mispredicted branches than the joined blocks
-          // save (the block function takes small cells several at a time anyway).
+          // The block function takes small cells several at a time.
           QueueCell(direct.dest + dy * direct.destPitch + dx, sourceRow + left, right - left, h, y, dy);
           continue;
         }
@@ -157,19 +157,12 @@ class TransitionPieces {
     }
     Flush();
     m_blitter->Visit([&](const auto& op) {
-      Piece run{};
       for (int k = 0; k < count; ++k) {
         const int64_t left = x0 + int64_t{k} * cw;
         Piece piece;
-        if (!Cut(left, y, TransitionMin(left + cw, m_w), y + h, X() + at[k].x, Y() + at[k].y, &piece)) continue;
-        if (run.w > 0 && Continues(run, piece)) {
-          run.w += piece.w;
-          continue;
-        }
-        if (run.w > 0) DrawCut(op, run);
-        run = piece;
+        if (Cut(left, y, TransitionMin(left + cw, m_w), y + h, X() + at[k].x, Y() + at[k].y, &piece))
+          DrawCut(op, piece);
       }
-      if (run.w > 0) DrawCut(op, run);
     });
   }
 
