@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
@@ -516,11 +517,17 @@ void AskLiveAtOnce(std::span<const WindowId> ids, std::span<const size_t> at, st
       [&](size_t i, Outcome outcome, const Reply& reply) { presence[i] = PresenceOf(outcome, reply); });
 }
 
+// Whether a window is live where no other process need be asked: the id 0, or this process's own.
+std::optional<Presence> PresenceKnownHere(WindowId id) {
+  if (id == 0) return Presence::kGone;
+  if (IsLocal(id)) return LocalWindow(id) ? Presence::kLive : Presence::kGone;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Presence GetPresence(WindowId id) {
-  if (id == 0) return Presence::kGone;
-  if (IsLocal(id)) return LocalWindow(id) ? Presence::kLive : Presence::kGone;
+  if (const std::optional<Presence> known = PresenceKnownHere(id)) return *known;
   Reply reply{};
   const Outcome outcome = Exchange({kQueryLive, id, 0, 0, 0, 0}, reply);
   return PresenceOf(outcome, reply);
@@ -534,9 +541,8 @@ std::vector<Presence> GetPresenceEach(std::span<const WindowId> ids) {
   std::map<pid_t, size_t> firstOf;
   std::vector<size_t> first, rest;
   for (size_t i = 0; i < ids.size(); ++i) {
-    if (ids[i] == 0) continue;
-    if (IsLocal(ids[i])) {
-      presence[i] = LocalWindow(ids[i]) ? Presence::kLive : Presence::kGone;
+    if (const std::optional<Presence> known = PresenceKnownHere(ids[i])) {
+      presence[i] = *known;
       continue;
     }
     (firstOf.emplace(ProcessOf(ids[i]), i).second ? first : rest).push_back(i);

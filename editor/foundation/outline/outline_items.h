@@ -119,9 +119,8 @@ class COutlineItemList {
   // A parse appends an entry every few lines of a large document: entries are made in blocks, in
   // order, and their names copied into blocks of text, so that an append costs no allocation of
   // its own and nothing is ever moved. Item block b holds kFirstBlockItems << b items, so a long
-  // list takes few blocks; an item is made when the
-  // count first reaches it, so the pages past the count are never touched. Text blocks grow the
-  // same way up to kMaxTextBlockSize.
+  // list takes few blocks; an item is made when the count first reaches it, so the pages past the
+  // count are never touched. Text blocks grow the same way up to kMaxTextBlockSize.
   static constexpr int kFirstBlockShift = 10;
   static constexpr int kFirstBlockItems = 1 << kFirstBlockShift;
   static constexpr size_t kFirstTextBlockSize = 64 * 1024;

@@ -31,7 +31,6 @@ void CLineTextBlocks::WaitForFault() noexcept {
 
 bool CLineTextBlocks::AddBlock(size_t nBytes) {
   // In small pages whatever its size (huge_block.h says why); a reserved one is faulted in ahead.
-  const size_t size = nBytes;
   char* begin = static_cast<char*>(CMemory::ReallocBlock(nullptr, nBytes));
   if (!begin) {
     CMemory::TellAllocFailure(static_cast<int64_t>(nBytes));
@@ -43,13 +42,13 @@ bool CLineTextBlocks::AddBlock(size_t nBytes) {
     std::free(m_blocks[m_nCurrent].begin);
     m_blocks.erase(m_blocks.begin() + static_cast<ptrdiff_t>(m_nCurrent));
   }
-  const Block block{begin, size, 0, 0};
+  const Block block{begin, nBytes, 0, 0};
   const auto at = std::upper_bound(m_blocks.begin(), m_blocks.end(), block,
                                    [](const Block& a, const Block& b) { return std::less<>()(a.begin, b.begin); });
   m_nCurrent = static_cast<size_t>(at - m_blocks.begin());
   m_blocks.insert(at, block);
   m_bHaveCurrent = true;
-  const size_t fault = std::min(std::exchange(m_nNextFault, 0), size);
+  const size_t fault = std::min(std::exchange(m_nNextFault, 0), nBytes);
   if (fault > 0) {
     WaitForFault();
     m_fault = huge_block::FaultInAhead({reinterpret_cast<std::byte*>(begin), fault});

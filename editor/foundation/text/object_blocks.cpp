@@ -18,8 +18,8 @@ constexpr size_t Slot(size_t size, size_t align) {
   return (size + align - 1) / align * align;
 }
 
-// Blocks grow to this size and no further: 4 MB.
-constexpr size_t kLargestBlock = 2 * huge_block::kHugePageSize;
+// Blocks grow to this size and no further.
+constexpr size_t kLargestBlock = size_t{4} << 20;
 
 }  // namespace
 
