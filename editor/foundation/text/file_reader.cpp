@@ -90,6 +90,8 @@ int CFileReader::Open(const char* pszPath, int nCode, int32_t nFlags, bool* pbBo
 
 void CFileReader::FillBuffer() {
   m_lineEnds.Forget();
+  m_nRunRawNext = -1;
+  m_nAloneBefore = 0;
   if (m_pBlock) {
     const int32_t unread = m_nBlockFill - m_nReadPos;
     if (unread > 0 && m_nReadPos > 0) std::memmove(m_pBlock, m_pBlock + m_nReadPos, unread);
@@ -117,6 +119,8 @@ void CFileReader::FillBuffer() {
 
 void CFileReader::FreeBuffer() {
   m_lineEnds.Forget();
+  m_nRunRawNext = -1;
+  m_cRun.Clear();
   std::free(m_pBlock);
   m_pBlock = nullptr;
   m_nBlockCapacity = 0;
@@ -203,6 +207,8 @@ const char* CFileReader::ReadLine(int* pnLen, CLineEnd* pcEol) {
     // Shift-JIS in one piece is handed out from the block as it stands, line end included.
     result = whole;
     resultLen = rawLen + eol.GetLen();
+  } else if (whole && m_nCode == kCodeUtf8 && TakeConvertedLine(whole, rawLen, eol, &result, &resultLen)) {
+    // Handed out from the run.
   } else {
     if (whole) m_cLineBuffer.Append(whole, rawLen);
     if (!ConvertLine()) throw CError_FileRead();
@@ -220,6 +226,55 @@ const char* CFileReader::ReadLine(int* pnLen, CLineEnd* pcEol) {
   if (pnLen) *pnLen = resultLen;
   if (pcEol) *pcEol = eol;
   return result;
+}
+
+bool CFileReader::TakeConvertedLine(const char* pRaw, int nRawLen, CLineEnd eol, const char** ppLine, int* pnLen) {
+  const auto at = static_cast<int32_t>(pRaw - m_pBlock);
+  if (at < m_nAloneBefore) return false;
+  if ((at != m_nRunRawNext || at >= m_nRunRawEnd) && !ConvertRun(at)) return false;
+  int len = 0;
+  CLineEnd runEol;
+  const char* line = m_runEnds.NextLine(m_cRun.GetPtr(), m_cRun.GetLength(), &m_nRunPos, &len, &runEol);
+  // The run splits as the block does; should it ever not, the line is converted alone.
+  if (!line || runEol.GetCode() != eol.GetCode()) {
+    m_nRunRawNext = -1;
+    m_nAloneBefore = m_nRunRawEnd;
+    return false;
+  }
+  m_nRunRawNext = at + nRawLen + eol.GetLen();
+  *ppLine = line;
+  *pnLen = len + eol.GetLen();
+  return true;
+}
+
+bool CFileReader::ConvertRun(int32_t nAt) {
+  m_nRunRawNext = -1;
+  const auto isEnd = [](char c) { return c == '\r' || c == '\n'; };
+  // The run ends after a line end that a byte of another kind follows: that line end is whole,
+  // and the next one is not begun. At the file's end everything left is whole.
+  int32_t end = m_nBlockFill;
+  if (m_nState != kEndOfFile) {
+    end = m_nBlockFill - 1;
+    while (end > nAt && !(isEnd(m_pBlock[end - 1]) && !isEnd(m_pBlock[end]))) --end;
+    if (end <= nAt) {
+      m_nAloneBefore = m_nBlockFill;
+      return false;
+    }
+  }
+  // Where every character converts, each is a whole UTF-8 sequence, which never holds a CR or an
+  // LF: the run's lines are then the lines' own conversions.
+  m_cRun.Assign(m_pBlock + nAt, end - nAt);
+  const int unconverted = m_cRun.UTF8toSJIS();
+  if (!m_cRun.GetPtr()) return false;
+  if (unconverted != 0) {
+    m_nAloneBefore = end;
+    return false;
+  }
+  m_runEnds.Forget();
+  m_nRunPos = 0;
+  m_nRunRawNext = nAt;
+  m_nRunRawEnd = end;
+  return true;
 }
 
 bool CFileReader::ConvertLine() {

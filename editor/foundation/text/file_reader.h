@@ -75,10 +75,30 @@ class CFileReader {
   const char* SplitLine(int* pnLineLen, CLineEnd* pcEol);
   // Converts the raw line in the line buffer to Shift-JIS; false when memory ran out.
   bool ConvertLine();
+  // UTF-8 is converted a run of whole lines at a time: a line of a few dozen bytes alone would
+  // leave the conversion's wide steps unused. The line whose raw bytes start at pRaw, from the run
+  // (converted first when the run does not hold it): its Shift-JIS bytes with the line end in
+  // *ppLine and their count in *pnLen. False when the line is to be converted alone.
+  bool TakeConvertedLine(const char* pRaw, int nRawLen, CLineEnd eol, const char** ppLine, int* pnLen);
+  // Converts the block's whole lines from nAt on into the run. False when there are none, when
+  // memory ran out, or when a character of them could not be converted: its line alone must count
+  // it, so that the count stays that of the lines handed out.
+  bool ConvertRun(int32_t nAt);
 
   CMemory m_cLineBuffer;
   // Where the line ends of the block lie, found ahead of the lines that end there.
   CLineEndFinder m_lineEnds;
+  // The run of converted lines: the Shift-JIS of whole lines of the block, up to block offset
+  // m_nRunRawEnd. Its line ends are the block's own bytes, so it splits into the same lines. Its
+  // next line starts at m_nRunPos, and that line's raw bytes at block offset m_nRunRawNext (-1:
+  // no run; a refill moves the block's bytes and ends it).
+  CMemory m_cRun;
+  CLineEndFinder m_runEnds;
+  int32_t m_nRunPos = 0;
+  int32_t m_nRunRawNext = -1;
+  int32_t m_nRunRawEnd = 0;
+  // The block's lines before this offset are converted alone (no run could be made of them).
+  int32_t m_nAloneBefore = 0;
   platform::ReadOnlyFile m_file;
   int32_t m_nFileSize = 0;
   int32_t m_nProgressTotal = 0;

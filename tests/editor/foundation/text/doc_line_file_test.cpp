@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -499,7 +500,7 @@ TEST(DocLineFile, ALargeLoadShowsItsFirstLinesAndLetsThemGoBeforeAFailedLoadFree
     const char* file;
     bool failAfterFirstLines;
     bool loaded;
-    std::vector<std::string> seen;  // each hook's call: name, lines in, pumps made
+    std::vector<std::string> seen;  // each hook's call: its name (the first lines': lines in, pumps made)
   };
   const Case cases[] = {
       {"a large file: at its first 512 lines, before their pump", "large.txt", false, true, {"first 512 1"}},
@@ -508,7 +509,7 @@ TEST(DocLineFile, ALargeLoadShowsItsFirstLinesAndLetsThemGoBeforeAFailedLoadFree
        "large.txt",
        true,
        false,
-       {"first 512 1", "go 2"}},
+       {"first 512 1", "go"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -529,8 +530,11 @@ TEST(DocLineFile, ALargeLoadShowsItsFirstLinesAndLetsThemGoBeforeAFailedLoadFree
     };
     hooks.linesGo = [&] {
       ArmedFailure::armed = false;
-      seen.push_back("go " + std::to_string(FakePump::calls));
-      // Every line read (where the heap failed depends on the build) is still whole.
+      seen.push_back("go");
+      // After the first lines' pump at least; where the heap failed, and so how many lines were
+      // read and pumped, depends on the build (the reader converts UTF-8 a block at a time). Every
+      // line read is still whole.
+      EXPECT_GE(FakePump::calls, 2);
       EXPECT_GE(doc.GetLineCount(), 512);
       EXPECT_EQ(Lines(doc).back().first, std::string(62, 'a'));
     };
@@ -583,6 +587,81 @@ TEST(DocLineFile, UnconvertibleCharactersAreToldAfterALoad) {
                "'" + dir.File("emoji.txt") +
                    "'\n1 文字を変換できず、〓 で表示しています。\n保存すると〓として書き込まれます。"_sj,
                MB_OK | MB_ICONWARNING);
+}
+
+// UTF-8 is converted many lines at a time, yet each line read is its own conversion, and the
+// count of unconvertible characters after each line is that of the lines read so far. Random
+// lines of every line end over several blocks, some longer than a block, with and without
+// characters that do not convert (among them sequences cut short by a line end); a mark in front,
+// and a last line with or without a line end.
+TEST(CFileReader, Utf8LinesReadInRunsAreEachLinesOwnConversion) {
+  ScopedTempDir dir;
+  MessageBoxCapture boxes;
+  // "漢", "字", "あ", "カ", half-width "ｶ", "×", "§", "‾" (one Shift-JIS byte), ASCII and a tab.
+  const std::vector<std::string> converts = {"\xE6\xBC\xA2",
+                                             "\xE5\xAD\x97",
+                                             "\xE3\x81\x82",
+                                             "\xE3\x82\xAB",
+                                             "\xEF\xBD\xB6",
+                                             "\xC3\x97",
+                                             "\xC2\xA7",
+                                             "\xE2\x80\xBE",
+                                             "a",
+                                             "Z9",
+                                             " ",
+                                             "\t"};
+  // An emoji, a lead byte alone, an overlong form, a lone continuation byte, an encoded surrogate,
+  // a sequence cut short.
+  const std::vector<std::string> fails = {"\xF0\x9F\x98\x80", "\xE3", "\xC0\x80", "\x80", "\xED\xA0\x80", "\xE3\x81"};
+  const char* const ends[] = {"\r\n", "\n", "\r", "\n\r"};
+  struct Case {
+    const char* name;
+    int failingEvery;  // one line in so many holds characters that do not convert (0: none)
+    bool mark;
+    bool lastEnds;
+  };
+  const Case cases[] = {
+      {"every character converts", 0, false, true},
+      {"now and then one does not", 50, false, false},
+      {"often one does not, after a mark", 3, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(63);
+    const auto below = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::string bytes = c.mark ? "\xEF\xBB\xBF" : "";
+    std::vector<std::pair<std::string, int>> expected;  // each line read and the count after it
+    int unconverted = 0;
+    for (int n = 0; bytes.size() < 4 * static_cast<size_t>(CFileReader::kBlockSize); ++n) {
+      // Never empty: an empty line after a CR or an LF would join the line end before it.
+      const size_t pieces = n % 700 == 99 ? 120000 : 1 + below(40);
+      std::string raw;
+      for (size_t k = 0; k < pieces; ++k) raw += converts[below(converts.size())];
+      if (c.failingEvery && n % c.failingEvery == 0) raw.insert(below(raw.size() + 1), fails[below(fails.size())]);
+      // A sequence cut short by the line end.
+      if (c.failingEvery && n % (3 * c.failingEvery) == 1) raw += "\xE6\xBC";
+      const bool last = bytes.size() + raw.size() >= 4 * static_cast<size_t>(CFileReader::kBlockSize);
+      const char* end = last && !c.lastEnds ? "" : ends[below(4)];
+      bytes += raw + end;
+      CMemory line;
+      line.Assign(raw.data(), static_cast<int>(raw.size()));
+      unconverted += line.UTF8toSJIS();
+      expected.emplace_back(std::string(line.View()) + end, unconverted);
+    }
+    dir.Write("u8.txt", bytes);
+    CFileReader reader;
+    ASSERT_EQ(reader.Open(dir.File("u8.txt").c_str(), kCodeUtf8, 0), kCodeUtf8);
+    size_t n = 0;
+    int len = 0;
+    CLineEnd eol;
+    for (const char* line; (line = reader.ReadLine(&len, &eol)) != nullptr; ++n) {
+      ASSERT_LT(n, expected.size());
+      ASSERT_EQ(std::string(line, len), expected[n].first) << "line " << n;
+      ASSERT_EQ(reader.GetUnconvertedCount(), expected[n].second) << "line " << n;
+    }
+    EXPECT_EQ(n, expected.size());
+    EXPECT_EQ(c.failingEvery == 0, unconverted == 0);
+  }
 }
 
 // The odd last byte of a UTF-16 file is what the load's warning says: shown as the geta mark and
