@@ -1,7 +1,9 @@
 #include "platform/core/sync.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <system_error>
@@ -20,6 +22,12 @@ uint32_t NewThreadId() { return nextThreadId.fetch_add(1, std::memory_order_rela
 uint32_t GetCurrentThreadId() {
   if (currentThreadId == 0) currentThreadId = NewThreadId();
   return currentThreadId;
+}
+
+unsigned UsableProcessorCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 void LowerCurrentThreadPriority() {

@@ -17,6 +17,10 @@ constexpr uint32_t kInfinite = 0xFFFFFFFF;
 // A small number naming the calling thread for the life of the process; never 0, never reused.
 uint32_t GetCurrentThreadId();
 
+// The processors the calling thread may run on (at least 1): fewer than the machine has when the
+// process was started bound to some of them, and threads beyond them only take turns.
+unsigned UsableProcessorCount();
+
 // Puts the calling thread below every thread of normal priority, for housekeeping that must not
 // take a processor from the thread the user waits on (on a machine of one or two processors it
 // would). Nothing happens where the system refuses.

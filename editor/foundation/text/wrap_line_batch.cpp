@@ -5,12 +5,12 @@
 // alone would have left them.
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/helper_threads.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
+#include "platform/core/sync.h"
 
 namespace {
 
@@ -24,9 +24,10 @@ constexpr size_t kLinesPerJob = 64;
 // waits on each line the editing thread has just written, and still gains from the seventh.
 constexpr unsigned kMostHelpers = 7;
 
-// Asked once: the count is a system call, and a large change asks for every chunk.
+// Asked once: the count is a system call, and a large change asks for every chunk. Helpers beyond
+// the processors the editor may use would only take turns with it.
 size_t MostHelpers() {
-  static const size_t most = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, kMostHelpers);
+  static const size_t most = std::min<size_t>(platform::UsableProcessorCount() - 1, kMostHelpers);
   return most;
 }
 

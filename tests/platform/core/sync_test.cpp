@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -177,6 +179,34 @@ TEST(Thread, LoweringItsPriorityLowersOnlyTheCallingThread) {
   helper.join();
   EXPECT_EQ(lowered, 19);
   EXPECT_EQ(niceOf(mainTid), mainBefore);
+}
+
+// A thread bound to some processors counts those only; the others keep their own count.
+TEST(Processors, TheUsableCountFollowsTheThreadsAffinity) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int allowed = CPU_COUNT(&all);
+  EXPECT_EQ(platform::UsableProcessorCount(), static_cast<unsigned>(allowed));
+  for (int wanted : {1, 2}) {
+    if (wanted > allowed) continue;
+    SCOPED_TRACE(wanted);
+    // The first processors the process may use.
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int cpu = 0, taken = 0; taken < wanted; ++cpu) {
+      if (CPU_ISSET(cpu, &all)) {
+        CPU_SET(cpu, &some);
+        ++taken;
+      }
+    }
+    unsigned counted = 0;
+    std::thread bound([&] {
+      if (pthread_setaffinity_np(pthread_self(), sizeof some, &some) == 0) counted = platform::UsableProcessorCount();
+    });
+    bound.join();
+    EXPECT_EQ(counted, static_cast<unsigned>(wanted));
+  }
+  EXPECT_EQ(platform::UsableProcessorCount(), static_cast<unsigned>(allowed));
 }
 
 }  // namespace
