@@ -154,36 +154,41 @@ void CWrapLineMgr::RebuildByteClasses() {
     if (m_nStopBytes < kMostStopBytes) m_stopBytes[m_nStopBytes] = static_cast<uint8_t>(b);
     ++m_nStopBytes;
   }
+  for (int k = 0; k < kMostStopBytes; ++k) std::memset(m_stopLanes + 16 * k, m_stopBytes[k], 16);
+  std::memset(m_stopLanes + 16 * kMostStopBytes, '\t', 16);
 }
 
-int CWrapLineMgr::FirstStopByte(const unsigned char* s, int n) const {
-  int i = 0;
+// Inline: a stretch of text is searched several times a line.
+[[gnu::always_inline]] inline int CWrapLineMgr::FirstStopByte(const unsigned char* s, int from, int limit,
+                                                              bool triggers) const {
+  int i = from;
 #if defined(__SSE2__)
   // Sixteen bytes a step, compared with each stop byte at once: most lines of most files hold none,
   // and the test is most of cutting them. (More stop bytes than the list holds are looked up.)
-  const int count = m_nStopBytes <= kMostStopBytes ? m_nStopBytes : 0;
-  __m128i stops[kMostStopBytes];
-  for (int k = 0; k < count; ++k) stops[k] = _mm_set1_epi8(static_cast<char>(m_stopBytes[k]));
-  const auto stopsAt = [&](int at) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-    __m128i hits = _mm_setzero_si128();
-    for (int k = 0; k < count; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(w, stops[k]));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
-  };
-  if (count == m_nStopBytes && n >= 16) {
-    for (; i + 16 <= n; i += 16) {
+  const int listed = triggers ? m_nStopBytes : 1;
+  if (listed > 0 && listed <= kMostStopBytes && limit >= 16) {
+    const auto* lanes = reinterpret_cast<const __m128i*>(m_stopLanes) + (triggers ? 0 : kMostStopBytes);
+    const auto stopsAt = [&](int at) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+      __m128i hits = _mm_cmpeq_epi8(w, _mm_load_si128(lanes));
+      for (int k = 1; k < listed; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(w, _mm_load_si128(lanes + k)));
+      return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; i + 16 <= limit; i += 16) {
       if (const unsigned found = stopsAt(i)) return i + std::countr_zero(found);
     }
-    if (i == n) return n;
-    // The last bytes in one step too, the sixteen that end the text (those before i hold none).
-    const unsigned found = stopsAt(n - 16);
-    return found ? n - 16 + std::countr_zero(found) : n;
+    if (i >= limit) return limit;
+    // The last bytes in one step too, the sixteen that end the range, of which those before i are
+    // not looked at.
+    const unsigned found = stopsAt(limit - 16) >> (16 - (limit - i));
+    return found ? i + std::countr_zero(found) : limit;
   }
 #endif
-  for (; i < n; ++i) {
-    if (m_byteClass[s[i]] & (kClassTab | kClassTrigger)) return i;
+  const unsigned stop = kClassTab | (triggers ? kClassTrigger : 0);
+  for (; i < limit; ++i) {
+    if (m_byteClass[s[i]] & stop) return i;
   }
-  return n;
+  return limit;
 }
 
 bool CWrapLineMgr::SetWrapSettings(bool bRewrap, CJobProgressBar* pBar, const TypeSettings& type) {
@@ -398,7 +403,7 @@ void CWrapLineMgr::WrapDocLine(const CDocLine* pDocLine, int32_t& state, Emit&& 
   // that may open a comment or a string makes the line one to walk. Only a line whose first such
   // byte is a tab is looked at whole.
   const int firstStop =
-      state == COLOR_NORMAL && scanEnd > 0 && scanEnd <= W - kQuietMargin ? FirstStopByte(s, scanEnd) : -1;
+      state == COLOR_NORMAL && scanEnd > 0 && scanEnd <= W - kQuietMargin ? FirstStopByte(s, 0, scanEnd) : -1;
   if (firstStop == scanEnd) {
     emit(0, scanEnd, 0, state);
     return;
@@ -448,7 +453,7 @@ void CWrapLineMgr::WrapDocLine(const CDocLine* pDocLine, int32_t& state, Emit&& 
       int hardLimit = textLen;
       if (runKind != kNoRun) hardLimit = std::min(hardLimit, runEnd);
       if (state != COLOR_NORMAL && state != COLOR_LINE_COMMENT) hardLimit = std::min(hardLimit, end);
-      const unsigned stop = kClassTab | (state == COLOR_NORMAL ? kClassTrigger : 0);
+      const bool triggers = state == COLOR_NORMAL;
       for (;;) {
         // Quiet characters take as many cells as bytes, so the last quiet column is a byte limit.
         const int limit = std::min(hardLimit, p + (W - kQuietMargin - x) + 1);
@@ -457,13 +462,7 @@ void CWrapLineMgr::WrapDocLine(const CDocLine* pDocLine, int32_t& state, Emit&& 
         const int from = p;
         int i = p;
         for (;;) {
-          while (i + 8 <= limit && !((m_byteClass[s[i]] | m_byteClass[s[i + 1]] | m_byteClass[s[i + 2]] |
-                                       m_byteClass[s[i + 3]] | m_byteClass[s[i + 4]] | m_byteClass[s[i + 5]] |
-                                       m_byteClass[s[i + 6]] | m_byteClass[s[i + 7]]) &
-                                      stop)) {
-            i += 8;
-          }
-          while (i < limit && !(m_byteClass[s[i]] & stop)) ++i;
+          i = FirstStopByte(s, i, limit, triggers);
           if (i >= limit || !(m_byteClass[s[i]] & kClassTrail) || CharStartsAt(s, from, i)) break;
           ++i;
         }

@@ -424,8 +424,12 @@ class CWrapLineMgr {
   static constexpr int kMostStopBytes = 16;
   uint8_t m_stopBytes[kMostStopBytes] = {};
   int m_nStopBytes = 0;  // all of them, even beyond the list
-  // The index of the first stop byte of s[0, n); n when there is none.
-  int FirstStopByte(const unsigned char* s, int n) const;
+  // Each listed stop byte sixteen times, then the tab sixteen times: the lanes the search compares
+  // sixteen bytes of text with.
+  alignas(16) uint8_t m_stopLanes[(kMostStopBytes + 1) * 16] = {};
+  // The index of the first stop byte of s[from, limit), limit when there is none; without
+  // triggers, of the first tab. Defined, inline, where the lines are cut, and used only there.
+  inline int FirstStopByte(const unsigned char* s, int from, int limit, bool triggers = true) const;
 
   // What ReplaceDocTexts and RecutEditedLines work in, kept from one call to the next so that the
   // chunks of a large change allocate nothing.
