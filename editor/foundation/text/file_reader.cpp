@@ -1,5 +1,6 @@
 #include "editor/foundation/text/file_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -7,10 +8,20 @@
 #include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/code_detect.h"
 #include "editor/foundation/text/editor_path.h"
+#include "editor/foundation/text/helper_threads.h"
 #include "editor/foundation/text/text_utils.h"
+#include "platform/core/sync.h"
 #include "platform/system/file_lock.h"
 
 namespace {
+
+// A file from this size on has its UTF-8 converted on helper threads too, each taking a part of
+// a block's lines at once (a few files of this size are read at a time, never thousands).
+constexpr int32_t kConvertInPartsFrom = int32_t{4} << 20;
+// Helpers beyond this wait on the reading thread, which stores the lines.
+constexpr size_t kMostConverters = 3;
+// A part shorter than this costs a helper more to take than it saves.
+constexpr int32_t kLeastPart = 32 * 1024;
 
 bool IsUtf16(int code) { return code == kCodeUtf16Le || code == kCodeUtf16Be; }
 
@@ -42,6 +53,8 @@ const char* SplitLineUtf16Le(const char* pUnits, int nUnitCount, int* pnPos, int
 const char* SplitLineUtf16Be(const char* pUnits, int nUnitCount, int* pnPos, int* pnLineLen, CLineEnd* pcEol) {
   return SplitLineUtf16<true>(pUnits, nUnitCount, pnPos, pnLineLen, pcEol);
 }
+
+CFileReader::CFileReader() = default;
 
 CFileReader::~CFileReader() { Close(); }
 
@@ -263,8 +276,11 @@ bool CFileReader::ConvertRun(int32_t nAt) {
   }
   // Where every character converts, each is a whole UTF-8 sequence, which never holds a CR or an
   // LF: the run's lines are then the lines' own conversions.
-  m_cRun.Assign(m_pBlock + nAt, end - nAt);
-  const int unconverted = m_cRun.UTF8toSJIS();
+  int unconverted = 0;
+  if (!ConvertRunInParts(nAt, end, &unconverted)) {
+    m_cRun.Assign(m_pBlock + nAt, end - nAt);
+    unconverted = m_cRun.UTF8toSJIS();
+  }
   if (!m_cRun.GetPtr()) return false;
   if (unconverted != 0) {
     m_nAloneBefore = end;
@@ -274,6 +290,54 @@ bool CFileReader::ConvertRun(int32_t nAt) {
   m_nRunPos = 0;
   m_nRunRawNext = nAt;
   m_nRunRawEnd = end;
+  return true;
+}
+
+bool CFileReader::ConvertRunInParts(int32_t nAt, int32_t nEnd, int* pnUnconverted) {
+  const int32_t len = nEnd - nAt;
+  if (m_nFileSize < kConvertInPartsFrom || len < 2 * kLeastPart) return false;
+  if (!m_bConvertersAsked) {
+    m_bConvertersAsked = true;
+    const size_t helpers = std::min<size_t>(platform::UsableProcessorCount() - 1, kMostConverters);
+    if (helpers > 0) m_pConverters = std::make_unique<CHelperThreads>(helpers);
+  }
+  if (!m_pConverters || m_pConverters->Count() == 0) return false;
+  const auto parts = static_cast<int32_t>(std::min<size_t>(m_pConverters->Count() + 1, len / kLeastPart));
+  // Each part ends after a CR or an LF: a character that converts never holds one, and a run with
+  // a character that does not convert is not used.
+  int32_t bounds[kMostConverters + 2] = {};
+  bounds[0] = nAt;
+  for (int32_t k = 1; k < parts; ++k) {
+    int32_t at = std::max(bounds[k - 1], nAt + static_cast<int32_t>(int64_t{len} * k / parts));
+    while (at < nEnd && m_pBlock[at] != '\r' && m_pBlock[at] != '\n') ++at;
+    bounds[k] = std::min(at + 1, nEnd);
+  }
+  bounds[parts] = nEnd;
+  // Every block is made here, where a failure may be told: a conversion that grows its output
+  // first needs its input's length twice, and the parts' output, no longer than their input, is
+  // joined in the first part's block.
+  const uint64_t failures = CMemory::GetAllocFailureCount();
+  m_runParts.resize(static_cast<size_t>(parts - 1));
+  const auto room = [&](int32_t k) { return 2 * int64_t{bounds[k + 1] - bounds[k]} + 16; };
+  m_cRun.AllocBuffer(std::max<int64_t>(room(0), len));
+  for (int32_t k = 1; k < parts; ++k) m_runParts[static_cast<size_t>(k - 1)].AllocBuffer(room(k));
+  if (CMemory::GetAllocFailureCount() != failures) {
+    m_cRun.Clear();
+    return true;
+  }
+  int counts[kMostConverters + 1] = {};
+  const auto convert = [&](CMemory& into, int32_t k) {
+    into.Assign(m_pBlock + bounds[k], bounds[k + 1] - bounds[k]);
+    counts[k] = into.UTF8toSJIS();
+  };
+  m_pConverters->Run(
+      static_cast<size_t>(parts - 1), [&](size_t j) { convert(m_runParts[j], static_cast<int32_t>(j) + 1); },
+      [&] { convert(m_cRun, 0); });
+  *pnUnconverted = 0;
+  for (int32_t k = 0; k < parts; ++k) *pnUnconverted += counts[k];
+  if (*pnUnconverted == 0) {
+    for (const CMemory& part : m_runParts) m_cRun.Append(part.GetPtr(), part.GetLength());
+  }
   return true;
 }
 

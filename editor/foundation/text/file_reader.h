@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "editor/foundation/text/file_errors.h"
 #include "editor/foundation/text/line_end.h"
@@ -20,6 +22,8 @@
 const char* SplitLineUtf16Le(const char* pUnits, int nUnitCount, int* pnPos, int* pnLineLen, CLineEnd* pcEol);
 const char* SplitLineUtf16Be(const char* pUnits, int nUnitCount, int* pnPos, int* pnLineLen, CLineEnd* pcEol);
 
+class CHelperThreads;
+
 class CFileReader {
  public:
   // Sizes and positions are signed 32-bit: a file this large or larger does not open.
@@ -29,7 +33,7 @@ class CFileReader {
   // Flag bits of Open.
   static constexpr int32_t kDecodeMimeHeaders = 1;  // MIME header words in JIS text
 
-  CFileReader() = default;
+  CFileReader();
   ~CFileReader();
   CFileReader(const CFileReader&) = delete;
   CFileReader& operator=(const CFileReader&) = delete;
@@ -84,6 +88,10 @@ class CFileReader {
   // memory ran out, or when a character of them could not be converted: its line alone must count
   // it, so that the count stays that of the lines handed out.
   bool ConvertRun(int32_t nAt);
+  // In a large file, the run's bytes [nAt, nEnd) are converted in parts at once, on helper threads
+  // too; false when they are not (a small file or run, no helper), else *pnUnconverted counts the
+  // characters of the run that could not be converted (the run is null when memory ran out).
+  bool ConvertRunInParts(int32_t nAt, int32_t nEnd, int* pnUnconverted);
 
   CMemory m_cLineBuffer;
   // Where the line ends of the block lie, found ahead of the lines that end there.
@@ -99,6 +107,11 @@ class CFileReader {
   int32_t m_nRunRawEnd = 0;
   // The block's lines before this offset are converted alone (no run could be made of them).
   int32_t m_nAloneBefore = 0;
+  // What a large file's runs are converted with: the parts after the first, and the helpers (made
+  // at the first such run; null too where the editor may use one processor only).
+  std::vector<CMemory> m_runParts;
+  std::unique_ptr<CHelperThreads> m_pConverters;
+  bool m_bConvertersAsked = false;
   platform::ReadOnlyFile m_file;
   int32_t m_nFileSize = 0;
   int32_t m_nProgressTotal = 0;

@@ -589,11 +589,11 @@ TEST(DocLineFile, UnconvertibleCharactersAreToldAfterALoad) {
                MB_OK | MB_ICONWARNING);
 }
 
-// UTF-8 is converted many lines at a time, yet each line read is its own conversion, and the
-// count of unconvertible characters after each line is that of the lines read so far. Random
-// lines of every line end over several blocks, some longer than a block, with and without
-// characters that do not convert (among them sequences cut short by a line end); a mark in front,
-// and a last line with or without a line end.
+// UTF-8 is converted many lines at a time (in a file of 4 MB or more, in parts at once), yet each
+// line read is its own conversion, and the count of unconvertible characters after each line is
+// that of the lines read so far. Random lines of every line end over several blocks, some longer
+// than a block, with and without characters that do not convert (among them sequences cut short
+// by a line end); a mark in front, and a last line with or without a line end.
 TEST(CFileReader, Utf8LinesReadInRunsAreEachLinesOwnConversion) {
   ScopedTempDir dir;
   MessageBoxCapture boxes;
@@ -619,11 +619,18 @@ TEST(CFileReader, Utf8LinesReadInRunsAreEachLinesOwnConversion) {
     int failingEvery;  // one line in so many holds characters that do not convert (0: none)
     bool mark;
     bool lastEnds;
+    size_t bytes;   // at least
+    int longEvery;  // one line in so many is longer than a block
   };
+  constexpr size_t kFourBlocks = 4 * static_cast<size_t>(CFileReader::kBlockSize);
+  constexpr size_t kLarge = (size_t{4} << 20) + kFourBlocks;
   const Case cases[] = {
-      {"every character converts", 0, false, true},
-      {"now and then one does not", 50, false, false},
-      {"often one does not, after a mark", 3, true, true},
+      {"every character converts", 0, false, true, kFourBlocks, 700},
+      {"now and then one does not", 50, false, false, kFourBlocks, 700},
+      {"often one does not, after a mark", 3, true, true, kFourBlocks, 700},
+      // Whole blocks of short lines, as the parts are cut from.
+      {"a large file, every character converts", 0, false, true, kLarge, 30000},
+      {"a large file, a few blocks where one does not", 20000, true, false, kLarge, 30000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -632,15 +639,15 @@ TEST(CFileReader, Utf8LinesReadInRunsAreEachLinesOwnConversion) {
     std::string bytes = c.mark ? "\xEF\xBB\xBF" : "";
     std::vector<std::pair<std::string, int>> expected;  // each line read and the count after it
     int unconverted = 0;
-    for (int n = 0; bytes.size() < 4 * static_cast<size_t>(CFileReader::kBlockSize); ++n) {
+    for (int n = 0; bytes.size() < c.bytes; ++n) {
       // Never empty: an empty line after a CR or an LF would join the line end before it.
-      const size_t pieces = n % 700 == 99 ? 120000 : 1 + below(40);
+      const size_t pieces = n % c.longEvery == 99 ? 120000 : 1 + below(40);
       std::string raw;
       for (size_t k = 0; k < pieces; ++k) raw += converts[below(converts.size())];
       if (c.failingEvery && n % c.failingEvery == 0) raw.insert(below(raw.size() + 1), fails[below(fails.size())]);
       // A sequence cut short by the line end.
       if (c.failingEvery && n % (3 * c.failingEvery) == 1) raw += "\xE6\xBC";
-      const bool last = bytes.size() + raw.size() >= 4 * static_cast<size_t>(CFileReader::kBlockSize);
+      const bool last = bytes.size() + raw.size() >= c.bytes;
       const char* end = last && !c.lastEnds ? "" : ends[below(4)];
       bytes += raw + end;
       CMemory line;
