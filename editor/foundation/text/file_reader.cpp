@@ -308,9 +308,8 @@ bool CFileReader::ConvertRunInParts(int32_t nAt, int32_t nEnd, int* pnUnconverte
   int32_t bounds[kMostConverters + 2] = {};
   bounds[0] = nAt;
   for (int32_t k = 1; k < parts; ++k) {
-    int32_t at = std::max(bounds[k - 1], nAt + static_cast<int32_t>(int64_t{len} * k / parts));
-    while (at < nEnd && m_pBlock[at] != '\r' && m_pBlock[at] != '\n') ++at;
-    bounds[k] = std::min(at + 1, nEnd);
+    const int32_t from = std::max(bounds[k - 1], nAt + static_cast<int32_t>(int64_t{len} * k / parts));
+    bounds[k] = std::min(FindCrOrLf(m_pBlock, from, nEnd) + 1, nEnd);
   }
   bounds[parts] = nEnd;
   // Every block is made here, where a failure may be told: a conversion that grows its output

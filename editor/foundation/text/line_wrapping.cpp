@@ -151,10 +151,9 @@ void CWrapLineMgr::RebuildByteClasses() {
   m_nStopBytes = 0;
   for (int b = 0; b < 256; ++b) {
     if (!(m_byteClass[b] & (kClassTab | kClassTrigger))) continue;
-    if (m_nStopBytes < kMostStopBytes) m_stopBytes[m_nStopBytes] = static_cast<uint8_t>(b);
+    if (m_nStopBytes < kMostStopBytes) std::memset(m_stopLanes + 16 * m_nStopBytes, b, 16);
     ++m_nStopBytes;
   }
-  for (int k = 0; k < kMostStopBytes; ++k) std::memset(m_stopLanes + 16 * k, m_stopBytes[k], 16);
   std::memset(m_stopLanes + 16 * kMostStopBytes, '\t', 16);
 }
 
@@ -164,7 +163,7 @@ void CWrapLineMgr::RebuildByteClasses() {
   int i = from;
 #if defined(__SSE2__)
   // Sixteen bytes a step, compared with each stop byte at once: most lines of most files hold none,
-  // and the test is most of cutting them. (More stop bytes than the list holds are looked up.)
+  // and the test is most of cutting them. (More stop bytes than the lanes hold are looked up.)
   const int listed = triggers ? m_nStopBytes : 1;
   if (listed > 0 && listed <= kMostStopBytes && limit >= 16) {
     const auto* lanes = reinterpret_cast<const __m128i*>(m_stopLanes) + (triggers ? 0 : kMostStopBytes);

@@ -181,11 +181,6 @@ void ExpandDateTimeFormat(char* pDest, int nDestSize, const char* pszFormat, con
 
 namespace {
 
-// The index of the first CR or LF of pData[i, nLen), nLen when there is none. Loading a file splits
-// every line with it, so it looks at sixteen bytes a step where the processor compares that many
-// at once, else at eight: a byte equal to CR or LF is a zero byte of the word XORed with that
-// byte, and the lowest flagged byte of the zero-byte test is always a true one (a borrow only runs
-// upward).
 #if defined(__SSE2__)
 // Bit k set where p[k] is a CR or an LF, for the sixteen bytes from p.
 uint32_t CrOrLfBits16(const char* p) {
@@ -195,6 +190,12 @@ uint32_t CrOrLfBits16(const char* p) {
 }
 #endif
 
+}  // namespace
+
+// Loading a file splits every line with it, so it looks at sixteen bytes a step where the processor
+// compares that many at once, else at eight: a byte equal to CR or LF is a zero byte of the word
+// XORed with that byte, and the lowest flagged byte of the zero-byte test is always a true one (a
+// borrow only runs upward).
 int FindCrOrLf(const char* pData, int i, int nLen) {
 #if defined(__SSE2__)
   for (; nLen - i >= 16; i += 16) {
@@ -218,6 +219,8 @@ int FindCrOrLf(const char* pData, int i, int nLen) {
   while (i < nLen && pData[i] != '\r' && pData[i] != '\n') ++i;
   return i;
 }
+
+namespace {
 
 // The line from *pnPos whose first CR or LF is at i (nLen when none).
 const char* LineEndingAt(const char* pData, int nLen, int* pnPos, int i, int* pnLineLen, CLineEnd* pcEol) {

@@ -38,6 +38,9 @@ int DoubleChar(const char* pszSrc, char* pDest, int nDestSize, char c, char inse
 // character, and a '%' that ends the format is copied.
 void ExpandDateTimeFormat(char* pDest, int nDestSize, const char* pszFormat, const SYSTEMTIME& time);
 
+// The index of the first CR or LF of pData[i, nLen), nLen when there is none.
+int FindCrOrLf(const char* pData, int i, int nLen);
+
 // The next line of pData[0, nLen) from *pnPos: it runs to the first CR or LF; *pnLineLen is its
 // length without the line end, *pcEol the line end; *pnPos moves past it. Null at the end.
 const char* GetNextLineOfBuffer(const char* pData, int nLen, int* pnPos, int* pnLineLen, CLineEnd* pcEol);

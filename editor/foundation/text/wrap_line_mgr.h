@@ -422,10 +422,9 @@ class CWrapLineMgr {
   // The bytes whose class is a tab or a trigger: a line without any of them is quiet. At most a
   // tab, three line-comment and two block-comment first bytes in both cases, and two quotes.
   static constexpr int kMostStopBytes = 16;
-  uint8_t m_stopBytes[kMostStopBytes] = {};
-  int m_nStopBytes = 0;  // all of them, even beyond the list
-  // Each listed stop byte sixteen times, then the tab sixteen times: the lanes the search compares
-  // sixteen bytes of text with.
+  int m_nStopBytes = 0;  // all of them, even beyond the lanes
+  // Each stop byte sixteen times (the first kMostStopBytes of them), then the tab sixteen times:
+  // the lanes the search compares sixteen bytes of text with.
   alignas(16) uint8_t m_stopLanes[(kMostStopBytes + 1) * 16] = {};
   // The index of the first stop byte of s[from, limit), limit when there is none; without
   // triggers, of the first tab. Defined, inline, where the lines are cut, and used only there.
