@@ -529,7 +529,7 @@ void DialogWindow::centre(Window* owner) {
 }
 
 void DialogWindow::fitContents() {
-  if (m_resizable || m_page || isVisible()) return;
+  if (m_resizable || m_page) return;
   canvas()->layout()->activate();
   QMainWindow::layout()->activate();
   QSize wanted = size().expandedTo(sizeHint());

@@ -208,8 +208,9 @@ class DialogWindow final : public Window {
   void reportGeometry();
   // Centred on the owner (or the screen), on the screen.
   void centre(Window* owner);
-  // A dialog of fixed size grows, before it first shows, to what its controls now need (texts the
-  // procedure put in at WM_INITDIALOG), within the screen; still centred when it was.
+  // A dialog of fixed size grows, once WM_INITDIALOG is done, to what its controls now need (texts
+  // the procedure put in), within the screen; still centred when it was. A procedure that restored
+  // the dialog's last placement there has shown it already: it grows where it stands.
   void fitContents();
 
   // A dialog is placed and measured by its client area: the frame is the window manager's, and

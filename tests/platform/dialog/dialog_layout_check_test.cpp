@@ -29,6 +29,20 @@ INT_PTR FillsAtInit(HWND hwnd, UINT message, WPARAM, LPARAM) {
   return message == WM_INITDIALOG;
 }
 
+// As a dialog opened again does: its texts put in, then the place and size it had last time, which
+// shows it at once.
+INT_PTR FillsThenRestoresPlacement(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_INITDIALOG) return 0;
+  SetDlgItemText(hwnd, kLabel, kVersion);
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(hwnd, &placement);
+  placement.showCmd = SW_SHOWNORMAL;
+  placement.rcNormalPosition = *reinterpret_cast<const RECT*>(lParam);
+  SetWindowPlacement(hwnd, &placement);
+  return 1;
+}
+
 INT_PTR Nothing(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 class DialogLayoutCheck : public testing::Test {
@@ -68,6 +82,27 @@ TEST_F(DialogLayoutCheck, ATextPutInAtInitShowsWholeAndTheDialogStaysCentred) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_NEAR((grown.left + grown.right) / 2, screen.center().x(), 2);
   DestroyWindow(before);
+  DestroyWindow(dialog);
+}
+
+TEST_F(DialogLayoutCheck, ATextPutInBeforeALastPlacementShowsWholeWhereTheDialogWas) {
+  const HWND before = CreateDialogParam(nullptr, MAKEINTRESOURCE(kLongLabel), nullptr, Nothing, 0);
+  ASSERT_NE(before, nullptr);
+  RECT small{};
+  GetWindowRect(before, &small);
+  DestroyWindow(before);
+  // The size saved is the one the dialog had before the text went in.
+  const RECT last{40, 50, 40 + small.right - small.left, 50 + small.bottom - small.top};
+  const HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kLongLabel), nullptr, FillsThenRestoresPlacement,
+                                        reinterpret_cast<LPARAM>(&last));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  EXPECT_EQ(dt::LayoutFaults(dialog), std::vector<std::string>{});
+  RECT now{};
+  GetWindowRect(dialog, &now);
+  EXPECT_GT(now.right - now.left, last.right - last.left);
+  EXPECT_EQ(now.left, last.left);
+  EXPECT_EQ(now.top, last.top);
   DestroyWindow(dialog);
 }
 
