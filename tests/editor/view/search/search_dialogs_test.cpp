@@ -61,16 +61,19 @@ TEST_F(SearchDialogTest, FindOpensWithTheWordAtTheCaretAndTheSharedOptions) {
   EXPECT_EQ(Text(hwnd, 1021), "foo");
 }
 
-TEST_F(SearchDialogTest, TheLibrarysVersionShowsWholeInBothDialogs) {
+// Opened again, a dialog comes back at the place and size it had: the version still shows whole.
+TEST_F(SearchDialogTest, TheLibrarysVersionShowsWholeInBothDialogsEachTimeTheyOpen) {
   for (const bool replace : {false, true}) {
-    SCOPED_TRACE(replace ? "replace" : "find");
-    const HWND hwnd = replace ? OpenReplace() : OpenFind();
-    ASSERT_GT(Text(hwnd, 1065).size(), 1u) << "the library's version is there";
-    EXPECT_EQ(dt::LayoutFaults(hwnd), std::vector<std::string>{});
-    if (replace) {
-      dialogs->Replace().Close(0);
-    } else {
-      dialogs->Find().Close(0);
+    for (const int opening : {1, 2}) {
+      SCOPED_TRACE(std::string(replace ? "replace" : "find") + ", opening " + std::to_string(opening));
+      const HWND hwnd = replace ? OpenReplace() : OpenFind();
+      ASSERT_GT(Text(hwnd, 1065).size(), 1u) << "the library's version is there";
+      EXPECT_EQ(dt::LayoutFaults(hwnd), std::vector<std::string>{});
+      if (replace) {
+        dialogs->Replace().Close(0);
+      } else {
+        dialogs->Find().Close(0);
+      }
     }
   }
 }
