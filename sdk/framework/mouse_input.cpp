@@ -2,6 +2,7 @@
 
 #include "platform/desktop/cursor_pos.h"
 #include "platform/window/window.h"
+#include "sdk/framework/app_manager.h"
 #include "sdk/framework/full_screen.h"
 #include "sdk/framework/window_application.h"
 
@@ -15,15 +16,21 @@ LRESULT CMouseInput::OnWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM) 
       m_right = (wParam & MK_RBUTTON) != 0;
       m_left = (wParam & MK_LBUTTON) != 0;
       break;
-    case WM_LBUTTONDOWN: m_left = m_leftPressed = true; break;
+    case WM_LBUTTONDOWN:
+      m_left = true;
+      m_leftPress = {.pressed = true};
+      break;
     case WM_LBUTTONUP: m_left = false; break;
-    case WM_RBUTTONDOWN: m_right = m_rightPressed = true; break;
+    case WM_RBUTTONDOWN:
+      m_right = true;
+      m_rightPress = {.pressed = true};
+      break;
     case WM_RBUTTONUP: m_right = false; break;
     case WM_MOUSEWHEEL: m_wheel = static_cast<uint16_t>(m_wheel + HIWORD(wParam)); break;
     case WM_CANCELMODE:
       // A message box takes the buttons: their releases go to it, and no edge of theirs is ours.
       m_left = m_right = false;
-      m_leftPressed = m_rightPressed = false;
+      m_leftPress = m_rightPress = {};
       m_cancelled = true;
       break;
     default: break;
@@ -42,18 +49,29 @@ int CMouseInput::LiveXY(int* x, int* y) {
     platform::GetClientRect(window, &client);
     if (p.x < 0 || p.x >= client.right || p.y < 0 || p.y >= client.bottom) {
       m_left = m_right = false;
-      m_leftPressed = m_rightPressed = false;
+      m_leftPress = m_rightPress = {};
     }
   }
   return 0;
 }
 
+uint64_t CMouseInput::CurrentPump() {
+  if (const CWindowApplication* app = CAppManager::GetCurrentApp()) return app->PumpCount();
+  return ++m_pollsWithoutApp;
+}
+
+bool CMouseInput::Held(bool live, PressLatch& latch, uint64_t pump) {
+  if (latch.pressed && latch.shown && latch.shownInPump != pump) latch = {};
+  if (latch.pressed && !latch.shown) latch = {.pressed = true, .shown = true, .shownInPump = pump};
+  return live || latch.pressed;
+}
+
 int CMouseInput::LiveInfo(int* x, int* y, int* buttons) {
   if (LiveXY(x, y) != 0) return 1;
-  // A button pressed since the last look reads as held even when it is already up again: a press
-  // and its release taken in by one pump are still a click, seen over two polls.
-  *buttons = (m_right || m_rightPressed ? 1 : 0) + (m_left || m_leftPressed ? 2 : 0);
-  m_leftPressed = m_rightPressed = false;
+  // A press and its release taken in by one pump are still a click: held in the polls of that
+  // frame, released in the next one's.
+  const uint64_t pump = CurrentPump();
+  *buttons = (Held(m_right, m_rightPress, pump) ? 1 : 0) + (Held(m_left, m_leftPress, pump) ? 2 : 0);
   return 0;
 }
 

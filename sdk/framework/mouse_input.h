@@ -36,7 +36,7 @@ class CMouseInput : public IWindowHook {
 
  protected:
   // The live values, whatever a derived class reports from its own polls; a button pressed since
-  // the last call reads as held once, even when it was released again.
+  // the last pump reads as held through that pump's polls, even when it was released again.
   int LiveInfo(int* x, int* y, int* buttons);
   // Whether a message box took the buttons since the last call.
   bool TakeCancelled() { return std::exchange(m_cancelled, false); }
@@ -49,10 +49,23 @@ class CMouseInput : public IWindowHook {
  private:
   int LiveXY(int* x, int* y);
 
+  // A press whose release may already have come: it reads as held through every poll between
+  // two pumps of the messages, from the first that sees it, so that its release is an edge the
+  // next pump's first poll finds (modules poll again within a frame to use up edges).
+  struct PressLatch {
+    bool pressed = false;
+    bool shown = false;
+    uint64_t shownInPump = 0;
+  };
+  // Whether the button reads as held: live, or latched and not yet seen in an earlier pump.
+  static bool Held(bool live, PressLatch& latch, uint64_t pump);
+  // The application's pump count; without an application each poll counts as a pump of its own.
+  uint64_t CurrentPump();
+
   bool m_keepWhenOutside = false;
-  // Pressed since the live values were last taken.
-  bool m_leftPressed = false;
-  bool m_rightPressed = false;
+  PressLatch m_leftPress;
+  PressLatch m_rightPress;
+  uint64_t m_pollsWithoutApp = 0;
   bool m_cancelled = false;
   uint16_t m_wheel = 0;
 };

@@ -103,6 +103,7 @@ void CWindowApplication::InvalidateThread() {
 }
 
 bool CWindowApplication::PumpMessages() {
+  ++m_pumps;
   MSG msg;
   if (m_blockingPump) {
     BOOL result = platform::GetMessage(&msg, nullptr, 0, 0);

@@ -41,6 +41,8 @@ class CWindowApplication : public IWindowHook, public CThread {
 
   // One pass of the message pump; true while the application should keep running.
   bool PumpMessages();
+  // Passes of the pump begun so far: what was polled between two of them belongs to one frame.
+  uint64_t PumpCount() const { return m_pumps; }
 
   void ThreadBody() override;
   // In blocking-pump mode also posts WM_CLOSE, so that a pump waiting for a message wakes.
@@ -61,6 +63,7 @@ class CWindowApplication : public IWindowHook, public CThread {
   CWindow m_window;
   std::atomic<bool> m_mainLoopRunning{false};
   bool m_blockWhileMinimised = false;
+  uint64_t m_pumps = 0;
   std::atomic<bool> m_closeRequested{false};
   std::atomic<bool> m_blockingPump{false};
   std::atomic<int32_t> m_startResult{0};

@@ -265,17 +265,22 @@ TEST(FrameInput, APressReleasedWithinOneFrameIsStillAClick) {
         {"space", key(qt_key::kSpace), &FrameInputState::click},
         {"return", key(qt_key::kReturn), &FrameInputState::click},
     };
-    for (const Case& c : cases) {
-      int taken = 0;
-      for (int i = 0; i < 10; ++i) {
-        c.tap();
-        for (int frame = 0; frame < 3; ++frame) {
-          f.Poll();
-          if (FrameInput.*c.edge) ++taken;
+    // Script buttons use up a frame's edges with two more polls of the mouse (ResetInputEdges):
+    // the tap's release must still reach the next frame.
+    for (const int resetsPerFrame : {0, 2}) {
+      for (const Case& c : cases) {
+        int taken = 0;
+        for (int i = 0; i < 10; ++i) {
+          c.tap();
+          for (int frame = 0; frame < 3; ++frame) {
+            f.Poll();
+            if (FrameInput.*c.edge) ++taken;
+            for (int r = 0; r < resetsPerFrame; ++r) ResetInputEdges();
+          }
         }
+        EXPECT_EQ(taken, 10) << c.name << ", " << resetsPerFrame << " resets a frame";
+        EXPECT_FALSE(FrameInput.leftHeld || FrameInput.rightHeld) << c.name << ": nothing stays held";
       }
-      EXPECT_EQ(taken, 10) << c.name;
-      EXPECT_FALSE(FrameInput.leftHeld || FrameInput.rightHeld) << c.name << ": nothing stays held";
     }
     // A key tapped as quickly is pushed once too: Esc ends the game.
     platform::SimulateKey(w, qt_key::kEscape, true);
