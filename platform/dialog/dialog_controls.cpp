@@ -15,16 +15,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "platform/window/beep.h"
-#include "platform/dialog/dialog_qt.h"
 #include "platform/core/key_map.h"
-#include "platform/text/sjis.h"
+#include "platform/dialog/dialog_qt.h"
 #include "platform/dialog/tab_control.h"
+#include "platform/text/sjis.h"
+#include "platform/window/beep.h"
 
 namespace platform {
 namespace {
@@ -91,6 +92,28 @@ LRESULT CopyOut(const std::string& text, LPARAM lParam) {
 std::string TextParam(LPARAM lParam) { return lParam ? std::string(reinterpret_cast<const char*>(lParam)) : std::string(); }
 
 // ---- The widgets ----------------------------------------------------------------------------
+
+// A push button squeezed by a window narrower than its row (a bar across a window) gives up the
+// style's spare room before any of its label: its least width is its label's.
+class DialogPushButton final : public QPushButton {
+ public:
+  DialogPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+  }
+
+  QSize minimumSizeHint() const override {
+    const QSize hint = sizeHint();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The style's margins around the label, measured on a button wider than any label.
+    option.rect = QRect(0, 0, 4096, hint.height());
+    const int margins =
+        option.rect.width() - style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+    int label = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+    if (!icon().isNull()) label += iconSize().width() + 4;
+    return {std::min(hint.width(), label + margins), hint.height()};
+  }
+};
 
 class CheckBox final : public QCheckBox {
  public:
@@ -199,7 +222,7 @@ QWidget* MakeWidget(DialogWindow& dialog, const ControlDecl& decl, QWidget* pare
   const QString text = SjisToQString(decl.text);
   switch (decl.kind) {
     case ControlKind::kPushButton: {
-      QPushButton* b = decl.ownerDraw ? MakeOwnerDrawnButton(text, parent) : new QPushButton(text, parent);
+      QPushButton* b = decl.ownerDraw ? MakeOwnerDrawnButton(text, parent) : new DialogPushButton(text, parent);
       b->setAutoDefault(false);
       b->setDefault(decl.isDefault);
       return b;

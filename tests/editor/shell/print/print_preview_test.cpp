@@ -311,6 +311,18 @@ TEST_F(PrintPreviewTest, TheFivePagesOfTheDocumentWithTheBarsTexts) {
   EXPECT_FALSE(BarEnabled(v, kPreviewNextPage));
 }
 
+// A window a little narrower than the bar's buttons at the style's widths (800 pixels here) takes
+// their spare room, not their labels.
+TEST_F(PrintPreviewTest, TheBarsButtonsShowTheirLabelsWholeInAWindowNarrowerThanTheirRow) {
+  CPrintPreviewView* v = Open();
+  ASSERT_NE(v, nullptr);
+  RECT r{};
+  platform::GetWindowRect(window->Window(), &r);
+  platform::MoveWindow(window->Window(), r.left, r.top, 800, r.bottom - r.top, 1);
+  Paint();
+  EXPECT_EQ(platform::dialog_test::LayoutFaults(v->Bar()), std::vector<std::string>{});
+}
+
 TEST_F(PrintPreviewTest, ZoomStopsAtItsLimitsWithTheButtons) {
   CPrintPreviewView* v = Open();
   ASSERT_NE(v, nullptr);
