@@ -5,8 +5,8 @@
 #include "platform/dialog/file_dialog.h"
 
 #include <QBoxLayout>
-#include <QDialogButtonBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -17,24 +17,24 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QStringList>
 #include <QStyle>
 #include <QTreeView>
 #include <QWidget>
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_qt.h"
 #include "platform/dialog/file_dialog_test.h"
-#include "platform/window/gui_app.h"
-#include "platform/window/message_box.h"
 #include "platform/system/path.h"
 #include "platform/text/sjis_literal.h"
+#include "platform/window/gui_app.h"
+#include "platform/window/message_box.h"
 
 namespace platform {
 namespace {
@@ -223,6 +223,11 @@ void AddBrowser(HWND dialog, const Request& request) {
     for (int column = 1; column < header->count(); ++column) {
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
+  }
+  // The toolkit keeps the width of the places at the left from the last dialog, which may be less
+  // than their names need (a kept 68 pixels cut "コンピュータ"): never less than the widest now.
+  if (auto* places = browser->findChild<QListView*>(QStringLiteral("sidebar"))) {
+    places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth());
   }
   layout->insertWidget(0, browser, 1);
   QObject::connect(browser, &QFileDialog::currentChanged, [dialog](const QString& p) { Pointed(dialog, p); });
@@ -598,6 +603,17 @@ std::vector<std::string> CutCells(HWND fileDialog) {
   const QFontMetrics metrics(details->font());
   const int margins = 2 * (details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1);
   std::vector<std::string> cut;
+  if (auto* places = browser->findChild<QListView*>(QStringLiteral("sidebar")); places && places->model()) {
+    for (int row = 0; row < places->model()->rowCount(); ++row) {
+      const QModelIndex index = places->model()->index(row, 0);
+      const int need = places->sizeHintForIndex(index).width();
+      const int has = places->viewport()->width();
+      if (need > has) {
+        cut.push_back("place \"" + index.data(Qt::DisplayRole).toString().toStdString() + "\" needs " +
+                      std::to_string(need) + " pixels, has " + std::to_string(has));
+      }
+    }
+  }
   for (int row = 0; row < model->rowCount(root); ++row) {
     for (int column = 1; column < model->columnCount(root); ++column) {
       const QString text = model->index(row, column, root).data(Qt::DisplayRole).toString();

@@ -21,9 +21,10 @@ bool Point(HWND fileDialog, std::string_view name);
 bool Open(HWND fileDialog, std::string_view name);
 // The dialog made from the caller's template; null without one.
 HWND TemplateDialog(HWND fileDialog);
-// The cells of the browser's detail view (size, type, date) whose text is wider than its column,
-// one line each in UTF-8 ("column 1 \"544 バイト\" needs 80 pixels, has 64"), once the folder shown
-// has been read (waiting up to two seconds for it); empty when every text shows whole.
+// The places at the browser's left and the cells of its detail view (size, type, date) whose text
+// is wider than its room, one line each in UTF-8 ("column 1 \"544 バイト\" needs 80 pixels, has 64",
+// "place \"コンピュータ\" needs ..."), once the folder shown has been read (waiting up to two seconds
+// for it); empty when every text shows whole.
 std::vector<std::string> CutCells(HWND fileDialog);
 
 }  // namespace platform::file_dialog_test

@@ -1,19 +1,22 @@
 #include "platform/dialog/file_dialog.h"
 
-#include <gtest/gtest.h>
-
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "platform/dialog/dialog_test.h"
 #include "platform/dialog/file_dialog_test.h"
+#include "platform/text/sjis_literal.h"
 #include "platform/window/gui_app.h"
 #include "platform/window/message_box.h"
 #include "platform/window/toolkit_translation.h"
-#include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -124,6 +127,30 @@ TEST_F(FileDialogTest, TheBrowsersCellsShowWholeInJapanese) {
     cut = ft::CutCells(d);
     dt::Click(d, IDCANCEL);
   });
+  EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+// The toolkit keeps the width of the places at the left from one dialog to the next, in the user's
+// settings: one kept narrow (by hand, or in another language) still shows every place whole.
+TEST_F(FileDialogTest, ThePlacesShowWholeWhateverWidthWasKeptFromLastTime) {
+  ASSERT_TRUE(UseToolkitTranslation(TranslationWhen::kAlways));
+  ScopedTempDir config;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config.path().string()));
+  {
+    QSettings kept(QSettings::UserScope, QStringLiteral("QtProject"));
+    kept.setValue(QStringLiteral("FileDialog/sidebarWidth"), 30);
+    // The places: the computer and the home folder.
+    kept.setValue(QStringLiteral("FileDialog/shortcuts"),
+                  QStringList{QStringLiteral("file:"), QUrl::fromLocalFile(QDir::homePath()).toString()});
+  }
+  std::vector<std::string> cut = {"not shown"};
+  Run(false, [&](HWND d) {
+    cut = ft::CutCells(d);
+    dt::Click(d, IDCANCEL);
+  });
+  // Back to where the toolkit keeps them by default.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
   EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
