@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QUrl>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/toolkit_translation.h"
 #include "scoped_temp_dir.h"
+#include "toolkit_settings.h"
 
 namespace {
 
@@ -148,9 +148,7 @@ TEST_F(FileDialogTest, ThePlacesShowWholeWhateverWidthWasKeptFromLastTime) {
     cut = ft::CutCells(d);
     dt::Click(d, IDCANCEL);
   });
-  // Back to where the toolkit keeps them by default.
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(ToolkitSettingsDir()));
   EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
