@@ -10,7 +10,6 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/helper_threads.h"
 #include "editor/foundation/text/text_utils.h"
-#include "platform/core/sync.h"
 #include "platform/system/file_lock.h"
 
 namespace {
@@ -298,7 +297,7 @@ bool CFileReader::ConvertRunInParts(int32_t nAt, int32_t nEnd, int* pnUnconverte
   if (m_nFileSize < kConvertInPartsFrom || len < 2 * kLeastPart) return false;
   if (!m_bConvertersAsked) {
     m_bConvertersAsked = true;
-    const size_t helpers = std::min<size_t>(platform::UsableProcessorCount() - 1, kMostConverters);
+    const size_t helpers = CHelperThreads::Beside(kMostConverters);
     if (helpers > 0) m_pConverters = std::make_unique<CHelperThreads>(helpers);
   }
   if (!m_pConverters || m_pConverters->Count() == 0) return false;

@@ -1,8 +1,11 @@
 #include "editor/foundation/text/helper_threads.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
+
+#include "platform/core/sync.h"
 
 namespace {
 
@@ -11,6 +14,8 @@ namespace {
 constexpr auto kAwake = std::chrono::milliseconds(5);
 
 }  // namespace
+
+size_t CHelperThreads::Beside(size_t nMost) { return std::min<size_t>(platform::UsableProcessorCount() - 1, nMost); }
 
 CHelperThreads::CHelperThreads(size_t nThreads) {
   m_threads.reserve(nThreads);

@@ -35,6 +35,9 @@ class CHelperThreads {
 
   // The helpers that run; jobs beyond them run on the caller.
   size_t Count() const { return m_threads.size(); }
+  // How many helpers are worth having beside the calling thread, at most nMost: one fewer than the
+  // processors the editor may use (more would only take turns with it).
+  static size_t Beside(size_t nMost);
 
   void Prepare();
   // No run comes soon: helpers waiting awake go to sleep now.

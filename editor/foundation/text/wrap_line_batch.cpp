@@ -10,7 +10,6 @@
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/helper_threads.h"
 #include "editor/foundation/text/wrap_line_mgr.h"
-#include "platform/core/sync.h"
 
 namespace {
 
@@ -24,10 +23,9 @@ constexpr size_t kLinesPerJob = 64;
 // waits on each line the editing thread has just written, and still gains from the seventh.
 constexpr unsigned kMostHelpers = 7;
 
-// Asked once: the count is a system call, and a large change asks for every chunk. Helpers beyond
-// the processors the editor may use would only take turns with it.
+// Asked once: the count is a system call, and a large change asks for every chunk.
 size_t MostHelpers() {
-  static const size_t most = std::min<size_t>(platform::UsableProcessorCount() - 1, kMostHelpers);
+  static const size_t most = CHelperThreads::Beside(kMostHelpers);
   return most;
 }
 
