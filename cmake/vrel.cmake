@@ -111,11 +111,12 @@ function(vrel_test_headers name)
     <string_view> <vector>)
 endfunction()
 
-# vrel_test(NAME DIR [OWN_ALLOCATOR] LIBS...): one GoogleTest program of every .cpp below tests/DIR.
-# OWN_ALLOCATOR leaves the small-block pool out, for a program that replaces the global allocation
-# operators itself.
+# vrel_test(NAME DIR [OWN_ALLOCATOR] [SHARDS N] LIBS...): one GoogleTest program of every .cpp below
+# tests/DIR. OWN_ALLOCATOR leaves the small-block pool out, for a program that replaces the global
+# allocation operators itself. SHARDS runs the program as N tests NAME/0 ... NAME/N-1, each a share
+# of its cases, so that a long program's cases spread over the processors.
 function(vrel_test name dir)
-  cmake_parse_arguments(ARG "OWN_ALLOCATOR" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_ALLOCATOR" "SHARDS" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -132,7 +133,23 @@ function(vrel_test name dir)
   # Only one source knows the folders: the others then compile alike in every clone (compiler cache).
   set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/test_paths.cpp PROPERTIES COMPILE_DEFINITIONS
     "VREL_TEST_DATA=\"${PROJECT_SOURCE_DIR}/tests/data\";VREL_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+  set(environment
     "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  # The shares of one program run at once, and each of them may hold what the program holds (the
+  # game's single-instance lock, the editor's record and sockets): each share has a runtime folder
+  # of its own, where those named objects live.
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(runtime ${CMAKE_CURRENT_BINARY_DIR}/runtime/${name}-${shard})
+    file(MAKE_DIRECTORY ${runtime})
+    file(CHMOD ${runtime} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
+      "${environment};XDG_RUNTIME_DIR=${runtime};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()

@@ -32,7 +32,8 @@ LRESULT WindowDcPaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   return 0;
 }
 
-HWND WindowDcMakeWindow(DWORD style) {
+// The tests' window class, registered by whichever test runs first.
+bool WindowDcRegistered() {
   static const bool registered = [] {
     WNDCLASSEX wc;
     wc.lpfnWndProc = WindowDcPaintingProc;
@@ -40,7 +41,11 @@ HWND WindowDcMakeWindow(DWORD style) {
     wc.hbrBackground = GetSysColorBrush(COLOR_INFOBK);
     return RegisterClassEx(&wc) != 0;
   }();
-  EXPECT_TRUE(registered);
+  return registered;
+}
+
+HWND WindowDcMakeWindow(DWORD style) {
+  EXPECT_TRUE(WindowDcRegistered());
   return CreateWindowEx(0, "WindowDcTest", "", style, 10, 10, 40, 30, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -107,6 +112,7 @@ TEST(WindowDc, ThePictureFollowsTheClientSizeKeepingWhatWasDrawn) {
 }
 
 TEST(WindowDc, AWindowWithoutPixelsStillGivesAContextThatMeasures) {
+  ASSERT_TRUE(WindowDcRegistered());
   HWND hwnd = CreateWindowEx(0, "WindowDcTest", "", WS_CAPTION, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
   HDC dc = GetDC(hwnd);

@@ -11,6 +11,7 @@
 #include "editor/foundation/settings/share_data.h"
 #include "fake_ports.h"
 #include "scoped_named_objects.h"
+#include "editor/foundation/test_record.h"
 
 class DocFixture : public testing::Test {
  protected:
@@ -36,7 +37,7 @@ class DocFixture : public testing::Test {
   }
 
   const ScopedNamedObjects names;
-  std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
+  TestRecord record = MakeTestRecord();
   CShareData share;
   FakePorts ports;
   std::unique_ptr<CEditDoc> doc;

@@ -16,11 +16,12 @@
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/ope_blk.h"
 #include "platform/window/message_box.h"
+#include "editor/foundation/test_record.h"
 #include "scoped_temp_dir.h"
 
 class SaveDocFixture : public testing::Test {
  protected:
-  SaveDocFixture() : record(std::make_unique<SharedSettings>()) {
+  SaveDocFixture() : record(MakeTestRecord()) {
     CShareData::InitDefaults(*record);
     share.Attach(record.get());
     Common().bBackUp = 0;
@@ -60,7 +61,7 @@ class SaveDocFixture : public testing::Test {
   }
 
   ScopedTempDir dir;
-  std::unique_ptr<SharedSettings> record;
+  TestRecord record;
   CShareData share;
   std::vector<platform::MessageBoxRequest> boxes;
   std::map<std::string, int> answers;  // caption -> button; IDOK for any other

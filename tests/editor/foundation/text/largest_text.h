@@ -17,14 +17,15 @@ constexpr int kLargestChunk = 1 << 20;
 constexpr int kLargestChunks = static_cast<int>((int64_t{kLargestText} + 2) / kLargestChunk);
 static_assert((int64_t{kLargestText} + 2) % kLargestChunk == 0);
 
-// Fills m so; false when the block could not be had.
+// Fills m so; false when the block could not be had. Append copies into the room already had;
+// AppendRaw's move, which allows overlap, is a byte-at-a-time loop under the address sanitizer.
 inline bool FillToLargest(CMemory& m, int at, std::string_view piece) {
   std::string chunk(kLargestChunk, 'x');
   chunk.replace(static_cast<size_t>(at), piece.size(), piece);
   m.AllocBuffer(kLargestText);
   if (!m.GetPtr()) return false;
   while (m.GetLength() < kLargestText) {
-    m.AppendRaw(chunk.data(), std::min(kLargestChunk, kLargestText - m.GetLength()));
+    m.Append(chunk.data(), std::min(kLargestChunk, kLargestText - m.GetLength()));
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include "platform/window/gui_app.h"
 #include "platform/window/timer.h"
 #include "tests/scoped_named_objects.h"
+#include "editor/foundation/test_record.h"
 
 // The sheets of a document over a fresh record with the defaults.
 class CommonSheetTest : public testing::Test {
@@ -31,7 +32,7 @@ class CommonSheetTest : public testing::Test {
   CPropCommon& sheet() { return sheets.Common(); }
 
   const ScopedNamedObjects names{"PropCommonPage-test"};
-  std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
+  TestRecord record = MakeTestRecord();
   CShareData share;
   CSettingsSheets sheets;
 };

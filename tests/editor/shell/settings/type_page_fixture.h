@@ -15,6 +15,7 @@
 #include "platform/dialog/dialog_test.h"
 #include "platform/window/gui_app.h"
 #include "platform/window/window.h"
+#include "editor/foundation/test_record.h"
 
 class TypePageFixture : public testing::Test {
  public:
@@ -67,7 +68,7 @@ class TypePageFixture : public testing::Test {
   bool Checked(int id) const { return State(id).check == BST_CHECKED; }
   bool Enabled(int id) const { return State(id).enabled; }
 
-  std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
+  TestRecord record = MakeTestRecord();
   std::unique_ptr<CPropTypes> sheet;
   HWND page = nullptr;
   PROPSHEETPAGE description;

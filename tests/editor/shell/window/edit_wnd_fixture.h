@@ -23,6 +23,7 @@
 #include "platform/window/window.h"
 #include "scoped_named_objects.h"
 #include "tests/platform/recording_window.h"
+#include "editor/foundation/test_record.h"
 
 class RecordingLauncher : public IDocLauncher {
  public:
@@ -99,7 +100,7 @@ class EditWndFixture : public testing::Test {
 
   BoxFontScope fonts;
   const ScopedNamedObjects names;
-  std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
+  TestRecord record = MakeTestRecord();
   CShareData share;
   RecordingLauncher launcher;
   IDocLauncher* previousLauncher = nullptr;

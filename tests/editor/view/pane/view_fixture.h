@@ -22,6 +22,7 @@
 #include "editor/view/pane/edit_window.h"
 #include "tests/editor/view/pane/fake_edit_window.h"
 #include "scoped_named_objects.h"
+#include "editor/foundation/test_record.h"
 
 class ViewFixture : public testing::Test {
  protected:
@@ -110,7 +111,7 @@ class ViewFixture : public testing::Test {
 
   BoxFontScope fonts;
   const ScopedNamedObjects names;
-  std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
+  TestRecord record = MakeTestRecord();
   CShareData share;
   FakeEditWindow editWindow;
   std::unique_ptr<CEditDoc> doc;
