@@ -127,14 +127,16 @@ TEST(ReadmeGame, TheReadmesGameFolderPlaysToItsEnd) {
   }
   const std::filesystem::path game = dir.path() / "mygame";
   ASSERT_TRUE(std::filesystem::exists(game / "start.txt"));
-  EXPECT_NE(WholeFile(game / "start.txt").find("\x83\x7e\x83\x49\x81\x75"), std::string::npos)
-      << "the script is Shift-JIS (ミオ「)";
+  EXPECT_NE(WholeFile(game / "start.txt").find("ミオ「はじめまして。」\r\n"_sj), std::string::npos)
+      << "the script is Shift-JIS with CR LF";
   EXPECT_NE(WholeFile(game / "vrel.xml").find("<title>My game</title>"), std::string::npos);
 
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(game);
   RecordCurrentDir();
   MessageBoxRecorder boxes;
+  // Whatever an earlier game of this program left in the log is not this game's.
+  ClearMessageLog();
   platform::ClearQuitSignal();
   platform::SetAudioManualRender(true);
   platform::ManualClock clock(1000);
