@@ -6,9 +6,11 @@
 // 24-bit BMP and as a source file that registers it as bitmap resource 200, together with the
 // application's icon (a written page with a pen, 32 pixels, as its pixels; smaller sizes are scaled
 // from it) as icon resource 230, and the grep window's icon (that page under a magnifying glass) as
-// icon resource 240.
+// icon resource 240. Given an icon folder, also writes the application's icon there for the desktop's
+// menus, drawn at each size of the freedesktop.org icon theme's folders (<N>x<N>/apps/tovara.png).
 //
-// make_editor_icons <out.bmp> <out.cpp> <icon theme folder>
+// make_editor_icons <out.bmp> <out.cpp> <icon theme folder> [<desktop icon folder>]
+#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -123,13 +125,31 @@ void PutThemePicture(std::vector<uint32_t>& pixels, int icon, const QImage& imag
     }
 }
 
+// The application's icon at the sizes a desktop's menus and file managers ask for, as PNG files in
+// the icon theme's layout below folder.
+bool WriteDesktopIcons(const std::string& folder) {
+  for (const int size : {16, 24, 32, 48, 64, 128}) {
+    const std::vector<uint32_t> px = AppIcon(size);
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) image.setPixel(x, y, px[static_cast<size_t>(y * size + x)]);
+    const QString dir = QString::fromStdString(folder) + QStringLiteral("/%1x%1/apps").arg(size);
+    if (!QDir().mkpath(dir) || !image.save(dir + QStringLiteral("/tovara.png"))) {
+      std::fprintf(stderr, "make_editor_icons: cannot write %s/tovara.png\n", dir.toLocal8Bit().constData());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_editor_icons <out.bmp> <out.cpp> <icon theme folder>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: make_editor_icons <out.bmp> <out.cpp> <icon theme folder> [<desktop icon folder>]\n");
     return 2;
   }
+  if (argc == 5 && !WriteDesktopIcons(argv[4])) return 1;
   std::vector<uint32_t> pixels(kWidth * kHeight, kKey);
   std::vector<bool> themed(kIconCount, false);
   for (const StandardIcon& standard : kStandardIcons) {

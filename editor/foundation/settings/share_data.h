@@ -90,9 +90,16 @@ class CShareData {
   static std::string ExecutableFolder();
 
   // The settings file: "<executable's base name>.ini" beside the executable when the user may
-  // write that folder, else in "$XDG_CONFIG_HOME/tovara/" (one place for reading and writing).
+  // write that folder, else in "$XDG_CONFIG_HOME/tovara/" (one place for reading and writing). An
+  // installed copy (its folder holds kInstalledMark) uses the configuration folder whoever may write
+  // its own, unless a settings file already lies beside it. makeFolders: the configuration folders
+  // are made when that is the place.
+  static constexpr char kInstalledMark[] = "installed";
   static std::string GetIniFilePath();
-  static std::string IniFilePathFor(const std::string& executablePath);
+  static std::string IniFilePathFor(const std::string& executablePath, bool makeFolders = true);
+  // The folder of the settings file, with a final "/" (the default of the macro and import
+  // folders); empty when it cannot be told. Makes nothing.
+  static std::string SettingsFolder();
   // False when the file cannot be read; the record is then untouched.
   bool LoadFromIni();
   // False when the file could not be written; the old file then stays whole.

@@ -389,8 +389,9 @@ void CShareData::InitDefaults(SharedSettings& s) {
   s.nGrepFileCount = 1;
   CopyText(s.szGrepFiles[0], "*.*");
 
-  const std::string exeFolder = ExecutableFolder();
-  CopyText(s.szMACROFOLDER, exeFolder.size() < kMaxPath ? exeFolder.c_str() : "");
+  // Recorded macros and exported settings go where the settings file lies, which the user may write.
+  const std::string settingsFolder = SettingsFolder();
+  CopyText(s.szMACROFOLDER, settingsFolder.size() < kMaxPath ? settingsFolder.c_str() : "");
   CopyText(s.szIMPORTFOLDER, s.szMACROFOLDER);
 
   std::memset(s.szNicknameFrom, 0, sizeof s.szNicknameFrom);

@@ -826,6 +826,12 @@ bool FolderIsWritable(const std::string& folder) {
   return (st.st_mode & S_IWOTH) != 0;
 }
 
+bool ExactPathExists(const std::string& path) {
+  std::string host;
+  struct stat st {};
+  return platform::ExactHostPath(path, host) && ::stat(host.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 void IOColorItems(CIniProfile& profile, std::string_view section, ColorItem* colors) {
@@ -863,14 +869,20 @@ void IOColorItems(CIniProfile& profile, std::string_view section, ColorItem* col
   }
 }
 
-std::string CShareData::IniFilePathFor(const std::string& executablePath) {
+std::string CShareData::IniFilePathFor(const std::string& executablePath, bool makeFolders) {
   std::string folder, file;
   SplitFolderAndFile(executablePath.c_str(), &folder, &file);
   const size_t dot = file.rfind('.');
   const std::string base = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
-  if (!folder.empty() && FolderIsWritable(folder)) {
-    AddTrailingBackslash(folder);
-    return folder + base + ".ini";
+  if (!folder.empty()) {
+    std::string beside = folder;
+    AddTrailingBackslash(beside);
+    const std::string mark = beside + kInstalledMark;
+    beside += base + ".ini";
+    // An installed copy serves every user of the machine, so each keeps the settings in their own
+    // configuration folder, whoever may write the program's folder; a settings file already beside
+    // it (a copy carried on a stick) still wins.
+    if (ExactPathExists(mark) ? ExactPathExists(beside) : FolderIsWritable(folder)) return beside;
   }
   std::string config;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
@@ -879,9 +891,11 @@ std::string CShareData::IniFilePathFor(const std::string& executablePath) {
     config = std::string(home) + "/.config";
   else
     return {};
-  // The folders are made here so that the first save finds them.
-  ::mkdir(config.c_str(), 0700);
-  ::mkdir((config + "/tovara").c_str(), 0700);
+  if (makeFolders) {
+    // The folders are made here so that the first save finds them.
+    ::mkdir(config.c_str(), 0700);
+    ::mkdir((config + "/tovara").c_str(), 0700);
+  }
   return platform::Utf8ToSjis(config) + "/tovara/" + base + ".ini";
 }
 
@@ -889,6 +903,15 @@ std::string CShareData::GetIniFilePath() {
   std::string exe;
   if (!platform::ExactModuleFileName(exe)) return {};
   return IniFilePathFor(exe);
+}
+
+std::string CShareData::SettingsFolder() {
+  std::string exe;
+  if (!platform::ExactModuleFileName(exe)) return {};
+  std::string folder;
+  SplitFolderAndFile(IniFilePathFor(exe, false).c_str(), &folder, nullptr);
+  if (!folder.empty()) AddTrailingBackslash(folder);
+  return folder;
 }
 
 bool CShareData::LoadFromIni() { return IOSettings(true, GetIniFilePath()); }

@@ -8,6 +8,7 @@
 
 #include "editor/foundation/settings/share_data.h"
 #include "platform/text/sjis_literal.h"
+#include "env_scope.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -275,6 +276,46 @@ TEST_F(SettingsFileTest, FileLiesBesideTheExecutableOrInTheConfigFolder) {
   ::chmod(dir.File("bin").c_str(), 0755);
   EXPECT_EQ(path, dir.File("config/tovara/tovara.ini"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("config/tovara")));
+}
+
+// An installed copy (its folder marked by the install) keeps each user's settings in the
+// configuration folder whoever may write its own folder, unless a settings file lies beside it.
+TEST_F(SettingsFileTest, AnInstalledCopyKeepsItsSettingsInTheConfigFolderUnlessAFileLiesBesideIt) {
+  struct Case {
+    const char* name;
+    bool installed;
+    bool fileBeside;
+    bool writable;
+    bool besideExpected;
+  };
+  const Case cases[] = {
+      {"a copy in a folder the user may write", false, false, true, true},
+      {"a copy in a folder the user may not write", false, false, false, false},
+      {"a copy with a file in a folder the user may not write", false, true, false, false},
+      {"an installed copy in a folder the user may write", true, false, true, false},
+      {"an installed copy in a folder the user may not write", true, false, false, false},
+      {"an installed copy with a file beside it", true, true, true, true},
+      {"an installed copy with a file in a folder the user may not write", true, true, false, true},
+  };
+  const EnvScope config("XDG_CONFIG_HOME", dir.File("config").c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.File("lib"));
+    std::filesystem::create_directories(dir.File("lib"));
+    if (c.installed) dir.Write("lib/installed", "");
+    if (c.fileBeside) dir.Write("lib/vrel.ini", "");
+    ::chmod(dir.File("lib").c_str(), c.writable ? 0755 : 0555);
+    const std::string path = CShareData::IniFilePathFor(dir.File("lib/vrel"));
+    ::chmod(dir.File("lib").c_str(), 0755);
+    EXPECT_EQ(path, c.besideExpected ? dir.File("lib/vrel.ini") : dir.File("config/tovara/vrel.ini"));
+  }
+  // Asked without making folders, the place is told and nothing is made.
+  std::filesystem::remove_all(dir.File("lib"));
+  std::filesystem::remove_all(dir.File("config"));
+  std::filesystem::create_directories(dir.File("lib"));
+  dir.Write("lib/installed", "");
+  EXPECT_EQ(CShareData::IniFilePathFor(dir.File("lib/vrel"), false), dir.File("config/tovara/vrel.ini"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("config")));
 }
 
 }  // namespace
