@@ -203,6 +203,17 @@ CWrapLine* CWrapLineMgr::FindFirstPiece(int nDocLine, int* pnIndex) {
     index = m_nCacheIndex;
     doc = m_nCacheDoc;
   }
+  const PieceAt at = WalkToFirstPiece({line, index, doc}, nDocLine);
+  SetCache(at.pLine, at.nIndex, at.nDoc);
+  if (at.nDoc != nDocLine) return nullptr;
+  if (pnIndex) *pnIndex = at.nIndex;
+  return at.pLine;
+}
+
+CWrapLineMgr::PieceAt CWrapLineMgr::WalkToFirstPiece(PieceAt from, int nDocLine) const {
+  CWrapLine* line = from.pLine;
+  int index = from.nIndex;
+  int doc = from.nDoc;
   while (doc < nDocLine && line->m_pNext) {
     doc = DocAfter(line, line->m_pNext, doc);
     line = line->m_pNext;
@@ -213,10 +224,7 @@ CWrapLine* CWrapLineMgr::FindFirstPiece(int nDocLine, int* pnIndex) {
     line = line->m_pPrev;
     --index;
   }
-  SetCache(line, index, doc);
-  if (doc != nDocLine) return nullptr;
-  if (pnIndex) *pnIndex = index;
-  return line;
+  return {line, index, doc};
 }
 
 CWrapLine* CWrapLineMgr::GetLine(int nIndex, int* pnDocLine) {

@@ -266,7 +266,7 @@ TEST(WrapLineMgr, LookupsLeaveTheDocumentLinesCursorOnTheirLine) {
     const int doc = lookup.find(w.wrap);
     ASSERT_GT(doc, kDocLines / 4);
     // The line itself, then the next and back, a link each.
-    for (const auto [line, steps] : {std::pair{doc, 0}, std::pair{doc + 1, 1}, std::pair{doc, 1}}) {
+    for (const auto& [line, steps] : {std::pair{doc, 0}, std::pair{doc + 1, 1}, std::pair{doc, 1}}) {
       const int64_t before = w.doc.GetWalkSteps();
       int len = 0;
       const char* bytes = w.doc.GetLineText(line, &len);
