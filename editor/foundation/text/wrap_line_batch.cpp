@@ -143,11 +143,13 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
     PieceAt walk{};                                        // where that walk stands
   } progress;
   progress.walk = PieceAt{m_pCache, m_nCacheIndex, m_nCacheDoc};
+  // Lines are published, and cut, a share at a time: a helper that came for every line would take
+  // the cache lines of the entries and lines next to the ones this thread writes.
+  constexpr size_t kShare = kLinesPerJob;
   // Finds the first pieces of the lines published, in order and one thread at a time (nothing
   // moves a piece until the cuts are applied), and cuts the lines published, a share at a time,
   // until every entry is found and cut. A thread that has caught up waits for a share to gather.
   const auto findAndCut = [&] {
-    constexpr size_t kLeastShare = 16;
     for (;;) {
       const bool done = progress.done.load(std::memory_order_acquire);
       const size_t published = progress.published.load(std::memory_order_acquire);
@@ -165,8 +167,8 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
         worked = true;
       }
       size_t from = progress.claimed.load(std::memory_order_relaxed);
-      if (from < published && (published - from >= kLeastShare || done)) {
-        const size_t to = std::min(published, from + kLinesPerJob);
+      if (from < published && (published - from >= kShare || done)) {
+        const size_t to = std::min(published, from + kShare);
         if (progress.claimed.compare_exchange_weak(from, to, std::memory_order_relaxed)) {
           for (size_t k = from; k < to; ++k) ahead[k] = CutLine(edited[k].pDocLine, COLOR_NORMAL);
         }
@@ -185,11 +187,15 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
       std::max<size_t>(cutters.Count(), 1), [&](size_t) { findAndCut(); },
       [&] {
         {
-          // The helpers stop waiting whatever happens here.
+          // The helpers have every line and stop waiting whatever happens here.
           struct Done {
-            std::atomic<bool>& done;
-            ~Done() { done.store(true, std::memory_order_release); }
-          } doneAtEnd{progress.done};
+            Progress& progress;
+            const std::vector<EditedLine>& edited;
+            ~Done() {
+              progress.published.store(edited.size(), std::memory_order_release);
+              progress.done.store(true, std::memory_order_release);
+            }
+          } doneAtEnd{progress, edited};
           int direction = 0;
           while (i < args.size()) {
             PrefetchEditsAhead(args, i);
@@ -200,7 +206,7 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
               direction = step > 0 ? 1 : -1;
             }
             i = EditInsideLine(args, i, pbAll);
-            progress.published.store(edited.size(), std::memory_order_release);
+            if (edited.size() % kShare == 0) progress.published.store(edited.size(), std::memory_order_release);
           }
         }
         findAndCut();
