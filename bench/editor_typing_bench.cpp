@@ -12,9 +12,11 @@
 // - BM_UndoOneChar: Undo of one typed character, against the document lines' delete of it.
 // - BM_FirstKeyAfter: the first character typed after a change of the whole document, where the
 //   command left the caret: after ReplaceAll of the 100,000 hits of a literal that every tenth
-//   line holds (Arg 0), and after the Undo of that ReplaceAll (Arg 1). Against the document lines'
-//   insert of the byte there. Goal: under 0.1 ms, as every other key.
-// Reported time: the command's; counters: both, their ratio, and the processor time of the command.
+//   line holds (Arg 0), and after the Undo of that ReplaceAll (Arg 1); then the same with a jump
+//   to the middle line (the go-to-line command) between the command and the key (Args 2 and 3).
+//   Against the document lines' insert of the byte there. Goal: under 0.1 ms, as every other key.
+// Reported time: the command's; counters: both, their ratio, and the processor time of the command
+// (BM_FirstKeyAfter also the document lines' links the key's lookups followed).
 //
 // Each run types on lines no run before it touched, so that repetitions measure and check the same
 // work.
@@ -29,6 +31,7 @@
 #include "bench/editor_bench_text.h"
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/view/commands/command_ids.h"
+#include "editor/view/outline/jump_target.h"
 #include "editor/view/search/search_dialogs.h"
 
 namespace {
@@ -237,8 +240,9 @@ void BM_UndoOneChar(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOneChar)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
-// Arg 0: the key after the ReplaceAll; Arg 1: the key after the Undo of it. Each iteration takes
-// the key, and the change, back again (untimed), so that the document is the same at every one.
+// Arg 0: the key after the ReplaceAll; Arg 1: the key after the Undo of it; Args 2 and 3: the same
+// with a jump to the middle line before the key. Each iteration takes the key, and the change,
+// back again (untimed), so that the document is the same at every one.
 void BM_FirstKeyAfter(benchmark::State& state) {
   Typing* typing = ReadyTyping(state);
   if (!typing) return;
@@ -246,9 +250,11 @@ void BM_FirstKeyAfter(benchmark::State& state) {
   CEditView& view = *t.pane.view;
   CSearchDialogs dialogs;
   view.SetSearchDialogs(&dialogs);
-  const bool afterUndo = state.range(0) != 0;
+  const bool afterUndo = state.range(0) % 2 != 0;
+  const bool jump = state.range(0) >= 2;
   const int hits = t.LiteralHits();
   Totals totals;
+  int64_t walked = 0;
   int caretLine = -1;
   for (auto _ : state) {
     view.ClearSelection(false);
@@ -259,11 +265,22 @@ void BM_FirstKeyAfter(benchmark::State& state) {
       break;
     }
     if (afterUndo) view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
+    if (jump) {
+      JumpRequest middle;
+      middle.nLineNum = kLines / 2 + 1;
+      view.JumpTo(middle);
+      if (view.m_nCaretPosY_PHY != kLines / 2) {
+        state.SkipWithError("the jump did not reach the middle line");
+        break;
+      }
+    }
     const POINT at = t.DocCaret();
     caretLine = at.y;
+    const int64_t steps = t.pane.doc->m_cDocLineMgr.GetWalkSteps();
     TimeBoth(
         state, totals, [&] { t.copy.InsertText(at.y, at.x, "a", 1, nullptr, nullptr, nullptr); },
         [&] { view.RunCommand(cmd::kChar, true, 'a', 0, 0, 0); });
+    walked += t.pane.doc->m_cDocLineMgr.GetWalkSteps() - steps;
     // Back to the document of the start: the key, then the change unless its undo came already.
     t.copy.DeleteRange(at.y, at.x, 1, nullptr, nullptr, nullptr, nullptr, nullptr);
     view.RunCommand(cmd::kUndo, true, 0, 0, 0, 0);
@@ -278,8 +295,16 @@ void BM_FirstKeyAfter(benchmark::State& state) {
     }
   }
   Report(state, totals, afterUndo ? "key_after_undo" : "key_after_replace_all");
+  if (state.iterations() > 0) state.counters["walk_steps"] = static_cast<double>(walked) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FirstKeyAfter)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(8);
+BENCHMARK(BM_FirstKeyAfter)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(8);
 
 }  // namespace
 

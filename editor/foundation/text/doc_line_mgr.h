@@ -58,6 +58,13 @@ class CDocLineMgr {
   int GetLineCount() const { return m_nLines; }
   // Null for an empty list or an index outside 0..count-1. The line found becomes the cursor.
   CDocLine* GetLine(int nLine);
+  // The caller knows which line object stands at index nLine (the display lines do for every piece
+  // they hand out): it becomes the cursor, so that the lines asked for next near it take no walk
+  // from wherever the cursor last was. A line or index the caller has wrong is its fault.
+  void KnowLineAt(CDocLine* pLine, int nLine) {
+    if (!pLine || nLine < 0 || nLine >= m_nLines) return;
+    SetCursorAt(pLine, nLine);
+  }
   // Text with its line end (null and 0 for a missing line).
   const char* GetLineText(int nLine, int* pnLen);
   const char* GetLineTextNoLineEnd(int nLine, int* pnLen);

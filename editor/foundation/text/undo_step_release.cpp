@@ -4,10 +4,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "editor/foundation/text/memory.h"
@@ -25,36 +29,49 @@ constexpr int64_t kRecordsForTheHelper = 2048;
 constexpr int kRecordsAtOnce = 256;
 constexpr auto kPause = std::chrono::microseconds(50);
 
+std::thread StartThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
 class StepReleaser {
  public:
   // Waits for the queue to empty, then ends the helper.
   ~StepReleaser() {
-    {
-      std::unique_lock lock(m_mutex);
-      m_bStop = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable()) m_thread.join();
+    Stop();
     for (COpeBlk* step : m_queue) delete step;
     m_texts.clear();
   }
 
-  void Release(std::span<COpeBlk* const> steps) {
+  // The helper takes the steps; false, with nothing taken, when it neither runs nor can be started
+  // (or its queue cannot grow): the caller deletes them. Ownership passes only with the helper
+  // there, or a step would be both the queue's and its buffer's.
+  bool Release(std::span<COpeBlk* const> steps) {
     {
       std::lock_guard lock(m_mutex);
-      m_queue.insert(m_queue.end(), steps.begin(), steps.end());
-      Start();
+      if (!Started()) return false;
+      try {
+        m_queue.insert(m_queue.end(), steps.begin(), steps.end());
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
     }
     m_wake.notify_all();
+    return true;
   }
 
-  void Release(std::vector<std::unique_ptr<CMemory>> texts) {
+  // The same for texts: they stay with the caller's vector unless the helper took them all.
+  bool Release(std::vector<std::unique_ptr<CMemory>>& texts) {
     {
       std::lock_guard lock(m_mutex);
+      if (!Started()) return false;
+      try {
+        m_texts.reserve(m_texts.size() + texts.size());
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
       m_texts.insert(m_texts.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
-      Start();
     }
+    texts.clear();
     m_wake.notify_all();
+    return true;
   }
 
   void Wait() {
@@ -62,10 +79,38 @@ class StepReleaser {
     m_idle.wait(lock, [this] { return m_queue.empty() && m_texts.empty() && !m_bBusy; });
   }
 
+  UndoReleaserStarter SetStarter(UndoReleaserStarter starter) {
+    Stop();
+    std::lock_guard lock(m_mutex);
+    m_bStop = false;
+    return std::exchange(m_starter, starter ? starter : &StartThread);
+  }
+
+  void SetHold(std::function<void(std::span<COpeBlk* const>)> hold) {
+    std::lock_guard lock(m_mutex);
+    m_hold = std::move(hold);
+  }
+
  private:
-  // Under the lock.
-  void Start() {
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+  // Under the lock: whether the helper runs, started now if it did not.
+  bool Started() {
+    if (m_thread.joinable()) return true;
+    try {
+      m_thread = m_starter([this] { Run(); });
+    } catch (const std::exception&) {
+      return false;  // no thread to be had: the caller frees, as every other helper's caller does
+    }
+    return m_thread.joinable();
+  }
+
+  // Ends the helper once what it was handed is deleted.
+  void Stop() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_bStop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
   }
 
   void Run() {
@@ -79,8 +124,10 @@ class StepReleaser {
       steps.swap(m_queue);
       std::vector<std::unique_ptr<CMemory>> texts;
       texts.swap(m_texts);
+      const auto hold = m_hold;
       m_bBusy = true;
       lock.unlock();
+      if (hold && !steps.empty()) hold(steps);
       for (COpeBlk* step : steps) {
         while (step && step->FreeLast(kRecordsAtOnce) > 0) std::this_thread::sleep_for(kPause);
         delete step;
@@ -103,6 +150,8 @@ class StepReleaser {
   std::vector<std::unique_ptr<CMemory>> m_texts;
   bool m_bBusy = false;
   bool m_bStop = false;
+  UndoReleaserStarter m_starter = &StartThread;
+  std::function<void(std::span<COpeBlk* const>)> m_hold;
   std::thread m_thread;
 };
 
@@ -116,16 +165,21 @@ StepReleaser& TheReleaser() {
 void ReleaseUndoSteps(std::span<COpeBlk* const> steps) {
   int64_t records = 0;
   for (const COpeBlk* step : steps) records += step ? step->GetNum() : 0;
-  if (records < kRecordsForTheHelper) {
-    for (COpeBlk* step : steps) delete step;
-    return;
-  }
-  TheReleaser().Release(steps);
+  if (records >= kRecordsForTheHelper && TheReleaser().Release(steps)) return;
+  for (COpeBlk* step : steps) delete step;
 }
 
 void ReleaseUndoTexts(std::vector<std::unique_ptr<CMemory>> texts) {
-  if (texts.size() < static_cast<size_t>(kRecordsForTheHelper)) return;  // they go as the vector does
-  TheReleaser().Release(std::move(texts));
+  // A few, or all of them when the helper cannot take them, go as the vector does.
+  if (texts.size() >= static_cast<size_t>(kRecordsForTheHelper)) TheReleaser().Release(texts);
 }
 
 void WaitForReleasedUndoSteps() { TheReleaser().Wait(); }
+
+UndoReleaserStarter SetUndoReleaserStarterForTesting(UndoReleaserStarter starter) {
+  return TheReleaser().SetStarter(starter);
+}
+
+void SetUndoReleaserHoldForTesting(std::function<void(std::span<COpeBlk* const>)> hold) {
+  TheReleaser().SetHold(std::move(hold));
+}

@@ -4,7 +4,9 @@
 // kept from one chunk of a change to the next, then the pieces take them in order as each edit
 // alone would have left them.
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "editor/foundation/text/doc_line_mgr.h"
@@ -112,7 +114,107 @@ void CWrapLineMgr::CutAgainFromFirstPieces(std::span<const EditedLine> lines) {
       [] {});
 }
 
-void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
+void CWrapLineMgr::FindFirstPieces(std::span<const EditedLine> lines) {
+  std::vector<FirstPiece>& firsts = m_firstPieces;
+  firsts.resize(std::max(firsts.size(), lines.size()));
+  for (size_t k = 0; k < lines.size(); ++k) firsts[k].pLine = FindFirstPiece(lines[k].nLine, &firsts[k].nIndex);
+}
+
+size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll) {
+  std::vector<EditedLine>& edited = m_editedLines;
+  edited.clear();
+  if (args.empty() || !StaysInsideLine(args[0])) return 0;
+  // The walk to the first pieces starts at the first line's, or where the lookup stopped.
+  FindFirstPiece(args[0].nDelLineFrom, nullptr);
+  if (!m_pCache) return 0;
+  // The helpers read entries while more are added: the vectors must not move.
+  edited.reserve(args.size());
+  std::vector<LineCuts>& ahead = m_cutsAhead;
+  ahead.resize(std::max(ahead.size(), args.size()));
+  std::vector<FirstPiece>& firsts = m_firstPieces;
+  firsts.resize(std::max(firsts.size(), args.size()));
+  // What this thread writes for every line, apart from what the helpers write.
+  struct Progress {
+    alignas(kCacheLine) std::atomic<size_t> published{0};  // entries whose line has its last edit
+    std::atomic<bool> done{false};                         // no entry comes any more
+    alignas(kCacheLine) std::atomic<size_t> claimed{0};    // entries a thread has taken to cut
+    alignas(kCacheLine) std::atomic<bool> finding{false};  // a thread walks to first pieces
+    std::atomic<size_t> found{0};                          // entries whose first piece is found
+    PieceAt walk{};                                        // where that walk stands
+  } progress;
+  progress.walk = PieceAt{m_pCache, m_nCacheIndex, m_nCacheDoc};
+  // Lines are published, and cut, a share at a time: a helper that came for every line would take
+  // the cache lines of the entries and lines next to the ones this thread writes.
+  constexpr size_t kShare = kLinesPerJob;
+  // Finds the first pieces of the lines published, in order and one thread at a time (nothing
+  // moves a piece until the cuts are applied), and cuts the lines published, a share at a time,
+  // until every entry is found and cut. A thread that has caught up waits for a share to gather.
+  const auto findAndCut = [&] {
+    for (;;) {
+      const bool done = progress.done.load(std::memory_order_acquire);
+      const size_t published = progress.published.load(std::memory_order_acquire);
+      bool worked = false;
+      if (progress.found.load(std::memory_order_relaxed) < published &&
+          !progress.finding.exchange(true, std::memory_order_acquire)) {
+        size_t k = progress.found.load(std::memory_order_relaxed);
+        for (; k < published; ++k) {
+          progress.walk = WalkToFirstPiece(progress.walk, edited[k].nLine);
+          const bool has = progress.walk.nDoc == edited[k].nLine;
+          firsts[k] = has ? FirstPiece{progress.walk.pLine, progress.walk.nIndex} : FirstPiece{nullptr, m_nLines};
+        }
+        progress.found.store(k, std::memory_order_relaxed);
+        progress.finding.store(false, std::memory_order_release);
+        worked = true;
+      }
+      size_t from = progress.claimed.load(std::memory_order_relaxed);
+      if (from < published && (published - from >= kShare || done)) {
+        const size_t to = std::min(published, from + kShare);
+        if (progress.claimed.compare_exchange_weak(from, to, std::memory_order_relaxed)) {
+          for (size_t k = from; k < to; ++k) ahead[k] = CutLine(edited[k].pDocLine, COLOR_NORMAL);
+        }
+        continue;
+      }
+      if (done && from >= published && !progress.finding.load(std::memory_order_acquire) &&
+          progress.found.load(std::memory_order_relaxed) >= published) {
+        return;
+      }
+      if (!worked) std::this_thread::yield();
+    }
+  };
+  size_t i = 0;
+  CHelperThreads& cutters = Cutters();
+  cutters.Run(
+      std::max<size_t>(cutters.Count(), 1), [&](size_t) { findAndCut(); },
+      [&] {
+        {
+          // The helpers have every line and stop waiting whatever happens here.
+          struct Done {
+            Progress& progress;
+            const std::vector<EditedLine>& edited;
+            ~Done() {
+              progress.published.store(edited.size(), std::memory_order_release);
+              progress.done.store(true, std::memory_order_release);
+            }
+          } doneAtEnd{progress, edited};
+          int direction = 0;
+          while (i < args.size()) {
+            PrefetchEditsAhead(args, i);
+            if (!StaysInsideLine(args[i])) break;
+            if (!edited.empty()) {
+              const int step = args[i].nDelLineFrom - edited.back().nLine;
+              if (step == 0 || (direction != 0 && (step > 0) != (direction > 0))) break;
+              direction = step > 0 ? 1 : -1;
+            }
+            i = EditInsideLine(args, i, pbAll);
+            if (edited.size() % kShare == 0) progress.published.store(edited.size(), std::memory_order_release);
+          }
+        }
+        findAndCut();
+      });
+  return i;
+}
+
+void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines, bool bPrepared) {
   if (lines.empty()) return;
   // Most lines start in the normal state: their cuts from it are made ahead, in parallel. Lines
   // whose first pieces record another state are cut again from it, in parallel too when there are
@@ -128,19 +230,17 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   // display line numbers after it, so this thread finds every first piece while the helpers cut.
   // Lines that run forward lose that when the colour state carried on from a line cuts the lines
   // after it again: those still to come are then looked up in their turn.
-  const int order = helpers > 0 ? EditedLinesOrder(lines) : 0;
+  const int order = helpers > 0 || bPrepared ? EditedLinesOrder(lines) : 0;
   bool findAhead = order != 0;
   std::vector<FirstPiece>& firsts = m_firstPieces;
-  const auto findRange = [&] {
-    firsts.resize(std::max(firsts.size(), lines.size()));
-    for (size_t k = 0; k < lines.size(); ++k) firsts[k].pLine = FindFirstPiece(lines[k].nLine, &firsts[k].nIndex);
-  };
-  if (helpers == 0) {
+  if (bPrepared) {
+    if (findAhead) CutAgainFromFirstPieces(lines);
+  } else if (helpers == 0) {
     cutRange(0, lines.size());
   } else {
     // This thread takes the jobs left once it has walked (or at once, when it does not walk).
     CutInJobs(lines.size(), cutRange, [&] {
-      if (findAhead) findRange();
+      if (findAhead) FindFirstPieces(lines);
     });
     if (findAhead) CutAgainFromFirstPieces(lines);
   }
@@ -150,6 +250,12 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines) {
   for (size_t k = 0; k < lines.size(); ++k) {
     const EditedLine& edited = lines[k];
     if (order > 0 && m_nCarryRecuts != recutsBefore) findAhead = false;
+    // The first pieces were found a while ago, and the lines' texts written by the edits before:
+    // those of a few lines on are asked for while this one is cut.
+    if (findAhead && k + 4 < lines.size()) {
+      if (const CWrapLine* later = firsts[k + 4].pLine) __builtin_prefetch(later);
+      __builtin_prefetch(lines[k + 4].pDocLine);
+    }
     EditAnchor anchor;
     if (findAhead) {
       FirstPiece first = firsts[k];

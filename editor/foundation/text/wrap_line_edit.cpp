@@ -235,19 +235,18 @@ bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args) {
   // edited lines are cut together after their edits, and before any edit that moves lines.
   std::vector<EditedLine>& edited = m_editedLines;
   edited.clear();
-  // The helpers that will cut the lines wake while the lines are edited.
-  if (HelpersFor(args.size()) > 0) Cutters().Prepare();
-  for (size_t i = 0; i < args.size();) {
-    // The texts put back lie each in a block of its own, and so do the buffers that receive the
-    // texts taken (a block they hold is grown, which reads the allocator's word in front of it):
-    // asked for a few edits early, they are there when their turn comes.
-    for (size_t ahead = i + 1; ahead < std::min(args.size(), i + 9); ++ahead) {
-      if (args[ahead].pInsText) __builtin_prefetch(args[ahead].pInsText);
-    }
-    if (i + 16 < args.size() && args[i + 16].pDeletedText) __builtin_prefetch(args[i + 16].pDeletedText);
-    if (i + 8 < args.size() && args[i + 8].pDeletedText) {
-      if (const char* block = args[i + 8].pDeletedText->GetPtr()) __builtin_prefetch(block - 16, 1);
-    }
+  size_t i = 0;
+  if (HelpersFor(args.size()) > 0) {
+    // Lines edited one after another, as a replace-all's step makes them, are cut by the helpers
+    // while the edits go on; where that stops, what is left goes as below.
+    i = EditWhileCutting(args, &all);
+    RecutEditedLines(edited, true);
+    edited.clear();
+    // The helpers that will cut the rest wake while its lines are edited.
+    if (i < args.size() && HelpersFor(args.size() - i) > 0) Cutters().Prepare();
+  }
+  while (i < args.size()) {
+    PrefetchEditsAhead(args, i);
     if (!StaysInsideLine(args[i])) {
       RecutEditedLines(edited);
       edited.clear();
@@ -256,16 +255,34 @@ bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args) {
       continue;
     }
     // A run inside one line: the line is cut once, after the run.
-    const int line = args[i].nDelLineFrom;
-    const int col = args[i].nDelColFrom;
-    do {
-      all = m_pDocLineMgr->ReplaceData(&args[i]) && all;
-      ++i;
-    } while (i < args.size() && args[i].nDelLineFrom == line && StaysInsideLine(args[i]));
-    edited.push_back(EditedLine{line, col, m_pDocLineMgr->GetLine(line)});
+    i = EditInsideLine(args, i, &all);
   }
   RecutEditedLines(edited);
   return all;
+}
+
+void CWrapLineMgr::PrefetchEditsAhead(std::span<const ReplaceDataArg> args, size_t i) {
+  // The texts put back lie each in a block of its own, and so do the buffers that receive the
+  // texts taken (a block they hold is grown, which reads the allocator's word in front of it):
+  // asked for a few edits early, they are there when their turn comes.
+  for (size_t next = i + 1; next < std::min(args.size(), i + 9); ++next) {
+    if (args[next].pInsText) __builtin_prefetch(args[next].pInsText);
+  }
+  if (i + 16 < args.size() && args[i + 16].pDeletedText) __builtin_prefetch(args[i + 16].pDeletedText);
+  if (i + 8 < args.size() && args[i + 8].pDeletedText) {
+    if (const char* block = args[i + 8].pDeletedText->GetPtr()) __builtin_prefetch(block - 16, 1);
+  }
+}
+
+size_t CWrapLineMgr::EditInsideLine(std::span<ReplaceDataArg> args, size_t i, bool* pbAll) {
+  const int line = args[i].nDelLineFrom;
+  const int col = args[i].nDelColFrom;
+  do {
+    *pbAll = m_pDocLineMgr->ReplaceData(&args[i]) && *pbAll;
+    ++i;
+  } while (i < args.size() && args[i].nDelLineFrom == line && StaysInsideLine(args[i]));
+  m_editedLines.push_back(EditedLine{line, col, m_pDocLineMgr->GetLine(line)});
+  return i;
 }
 
 bool CWrapLineMgr::ReplaceText(WrapReplaceArg* pArg) {

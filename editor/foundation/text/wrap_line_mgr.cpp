@@ -127,6 +127,10 @@ void CWrapLineMgr::SetCache(CWrapLine* pLine, int nIndex, int nDocLine) {
   m_pCache = pLine;
   m_nCacheIndex = pLine ? nIndex : 0;
   m_nCacheDoc = pLine ? nDocLine : 0;
+  // Where the display lines stand, the view works next (the caret's row, the rows painted, the
+  // edit's anchor), and asks the document lines for that line by its number: after a jump to the
+  // middle of a long text the cursor there would otherwise walk half of it.
+  if (pLine && m_pDocLineMgr) m_pDocLineMgr->KnowLineAt(pLine->m_pDocLine, nDocLine);
 }
 
 void CWrapLineMgr::ClearCache() { SetCache(nullptr, 0, 0); }
@@ -199,6 +203,17 @@ CWrapLine* CWrapLineMgr::FindFirstPiece(int nDocLine, int* pnIndex) {
     index = m_nCacheIndex;
     doc = m_nCacheDoc;
   }
+  const PieceAt at = WalkToFirstPiece({line, index, doc}, nDocLine);
+  SetCache(at.pLine, at.nIndex, at.nDoc);
+  if (at.nDoc != nDocLine) return nullptr;
+  if (pnIndex) *pnIndex = at.nIndex;
+  return at.pLine;
+}
+
+CWrapLineMgr::PieceAt CWrapLineMgr::WalkToFirstPiece(PieceAt from, int nDocLine) const {
+  CWrapLine* line = from.pLine;
+  int index = from.nIndex;
+  int doc = from.nDoc;
   while (doc < nDocLine && line->m_pNext) {
     doc = DocAfter(line, line->m_pNext, doc);
     line = line->m_pNext;
@@ -209,10 +224,7 @@ CWrapLine* CWrapLineMgr::FindFirstPiece(int nDocLine, int* pnIndex) {
     line = line->m_pPrev;
     --index;
   }
-  SetCache(line, index, doc);
-  if (doc != nDocLine) return nullptr;
-  if (pnIndex) *pnIndex = index;
-  return line;
+  return {line, index, doc};
 }
 
 CWrapLine* CWrapLineMgr::GetLine(int nIndex, int* pnDocLine) {

@@ -264,6 +264,16 @@ class CWrapLineMgr {
   CWrapLine* Seek(int nIndex, int* pnDocLine);
   // The first piece of a document line, with its index; null when the line has none.
   CWrapLine* FindFirstPiece(int nDocLine, int* pnIndex);
+  // A piece with its display line and document line.
+  struct PieceAt {
+    CWrapLine* pLine;
+    int nIndex;
+    int nDoc;
+  };
+  // The walk of FindFirstPiece from a known piece, touching no cursor (helpers walk with it while
+  // the list stands still): the first piece of the document line, or the piece where the walk
+  // stopped when the line has none (its document line then differs).
+  PieceAt WalkToFirstPiece(PieceAt from, int nDocLine) const;
   int HeadDocIndex() const;
   int TailDocIndex() const;
   void SetCache(CWrapLine* pLine, int nIndex, int nDocLine);
@@ -343,7 +353,23 @@ class CWrapLineMgr {
   // kMostPieces removed and cut again); their cuts from the normal state, or from the state their
   // first piece records, are worked out first, a share of them on helper threads when there are
   // many.
-  void RecutEditedLines(std::span<const EditedLine> lines);
+  // With bPrepared, the lines' cuts from the normal state and their first pieces are made already
+  // (EditWhileCutting made them).
+  void RecutEditedLines(std::span<const EditedLine> lines, bool bPrepared = false);
+  // Makes the edits of args that stay inside their lines, in order, while the helpers find each
+  // line's first piece and cut it as soon as its edits are done; then does what they have not.
+  // A line is cut once its edits are through only when no later edit comes back to it: the lines
+  // must run one way. Stops before an edit that moves lines or breaks that order, and returns how
+  // many args it made; the lines it edited are then in m_editedLines, prepared for
+  // RecutEditedLines. *pbAll goes false when the document lines refused an edit.
+  size_t EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll);
+  // m_firstPieces: the first piece of each line and its display line, as the list stands.
+  void FindFirstPieces(std::span<const EditedLine> lines);
+  // Makes args[i], which stays inside its line, and the edits after it that stay inside the same
+  // line; the line goes to m_editedLines. Returns the index after them.
+  size_t EditInsideLine(std::span<ReplaceDataArg> args, size_t i, bool* pbAll);
+  // Asks for what the edits a few after args[i] read and write, so that it is there in their turn.
+  static void PrefetchEditsAhead(std::span<const ReplaceDataArg> args, size_t i);
   // After the lines' first pieces are found (m_firstPieces) and their cuts from the normal state
   // made (m_cutsAhead): the cuts of the lines whose first piece records another state, made again
   // from that state on the helpers when there are many.

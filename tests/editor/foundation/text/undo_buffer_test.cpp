@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <span>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "editor/foundation/text/memory.h"
@@ -131,34 +138,113 @@ TEST(UndoBuffer, NewEditDropsTheUndoneSteps) {
   EXPECT_EQ(doc.undo.GetCount(), 1);
 }
 
-// A step of many records dropped by a new edit goes on the helper: the buffer is at once as after
-// any drop, and once the helper is done the records and their texts are freed.
-TEST(UndoBuffer, ALargeDroppedStepIsFreedByTheHelper) {
-  constexpr int kRecords = 5000;
-  constexpr int kTextBytes = 1000;
-  CUndoBuffer undo;
-  const auto inUse = [] { return static_cast<int64_t>(mallinfo2().uordblks); };
-  const int64_t before = inUse();
+// A large step dropped and handed over, with the text of its records.
+constexpr int kLargeRecords = 5000;
+constexpr int kLargeTextBytes = 1000;
+COpeBlk* LargeStep() {
   auto* large = new COpeBlk;
-  for (int i = 0; i < kRecords; ++i) {
+  for (int i = 0; i < kLargeRecords; ++i) {
     COpeRecord* r = Record();
-    r->m_pText->Assign(std::string(kTextBytes, 'x').data(), kTextBytes);
-    ASSERT_TRUE(large->AppendOpe(r));
+    r->m_pText->Assign(std::string(kLargeTextBytes, 'x').data(), kLargeTextBytes);
+    large->AppendOpe(r);
   }
+  return large;
+}
+
+int64_t HeapInUse() { return static_cast<int64_t>(mallinfo2().uordblks); }
+
+// A step of many records dropped by a new edit goes on the helper: the new edit's AppendBlock
+// returns with the buffer as after any drop before the helper has freed any of the step (the
+// helper is held until then), and once it is done the records and their texts are freed.
+TEST(UndoBuffer, ALargeDroppedStepIsFreedByTheHelper) {
+  CUndoBuffer undo;
+  const int64_t before = HeapInUse();
+  COpeBlk* large = LargeStep();
+  ASSERT_EQ(large->GetNum(), kLargeRecords);
   ASSERT_TRUE(undo.AppendBlock(large));
   bool modified = true;
   ASSERT_NE(undo.StepBack(&modified), nullptr);
-  const int64_t held = inUse();
+  const int64_t held = HeapInUse();
+
+  std::promise<void> appended;
+  const std::shared_future<void> appendedDone = appended.get_future().share();
+  std::atomic<int> holds{0};
+  std::atomic<bool> appendedFirst{false};
+  std::atomic<bool> theLargeStepWhole{false};
+  SetUndoReleaserHoldForTesting([&](std::span<COpeBlk* const> steps) {
+    ++holds;
+    // Long enough for any machine; an AppendBlock that waited for the helper ends it.
+    appendedFirst = appendedDone.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    theLargeStepWhole = steps.size() == 1 && steps[0] == large && large->GetNum() == kLargeRecords;
+  });
   ASSERT_TRUE(undo.AppendBlock(Step()));
+  const int64_t afterAppend = HeapInUse();
+  appended.set_value();
   EXPECT_EQ(undo.GetCount(), 1);
   EXPECT_FALSE(undo.CanRedo());
   WaitForReleasedUndoSteps();
-  // The texts are freed (the records' places stay with the process's blocks). The sanitizers'
-  // allocator keeps no such count; their leak check sees the same.
+  SetUndoReleaserHoldForTesting({});
+  EXPECT_EQ(holds, 1) << "the step was not handed to the helper";
+  EXPECT_TRUE(appendedFirst) << "AppendBlock waited for the helper";
+  EXPECT_TRUE(theLargeStepWhole) << "the step was not whole when the helper took it";
+  // The texts are freed only after AppendBlock returned (the records' places stay with the
+  // process's blocks). The sanitizers' allocator keeps no such count; their leak check sees the same.
   if (ObjectsInBlocksAsBuilt()) {
-    EXPECT_GT(held - before, int64_t{kRecords} * kTextBytes);
-    EXPECT_GT(held - inUse(), int64_t{kRecords} * kTextBytes * 9 / 10);
+    EXPECT_GT(held - before, int64_t{kLargeRecords} * kLargeTextBytes);
+    EXPECT_LT(held - afterAppend, int64_t{kLargeRecords} * kLargeTextBytes / 10);
+    EXPECT_GT(held - HeapInUse(), int64_t{kLargeRecords} * kLargeTextBytes * 9 / 10);
   }
+}
+
+// A starter that finds no thread to give, as std::thread does on a system out of threads.
+std::atomic<int> g_refusedStarts{0};
+std::thread RefuseThread(std::function<void()>) {
+  ++g_refusedStarts;
+  throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+// When the helper's thread cannot start, the step dropped is deleted on the calling thread, once:
+// the buffer no longer lists it and no queue keeps it (the sanitizer build sees a second free).
+// Texts let go of stay with their vector. A thread that can start again takes the next ones.
+TEST(UndoBuffer, WithoutAThreadForTheHelperADroppedStepIsFreedOnceAtOnce) {
+  WaitForReleasedUndoSteps();
+  const UndoReleaserStarter usual = SetUndoReleaserStarterForTesting(&RefuseThread);
+  g_refusedStarts = 0;
+  {
+    CUndoBuffer undo;
+    const int64_t before = HeapInUse();
+    ASSERT_TRUE(undo.AppendBlock(LargeStep()));
+    ASSERT_NE(undo.StepBack(nullptr), nullptr);
+    const int64_t held = HeapInUse();
+    bool appended = false;
+    EXPECT_NO_THROW(appended = undo.AppendBlock(Step()));
+    EXPECT_TRUE(appended);
+    EXPECT_GE(g_refusedStarts, 1) << "the helper was not asked for";
+    EXPECT_EQ(undo.GetCount(), 1);
+    EXPECT_EQ(undo.GetCurrentPointer(), 1);
+    if (ObjectsInBlocksAsBuilt()) {
+      EXPECT_GT(held - before, int64_t{kLargeRecords} * kLargeTextBytes);
+      EXPECT_GT(held - HeapInUse(), int64_t{kLargeRecords} * kLargeTextBytes * 9 / 10) << "not freed at once";
+    }
+    std::vector<std::unique_ptr<CMemory>> texts;
+    for (int i = 0; i < kLargeRecords; ++i) texts.push_back(std::make_unique<CMemory>("text", 4));
+    EXPECT_NO_THROW(ReleaseUndoTexts(std::move(texts)));
+    // Again with the step on the list: Clear deletes it here too.
+    ASSERT_TRUE(undo.AppendBlock(LargeStep()));
+    EXPECT_NO_THROW(undo.Clear());
+    EXPECT_EQ(undo.GetCount(), 0);
+  }
+  EXPECT_EQ(SetUndoReleaserStarterForTesting(usual), &RefuseThread);
+  g_refusedStarts = 0;
+  std::atomic<int> holds{0};
+  SetUndoReleaserHoldForTesting([&](std::span<COpeBlk* const>) { ++holds; });
+  CUndoBuffer undo;
+  ASSERT_TRUE(undo.AppendBlock(LargeStep()));
+  undo.Clear();
+  WaitForReleasedUndoSteps();
+  SetUndoReleaserHoldForTesting({});
+  EXPECT_EQ(g_refusedStarts, 0);
+  EXPECT_EQ(holds, 1) << "the helper did not take the step";
 }
 
 // The texts a replay put back and no take received go on the same helper, many or few, and are

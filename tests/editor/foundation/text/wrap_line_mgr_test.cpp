@@ -215,6 +215,68 @@ TEST(WrapLineMgr, LookupsGiveTheDocumentLine) {
   EXPECT_EQ(node->m_nOffset, 0);
 }
 
+// The view asks the document lines for the line where the display lines stand (the caret's, the
+// rows painted, an edit's): every lookup leaves the document lines' cursor on the line it reached,
+// so that line and its neighbours are had by their numbers without a walk from wherever the cursor
+// stood before (the head here, a jump's length away).
+TEST(WrapLineMgr, LookupsLeaveTheDocumentLinesCursorOnTheirLine) {
+  constexpr int kDocLines = 4000;
+  std::string text;
+  for (int i = 0; i < kDocLines; ++i) text += "line " + std::to_string(i) + " abcdefghijklmnop\r\n";
+  Wrapped w(text, Width(10));
+  ASSERT_EQ(w.wrap.GetLineCount(), kDocLines * 3);
+  struct Lookup {
+    const char* name;
+    int (*find)(CWrapLineMgr&);  // the document line it reached
+  };
+  const Lookup lookups[] = {
+      {"GetLine", [](CWrapLineMgr& wrap) {
+         int doc = -1;
+         wrap.GetLine(3 * 2100 + 1, &doc);
+         return doc;
+       }},
+      {"GetDocLineIndex", [](CWrapLineMgr& wrap) { return wrap.GetDocLineIndex(3 * 1700 + 2); }},
+      {"GetLineText", [](CWrapLineMgr& wrap) {
+         int len = 0;
+         wrap.GetLineText(3 * 2500, &len);
+         return 2500;
+       }},
+      {"DocToWrapPos", [](CWrapLineMgr& wrap) {
+         int x = 0;
+         int y = 0;
+         wrap.DocToWrapPos(12, 1900, &x, &y);
+         return 1900;
+       }},
+      {"WrapToDocPos", [](CWrapLineMgr& wrap) {
+         int col = 0;
+         int doc = 0;
+         wrap.WrapToDocPos(3, 3 * 2222 + 1, &col, &doc);
+         return doc;
+       }},
+      {"DocToWrapPosFrom", [](CWrapLineMgr& wrap) {
+         int line = 0;
+         int offset = 0;
+         wrap.DocToWrapPosFrom(3 * 2000, 2003, 5, &line, &offset);
+         return 2003;
+       }},
+  };
+  for (const Lookup& lookup : lookups) {
+    SCOPED_TRACE(lookup.name);
+    ASSERT_NE(w.doc.GetLine(0), nullptr);
+    const int doc = lookup.find(w.wrap);
+    ASSERT_GT(doc, kDocLines / 4);
+    // The line itself, then the next and back, a link each.
+    for (const auto& [line, steps] : {std::pair{doc, 0}, std::pair{doc + 1, 1}, std::pair{doc, 1}}) {
+      const int64_t before = w.doc.GetWalkSteps();
+      int len = 0;
+      const char* bytes = w.doc.GetLineText(line, &len);
+      EXPECT_EQ(w.doc.GetWalkSteps() - before, steps) << "line " << line;
+      ASSERT_NE(bytes, nullptr);
+      EXPECT_EQ(std::string(bytes, len), "line " + std::to_string(line) + " abcdefghijklmnop\r\n");
+    }
+  }
+}
+
 TEST(WrapLineMgr, DocToWrapPosFromSearchesEitherWay) {
   Wrapped w("abcdefghijklmnopqrstuvwxy\r\nz\r\n", Width(10));
   int line = -1;

@@ -12,6 +12,7 @@
 #include "editor/foundation/document/fake_ports.h"
 #include "editor/foundation/beep_capture.h"
 #include "editor/foundation/text/char_codes.h"
+#include "editor/foundation/text/file_reader.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/ope_blk.h"
 #include "editor/view/commands/command_table.h"
@@ -614,6 +615,11 @@ class UndoPropertyTest : public EditFixture, public testing::WithParamInterface<
   }
 
   int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  // A fifth of the seeds that make steps of many records (those whose number is a multiple of 4)
+  // load a large text and make larger steps: more records than a dropped step needs to go to the
+  // helper that frees it, over more lines than the replay cuts alone.
+  bool LargeText() const { return GetParam() % 20 == 0; }
+  static constexpr int kHelpersRecords = 2100;
   template <typename T, size_t N>
   const T& PickOf(const T (&items)[N]) {
     return items[static_cast<size_t>(Pick(static_cast<int>(N)))];
@@ -870,7 +876,8 @@ class UndoPropertyTest : public EditFixture, public testing::WithParamInterface<
       case 13: {  // a step of many records, which the replay sends on in parts
         Command("primitives", [&] {
           RunEdit([&](CEditView& pane) {
-            for (int n = 340 + Pick(120); n > 0; --n) {
+            const int least = LargeText() ? kHelpersRecords : 0;
+            for (int n = 340 + Pick(120); n > 0 || pane.m_pcOpeBlk->GetNum() < least; --n) {
               std::string what;
               PrimitiveEdit(pane, &what);
             }
@@ -1001,11 +1008,11 @@ TEST_P(UndoPropertyTest, UndoAllGivesTheOriginalAndRedoAllTheFinalBytes) {
 
 // A random Shift-JIS text as a file holds it: characters of one and two bytes, half-width kana,
 // blanks and tabs, comment and string marks, a lone lead byte now and then, and line ends of every
-// kind (a last line with or without one).
-std::string RandomSjisText(std::mt19937& rng) {
+// kind (a last line with or without one). 2 to 13 lines, or more until it holds nLeastBytes.
+std::string RandomSjisText(std::mt19937& rng, size_t nLeastBytes = 0) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   std::string text;
-  for (int line = 2 + pick(12); line > 0; --line) {
+  for (int line = 2 + pick(12); line > 0 || text.size() < nLeastBytes; --line) {
     for (int n = pick(30); n > 0; --n) {
       switch (pick(9)) {
         case 0:  // kanji of the first level
@@ -1031,16 +1038,17 @@ std::string RandomSjisText(std::mt19937& rng) {
       }
     }
     static const char* const kEnds[] = {"\r\n", "\n", "\r", "\n\r", "\r\n", "\n"};
-    if (line > 1 || pick(2) == 0) text += kEnds[pick(6)];
+    if (line > 1 || text.size() < nLeastBytes || pick(2) == 0) text += kEnds[pick(6)];
   }
   return text;
 }
 
 // The same on a random text read from a file, whose lines keep their bytes in the blocks the
 // load stored them in until an edit takes them: every line, display line and undo result is the
-// one the text gives.
+// one the text gives. Some seeds load a text the reader takes in several blocks, whose steps of
+// many records are as large as the helpers that cut lines and free dropped steps take.
 TEST_P(UndoPropertyTest, ALoadedRandomTextUndoesToTheFileAndRedoesToItsEnd) {
-  const std::string original = RandomSjisText(rng);
+  const std::string original = RandomSjisText(rng, LargeText() ? CFileReader::kBlockSize * 5 / 4 : 0);
   ScopedTempDir dir;
   dir.Write("random.txt", original);
   ASSERT_TRUE(doc->m_cDocLineMgr.LoadFromFile(dir.File("random.txt").c_str(), nullptr, nullptr, kCodeSjis, nullptr,
