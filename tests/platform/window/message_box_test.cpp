@@ -167,8 +167,18 @@ TEST(MessageDialog, ABoxOpensCentredOnItsOwnerWindow) {
   EXPECT_NEAR(shown.center().x(), ownerCentre.x(), 2) << "owner " << ownerCentre.x() << "," << ownerCentre.y();
   EXPECT_NEAR(shown.center().y(), ownerCentre.y(), 2);
 
+  // A box the owner did not take with it is taken away after a while, so that the test fails, not hangs.
+  bool rescued = false;
+  QTimer rescue;
+  rescue.setSingleShot(true);
+  QObject::connect(&rescue, &QTimer::timeout, [&] {
+    rescued = true;
+    while (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+  });
+  rescue.start(5000);
   QTimer::singleShot(0, [&] { DestroyWindow(owner); });
   EXPECT_EQ(ShowMessageDialog(MessageBoxRequest{owner, "本文"_sj, "見出し"_sj, MB_YESNO}), IDNO);
+  EXPECT_FALSE(rescued) << "the box outlived its owner";
   EXPECT_FALSE(IsWindow(owner));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
