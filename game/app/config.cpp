@@ -149,6 +149,18 @@ void VisitAll(Exchange& x, GameConfig& c) {
     x.File(e, c.saveScreenFile);
     x.Int(e, "page", c.savePage, true);
   }
+  c.slotCaptionSize = kSlotCaptionSize;
+  c.slotCaptionColor = RGB(0, 0, 0);
+  c.slotCaptionShadow = RGB(128, 128, 128);
+  if (auto* e = x.Find("save/caption", nullptr)) {
+    // A size the caption's box cannot hold a line of keeps the program's own.
+    if (const char* size = e->Attribute("size")) {
+      const int32_t wanted = ToInt(size);
+      if (wanted >= kSlotCaptionSizeMin && wanted <= kSlotCaptionSizeMax) c.slotCaptionSize = wanted;
+    }
+    x.Colour(e, "color", c.slotCaptionColor);
+    x.Colour(e, "shadow", c.slotCaptionShadow);
+  }
   if (auto* e = x.Find("load", "load")) {
     x.File(e, c.loadScreenFile);
     x.Int(e, "page", c.loadPage, true);

@@ -9,6 +9,11 @@
 constexpr int kConfigTextBytes = 256;       // texts and the images of whole screens and windows
 constexpr int kConfigButtonFileBytes = 64;  // the image of a button that also has a position
 constexpr int kConfigActors = 16;
+// The slot captions' character size: the program's own, and what a game may choose instead (a
+// caption box is 150 pixels wide).
+constexpr int32_t kSlotCaptionSize = 10;
+constexpr int32_t kSlotCaptionSizeMin = 8;
+constexpr int32_t kSlotCaptionSizeMax = 24;
 
 // An image placed at a position on the screen.
 struct ConfigButton {
@@ -66,6 +71,12 @@ struct GameConfig {
 
   char saveScreenFile[kConfigTextBytes];
   int32_t savePage;
+  // The slot captions of the save and load screens: the optional <save><caption size color
+  // shadow /> of a game whose art needs them otherwise; without it 10 pixels, black on a grey
+  // shadow. Read only, never written back.
+  int32_t slotCaptionSize;
+  COLORREF slotCaptionColor;
+  COLORREF slotCaptionShadow;
   char loadScreenFile[kConfigTextBytes];
   int32_t loadPage;
   char tipsFile[kConfigTextBytes];

@@ -161,7 +161,9 @@ CSystemMenu::CSystemMenu()
       m_quickLoad(LoadImageShared(Config.quickLoadButton.file, 100)),
       m_system(LoadImageShared(Config.systemButton.file, 100)) {
   CreateTextBox(kPageTextBox, 16, RGB(128, 128, 128), RGB(192, 192, 192), 0);
-  for (int i = 0; i < kSlotsPerPage; ++i) CreateTextBox(kFirstCaptionBox + i, 10, RGB(0, 0, 0), RGB(128, 128, 128), 0);
+  for (int i = 0; i < kSlotsPerPage; ++i) {
+    CreateTextBox(kFirstCaptionBox + i, Config.slotCaptionSize, Config.slotCaptionColor, Config.slotCaptionShadow, 0);
+  }
 }
 
 std::vector<std::string> CSystemMenu::PictureNames() {

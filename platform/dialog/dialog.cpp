@@ -470,7 +470,25 @@ void DialogWindow::pressButton(int id) {
   send(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), reinterpret_cast<LPARAM>(c ? c->handle() : nullptr));
 }
 
-void DialogWindow::pressEnter() {
+Control* DialogWindow::focusedControl() const {
+  QWidget* focus = focusWidget();
+  // The control belongs to the dialog nearest to it: this one, or a page or template inside it.
+  for (QWidget* w = focus; w; w = w->parentWidget()) {
+    if (auto* dialog = dynamic_cast<const DialogWindow*>(w)) return dialog->controlOf(focus);
+    if (w == this) break;
+  }
+  return nullptr;
+}
+
+void DialogWindow::pressEnter() { pressEnter(focusedControl()); }
+
+void DialogWindow::pressEnter(Control* at) {
+  // A push button that has the focus is the one the user means, whatever the default is: the
+  // default stands only for the controls that are no buttons.
+  if (at && at->kind() == ControlKind::kPushButton) {
+    at->dialog().pressButton(at->id());
+    return;
+  }
   for (Control* c : m_controls) {
     if (c->kind() == ControlKind::kPushButton && c->isDefault()) {
       pressButton(c->id());
@@ -816,7 +834,7 @@ BOOL IsDialogMessage(HWND hwnd, MSG* msg) {
   auto* control = dynamic_cast<Control*>(ChildFromHandle(msg->hwnd));
   if (msg->message == WM_KEYDOWN && control && control->kind() != ControlKind::kMultiLineEdit) {
     if (msg->wParam == VK_RETURN) {
-      dialog->pressEnter();
+      dialog->pressEnter(control);
       return 1;
     }
     if (msg->wParam == VK_ESCAPE) {

@@ -41,11 +41,12 @@
 //   state-image bits of LVIS_STATEIMAGEMASK in uOldState and uNewState) when the user checks or
 //   clears a row's box. A tab control sends TCN_SELCHANGE (an NMHDR) when the user picks another
 //   tab. The program's own changes (selecting, sorting, expanding, checking) send none of these.
-// - Keys: Enter gives the default push button's id, or IDOK without one (a multi-line edit takes
-//   Enter as a line break; Space presses the focused button); Esc and the close button give
+// - Keys: Enter presses the push button that has the focus; with the focus on any other control
+//   it gives the default push button's id, or IDOK without one (a multi-line edit takes Enter as a
+//   line break; Space presses the focused button); Esc and the close button give
 //   IDCANCEL; a disabled target button makes them do nothing. A WM_KEYDOWN of VK_RETURN or
-//   VK_ESCAPE posted to a control (not a multi-line edit) acts so too when the dialog's loop
-//   takes it. Only EndDialog and DestroyWindow close a dialog. Tab moves through the controls in the order of their declaration; "&" in a text marks
+//   VK_ESCAPE posted to a control (not a multi-line edit) acts as it does when pressed in that
+//   control when the dialog's loop takes it. Only EndDialog and DestroyWindow close a dialog. Tab moves through the controls in the order of their declaration; "&" in a text marks
 //   the access key of the letter after it ("&&" is a plain "&"). F1 sends WM_HELP with a HELPINFO
 //   for the focused control (X11 has no "?" in the title bar); a right click on a control other
 //   than an edit sends WM_CONTEXTMENU (an edit shows its own menu).
@@ -463,7 +464,8 @@ class DialogBuilder {
   // The options of the control declared last; each returns the builder for the next one.
   class Options {
    public:
-    // A push button: the one Enter presses.
+    // A push button: the one Enter presses while the focus is on a control that is no push button
+    // (a push button with the focus is pressed itself).
     Options& Default();
     // Starts a new group of radio buttons (a run of radio buttons is one group until then).
     Options& NewGroup();

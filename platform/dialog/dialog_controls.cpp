@@ -405,6 +405,9 @@ void Control::setText(std::string_view text) {
       lineEdit()->setText(q);
       m_acceptedText = lineEdit()->text();
       m_settingText = false;
+      // A text the program puts into an edit the user is not in shows from its start (the toolkit
+      // would leave the caret after it, and a long text would show only its end).
+      if (lineEdit()->window()->focusWidget() != lineEdit()) lineEdit()->setCursorPosition(0);
       notify(EN_CHANGE);
       return;
     }

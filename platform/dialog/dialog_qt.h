@@ -200,7 +200,12 @@ class DialogWindow final : public Window {
   void notify(Control& control, WORD code);
   // WM_COMMAND as Enter, Esc or the close button send it for that button id.
   void pressButton(int id);
+  // Enter where the focus is, or (with a control) in that control: a push button there is
+  // pressed; anywhere else the default button is, or IDOK without one.
   void pressEnter();
+  void pressEnter(Control* at);
+  // The control that has the dialog's focus, in the dialog or in a page or template inside it.
+  Control* focusedControl() const;
   void sendHelp();
   void sendContextMenu(Control& control, QPoint globalPos);
 

@@ -205,6 +205,8 @@ bool KeyDown(HWND dialog, int id, int virtualKey, unsigned modifiers) {
     text = QChar((held & Qt::ShiftModifier) ? qtKey : qtKey + 32);
   } else if (qtKey >= '0' && qtKey <= '9' && !(held & (Qt::ControlModifier | Qt::AltModifier))) {
     text = QChar(qtKey);
+  } else if (qtKey == Qt::Key_Tab) {
+    text = QStringLiteral("\t");  // as the keyboard gives it, with Ctrl held too
   }
   SendKey(target, qtKey, text, held);
   for (auto it = std::rbegin(mods); it != std::rend(mods); ++it) {
@@ -282,6 +284,7 @@ std::vector<ControlState> Controls(HWND dialog) {
     s.items = c->items();
     s.selection = c->selection();
     if (c->lineEdit() || c->multiLineEdit()) s.limit = c->limit();
+    if (QLineEdit* edit = c->lineEdit()) s.caret = edit->cursorPosition();
     s.progressMin = c->progressMin();
     s.progressMax = c->progressMax();
     s.progressPos = c->progressPos();

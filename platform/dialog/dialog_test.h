@@ -101,6 +101,9 @@ struct ControlState {
   std::vector<std::string> items;  // a list view's: the rows' first column; a tab control's: its tabs
   int selection = -1;              // a tab control's: the current tab
   int limit = 0;  // edits and combo boxes
+  // A one-line edit's (or a combo box's edit's) caret, in characters from the start: the edit shows
+  // the part of a long text around it.
+  int caret = -1;
   int progressMin = 0;
   int progressMax = 0;
   int progressPos = 0;

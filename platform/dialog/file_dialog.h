@@ -48,7 +48,7 @@
 //   each time the standard dialog's size changes; WM_HELP and WM_CONTEXTMENU on its controls;
 //   CDN_FILEOK; WM_DESTROY while the standard dialog is still there. GetFileDialog gives the
 //   standard dialog of the template's handle. Enter and Esc in the template act on the standard
-//   dialog; F1 asks the hook.
+//   dialog (Enter on a push button of the template presses that button); F1 asks the hook.
 // - The standard dialog is a dialog window of its own: its procedure can be replaced
 //   (SetWindowLongPtr with GWLP_WNDPROC; the replacement calls the one it replaced through
 //   CallWindowProc) and hears WM_MOVE and WM_SIZE, and WM_COMMAND of IDOK, IDCANCEL, 1038 and 1040.

@@ -2,7 +2,9 @@
 // pages are dialogs made inside the tabs when they first show.
 #include "platform/dialog/property_sheet.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QTabBar>
@@ -99,9 +101,37 @@ void TabChosen(Sheet& sheet, int index) {
   Show(sheet, index);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages whatever control has the focus: a page's list or edit
+// would otherwise keep the key for itself, and the pages after it could be reached only by the
+// mouse. The keys are looked at before any control of the sheet sees them.
+class PageKeys final : public QObject {
+ public:
+  explicit PageKeys(QTabWidget* tabs) : QObject(tabs), m_tabs(tabs) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !m_tabs) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+    const Qt::KeyboardModifiers held = key->modifiers();
+    if (!(held & Qt::ControlModifier) || (held & (Qt::AltModifier | Qt::MetaModifier))) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != m_tabs->window() || !m_tabs->isEnabled()) return false;
+    const int count = m_tabs->count();
+    if (count == 0) return true;
+    const bool back = key->key() == Qt::Key_Backtab || (held & Qt::ShiftModifier);
+    m_tabs->setCurrentIndex((m_tabs->currentIndex() + (back ? count - 1 : 1)) % count);
+    return true;
+  }
+
+ private:
+  QPointer<QTabWidget> m_tabs;
+};
+
 void Build(Sheet& sheet) {
   auto* tabs = new QTabWidget;
   sheet.tabs = tabs;
+  new PageKeys(tabs);
   for (size_t i = 0; i < sheet.pages.size(); ++i) {
     const PROPSHEETPAGE& page = sheet.pages[i];
     const std::string title =

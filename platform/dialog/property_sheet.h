@@ -22,7 +22,9 @@
 //   PSN_KILLACTIVE with TRUE (DWLP_MSGRESULT) keeps the sheet on itself: the tab does not change, or
 //   OK does not close the sheet.
 // - Help is enabled while the page that shows has PSP_HASHELP. Enter and Esc in a page act on the
-//   sheet's OK and Cancel.
+//   sheet's OK and Cancel (Enter on a push button of the page presses that button). Ctrl+Tab and
+//   Ctrl+Shift+Tab show the next and the previous page from any control, round from the last to
+//   the first.
 // GUI thread only.
 #pragma once
 

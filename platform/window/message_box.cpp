@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -95,31 +96,36 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
 int ShowMessageDialog(const MessageBoxRequest& r) {
   // The box's own texts (its copy menu, its details) follow the user's language; the buttons are ours.
   UseToolkitTranslation(TranslationWhen::kUnderJapaneseLocale);
-  QMessageBox box;
-  box.setWindowTitle(SjisToQString(r.caption));
-  box.setText(SjisToQString(r.text));
+  // A box with an owner window of this process opens centred on it (the toolkit places a dialog
+  // over its parent), not at the screen's centre. The owner may go while the box waits: the box is
+  // then the owner's to delete, so it is not kept on the stack.
+  const QPointer<QMessageBox> box = new QMessageBox(r.owner ? TopWindowFromHandle(r.owner) : nullptr);
+  box->setWindowTitle(SjisToQString(r.caption));
+  box->setText(SjisToQString(r.text));
   switch (r.flags & 0xF0) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    case MB_ICONHAND: box->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box->setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box->setIcon(QMessageBox::Information); break;
     default: break;
   }
   const std::vector<Button> buttons = ButtonsOf(r.flags);
   QMessageBox::StandardButtons set;
   for (const Button& b : buttons) set |= b.qt;
-  box.setStandardButtons(set);
+  box->setStandardButtons(set);
   // The toolkit's own texts are English unless a translation is loaded; the program's words are
   // its own.
-  for (const Button& b : buttons) box.button(b.qt)->setText(SjisToQString(b.label));
+  for (const Button& b : buttons) box->button(b.qt)->setText(SjisToQString(b.label));
   const size_t def = (r.flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
-  box.setDefaultButton(buttons[def].qt);
+  box->setDefaultButton(buttons[def].qt);
   // A box that waits for its answer waits for input: whoever waits for this process to be ready
   // must not sit out its limit behind it.
   MarkInputIdle();
-  ShownBoxes().push_back(&box);
-  const int answer = box.exec();
-  std::erase(ShownBoxes(), &box);
+  QMessageBox* const shown = box.data();
+  ShownBoxes().push_back(shown);
+  const int answer = box->exec();
+  std::erase(ShownBoxes(), shown);
+  delete box.data();
   for (const Button& b : buttons) {
     if (b.qt == answer) return b.id;
   }

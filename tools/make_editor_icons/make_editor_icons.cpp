@@ -1,8 +1,10 @@
 // Draws the editor's icon strip: 512 x 192 pixels, 16 x 16 cells, 32 to a row, the top-left pixel
 // the key colour. The commands with a standard icon name (standard_icon_names.h) show the icon
 // theme's 16-pixel picture of it, its translucent edge laid on the bars' grey and its clear pixels
-// the key colour; every other icon with a command gets a picture of its own (a frame in its row's
-// colour and the icon's number as a pattern of blocks); the other cells stay blank. Writes the strip as a
+// the key colour; a command that no one picture shows is drawn from several of the theme's pictures
+// (the search's next hit: its find picture with a down arrow), or in the theme's colours where it
+// has nothing fitting (the outline's tree); every other icon with a command gets a stand-in (a frame
+// in its row's colour and the icon's number as a pattern of blocks); the other cells stay blank. Writes the strip as a
 // 24-bit BMP and as a source file that registers it as bitmap resource 200, together with the
 // application's icon (a written page with a pen, 32 pixels, as its pixels; smaller sizes are scaled
 // from it) as icon resource 230, and the grep window's icon (that page under a magnifying glass) as
@@ -12,6 +14,7 @@
 // make_editor_icons <out.bmp> <out.cpp> <icon theme folder> [<desktop icon folder>]
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <cstdint>
@@ -107,6 +110,60 @@ QImage ThemePicture(const std::string& theme, const char* name) {
   return {};
 }
 
+// A standard name's picture at a size: the theme's smallest that is no smaller, shrunk smoothly.
+QImage ThemePictureAt(const std::string& theme, const char* name, int size) {
+  for (const int drawn : {16, 22, 24, 32}) {
+    if (drawn < size) continue;
+    for (const char* folder : kStandardIconFolders) {
+      const std::string dimensions = std::to_string(drawn) + "x" + std::to_string(drawn);
+      const QImage image(QString::fromStdString(theme + "/" + dimensions + "/" + folder + "/" + name + ".png"));
+      if (image.isNull() || image.width() != drawn) continue;
+      const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      return drawn == size ? argb : argb.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+  }
+  return {};
+}
+
+// A picture made of the theme's pictures, layer over layer; null when the theme lacks one of them.
+QImage ComposedPicture(const std::string& theme, const ComposedIcon& composed) {
+  QImage cell(16, 16, QImage::Format_ARGB32_Premultiplied);
+  cell.fill(Qt::transparent);
+  QPainter painter(&cell);
+  for (const IconLayer& layer : composed.layers) {
+    if (!layer.name) continue;
+    const QImage picture = ThemePictureAt(theme, layer.name, layer.size);
+    if (picture.isNull()) {
+      std::fprintf(stderr, "make_editor_icons: the icon theme in %s has no \"%s\"\n", theme.c_str(), layer.name);
+      return {};
+    }
+    painter.drawImage(layer.x, layer.y, picture);
+  }
+  painter.end();
+  return cell.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The outline: a tree of headings, in the theme's colours (sky blue, butter and chameleon, each
+// with its darker shade as the rim) on its dark aluminium lines.
+QImage OutlinePicture() {
+  QImage cell(16, 16, QImage::Format_ARGB32);
+  cell.fill(Qt::transparent);
+  QPainter painter(&cell);
+  const auto node = [&painter](int x, int y, int width, int height, QRgb fill, QRgb rim) {
+    painter.fillRect(x, y, width, height, QColor::fromRgb(rim));
+    painter.fillRect(x + 1, y + 1, width - 2, height - 2, QColor::fromRgb(fill));
+  };
+  const QColor line = QColor::fromRgb(0x555753);
+  painter.fillRect(3, 5, 1, 9, line);   // the trunk under the root
+  painter.fillRect(4, 8, 3, 1, line);   // to the first heading
+  painter.fillRect(4, 13, 3, 1, line);  // to the second
+  node(0, 0, 9, 5, 0x729FCF, 0x204A87);
+  node(7, 6, 9, 5, 0xFCE94F, 0xC4A000);
+  node(7, 11, 9, 5, 0x8AE234, 0x4E9A06);
+  painter.end();
+  return cell;
+}
+
 // A theme picture in a cell: clear pixels become the key colour, the others are laid on the grey.
 void PutThemePicture(std::vector<uint32_t>& pixels, int icon, const QImage& image) {
   const int x0 = (icon % 32) * 16, y0 = (icon / 32) * 16;
@@ -161,6 +218,14 @@ int main(int argc, char** argv) {
     PutThemePicture(pixels, standard.icon, image);
     themed[static_cast<size_t>(standard.icon)] = true;
   }
+  for (const ComposedIcon& composed : kComposedIcons) {
+    const QImage image = ComposedPicture(argv[3], composed);
+    if (image.isNull()) return 1;
+    PutThemePicture(pixels, composed.icon, image);
+    themed[static_cast<size_t>(composed.icon)] = true;
+  }
+  PutThemePicture(pixels, kOutlineIcon, OutlinePicture());
+  themed[static_cast<size_t>(kOutlineIcon)] = true;
   for (int icon = 0; icon < kIconCount; ++icon) {
     if (kIconCommands[icon] == 0 || themed[static_cast<size_t>(icon)]) continue;
     const int x0 = (icon % 32) * 16, y0 = (icon / 32) * 16;

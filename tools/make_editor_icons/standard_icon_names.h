@@ -51,6 +51,35 @@ inline constexpr StandardIcon kStandardIcons[] = {
     {348, "dialog-information"},        // About
 };
 
+// A command no one standard picture shows, drawn from the theme's pictures: each layer is a standard
+// name at a size in pixels (taken from the theme's smallest picture that is no smaller, and shrunk)
+// with its top-left corner at (x, y) of the cell, later layers over earlier ones. A layer without a
+// name is none.
+struct IconLayer {
+  const char* name;
+  int size;
+  int x;
+  int y;
+};
+
+struct ComposedIcon {
+  int icon;
+  IconLayer layers[3];
+};
+
+inline constexpr ComposedIcon kComposedIcons[] = {
+    {225, {{"edit-find", 16, 0, 0}, {"go-down", 10, 6, 0}}},         // SearchNext
+    {226, {{"edit-find", 16, 0, 0}, {"go-up", 10, 6, 0}}},           // SearchPrev
+    {228, {{"edit-find", 16, 0, 0}, {"edit-clear", 11, 5, 5}}},      // SearchClearMark
+    {263, {{"text-x-generic", 11, 0, 0}, {"text-x-generic", 11, 3, 2}, {"text-x-generic", 11, 5, 5}}},  // TypeList
+    {264, {{"text-x-generic", 16, 0, 0}, {"emblem-system", 10, 6, 6}}},         // OptionType
+    {345, {{"format-justify-left", 16, 0, 0}, {"help-browser", 10, 6, 6}}},     // CommandList
+};
+
+// The commands whose pictures are drawn here in the theme's manner, where its pictures have nothing
+// that shows them.
+inline constexpr int kOutlineIcon = 231;  // Outline: a tree of headings
+
 // The folders of a theme's 16-pixel pictures, searched in this order.
 inline constexpr const char* kStandardIconFolders[] = {"actions", "apps",   "categories", "status",
                                                        "emblems", "places", "devices",    "mimetypes"};

@@ -10,10 +10,14 @@ namespace {
 
 constexpr DWORD kCancelHelpIds[] = {0, 0};
 
-void CancelRow(DialogBuilder& b) {
+// The button is the default where it is the dialog's only answer (a script, an external command,
+// a tags file being made): Return stops what runs wherever the focus is. Elsewhere Enter cancels
+// only on the button itself.
+void CancelRow(DialogBuilder& b, bool isDefault = false) {
   b.Row([&] {
     b.Stretch();
-    b.PushButton(IDCANCEL, "キャンセル"_sj);
+    DialogBuilder::Options& cancel = b.PushButton(IDCANCEL, "キャンセル"_sj);
+    if (isDefault) cancel.Default();
     b.Stretch();
   });
 }
@@ -52,7 +56,7 @@ void CCancelDialog::RegisterTemplates() {
   RegisterDialogTemplate(191, [](DialogBuilder& b) {
     b.Caption("実行しています"_sj);
     b.StaticText(1330, "").NoPrefix().Width(40);
-    CancelRow(b);
+    CancelRow(b, true);
   });
   RegisterDialogTemplate(192, [](DialogBuilder& b) {
     b.Caption("印刷しています"_sj);

@@ -2,8 +2,16 @@
 
 #include "editor/view/commands/dialog_port.h"
 
+namespace {
+
+struct HistoryPort {
+  using Runner = HistoryDialogRunner;
+};
+
+}  // namespace
+
 HistoryDialogRunner SetHistoryDialogRunner(HistoryDialogRunner runner) {
-  return DialogPort<HistoryDialogRunner>::Set(std::move(runner));
+  return DialogPort<HistoryPort>::Set(std::move(runner));
 }
 
-const HistoryDialogRunner& GetHistoryDialogRunner() { return DialogPort<HistoryDialogRunner>::Get(); }
+const HistoryDialogRunner& GetHistoryDialogRunner() { return DialogPort<HistoryPort>::Get(); }

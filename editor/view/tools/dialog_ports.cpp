@@ -1,6 +1,4 @@
-// The slots of the dialogs the view opens and the shell builds: one per runner type.
-#include <utility>
-
+// The slots of the dialogs the view opens and the shell builds: one per port.
 #include "editor/view/commands/dialog_port.h"
 #include "editor/view/tools/about_dialog_port.h"
 #include "editor/view/tools/compare_dialog_port.h"
@@ -9,27 +7,33 @@
 
 namespace {
 
-template <class Runner>
-Runner Install(Runner runner) {
-  return DialogPort<Runner>::Set(std::move(runner));
-}
-template <class Runner>
-const Runner& Slot() {
-  return DialogPort<Runner>::Get();
-}
+struct DiffPort {
+  using Runner = DiffDialogRunner;
+};
+struct ComparePort {
+  using Runner = CompareDialogRunner;
+};
+struct ExternalCommandPort {
+  using Runner = ExternalCommandDialogRunner;
+};
+struct AboutPort {
+  using Runner = AboutDialogRunner;
+};
 
 }  // namespace
 
-DiffDialogRunner SetDiffDialogRunner(DiffDialogRunner runner) { return Install(std::move(runner)); }
-const DiffDialogRunner& GetDiffDialogRunner() { return Slot<DiffDialogRunner>(); }
+DiffDialogRunner SetDiffDialogRunner(DiffDialogRunner runner) { return DialogPort<DiffPort>::Set(std::move(runner)); }
+const DiffDialogRunner& GetDiffDialogRunner() { return DialogPort<DiffPort>::Get(); }
 
-CompareDialogRunner SetCompareDialogRunner(CompareDialogRunner runner) { return Install(std::move(runner)); }
-const CompareDialogRunner& GetCompareDialogRunner() { return Slot<CompareDialogRunner>(); }
+CompareDialogRunner SetCompareDialogRunner(CompareDialogRunner runner) {
+  return DialogPort<ComparePort>::Set(std::move(runner));
+}
+const CompareDialogRunner& GetCompareDialogRunner() { return DialogPort<ComparePort>::Get(); }
 
 ExternalCommandDialogRunner SetExternalCommandDialogRunner(ExternalCommandDialogRunner runner) {
-  return Install(std::move(runner));
+  return DialogPort<ExternalCommandPort>::Set(std::move(runner));
 }
-const ExternalCommandDialogRunner& GetExternalCommandDialogRunner() { return Slot<ExternalCommandDialogRunner>(); }
+const ExternalCommandDialogRunner& GetExternalCommandDialogRunner() { return DialogPort<ExternalCommandPort>::Get(); }
 
-AboutDialogRunner SetAboutDialogRunner(AboutDialogRunner runner) { return Install(std::move(runner)); }
-const AboutDialogRunner& GetAboutDialogRunner() { return Slot<AboutDialogRunner>(); }
+AboutDialogRunner SetAboutDialogRunner(AboutDialogRunner runner) { return DialogPort<AboutPort>::Set(std::move(runner)); }
+const AboutDialogRunner& GetAboutDialogRunner() { return DialogPort<AboutPort>::Get(); }

@@ -161,6 +161,39 @@ TEST_F(ConfigTest, ReadsEveryElement) {
   EXPECT_STREQ(c.backlogVoiceFile, "cg\\voice.png");
 }
 
+// The slot captions take a game's own size and colours when it gives them, else the program's.
+TEST_F(ConfigTest, SlotCaptionsTakeTheGamesOwnSizeAndColours) {
+  const struct {
+    const char* name;
+    std::string save;
+    int32_t size;
+    COLORREF color;
+    COLORREF shadow;
+  } cases[] = {
+      {"none given", R"(<save file="cg\save.png" page="3" />)", 10, RGB(0, 0, 0), RGB(128, 128, 128)},
+      {"all given", R"(<save file="cg\save.png" page="3"><caption size="13" color="#2E2A24" shadow="#FFFFFF" /></save>)",
+       13, RGB(0x2E, 0x2A, 0x24), RGB(255, 255, 255)},
+      {"a size no box holds", R"(<save file="cg\save.png" page="3"><caption size="400" /></save>)", 10, RGB(0, 0, 0),
+       RGB(128, 128, 128)},
+      {"a size of nothing", R"(<save file="cg\save.png" page="3"><caption size="-2" shadow="#zz" /></save>)", 10,
+       RGB(0, 0, 0), RGB(128, 128, 128)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = kFullConfig;
+    const std::string plain = R"(<save file="cg\save.png" page="3" />)";
+    text.replace(text.find(plain), plain.size(), c.save);
+    dir.Write("vrel.xml", text);
+    Config = {};
+    ASSERT_TRUE(Read());
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(Config.savePage, 3);
+    EXPECT_EQ(Config.slotCaptionSize, c.size);
+    EXPECT_EQ(Config.slotCaptionColor, c.color);
+    EXPECT_EQ(Config.slotCaptionShadow, c.shadow);
+  }
+}
+
 TEST_F(ConfigTest, WritesThePlayersSettingsBackAndKeepsTheRest) {
   dir.Write("vrel.xml", kFullConfig);
   ASSERT_TRUE(Read());

@@ -269,7 +269,7 @@ TEST_F(DialogTest, ARadioButtonChecksItselfAndUnchecksItsGroup) {
   EXPECT_EQ(IsDlgButtonChecked(dialog, kMatchCase), BST_CHECKED);
 }
 
-TEST_F(DialogTest, EnterGivesTheDefaultIdAndEscAndCloseGiveCancelWithoutClosing) {
+TEST_F(DialogTest, EnterPressesTheFocusedButtonElseTheDefaultAndEscAndCloseGiveCancelWithoutClosing) {
   Open();
   dt::Type(dialog, kName, "abc");
   dialogSeen.clear();
@@ -287,11 +287,37 @@ TEST_F(DialogTest, EnterGivesTheDefaultIdAndEscAndCloseGiveCancelWithoutClosing)
   EXPECT_TRUE(IsWindow(dialog));
   EXPECT_TRUE(IsWindowVisible(dialog));
 
-  // Enter is the default button's wherever the focus is.
-  dialogSeen.clear();
-  SetFocus(GetDlgItem(dialog, kHelp));
-  dt::PressKey(dialog, dt::Key::kEnter);
-  EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}}));
+  // Enter presses the push button that has the focus; with the focus on any other control it is
+  // the default button's.
+  const struct {
+    const char* name;
+    int focus;
+    int pressed;
+  } cases[] = {
+      {"the help button", kHelp, kHelp},       {"the cancel button", IDCANCEL, IDCANCEL},
+      {"the default button", IDOK, IDOK},      {"an edit", kName, IDOK},
+      {"a check box", kMatchCase, IDOK},       {"a radio button", kDown, IDOK},
+      {"a list box", kFiles, IDOK},            {"a drop-down list", kCode, IDOK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogSeen.clear();
+    SetFocus(GetDlgItem(dialog, c.focus));
+    ASSERT_EQ(dt::FocusedControl(dialog), c.focus);
+    EXPECT_TRUE(dt::PressKey(dialog, dt::Key::kEnter));
+    EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{c.pressed, BN_CLICKED}}));
+  }
+  // Enter sent to a control as a key acts as it does when pressed there.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("sent to ") + c.name);
+    dialogSeen.clear();
+    MSG msg{};
+    msg.hwnd = GetDlgItem(dialog, c.focus);
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    EXPECT_TRUE(IsDialogMessage(dialog, &msg));
+    EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{c.pressed, BN_CLICKED}}));
+  }
 
   // A disabled default button makes Enter do nothing; a disabled cancel button, Esc.
   dialogSeen.clear();

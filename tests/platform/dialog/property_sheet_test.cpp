@@ -20,6 +20,10 @@ constexpr int kPageA = 9101;
 constexpr int kPageB = 9102;
 constexpr int kPageC = 9103;
 constexpr int kEdit = 1001;
+constexpr int kPageList = 1002;
+constexpr int kPageAdd = 1003;
+constexpr int kPageMemo = 1004;
+constexpr int kPageKinds = 1005;
 
 // What the pages heard, as "page:event" (the page's number is its PROPSHEETPAGE's lParam).
 std::vector<std::string> heard;
@@ -40,7 +44,7 @@ std::string EventName(UINT code) {
   }
 }
 
-INT_PTR PageProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+INT_PTR PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto page = static_cast<int>(GetWindowLongPtr(hwnd, DWLP_USER));
   switch (message) {
     case WM_INITDIALOG: {
@@ -60,6 +64,9 @@ INT_PTR PageProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kPageAdd && HIWORD(wParam) == BN_CLICKED) heard.push_back(std::to_string(page) + ":add");
+      return 0;
     case WM_DESTROY:
       heard.push_back(std::to_string(page) + ":destroy");
       return 1;
@@ -73,6 +80,12 @@ void Page(DialogBuilder& b, std::string_view caption) {
   b.Row([&] {
     b.StaticText(-1, "名前:"_sj);
     b.Edit(kEdit).Width(20);
+  });
+  b.Row([&] {
+    b.DropDownList(kPageKinds).Width(10);
+    b.ListBox(kPageList).Lines(3);
+    b.MultiLineEdit(kPageMemo).Lines(3);
+    b.PushButton(kPageAdd, "追加(&A)"_sj);
   });
 }
 
@@ -144,6 +157,47 @@ TEST_F(PropertySheetTest, CancelGivesZeroAndAsksNoPageToLeave) {
 TEST_F(PropertySheetTest, EnterAndEscInAPageAreTheSheetsOkAndCancel) {
   EXPECT_EQ(Run(0, [](HWND sheet) { dt::Type(dt::SheetPage(sheet, 0), kEdit, "x\n"); }), 1);
   EXPECT_EQ(Run(0, [](HWND sheet) { dt::KeyDown(dt::SheetPage(sheet, 0), kEdit, VK_ESCAPE); }), 0);
+}
+
+// A push button of the page with the focus is what Enter presses: the sheet stays open.
+TEST_F(PropertySheetTest, EnterOnAPagesPushButtonPressesThatButton) {
+  bool open = false;
+  EXPECT_EQ(Run(0, [&](HWND sheet) {
+              const HWND page = dt::SheetPage(sheet, 0);
+              SetFocus(GetDlgItem(page, kPageAdd));
+              EXPECT_EQ(dt::FocusedControl(page), kPageAdd);
+              EXPECT_TRUE(dt::PressKey(sheet, dt::Key::kEnter));
+              open = IsWindow(sheet) && IsWindowVisible(sheet);
+              dt::Click(sheet, IDCANCEL);
+            }),
+            0);
+  EXPECT_TRUE(open) << "Enter on the page's button closed the sheet";
+  EXPECT_EQ(heard, (std::vector<std::string>{"0:init", "0:set", "0:add", "0:destroy"}));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab reach every page from any control of a page, round at the ends.
+TEST_F(PropertySheetTest, CtrlTabTurnsThePagesFromEveryControl) {
+  Run(0, [](HWND sheet) {
+    for (const int id : {kEdit, kPageKinds, kPageList, kPageMemo, kPageAdd}) {
+      SCOPED_TRACE(id);
+      std::vector<int> seen;
+      for (int step = 0; step < 3; ++step) {
+        const HWND page = dt::SheetPage(sheet, dt::CurrentPage(sheet));
+        SendDlgItemMessage(page, kPageList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+        SendDlgItemMessage(page, kPageKinds, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("kind"));
+        EXPECT_TRUE(dt::KeyDown(page, id, VK_TAB, dt::kControl));
+        seen.push_back(dt::CurrentPage(sheet));
+      }
+      EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
+      seen.clear();
+      for (int step = 0; step < 3; ++step) {
+        EXPECT_TRUE(dt::KeyDown(dt::SheetPage(sheet, dt::CurrentPage(sheet)), id, VK_TAB, dt::kControl | dt::kShift));
+        seen.push_back(dt::CurrentPage(sheet));
+      }
+      EXPECT_EQ(seen, (std::vector<int>{2, 1, 0}));
+    }
+    dt::Click(sheet, IDCANCEL);
+  });
 }
 
 TEST_F(PropertySheetTest, APageThatAnswersKillActiveKeepsTheSheetOnItself) {

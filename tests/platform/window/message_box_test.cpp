@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +18,8 @@
 #include "platform/text/sjis_literal.h"
 #include "platform/window/gui_app.h"
 #include "platform/window/modal_watch.h"
+#include "platform/window/window.h"
+#include "tests/pump_messages.h"
 
 namespace {
 
@@ -80,6 +83,104 @@ TEST(MessageDialog, ButtonsReadInJapaneseAndAnswerWithTheirIds) {
     EXPECT_EQ(shown.labels, labels);
     EXPECT_EQ(shown.defaultLabel, c.defaultLabel);
   }
+}
+
+void Key(QWidget* target, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+// A person who Tabs to another button and presses Enter gets that button, not the default one.
+TEST(MessageDialog, EnterPressesTheButtonTabbedTo) {
+  const std::string ok = "OK", cancel = "キャンセル"_sj, yes = "はい(&Y)"_sj, no = "いいえ(&N)"_sj;
+  struct Case {
+    const char* name;
+    UINT flags;
+    std::string target;
+    int answer;
+  } cases[] = {
+      {"ok cancel, to cancel", MB_OKCANCEL | MB_ICONQUESTION, cancel, IDCANCEL},
+      {"ok cancel with cancel default, to ok", MB_OKCANCEL | MB_DEFBUTTON2, ok, IDOK},
+      {"yes no cancel, to no", MB_YESNOCANCEL, no, IDNO},
+      {"yes no cancel, to cancel", MB_YESNOCANCEL, cancel, IDCANCEL},
+      {"yes no, staying on yes", MB_YESNO, yes, IDYES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool reached = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (int tabs = 0; tabs < 8 && !reached; ++tabs) {
+        QWidget* focus = box->focusWidget();
+        auto* button = qobject_cast<QAbstractButton*>(focus);
+        if (button && Utf8ToSjis(button->text().toStdString()) == c.target) {
+          reached = true;
+          Key(focus, Qt::Key_Return);
+          return;
+        }
+        Key(focus ? focus : box, Qt::Key_Tab);
+      }
+      box->reject();
+    });
+    EXPECT_EQ(ShowMessageDialog(MessageBoxRequest{nullptr, "本文"_sj, "見出し"_sj, c.flags}), c.answer);
+    EXPECT_TRUE(reached) << "Tab never reached the button";
+  }
+}
+
+LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HWND MakeOwner(int x, int y, int width, int height) {
+  static const bool registered = [] {
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = OwnerProc;
+    wc.lpszClassName = "MessageBoxOwnerTestClass";
+    return RegisterClassEx(&wc) != 0;
+  }();
+  EXPECT_TRUE(registered);
+  return CreateWindowEx(0, "MessageBoxOwnerTestClass", "owner", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, x, y, width,
+                        height, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A box opens centred on its owner window, not on the screen; an owner that goes while the box
+// waits takes the box with it and the wait ends.
+TEST(MessageDialog, ABoxOpensCentredOnItsOwnerWindow) {
+  EnsureGuiApp();
+  const HWND owner = MakeOwner(330, 240, 440, 330);
+  ASSERT_NE(owner, nullptr);
+  Pump();
+  RECT frame{};
+  GetWindowRect(owner, &frame);
+  const QPoint ownerCentre((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+  QRect shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->frameGeometry();
+    box->reject();
+  });
+  EXPECT_EQ(ShowMessageDialog(MessageBoxRequest{owner, "本文"_sj, "上書き保存の確認"_sj, MB_OKCANCEL}), IDCANCEL);
+  EXPECT_NEAR(shown.center().x(), ownerCentre.x(), 2) << "owner " << ownerCentre.x() << "," << ownerCentre.y();
+  EXPECT_NEAR(shown.center().y(), ownerCentre.y(), 2);
+
+  // A box the owner did not take with it is taken away after a while, so that the test fails, not hangs.
+  bool rescued = false;
+  QTimer rescue;
+  rescue.setSingleShot(true);
+  QObject::connect(&rescue, &QTimer::timeout, [&] {
+    rescued = true;
+    while (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+  });
+  rescue.start(5000);
+  QTimer::singleShot(0, [&] { DestroyWindow(owner); });
+  EXPECT_EQ(ShowMessageDialog(MessageBoxRequest{owner, "本文"_sj, "見出し"_sj, MB_YESNO}), IDNO);
+  EXPECT_FALSE(rescued) << "the box outlived its owner";
+  EXPECT_FALSE(IsWindow(owner));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // A quit that must not wait on a person ends the boxes that are up, nested ones included, each

@@ -171,6 +171,42 @@ TEST_F(DiskChange, TheWatchAsksAndTheSaveWaitsForTheUsersWord) {
   }
 }
 
+// The reload question of a modified document answers Enter with the button the user Tabbed to:
+// Cancel keeps the unsaved text (it was reloaded away once, whatever had the focus).
+TEST_F(DiskChange, EnterInTheReloadQuestionPressesTheButtonTabbedTo) {
+  constexpr int kReloadButton = 1433;
+  const struct {
+    const char* name;
+    int focus;
+    std::string firstLine;
+    bool modified;
+  } cases[] = {
+      {"Tabbed to Cancel", IDCANCEL, "Uone", true},
+      {"left on Reload", kReloadButton, "two", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    const std::string path = folder.File("f.txt");
+    folder.Write("f.txt", "one\r\nA");
+    ASSERT_TRUE(Open(path));
+    TypeAtStart();
+    ASSERT_EQ(RunProgram({"sed", "-i", "s/one/two/", path}), 0);
+    int focused = 0;
+    dt::SetShownHook([&](HWND dialog) {
+      for (int tabs = 0; tabs < 8 && dt::FocusedControl(dialog) != c.focus; ++tabs) dt::PressKey(dialog, dt::Key::kTab);
+      focused = dt::FocusedControl(dialog);
+      dt::PressKey(dialog, dt::Key::kEnter);  // every button of the question ends it
+    });
+    doc->CheckFileChangedOnDisk();
+    EXPECT_EQ(focused, c.focus);
+    int length = 0;
+    const char* text = doc->m_cDocLineMgr.GetLineCount() > 0 ? doc->m_cDocLineMgr.GetLine(0)->GetText(&length) : nullptr;
+    EXPECT_EQ(std::string(text ? text : "", static_cast<size_t>(length)).substr(0, c.firstLine.size()), c.firstLine);
+    EXPECT_EQ(doc->m_bIsModified, c.modified);
+  }
+}
+
 // Auto-save never overwrites such a change: it writes nothing and says so in the status line.
 TEST_F(DiskChange, AutoSaveSkipsAChangedFileAndSaysSo) {
   platform::ManualClock clock(0);

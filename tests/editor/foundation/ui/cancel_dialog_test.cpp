@@ -98,7 +98,8 @@ TEST_F(CancelDialogTest, EachTemplateHasItsCallersControlsAndCancel) {
     auto cancel = dt::Query(hwnd, IDCANCEL);
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->kind, ControlKind::kPushButton);
-    EXPECT_FALSE(cancel->isDefault);  // Enter must not cancel
+    // Where Cancel is the only answer, Return gives it wherever the focus is.
+    EXPECT_EQ(cancel->isDefault, c.templateId == 191);
     for (const auto& [id, kind] : c.controls) {
       auto state = dt::Query(hwnd, id);
       ASSERT_TRUE(state) << id;
@@ -111,13 +112,33 @@ TEST_F(CancelDialogTest, EachTemplateHasItsCallersControlsAndCancel) {
   }
 }
 
-TEST_F(CancelDialogTest, EscCancelsLikeTheButtonEnterDoesNothingAndTheDialogStays) {
+TEST_F(CancelDialogTest, EnterOnCancelOrInTheRunningDialogCancelsOtherwiseNothing) {
+  struct Case {
+    const char* name;
+    int templateId;
+    int focus;
+    int canceled;
+  } cases[] = {
+      {"running: Enter on Cancel", 191, IDCANCEL, 1},
+      {"grep: Enter on Cancel", 134, IDCANCEL, 1},
+      {"grep: Enter on the check box is no answer", 134, 1477, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCancelDialog dialog;
+    HWND hwnd = dialog.DoModeless(nullptr, owner, c.templateId);
+    SetFocus(GetDlgItem(hwnd, c.focus));
+    ASSERT_EQ(dt::FocusedControl(hwnd), c.focus);
+    EXPECT_TRUE(dt::PressKey(hwnd, dt::Key::kEnter));
+    EXPECT_EQ(dialog.m_bCanceled, c.canceled);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+  }
+}
+
+TEST_F(CancelDialogTest, EscCancelsLikeTheButtonAndTheDialogStays) {
   CCancelDialog dialog;
   HWND hwnd = dialog.DoModeless(nullptr, owner, 191);
   EXPECT_EQ(dialog.m_bCanceled, 0);
-  dt::PressKey(hwnd, dt::Key::kEnter);
-  EXPECT_EQ(dialog.m_bCanceled, 0);
-  EXPECT_TRUE(IsWindow(hwnd));
   dt::PressKey(hwnd, dt::Key::kEscape);
   EXPECT_EQ(dialog.m_bCanceled, 1);
   EXPECT_TRUE(IsWindowVisible(hwnd));

@@ -22,6 +22,15 @@ int Ask(const char* path, bool modified, const std::function<void(HWND)>& act) {
   return answer;
 }
 
+// Tab as a person presses it until the button has the focus, then Enter (which ends the question
+// whatever has the focus); false when the button never got the focus.
+bool TabThenEnter(HWND dialog, int id) {
+  for (int tabs = 0; tabs < 8 && dt::FocusedControl(dialog) != id; ++tabs) dt::PressKey(dialog, dt::Key::kTab);
+  const bool reached = dt::FocusedControl(dialog) == id;
+  dt::PressKey(dialog, dt::Key::kEnter);
+  return reached;
+}
+
 TEST(ReloadQueryDialog, ButtonsAndKeys) {
   struct Case {
     const char* name;
@@ -36,6 +45,8 @@ TEST(ReloadQueryDialog, ButtonsAndKeys) {
       {"Enter reloads", [](HWND d) { return dt::PressKey(d, dt::Key::kEnter); }, CReloadQueryDialog::kReload},
       {"Esc cancels", [](HWND d) { return dt::PressKey(d, dt::Key::kEscape); }, CReloadQueryDialog::kCancel},
       {"the close button cancels", [](HWND d) { return dt::CloseButton(d); }, CReloadQueryDialog::kCancel},
+      {"Enter on the button Tabbed to", [](HWND d) { return TabThenEnter(d, 1438); }, CReloadQueryDialog::kStopWatching},
+      {"Enter on Cancel Tabbed to", [](HWND d) { return TabThenEnter(d, IDCANCEL); }, CReloadQueryDialog::kCancel},
   };
   for (const Case& c : cases) {
     bool acted = false;

@@ -159,6 +159,30 @@ TEST_F(MenuDrawerTest, IconCellsAndTheirLooks) {
   EXPECT_EQ(pictures.size(), 249u);
 }
 
+// Every button of the default toolbar shows a picture of what it does, never the strip's stand-in
+// for a command without one: a black frame one pixel in from the cell's edge around the blocks of
+// the icon's number.
+TEST_F(MenuDrawerTest, NoDefaultToolbarButtonShowsTheStandIn) {
+  int buttons = 0;
+  for (int i = 0; i < record->Common.nToolBarButtonNum; ++i) {
+    const TBBUTTON& button = drawer->GetCatalogueEntry(record->Common.nTBB[i]);
+    if (button.idCommand == 0) continue;  // a separator
+    SCOPED_TRACE(button.idCommand);
+    ++buttons;
+    platform::MenuIcon m;
+    ASSERT_TRUE(icons.GetMenuIcon(button.iBitmap, m, false));
+    const auto at = [&m](int x, int y) { return m.transparent[y * 16 + x] ? 0xFFFFFFFFu : m.pixels[y * 16 + x]; };
+    bool blackFrame = true;
+    for (int k = 1; k <= 14; ++k)
+      blackFrame = blackFrame && at(k, 1) == 0 && at(k, 14) == 0 && at(1, k) == 0 && at(14, k) == 0;
+    EXPECT_FALSE(blackFrame) << "icon " << button.iBitmap << " is the stand-in";
+    int shown = 0;
+    for (bool clear : m.transparent) shown += !clear;
+    EXPECT_GT(shown, 40) << "icon " << button.iBitmap << " shows next to nothing";
+  }
+  EXPECT_EQ(buttons, 19);
+}
+
 TEST_F(MenuDrawerTest, RecentFilesPopupThroughTheDrawer) {
   const ScopedNamedObjects names("CShareData-test-menu");
   CShareData share;

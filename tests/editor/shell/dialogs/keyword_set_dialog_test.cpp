@@ -17,8 +17,8 @@ namespace {
 
 using namespace platform;
 namespace dt = platform::dialog_test;
-using D = CKeywordSetDialog;
-using Indexes = std::array<int, D::kSetCount>;
+using KeywordSets = CKeywordSetDialog;
+using Indexes = std::array<int, KeywordSets::kSetCount>;
 
 class KeywordSetDialogTest : public testing::Test {
  protected:
@@ -42,7 +42,7 @@ class KeywordSetDialogTest : public testing::Test {
     dt::SetShownHook(nullptr);
     return result;
   }
-  static dt::ControlState List(HWND d, int colour) { return dt::Query(d, D::kFirstList + colour).value(); }
+  static dt::ControlState List(HWND d, int colour) { return dt::Query(d, KeywordSets::kFirstList + colour).value(); }
 
   const ScopedNamedObjects names{"CKeywordSetDialog-test"};
   std::unique_ptr<SharedSettings> record = std::make_unique<SharedSettings>();
@@ -53,7 +53,7 @@ TEST_F(KeywordSetDialogTest, AnEmptyTableListsOnlyTheBlankAndOkStoresNone) {
   Sets({});
   Indexes indexes{0, 1, 2, -1, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(Run(indexes, [](HWND d) {
-              for (int i = 0; i < D::kSetCount; ++i) {
+              for (int i = 0; i < KeywordSets::kSetCount; ++i) {
                 EXPECT_EQ(List(d, i).items, std::vector<std::string>{" "}) << i;
                 EXPECT_EQ(List(d, i).selection, -1) << i;
               }
@@ -73,8 +73,8 @@ TEST_F(KeywordSetDialogTest, EachColourShowsItsSetAndTakesTheChosenOne) {
     EXPECT_EQ(List(d, 2).selection, 3);
     EXPECT_EQ(List(d, 3).selection, -1) << "a set the table lacks selects nothing";
     EXPECT_EQ(List(d, 4).selection, -1);
-    ASSERT_TRUE(dt::Select(d, D::kFirstList + 1, 2));
-    ASSERT_TRUE(dt::Select(d, D::kFirstList + 9, 0));
+    ASSERT_TRUE(dt::Select(d, KeywordSets::kFirstList + 1, 2));
+    ASSERT_TRUE(dt::Select(d, KeywordSets::kFirstList + 9, 0));
     ASSERT_TRUE(dt::Click(d, IDOK));
   });
   EXPECT_EQ(indexes, (Indexes{0, 1, 2, -1, -1, 1, 1, 1, 1, -1}));
@@ -85,7 +85,7 @@ TEST_F(KeywordSetDialogTest, CancelLeavesTheIndexes) {
   Indexes indexes{0, 1, -1, -1, -1, -1, -1, -1, -1, -1};
   const Indexes before = indexes;
   Run(indexes, [](HWND d) {
-    ASSERT_TRUE(dt::Select(d, D::kFirstList, 2));
+    ASSERT_TRUE(dt::Select(d, KeywordSets::kFirstList, 2));
     ASSERT_TRUE(dt::Click(d, IDCANCEL));
   });
   EXPECT_EQ(indexes, before);

@@ -249,6 +249,16 @@ TEST_F(ScreenPageTest, SpinsStepTheNumberWithinItsRange) {
   EXPECT_EQ(Text(kLineSpace), "1") << "a text that is no number counts as 0";
 }
 
+// A list of extensions longer than its edit shows from its first one, not scrolled to its end.
+TEST_F(ScreenPageTest, TheExtensionsShowFromTheirStart) {
+  std::strcpy(sheet->m_Types.szTypeExts, "c,cpp,cxx,cc,h,hpp,hxx,hh,inl,ipp,tpp,txx,m,mm,cu,cuh,ixx,cppm");
+  OpenPage();
+  const auto exts = dt::Query(page, kTypeExts);
+  ASSERT_TRUE(exts);
+  EXPECT_EQ(exts->text, sheet->m_Types.szTypeExts);
+  EXPECT_EQ(exts->caret, 0);
+}
+
 TEST_F(ScreenPageTest, ShowingThePageMakesItTheActiveOne) {
   sheet->m_nPageNum = 3;
   OpenPage();
