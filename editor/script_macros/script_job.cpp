@@ -95,9 +95,20 @@ void CScriptJob::Serve(const std::function<void()>& request) {
     m_paneGone = true;
     m_stop = true;
   }
-  const bool run = !m_paneGone;
-  if (run) request();
-  m_ran = run;
+  m_ran = false;
+  try {
+    if (!m_paneGone) {
+      request();
+      m_ran = true;
+    }
+  } catch (...) {
+    Answer();
+    throw;
+  }
+  Answer();
+}
+
+void CScriptJob::Answer() {
   {
     std::lock_guard lock(m_mutex);
     m_served = true;
@@ -111,6 +122,16 @@ void CScriptJob::Pump(HWND dialog, const int& canceled) {
   if (quit || canceled || m_paneGone) m_stop = true;
 }
 
+void CScriptJob::StopAndJoin(std::thread& worker) {
+  m_stop = true;
+  m_paneGone = true;
+  while (!m_finished) {
+    WaitUntil([this] { return m_request.load() || m_finished.load(); }, std::chrono::steady_clock::now() + kPumpPeriod);
+    if (const std::function<void()>* request = m_request.exchange(nullptr)) Serve(*request);
+  }
+  worker.join();
+}
+
 int32_t CScriptJob::Run(const std::function<int32_t()>& body) {
   const RunningScope running(this);
   int32_t result = 0;
@@ -122,7 +143,13 @@ int32_t CScriptJob::Run(const std::function<int32_t()>& body) {
     }
     m_wake.notify_all();
   });
-  ServeUntilFinished();
+  try {
+    ServeUntilFinished();
+  } catch (...) {
+    // A thread still joinable at its end would end the process.
+    StopAndJoin(worker);
+    throw;
+  }
   worker.join();
   if (m_closeAsked && platform::IsWindow(m_frame)) platform::PostMessage(m_frame, WM_CLOSE, 0, 0);
   return result;

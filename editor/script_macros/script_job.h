@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/win_types.h"
 
@@ -33,7 +34,7 @@ class CScriptJob {
   int32_t Run(const std::function<int32_t()>& body);
 
   // From the body's thread: runs the function on the GUI thread and waits for it. False, and the
-  // function not run, once the pane's window is gone.
+  // function not run, once the pane's window is gone or the GUI side has thrown.
   bool OnGui(const std::function<void()>& function);
 
   // Whether the script should stop; from any thread.
@@ -44,8 +45,13 @@ class CScriptJob {
   static bool HoldClose(HWND frame);
 
  private:
-  // Runs the request unless the pane's window is gone, and answers the script's thread either way.
+  // Runs the request unless the pane's window is gone, and answers the script's thread either way
+  // (also when the request throws).
   void Serve(const std::function<void()>& request);
+  void Answer();
+  // When the GUI side throws: the script is asked to stop, its further requests go unserved, and
+  // its thread is joined once the body has returned.
+  void StopAndJoin(std::thread& worker);
   // Serves the body's requests and, after a second, the cancel dialog, until the body returns.
   void ServeUntilFinished();
   // Waits until the condition holds or the time comes; a short spin first, since the script's next
