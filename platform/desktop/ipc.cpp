@@ -341,10 +341,12 @@ bool StartListening() {
     return false;
   }
   s.listener = ::getpid();
-  static const bool removedAtExit = std::atexit([] {
-    if (S().listener == ::getpid()) ::unlink(S().path.c_str());
-  }) == 0;
-  (void)removedAtExit;
+  static std::once_flag removedAtExit;
+  std::call_once(removedAtExit, [] {
+    std::atexit([] {
+      if (S().listener == ::getpid()) ::unlink(S().path.c_str());
+    });
+  });
   // The listener posts to the application object: it ends before that object does.
   StopBeforeGuiAppEnds(&StopListening);
   s.thread = std::thread(Listener);
@@ -352,8 +354,8 @@ bool StartListening() {
 }
 
 // Ends the listener and joins it, removes the socket and forgets the windows: the application
-// object goes, and its windows with it. A send still waiting for the GUI thread is left without an
-// answer (its sender hears the window is gone). A later RegisterWindow listens again.
+// object goes, and its windows with it. A send still waiting for the GUI thread is closed without
+// an answer. A later RegisterWindow listens again.
 void StopListening() {
   State& s = S();
   {
