@@ -1,10 +1,12 @@
 #include "editor/script_macros/script_job.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "editor/foundation/ui/cancel_dialog.h"
-#include "editor/foundation/ui/message_pump.h"
+#include "editor/foundation/ui/system_utils.h"
 #include "platform/core/quit_signal.h"
 #include "platform/dialog/dialog.h"
 #include "platform/text/sjis_literal.h"
@@ -25,6 +27,24 @@ HWND TopLevelOf(HWND hwnd) {
   while (HWND parent = platform::GetParent(hwnd)) hwnd = parent;
   return hwnd;
 }
+
+// The scripts that run now, the outermost first (GUI thread only): a script may run another.
+std::vector<CScriptJob*>& Running() {
+  static std::vector<CScriptJob*> jobs;
+  return jobs;
+}
+
+// Lists a job among the running ones for its run.
+class RunningScope {
+ public:
+  explicit RunningScope(CScriptJob* job) : m_job(job) { Running().push_back(job); }
+  ~RunningScope() { std::erase(Running(), m_job); }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  CScriptJob* m_job;
+};
 
 }  // namespace
 
@@ -56,10 +76,39 @@ bool CScriptJob::OnGui(const std::function<void()>& function) {
   return m_ran;
 }
 
+bool CScriptJob::HoldClose(HWND frame) {
+  bool held = false;
+  for (CScriptJob* job : Running()) {
+    if (!frame || job->m_frame != frame) continue;
+    // The outermost script hands the request back, once every script on the window has stopped.
+    if (!held) job->m_closeAsked = true;
+    job->m_stop = true;
+    held = true;
+  }
+  return held;
+}
+
 void CScriptJob::Serve(const std::function<void()>& request) {
-  const bool run = !m_paneGone;
-  if (run) request();
-  m_ran = run;
+  // Whatever a request does may have destroyed the window (another path to DestroyWindow than a
+  // close request): a later one would edit a document nobody sees any more.
+  if (m_pane && !m_paneGone && !platform::IsWindow(m_pane)) {
+    m_paneGone = true;
+    m_stop = true;
+  }
+  m_ran = false;
+  try {
+    if (!m_paneGone) {
+      request();
+      m_ran = true;
+    }
+  } catch (...) {
+    Answer();
+    throw;
+  }
+  Answer();
+}
+
+void CScriptJob::Answer() {
   {
     std::lock_guard lock(m_mutex);
     m_served = true;
@@ -68,18 +117,23 @@ void CScriptJob::Serve(const std::function<void()>& request) {
 }
 
 void CScriptJob::Pump(HWND dialog, const int& canceled) {
-  // A close request waits for the script's end: closing now would ask about the text while the
-  // script still changes it.
-  const bool quit = !PumpPendingMessagesTakingAside(dialog, [this](const MSG& msg) {
-    if (msg.message != WM_CLOSE || !m_frame || msg.hwnd != m_frame) return false;
-    m_closeAsked = true;
-    return true;
-  });
+  const bool quit = !PumpPendingMessages(dialog);
   if (m_pane && !platform::IsWindow(m_pane)) m_paneGone = true;
-  if (quit || canceled || m_closeAsked || m_paneGone) m_stop = true;
+  if (quit || canceled || m_paneGone) m_stop = true;
+}
+
+void CScriptJob::StopAndJoin(std::thread& worker) {
+  m_stop = true;
+  m_paneGone = true;
+  while (!m_finished) {
+    WaitUntil([this] { return m_request.load() || m_finished.load(); }, std::chrono::steady_clock::now() + kPumpPeriod);
+    if (const std::function<void()>* request = m_request.exchange(nullptr)) Serve(*request);
+  }
+  worker.join();
 }
 
 int32_t CScriptJob::Run(const std::function<int32_t()>& body) {
+  const RunningScope running(this);
   int32_t result = 0;
   std::thread worker([&] {
     result = body();
@@ -89,6 +143,19 @@ int32_t CScriptJob::Run(const std::function<int32_t()>& body) {
     }
     m_wake.notify_all();
   });
+  try {
+    ServeUntilFinished();
+  } catch (...) {
+    // A thread still joinable at its end would end the process.
+    StopAndJoin(worker);
+    throw;
+  }
+  worker.join();
+  if (m_closeAsked && platform::IsWindow(m_frame)) platform::PostMessage(m_frame, WM_CLOSE, 0, 0);
+  return result;
+}
+
+void CScriptJob::ServeUntilFinished() {
   const auto dialogAt = std::chrono::steady_clock::now() + kDialogDelay;
   CCancelDialog cancel;
   HWND dialog = nullptr;
@@ -108,7 +175,4 @@ int32_t CScriptJob::Run(const std::function<int32_t()>& body) {
     }
     if (pumping) Pump(dialog, cancel.m_bCanceled);
   }
-  worker.join();
-  if (m_closeAsked && platform::IsWindow(m_frame)) platform::PostMessage(m_frame, WM_CLOSE, 0, 0);
-  return result;
 }

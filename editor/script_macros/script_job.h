@@ -3,8 +3,13 @@
 // one at a time, so the document is only ever touched there. A run longer than a second shows the
 // cancel dialog of long jobs (template 191, the macro's name in its message) over the pane's
 // window, which takes no input meanwhile; its cancel, a quit request its pump meets, a close
-// request of the window or a quit signal asks the script to stop. A close request is handed back to
-// the window once the script has stopped, so that its question about unsaved text comes after.
+// request of the window or a quit signal asks the script to stop.
+//
+// From the script's start to its stop, the window's close requests are held (HoldClose): a request
+// that pumps (a replace's dialog, a load or a save) would otherwise close the window under the
+// running script, without the question about unsaved text, and the script's later changes would
+// go with it. Each one asks the script to stop, and the window gets WM_CLOSE once it has, so that
+// the question comes after the script's last change.
 #pragma once
 
 #include <atomic>
@@ -14,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/win_types.h"
 
@@ -28,14 +34,26 @@ class CScriptJob {
   int32_t Run(const std::function<int32_t()>& body);
 
   // From the body's thread: runs the function on the GUI thread and waits for it. False, and the
-  // function not run, once the pane's window is gone.
+  // function not run, once the pane's window is gone or the GUI side has thrown.
   bool OnGui(const std::function<void()>& function);
 
   // Whether the script should stop; from any thread.
   bool StopRequested() const;
 
+  // From a window's close handling (WM_CLOSE, MYWM_CLOSE, the session's end), on the GUI thread:
+  // true when a script runs on that top-level window, whose request is then held as above.
+  static bool HoldClose(HWND frame);
+
  private:
+  // Runs the request unless the pane's window is gone, and answers the script's thread either way
+  // (also when the request throws).
   void Serve(const std::function<void()>& request);
+  void Answer();
+  // When the GUI side throws: the script is asked to stop, its further requests go unserved, and
+  // its thread is joined once the body has returned.
+  void StopAndJoin(std::thread& worker);
+  // Serves the body's requests and, after a second, the cancel dialog, until the body returns.
+  void ServeUntilFinished();
   // Waits until the condition holds or the time comes; a short spin first, since the script's next
   // call usually follows within microseconds and a sleep and wake-up would cost it ten times more.
   // The spin yields: on a busy machine the other side may be waiting for this very core.

@@ -19,6 +19,7 @@
 
 #include "platform/desktop/foreground_window.h"
 #include "platform/system/local_socket.h"
+#include "platform/window/gui_app.h"
 #include "platform/window/gui_call.h"
 #include "platform/window/window_qt.h"
 
@@ -105,7 +106,9 @@ struct State {
 };
 
 State& S() {
-  static State* state = new State;  // lives to the end of the process: the listener may still run
+  // Lives to the end of the process: under an application object that is never destroyed the
+  // listener runs until then.
+  static State* state = new State;
   return *state;
 }
 
@@ -323,19 +326,59 @@ void Listener() {
   }
 }
 
+void StopListening();
+
+// With the state's lock held.
 bool StartListening() {
   State& s = S();
   if (s.listen >= 0) return true;
-  s.listen = ListenLocal(SocketName(::getpid()), s.path);
-  if (s.listen < 0) return false;
-  s.listener = ::getpid();
-  std::atexit([] {
-    if (S().listener == ::getpid()) ::unlink(S().path.c_str());
-  });
   s.wake = ::eventfd(0, EFD_CLOEXEC);
+  if (s.wake < 0) return false;
+  s.listen = ListenLocal(SocketName(::getpid()), s.path);
+  if (s.listen < 0) {
+    ::close(s.wake);
+    s.wake = -1;
+    return false;
+  }
+  s.listener = ::getpid();
+  static std::once_flag removedAtExit;
+  std::call_once(removedAtExit, [] {
+    std::atexit([] {
+      if (S().listener == ::getpid()) ::unlink(S().path.c_str());
+    });
+  });
+  // The listener posts to the application object: it ends before that object does.
+  StopBeforeGuiAppEnds(&StopListening);
   s.thread = std::thread(Listener);
-  s.thread.detach();
   return true;
+}
+
+// Ends the listener and joins it, removes the socket and forgets the windows: the application
+// object goes, and its windows with it. A send still waiting for the GUI thread is closed without
+// an answer. A later RegisterWindow listens again.
+void StopListening() {
+  State& s = S();
+  {
+    std::lock_guard guard(s.lock);
+    // A forked copy has no listener of its own to stop, and the socket is not its to remove.
+    if (s.listen < 0 || s.listener != ::getpid()) return;
+  }
+  const uint64_t one = 1;
+  while (::write(s.wake, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+  s.thread.join();
+  std::deque<PendingSend> unanswered;
+  {
+    std::lock_guard guard(s.lock);
+    ::unlink(s.path.c_str());
+    ::close(s.listen);
+    ::close(s.wake);
+    s.listen = s.wake = -1;
+    s.listener = 0;
+    s.windows.clear();
+    unanswered.swap(s.pendingSends);
+  }
+  for (const PendingSend& send : unanswered) ::close(send.fd);
 }
 
 enum class Outcome { kAnswered, kGone, kNoAnswer };

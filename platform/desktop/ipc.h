@@ -6,8 +6,12 @@
 //
 // Contract:
 // - RegisterWindow gives a window its id and starts the process's listener (false id 0 when it
-//   cannot listen); UnregisterWindow forgets it. An id is live while its window is registered in a
-//   running process; an id of a process that is gone is dead at once, without waiting.
+//   cannot listen); UnregisterWindow forgets it. The listener is stopped and joined before the
+//   application object goes (GuiApp), since it hands work to that object: the socket is removed
+//   and the windows forgotten, so other processes find them gone at once, and a send not served
+//   yet goes unanswered. A window registered after that starts a new listener. An id is live
+//   while its window is registered in a running process; an id of a process that is gone is dead
+//   at once, without waiting.
 // - SendMessage to an id of this process calls the window at once. To another process it waits
 //   for the answer while serving sends that come in meanwhile (not posts, not input), so two
 //   windows asking each other never deadlock; it gives 0 after the send limit, and at once when the

@@ -8,7 +8,10 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "platform/window/app_style.h"
 #include "platform/window/window_qt.h"
@@ -47,6 +50,26 @@ class Application final : public QApplication {
   }
 };
 
+std::mutex stopsLock;
+std::vector<void (*)()>& Stops() {
+  static std::vector<void (*)()> stops;
+  return stops;
+}
+
+// Calls the stops given so far (and any a stop gives meanwhile), the last given first.
+void RunStops() {
+  for (;;) {
+    void (*stop)() = nullptr;
+    {
+      std::lock_guard guard(stopsLock);
+      if (Stops().empty()) return;
+      stop = Stops().back();
+      Stops().pop_back();
+    }
+    stop();
+  }
+}
+
 QApplication* MakeApp() {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -77,8 +100,14 @@ GuiApp::GuiApp() {
 
 GuiApp::~GuiApp() {
   if (!m_owner) return;
+  RunStops();
   FlushPendingDeletes();
   delete QCoreApplication::instance();
+}
+
+void StopBeforeGuiAppEnds(void (*stop)()) {
+  std::lock_guard guard(stopsLock);
+  if (stop && std::find(Stops().begin(), Stops().end(), stop) == Stops().end()) Stops().push_back(stop);
 }
 
 void EnsureGuiApp() {

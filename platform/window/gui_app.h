@@ -21,6 +21,12 @@ class GuiApp {
   bool m_owner = false;
 };
 
+// Has a thread that hands work to the application object (the listener of this process's windows
+// for other processes) stopped before that object goes: ~GuiApp calls each stop given here once,
+// the last given first, before it destroys the object; a stop given twice is called once. An
+// application object that is never destroyed (EnsureGuiApp's) calls none. From any thread.
+void StopBeforeGuiAppEnds(void (*stop)());
+
 // Creates the application object when none exists yet, for code that runs without a GuiApp of its
 // own (benchmarks, fuzz targets); that object is never destroyed. Without a display it falls back
 // to the offscreen platform so that the program still runs.

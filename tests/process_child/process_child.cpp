@@ -15,6 +15,8 @@
 //                      PeekMessage loop); the first wait closes the ready pipe
 //   idle               what the pump does at its first wait (platform/core/ready_pipe.h)
 //   box                makes the GUI application and shows a message box nobody answers
+//   ipcapp PATH        makes the GUI application and a window other processes reach: "window ID";
+//                      once PATH exists (as waitfile), the application goes: "app gone"
 //   send ID MESSAGE    sends the message to the window of ipc id ID and waits: "sent" and the answer
 //   lock NAME          takes the named lock exclusively and keeps it: "lock acquired" or "lock held"
 //   mutex NAME         creates the named mutex owned: "mutex owned" or "mutex exists"
@@ -107,10 +109,7 @@ class Child {
       } else if (action == "waitfile") {
         std::string path;
         in >> path;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::access(path.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        WaitForFile(path);
       } else if (action == "sleep") {
         int ms = 0;
         in >> ms;
@@ -125,6 +124,11 @@ class Child {
         Report("box");
         // The box itself, as a screen shows it: without one MessageBox only prints.
         platform::ShowMessageDialog(platform::MessageBoxRequest{nullptr, "waiting", "process_child", 0});
+      } else if (action == "ipcapp") {
+        std::string path;
+        in >> path;
+        RunAppWithWindow(path);
+        Report("app gone");
       } else if (action == "send") {
         platform::ipc::WindowId id = 0;
         UINT message = 0;
@@ -173,6 +177,27 @@ class Child {
   }
 
  private:
+  static void WaitForFile(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::access(path.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  // The window is left to go with the application.
+  void RunAppWithWindow(const std::string& path) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::GuiApp gui;
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = platform::DefWindowProc;
+    wc.lpszClassName = "ProcessChildWindow";
+    platform::RegisterClassEx(&wc);
+    const HWND hwnd =
+        platform::CreateWindowEx(0, "ProcessChildWindow", "w", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    Report("window " + std::to_string(platform::ipc::RegisterWindow(hwnd, "ProcessChildWindow")));
+    WaitForFile(path);
+  }
+
   void Report(const std::string& line) {
     if (m_report.empty()) return;
     if (FILE* f = std::fopen(m_report.c_str(), "a")) {

@@ -1,10 +1,11 @@
 #include "editor/foundation/ui/message_pump.h"
 
+#include "editor/foundation/ui/system_utils.h"
 #include "platform/dialog/dialog.h"
 
 namespace {
 
-bool Pump(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside, UINT kinds) {
+bool Pump(HWND hwndDlgCancel, UINT kinds) {
   MSG msg;
   while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | kinds)) {
     if (msg.message == WM_QUIT) {
@@ -12,7 +13,6 @@ bool Pump(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside, 
       platform::PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
     }
-    if (takeAside && takeAside(msg)) continue;
     if (hwndDlgCancel && platform::IsDialogMessage(hwndDlgCancel, &msg)) continue;
     platform::TranslateMessage(&msg);
     platform::DispatchMessage(&msg);
@@ -22,8 +22,6 @@ bool Pump(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside, 
 
 }  // namespace
 
-bool PumpPendingMessagesTakingAside(HWND hwndDlgCancel, const std::function<bool(const MSG&)>& takeAside) {
-  return Pump(hwndDlgCancel, takeAside, 0);
-}
+bool PumpPendingMessages(HWND hwndDlgCancel) { return Pump(hwndDlgCancel, 0); }
 
-bool PumpMessagesHoldingInput() { return Pump(nullptr, nullptr, PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE); }
+bool PumpMessagesHoldingInput() { return Pump(nullptr, PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE); }

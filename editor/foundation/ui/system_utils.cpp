@@ -7,7 +7,6 @@
 #include "editor/foundation/settings/regexp_dll.h"
 #include "editor/foundation/settings/share_data.h"
 #include "editor/foundation/text/editor_path.h"
-#include "editor/foundation/ui/message_pump.h"
 #include "platform/window/beep.h"
 #include "platform/input/clipboard.h"
 #include "platform/dialog/dialog.h"
@@ -18,8 +17,6 @@
 #include "platform/system/path.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/desktop/win_help.h"
-
-bool PumpPendingMessages(HWND hwndDlgCancel) { return PumpPendingMessagesTakingAside(hwndDlgCancel, nullptr); }
 
 bool SelectFolderDialog(HWND hwndOwner, const char* pszTitle, const char* pszInitialFolder, std::string& folder) {
   std::string initial = pszInitialFolder ? pszInitialFolder : "";

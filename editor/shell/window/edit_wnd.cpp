@@ -361,18 +361,18 @@ LRESULT CEditWnd::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
       if (lParam & GCS_RESULTSTR) return m_cEditDoc.DispatchToViews(hwnd, uMsg, wParam, lParam);
       return platform::DefWindowProc(hwnd, uMsg, wParam, lParam);
     case WM_CLOSE:
-      if (DeferWhilePrinting()) return 0;
+      if (DeferClose()) return 0;
       if (OnClose()) platform::DestroyWindow(hwnd);
       return 0;
     case WM_QUERYENDSESSION:
-      if (DeferWhilePrinting()) return 1;
+      if (DeferClose()) return 1;
       if (!OnClose()) return 0;
       platform::DestroyWindow(hwnd);
       return 1;
     case MYWM_CLOSE: {
-      // The window closes once its print job has ended (the job pumps messages, and closing
-      // under it would delete the preview it runs in).
-      if (DeferWhilePrinting()) return 1;
+      // The window closes once its script or print job has ended (either pumps messages, and
+      // closing under it would delete the document or the preview it runs in).
+      if (DeferClose()) return 1;
       const bool allowed = OnClose();
       if (allowed) platform::DestroyWindow(hwnd);
       return allowed ? 1 : 0;

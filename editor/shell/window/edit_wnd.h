@@ -262,8 +262,9 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   LRESULT OnNotifyFrame(LPARAM lParam);
   void DrawRecPart(const DRAWITEMSTRUCT& item);
   void ShowBars(bool show);
-  // While a print job runs, a close request is kept for its end: true when it was.
-  bool DeferWhilePrinting();
+  // While a script or a print job runs, a close request is kept for its end (the request of one
+  // would otherwise close the window under it): true when it was.
+  bool DeferClose();
   void LoadFileHere(const char* path);
   void ShowWindowCountLimit(HWND owner);
   // Whether the document holds something the user would lose (a drop then opens a new window).

@@ -9,6 +9,7 @@
 
 #include "editor/foundation/settings/recent_menus.h"
 #include "editor/foundation/text/show_message_box.h"
+#include "editor/script_macros/script_job.h"
 #include "editor/shell/commands/command_catalog.h"
 #include "editor/shell/commands/key_bindings.h"
 #include "editor/shell/print/print_setting_dialog.h"
@@ -418,7 +419,9 @@ void CEditWnd::ShowBars(bool show) {
   m_pTabBar->Show(show);
 }
 
-bool CEditWnd::DeferWhilePrinting() {
+bool CEditWnd::DeferClose() {
+  // A script hands the request back itself once it has stopped.
+  if (CScriptJob::HoldClose(m_hWnd)) return true;
   if (!m_pPrintPreview || !m_pPrintPreview->IsPrinting()) return false;
   m_bClosePending = true;
   return true;

@@ -19,6 +19,7 @@
 #include "platform/core/quit_signal.h"
 #include "platform/dialog/dialog_test.h"
 #include "platform/window/timer.h"
+#include "tests/editor/foundation/text/doc_text.h"
 
 namespace {
 
@@ -41,16 +42,6 @@ struct Watcher {
 };
 Watcher* g_watcher = nullptr;
 
-std::string DocText(CEditDoc& doc) {
-  std::string text;
-  for (int i = 0; i < doc.m_cDocLineMgr.GetLineCount(); ++i) {
-    int length = 0;
-    const char* line = doc.m_cDocLineMgr.GetLine(i)->GetText(&length);
-    text.append(line, static_cast<size_t>(length));
-  }
-  return text;
-}
-
 // Runs in the job's pump: the user reads the dialog and acts once the script has typed "ab".
 void WatchTick(HWND, UINT, UINT_PTR, DWORD) {
   Watcher& w = *g_watcher;
@@ -61,7 +52,7 @@ void WatchTick(HWND, UINT, UINT_PTR, DWORD) {
       w.ownerDisabled = !platform::IsWindowEnabled(w.frame);
       w.message = platform::GetWindowText(platform::GetDlgItem(d, 1330));
     }
-    if (w.acted || DocText(*w.doc) != "ab") continue;
+    if (w.acted || DocText(w.doc->m_cDocLineMgr) != "ab") continue;
     w.acted = w.action == Action::kCancel ? dt::Click(d, IDCANCEL) : platform::PostMessage(w.frame, WM_CLOSE, 0, 0);
   }
 }
@@ -118,7 +109,7 @@ TEST_F(ScriptCancelTest, AnEndlessScriptStopsFromTheCancelDialogOrACloseAndTheWi
     EXPECT_GE(*watcher.shownAfter, 1s) << "a shorter run shows no dialog";
     EXPECT_TRUE(watcher.ownerDisabled) << "the window takes no input while the script runs";
     EXPECT_NE(watcher.message.find(kScriptName), std::string::npos) << watcher.message;
-    EXPECT_EQ(DocText(w->Document()), "ab") << "calls made while the dialog shows reach the editor";
+    EXPECT_EQ(DocText(w->Document().m_cDocLineMgr), "ab") << "calls made while the dialog shows reach the editor";
     EXPECT_TRUE(asked.empty()) << "a stopped script is no error: " << (asked.empty() ? "" : asked[0].text);
     for (HWND d : dt::OpenDialogs()) EXPECT_NE(dt::TemplateOf(d), "191") << "the dialog goes with the run";
     EXPECT_TRUE(platform::IsWindowEnabled(frame));

@@ -11,10 +11,11 @@
 
 class ScriptSlotFixture : public EditWndFixture {
  protected:
-  // A window whose slot 0 holds a script with this source; null when the window was refused.
-  CEditWnd* MakeWithScript(const std::string& source) {
+  // A window (on the file, when given) whose slot 0 holds a script with this source; null when the
+  // window was refused.
+  CEditWnd* MakeWithScript(const std::string& source, const char* path = nullptr) {
     InstallMacroEngine(MacroEngineKind::kScript, &ScriptMacroEngine);
-    CEditWnd* w = Make();
+    CEditWnd* w = Make(path);
     if (!w) return nullptr;
     std::snprintf(record->szMACROFOLDER, sizeof record->szMACROFOLDER, "%s/", folder.c_str());
     std::snprintf(record->MacroSlots[0].File, sizeof record->MacroSlots[0].File, "%s", kScriptName);

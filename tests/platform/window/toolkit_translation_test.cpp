@@ -17,7 +17,8 @@ using platform::TranslationWhen;
 // A text of the toolkit's file dialog, as the toolkit looks it up.
 QString LookIn() { return QCoreApplication::translate("QFileDialog", "Look in:"); }
 
-TEST(ToolkitTranslation, TheEditorsJapaneseInterfaceGetsTheToolkitsJapaneseTexts) {
+// The editor's start asking for it is checked with the editor's tests.
+TEST(ToolkitTranslation, TheGuiThreadInstallsItOnceAndUnderAnotherLocaleOnlyWhenAlwaysAskedFor) {
   platform::EnsureGuiApp();
   bool off = true;
   std::thread([&] { off = platform::UseToolkitTranslation(TranslationWhen::kAlways); }).join();

@@ -2,6 +2,8 @@
 // status, never with the runtime's abort.
 #include "editor/shell/process/editor_start.h"
 
+#include <QCoreApplication>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "platform/window/gui_app.h"
 #include "platform/window/window.h"
 #include "sdk/framework/editor_process_factory.h"
+#include "tests/child_copy.h"
 #include "tests/scoped_temp_dir.h"
 
 namespace {
@@ -110,6 +113,33 @@ TEST(EditorStartTest, PrepareEditorInstallsTheTextJobsWindowSide) {
   EXPECT_TRUE(lines.LoadFromFile(path.c_str(), nullptr, nullptr, 0, nullptr, false, nullptr));
   EXPECT_EQ(lines.GetLineCount(), 5000);
   SetJobUi(JobUi{});
+}
+
+// A text of the toolkit's file dialog, as the toolkit looks it up.
+QString LookIn() { return QCoreApplication::translate("QFileDialog", "Look in:"); }
+
+// In a process of its own, where nothing has asked for the translation yet: the toolkit's text
+// before the editor's start and after it, one line each.
+TEST(ToolkitTranslationCopy, DISABLED_LookInBeforeAndAfterPrepareEditor) {
+  platform::EnsureGuiApp();
+  dprintf(3, "%s\n", LookIn().toStdString().c_str());
+  PrepareEditor();
+  SetEditorProcessCreator({});
+  dprintf(3, "%s\n", LookIn().toStdString().c_str());
+}
+
+// The editor speaks Japanese whatever the locale: its start installs the toolkit's own Japanese
+// texts, so that the toolkit's dialogs inside it speak Japanese too.
+TEST(ToolkitTranslation, TheEditorsJapaneseInterfaceGetsTheToolkitsJapaneseTexts) {
+  ChildCopy child("ToolkitTranslationCopy.DISABLED_LookInBeforeAndAfterPrepareEditor", {"LC_ALL=C", "LANG=C"});
+  ASSERT_TRUE(child.started());
+  EXPECT_EQ(child.ReadLine(), "Look in:") << "translated before the editor's start";
+  const QString after = QString::fromStdString(child.ReadLine());
+  bool japanese = false;
+  for (const QChar c : after) japanese |= c.unicode() >= 0x3000;
+  EXPECT_TRUE(japanese) << "after the editor's start: " << after.toStdString();
+  child.CloseInput();
+  EXPECT_EQ(child.Wait(), 0);
 }
 
 }  // namespace
