@@ -116,15 +116,23 @@ TEST_F(OpenTest, TheCodeComesFromTheRequestTheRecentRecordOrTheFile) {
     EXPECT_EQ(Read(path, c.requested, false, c.confirm), c.result);
     EXPECT_EQ(doc->m_nCharCode, c.code);
     EXPECT_STREQ(doc->m_szFilePath, c.result ? path.c_str() : "");
+    // The UTF-8 text read as EUC-JP holds bytes EUC-JP never has: the load says so, after any
+    // question about the code.
+    std::vector<platform::MessageBoxRequest> questions = boxes.requests;
+    if (c.exists && c.result && c.code == 2) {
+      ASSERT_FALSE(questions.empty());
+      EXPECT_NE(questions.back().text.find("文字を変換できず"_sj), std::string::npos);
+      questions.pop_back();
+    }
     if (c.answer == kNone) {
-      EXPECT_TRUE(boxes.requests.empty());
+      EXPECT_TRUE(questions.empty());
     } else {
-      ASSERT_EQ(boxes.requests.size(), 1u);
-      EXPECT_EQ(boxes.requests[0].caption, "文字コード情報"_sj);
-      EXPECT_EQ(boxes.requests[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
+      ASSERT_EQ(questions.size(), 1u);
+      EXPECT_EQ(questions[0].caption, "文字コード情報"_sj);
+      EXPECT_EQ(questions[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
       const std::string recorded = c.recorded == 2 ? "EUC" : "?";
       const std::string now = c.exists ? "UTF-8" : "SJIS";
-      EXPECT_EQ(boxes.requests[0].text,
+      EXPECT_EQ(questions[0].text,
                 path + "\n\nこのファイルは、前回は別の文字コード "_sj + recorded +
                     " で開かれています。\n前回と同じ文字コードを使いますか？\n\n・[はい(Y)]  ＝"_sj + recorded +
                     "\n・[いいえ(N)]＝"_sj + now + "\n・[キャンセル]＝開きません"_sj);

@@ -712,7 +712,8 @@ TEST(DocLineFile, AnOddLastByteOfUtf16IsShownAndSavedAsTheGetaMark) {
 TEST(DocLineFile, ASaveAsksAboutCharactersTheCodeCannotHold) {
   ScopedTempDir dir;
   // FC FC, the last cell of the IBM rows, is a Shift-JIS pair with no JIS code and so none in
-  // EUC; the two bytes of one that is not Shift-JIS at all have no Unicode one.
+  // EUC (it is written as the geta mark); the two bytes of one that is not Shift-JIS at all have
+  // no Unicode one.
   const std::string noJisCode = "\xFC\xFC";
   CDocLineMgr doc;
   Fill(doc, {{noJisCode + "と"_sj + noJisCode, CLineEnd::CRLF}, {"ok", CLineEnd::NONE}});
@@ -729,7 +730,7 @@ TEST(DocLineFile, ASaveAsksAboutCharactersTheCodeCannotHold) {
     MessageBoxCapture boxes(IDYES);
     EXPECT_TRUE(Save(doc, dir.File("euc.txt"), kCodeEuc));
     ASSERT_EQ(boxes.requests.size(), 1u);
-    EXPECT_EQ(dir.Read("euc.txt"), noJisCode + "\xA4\xC8" + noJisCode + "\r\nok");
+    EXPECT_EQ(dir.Read("euc.txt"), "\xA2\xAE\xA4\xC8\xA2\xAE\r\nok");
   }
   {
     CDocLineMgr broken;
@@ -758,6 +759,38 @@ TEST(DocLineFile, ASaveAsksAboutCharactersTheCodeCannotHold) {
     }
     EXPECT_TRUE(boxes.requests.empty());
   }
+}
+
+// A byte no EUC-JP writer writes (0x80 alone) is kept by the load, which says it could not be
+// converted; a save in EUC-JP asks, and writes the geta mark in its place rather than bytes that
+// would read back as something else (0x8E 0x80 was read back as 0x80, but no reader takes it).
+TEST(DocLineFile, AByteEucCannotHoldIsToldAtTheLoadAndAskedAboutAtTheSave) {
+  ScopedTempDir dir;
+  dir.Write("euc.txt", "a\x80z\r\n");
+  CDocLineMgr doc;
+  {
+    MessageBoxCapture boxes;
+    ASSERT_TRUE(Load(doc, dir.File("euc.txt"), kCodeEuc));
+    EXPECT_EQ(Lines(doc), (std::vector<Line>{{"a\x80z", 1}}));
+    ExpectOneBox(boxes,
+                 "'" + dir.File("euc.txt") +
+                     "'\n1 文字を変換できず、〓 で表示しています。\n保存すると〓として書き込まれます。"_sj,
+                 MB_OK | MB_ICONWARNING);
+  }
+  {
+    MessageBoxCapture boxes(IDNO);
+    EXPECT_FALSE(Save(doc, dir.File("euc.txt"), kCodeEuc));
+    ExpectOneBox(boxes, "1 文字は EUC で保存できないため〓になります。\n保存しますか？"_sj,
+                 MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
+    EXPECT_EQ(dir.Read("euc.txt"), "a\x80z\r\n");
+  }
+  MessageBoxCapture boxes(IDYES);
+  EXPECT_TRUE(Save(doc, dir.File("euc.txt"), kCodeEuc));
+  EXPECT_EQ(dir.Read("euc.txt"), "a\xA2\xAEz\r\n");
+  CDocLineMgr back;
+  ASSERT_TRUE(Load(back, dir.File("euc.txt"), kCodeEuc));
+  EXPECT_EQ(Lines(back), (std::vector<Line>{{"a\x81\xACz", 1}}));
+  EXPECT_EQ(boxes.requests.size(), 1u) << "the geta mark reads back without a word";
 }
 
 // The allocator seam fails one request, the nth from its installation, as a heap that is short
