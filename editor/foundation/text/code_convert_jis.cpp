@@ -141,8 +141,12 @@ namespace {
 
 enum RunMode { kAsciiRun = 0, kKanjiRun = 1, kKanaRun = 2 };
 
+// Whether a byte of a kanji run that pairs with nothing is a loss: a byte that could be half of a
+// character is, while a control byte or a blank (a tab between kanji) is read as what it is.
+inline int LostInKanjiRun(unsigned char c) { return c > 0x20 && c != 0x7F; }
+
 // The kanji run s[a, e) pair by pair: a pair that does not convert gives its first byte unchanged
-// (counted) and the conversion goes on at the second byte.
+// (counted unless LostInKanjiRun says otherwise) and the conversion goes on at the second byte.
 char* KanjiRunToSjis(const unsigned char* s, int a, int e, char* w, int& unconverted) {
   for (int k = a; k < e;) {
     if (k + 1 < e) {
@@ -155,7 +159,7 @@ char* KanjiRunToSjis(const unsigned char* s, int a, int e, char* w, int& unconve
       }
     }
     *w++ = static_cast<char>(s[k]);
-    ++unconverted;
+    unconverted += LostInKanjiRun(s[k]);
     ++k;
   }
   return w;
@@ -246,11 +250,12 @@ char* RunToSjis(const unsigned char* s, int len, int a, int e, int mode, char* w
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w + q), Or(AndNot(x, Or(kana, kanji)), converted));
   }
   const int kanjiRun = mode == kKanjiRun;
-  // A last byte of a kanji run without a partner stays, counted; stored without a branch on it.
+  // A last byte of a kanji run without a partner stays (counted as KanjiRunToSjis counts it),
+  // stored without a branch on it.
   const int alone = kanjiRun & n;
   char spare;
   *(alone ? w + n - 1 : &spare) = static_cast<char>(s[e - 1]);
-  unconverted += alone;
+  unconverted += alone && LostInKanjiRun(s[e - 1]);
   return w + n;
 #else
   (void)len;
@@ -338,11 +343,11 @@ char* JisToSjis(const unsigned char* s, int len, char* w, int& unconverted) {
       if (kanjiRun & (((~sevens >> off) & ((uint64_t{1} << (n & ~1)) - 1)) != 0)) [[unlikely]] {
         w = runToSjis(runStart, e, mode, w, count);
       } else {
-        // A last byte of a kanji run without a partner stays, counted.
+        // A last byte of a kanji run without a partner stays, counted as above.
         const int alone = kanjiRun & n;
         char spare;
         *(alone ? w + n - 1 : &spare) = static_cast<char>(s[e - 1]);
-        count += alone;
+        count += alone && LostInKanjiRun(s[e - 1]);
         w += n;
       }
       mode = next;

@@ -381,6 +381,34 @@ TEST(CodeConvert, TheEucWriterWritesNoByteNoReaderTakesBack) {
   }
 }
 
+// A tab or another control byte in a kanji run pairs with nothing and passes through as it is:
+// the text is whole, so nothing is counted. A byte that could be half of a character is a loss.
+TEST(CodeConvert, AControlByteInAKanjiRunIsNoLoss) {
+  const std::string kanji = "漢字"_sj;
+  const Case cases[] = {
+      {"a tab between kanji", "\x1B$B4A;z\t4A;z\x1B(B", kanji + "\t" + kanji, 0},
+      {"a tab at the run's end", "\x1B$B4A;z\t\x1B(Bx", kanji + "\tx", 0},
+      {"a blank and DEL", "\x1B$B4A \x7F;z\x1B(B", S("漢"_sj) + " \x7F" + S("字"_sj), 0},
+      {"a control byte before a pair", "\x1B$B\x01" "4A\x1B(B", "\x01" + S("漢"_sj), 0},
+      {"half a character at the run's end", "\x1B$B4A4\x1B(B", S("漢"_sj) + "4", 1},
+      {"an eight-bit byte in the run", "\x1B$B\xA4" "4A\x1B(B", "\xA4" + S("漢"_sj), 1},
+  };
+  for (const Case& c : cases) {
+    CMemory m(c.in.data(), static_cast<int>(c.in.size()));
+    EXPECT_EQ(m.JIStoSJIS(false), c.unconverted) << c.name;
+    EXPECT_EQ(std::string(m.View()), c.out) << c.name;
+  }
+  // Many short runs, as a line of a JIS file holds them: converted in blocks, a run at a time.
+  std::string in, out;
+  for (int i = 0; i < 40; ++i) {
+    in += "\x1B$B4A;z\t\x1B(Bx";
+    out += kanji + "\tx";
+  }
+  CMemory m(in.data(), static_cast<int>(in.size()));
+  EXPECT_EQ(m.JIStoSJIS(false), 0);
+  EXPECT_EQ(std::string(m.View()), out);
+}
+
 // All 1,880 codes of the user-defined area F040-F9FC decode (to the private use area) and come
 // back through EUC as themselves.
 TEST(CodeConvert, UserDefinedAreaComesBackThroughEuc) {

@@ -793,6 +793,23 @@ TEST(DocLineFile, AByteEucCannotHoldIsToldAtTheLoadAndAskedAboutAtTheSave) {
   EXPECT_EQ(boxes.requests.size(), 1u) << "the geta mark reads back without a word";
 }
 
+// A tab between kanji in a JIS file is read as the tab it is: the load says nothing of characters
+// it could not convert, and the text saves and loads back the same.
+TEST(DocLineFile, ATabInsideAJisKanjiRunIsNoUnconvertibleCharacter) {
+  ScopedTempDir dir;
+  dir.Write("jis.txt", "\x1B$B4A;z\t4A;z\x1B(B\r\n");
+  MessageBoxCapture boxes(IDNO);
+  CDocLineMgr doc;
+  ASSERT_TRUE(Load(doc, dir.File("jis.txt"), kCodeJis));
+  const std::vector<Line> lines{{"漢字\t漢字"_sj, 1}};
+  EXPECT_EQ(Lines(doc), lines);
+  ASSERT_TRUE(Save(doc, dir.File("jis.txt"), kCodeJis));
+  CDocLineMgr back;
+  ASSERT_TRUE(Load(back, dir.File("jis.txt"), kCodeJis));
+  EXPECT_EQ(Lines(back), lines);
+  EXPECT_TRUE(boxes.requests.empty());
+}
+
 // The allocator seam fails one request, the nth from its installation, as a heap that is short
 // for a moment does; it counts the requests made.
 struct FailingAllocator {
