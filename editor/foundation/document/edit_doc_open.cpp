@@ -127,6 +127,9 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
                    "'%s'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj, path);
     return false;
   }
+  // A file the document cannot hold in any code is refused before a byte of it is read (the
+  // detection of its code reads); one that only UTF-8 cannot hold is refused by the load.
+  if (exists && CDocLineMgr::TellIfTooLarge(owner, path, kCodeDetect)) return false;
 
   CShareData* share = CShareData::GetInstance();
   EditWindowId other = 0;

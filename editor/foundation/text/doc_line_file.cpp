@@ -68,7 +68,20 @@ constexpr int (CMemory::*kFromSjis[kCodeCount])() = {nullptr,
 
 }  // namespace
 
-void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath) {
+bool CDocLineMgr::TellIfTooLarge(HWND hWnd, const char* pszPath, int nCharCode) {
+  platform::PathStatus status;
+  if (!pszPath || !platform::StatPath(pszPath, platform::PathMode::kExact, status) || status.folder) return false;
+  const int64_t limit = CFileReader::MaxFileSize(nCharCode);
+  if (status.stamp.size <= static_cast<uint64_t>(limit)) return false;
+  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
+                 "'%s'\nというファイルは、このエディタで編集するには大きすぎるため開けません。\n"
+                 "ファイルのサイズ: %llu バイト\n開けるファイルの大きさの上限: %lld バイト%s"_sj,
+                 pszPath, static_cast<unsigned long long>(status.stamp.size), static_cast<long long>(limit),
+                 nCharCode == kCodeUtf8 ? "（UTF-8 の場合）"_sj : "");
+  return true;
+}
+
+void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath, int nCharCode) {
   if (!CheckPathAccess(pszPath, 0)) {
     ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                    "%s\nというファイルを開けません。\nファイルが存在しません。"_sj, pszPath);
@@ -79,12 +92,7 @@ void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath) {
                    "'%s'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj, pszPath);
     return;
   }
-  platform::PathStatus status;
-  if (platform::StatPath(pszPath, platform::PathMode::kExact, status) && !status.folder &&
-      status.stamp.size >= CFileReader::kMaxFileSize) {
-    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption, "'%s'\nというファイルは大きすぎて開けません。"_sj, pszPath);
-    return;
-  }
+  if (TellIfTooLarge(hWnd, pszPath, nCharCode)) return;
   ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                  "'%s'\nというファイルを開けません。\n他のアプリケーションで使用されている可能性があります。"_sj,
                  pszPath);
@@ -150,7 +158,7 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
     unconverted = reader.GetUnconvertedCount();
     reader.Close();
   } catch (const CError_FileOpen&) {
-    TellOpenFailure(hWndParent, pszPath);
+    TellOpenFailure(hWndParent, pszPath, nCharCode);
     return false;
   } catch (const CError_FileRead&) {
     dropRead();

@@ -16,6 +16,7 @@
 #include "child_copy.h"
 #include "doc_fixture.h"
 #include "editor/foundation/document/edit_doc.h"
+#include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/job_progress.h"
 #include "platform/dialog/dialog_test.h"
@@ -193,6 +194,31 @@ TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
     EXPECT_EQ(doc->m_cDocLineMgr.GetLineCount(), 0);
     EXPECT_FALSE(doc->HoldsFileLock());
   }
+}
+
+// A file too large for the document is refused before anything of it is read: its code is not
+// detected (no question about a code it was opened in before), nothing is left beside it, and the
+// file keeps its times.
+TEST_F(OpenTest, AFileTooLargeIsRefusedBeforeItsCodeIsDetected) {
+  folder.Write("big.txt", "");
+  ASSERT_EQ(::truncate(File("big.txt").c_str(), 2147483600), 0);
+  Remember(File("big.txt"), kCodeEuc);
+  struct stat before {};
+  ASSERT_EQ(::stat(File("big.txt").c_str(), &before), 0);
+  MessageBoxCapture boxes(IDYES);
+  EXPECT_FALSE(Read(File("big.txt"), 99, false, true));
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_NE(boxes.requests[0].text.find("ファイルのサイズ: 2147483600 バイト"_sj), std::string::npos)
+      << boxes.requests[0].text;
+  EXPECT_EQ(boxes.requests[0].text.find("AllocBuffer"), std::string::npos);
+  EXPECT_STREQ(doc->m_szFilePath, "");
+  struct stat after {};
+  ASSERT_EQ(::stat(File("big.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  EXPECT_EQ(folder.List(), std::vector<std::string>{"big.txt"});
 }
 
 // A pump that meets a quit request from its second call on: a load stops after its first lines.
