@@ -21,6 +21,7 @@ FileStamp StampOf(const struct stat& st) {
   stamp.inode = st.st_ino;
   stamp.size = static_cast<uint64_t>(st.st_size);
   stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
   return stamp;
 }
 
@@ -231,6 +232,12 @@ WriteStatus AtomicFileWriter::Commit() {
     return WriteStatus::kCommitFailed;
   }
   m_temporary.clear();
+  // The rename changed the file's change time. Unless another file took the name meanwhile, the
+  // file there now is the one written.
+  struct stat placed;
+  if (::stat(m_target.c_str(), &placed) == 0 && placed.st_dev == st.st_dev && placed.st_ino == st.st_ino) {
+    m_written = StampOf(placed);
+  }
   // Make the rename itself durable; the new file is in place whether or not this succeeds.
   int dir = ::open(HostFolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

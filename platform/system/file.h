@@ -13,11 +13,15 @@
 namespace platform {
 
 // What tells two states of a file apart, for caches that must notice a replaced or changed file.
+// The modification time can be set back (cp -p, rsync -t, touch -r), and a rewrite in place keeps
+// the inode and may keep the size; the change time cannot be set back, so any write shows in it
+// (and so does a change of the mode or owner).
 struct FileStamp {
   uint64_t device = 0;
   uint64_t inode = 0;
   uint64_t size = 0;
   int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -108,7 +112,8 @@ class AtomicFileWriter {
   // Whether a failed Commit had begun to change the file itself (an in-place copy cut short): the
   // file may then hold part of the new version. False whenever the old file is whole.
   bool TargetTouched() const { return m_touched; }
-  // After a successful Commit, the new file as the system records it.
+  // After a successful Commit, the new file as the system records it once in place (the rename
+  // that puts it there changes its change time).
   const FileStamp& WrittenStamp() const { return m_written; }
 
  private:
