@@ -135,6 +135,9 @@ class CEditDoc {
   bool WriteToFile(const char* pszPath, int nSaveLineEnd);
   int CreateBackupCopy(const char* pszPath);
   bool BuildBackupPath(char* pszOut, const char* pszPath);
+  // Removes what writers killed half way left of the file and of its backup copies (their
+  // temporaries), whatever the backup settings: at every open and save.
+  void RemoveDeadLeftovers(const char* pszPath);
 
   // ---- Auto-save and change watch (edit_doc_autosave.cpp) --------------------------------------
   void ReloadAutoSaveSettings();

@@ -252,8 +252,8 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
     m_cDocLineMgr.SetLoadHooks(std::move(hooks));
   }
   if (exists) {
-    // What a save killed half way left beside the file goes now.
-    platform::RemoveDeadTemporaries(m_szFilePath, platform::PathMode::kExact);
+    // What a save killed half way left beside the file and its backups goes now.
+    RemoveDeadLeftovers(m_szFilePath);
     bar = m_ports.frame ? m_ports.frame->ShowProgress() : nullptr;
     bool bom = m_bBomExist;
     loaded = true;

@@ -12,6 +12,8 @@
 #include "platform/window/beep.h"
 #include "platform/system/file.h"
 #include "platform/system/file_ops.h"
+#include "platform/system/file_target.h"
+#include "platform/system/path.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/system/trash.h"
 
@@ -86,6 +88,7 @@ bool CEditDoc::WriteToFile(const char* pszPath, int nSaveLineEnd) {
         "'%s'\nファイルを保存できません。\nパスが存在しないか、他のアプリケーションで使用されている可能性があります。"_sj,
         pszPath);
   } else {
+    RemoveDeadLeftovers(pszPath);
     // Another program's change is never overwritten without the user's word, and the question
     // comes before any backup copy is made of a file the user may decide to keep.
     bool write = ConfirmOverwriteOfChangedFile(pszPath);
@@ -177,6 +180,21 @@ int CEditDoc::CreateBackupCopy(const char* pszPath) {
   if (!platform::CopyFileAtomically(pszPath, target, kExact)) return 3;
   if (recycle) platform::MoveToTrash(target, kExact);
   return 1;
+}
+
+void CEditDoc::RemoveDeadLeftovers(const char* pszPath) {
+  if (!pszPath || !pszPath[0]) return;
+  platform::RemoveDeadTemporaries(pszPath, kExact);
+  if (!m_pShareData) return;
+  const BackupPlaces places = BackupPlacesOf(m_pShareData->Common, pszPath);
+  for (const std::string& folder : places.folders) {
+    std::string host;
+    if (!platform::ExactHostPath(folder, host)) continue;
+    platform::RemoveDeadTemporariesIn(host, [&places](std::string_view hostName) {
+      std::string name;
+      return platform::ExactPathFromHost(hostName, name) && places.mayBeBackup(name);
+    });
+  }
 }
 
 bool CEditDoc::BuildBackupPath(char* pszOut, const char* pszPath) {
