@@ -157,7 +157,8 @@ AtomicFileWriter::AtomicFileWriter(std::string_view programPath, PathMode mode, 
   if (FollowLinks(host, m_target) != LinkResult::kOk) return;
   struct stat st;
   const bool exists = ::stat(m_target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return;
+  // A folder, a pipe or a device is not replaced by a file of that name.
+  if (exists && !S_ISREG(st.st_mode)) return;
   // A file without any write permission is read-only for us too, even when the system would let
   // this user replace it: the player marked it so on purpose.
   if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return;
@@ -309,6 +310,7 @@ bool StatPath(std::string_view path, PathMode mode, PathStatus& status) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return false;
   status.folder = S_ISDIR(st.st_mode);
+  status.regular = S_ISREG(st.st_mode);
   status.stamp = StampOf(st);
   return true;
 }

@@ -90,7 +90,8 @@ enum class Rewrite { kReplace, kKeepNames };
 // starts. A link is followed to the file it names (the file of a link that points nowhere is
 // created; links that go round open nothing). The new version keeps the old file's mode bits, and
 // its owner and group as far as the system permits; a new file gets 0666 less the umask. A folder,
-// and a file without any write permission (marked read-only), are never replaced.
+// a named pipe, a device or a socket, and a file without any write permission (marked read-only),
+// are never replaced.
 class AtomicFileWriter {
  public:
   // With kExact a refused path opens nothing (Commit gives kCannotCreate).
@@ -133,6 +134,7 @@ class AtomicFileWriter {
 // What the system tells of an existing file or folder (a link is followed).
 struct PathStatus {
   bool folder = false;
+  bool regular = false;  // a regular file: no folder, pipe, device or socket
   FileStamp stamp;
 };
 

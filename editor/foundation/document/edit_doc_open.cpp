@@ -109,6 +109,11 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   char path[kMaxPath];
   if (!MakeFullPath(owner, pszPath, path)) return false;
 
+  // A name whose links go round names no file, nor a new one a save could make.
+  if (platform::IsLinkLoop(path, platform::PathMode::kExact)) {
+    CDocLineMgr::TellOpenFailure(owner, path);
+    return false;
+  }
   bool exists = IsExistingFile(path, false);
   if (exists && !IsExistingFile(path, true)) {
     // A folder: the file is chosen in it.
@@ -393,7 +398,8 @@ void CEditDoc::ReloadWithCode(int nCharCode, bool bReadOnly) {
 
 void CEditDoc::AcquireFileLock() {
   m_pFileLock.reset();
-  if (!IsExistingFile(m_szFilePath, true)) {
+  // A pipe or a device in the file's place has no lock to take, and nobody forbids writing it.
+  if (!IsExistingFile(m_szFilePath, true) || IsOtherThanFile(m_szFilePath)) {
     m_nLockMode = kLockNone;
     return;
   }

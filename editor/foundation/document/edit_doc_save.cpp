@@ -90,9 +90,11 @@ bool CEditDoc::WriteToFile(const char* pszPath, int nSaveLineEnd) {
   } else {
     RemoveDeadLeftovers(pszPath);
     // Another program's change is never overwritten without the user's word, and the question
-    // comes before any backup copy is made of a file the user may decide to keep.
-    bool write = ConfirmOverwriteOfChangedFile(pszPath);
-    if (write && m_pShareData && m_pShareData->Common.bBackUp) {
+    // comes before any backup copy is made of a file the user may decide to keep. A pipe or a
+    // device in the file's place is neither asked about nor copied: the save refuses it, saying so.
+    const bool otherThanFile = IsOtherThanFile(pszPath);
+    bool write = otherThanFile || ConfirmOverwriteOfChangedFile(pszPath);
+    if (write && !otherThanFile && m_pShareData && m_pShareData->Common.bBackUp) {
       const int backup = CreateBackupCopy(pszPath);
       if (backup == 2) write = false;
       if (backup == 3) {

@@ -43,12 +43,18 @@ void TellWriteFailure(HWND hWnd, const char* pszPath, bool bTargetTouched) {
       pszPath);
 }
 
-// Why the output could not be made: links that go round say so, anything else gets the general
-// message.
+// Why the output could not be made: links that go round and what is no file say so, anything else
+// gets the general message.
 void TellSaveOpenFailure(HWND hWnd, const char* pszPath) {
   if (platform::IsLinkLoop(pszPath, platform::PathMode::kExact)) {
     ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                    "'%s'\nファイルを保存できません。\nシンボリックリンクが循環しています。"_sj, pszPath);
+    return;
+  }
+  if (IsOtherThanFile(pszPath)) {
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
+                   "'%s'\nファイルを保存できません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj,
+                   pszPath);
     return;
   }
   ShowMessageBox(
@@ -82,6 +88,11 @@ bool CDocLineMgr::TellIfTooLarge(HWND hWnd, const char* pszPath, int nCharCode) 
 }
 
 void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath, int nCharCode) {
+  if (platform::IsLinkLoop(pszPath, platform::PathMode::kExact)) {
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
+                   "'%s'\nというファイルを開けません。\nシンボリックリンクが循環しています。"_sj, pszPath);
+    return;
+  }
   if (!CheckPathAccess(pszPath, 0)) {
     ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                    "%s\nというファイルを開けません。\nファイルが存在しません。"_sj, pszPath);
@@ -93,6 +104,12 @@ void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath, int nCharCode)
     return;
   }
   if (TellIfTooLarge(hWnd, pszPath, nCharCode)) return;
+  if (IsOtherThanFile(pszPath)) {
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
+                   "'%s'\nというファイルを開けません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj,
+                   pszPath);
+    return;
+  }
   ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                  "'%s'\nというファイルを開けません。\n他のアプリケーションで使用されている可能性があります。"_sj,
                  pszPath);

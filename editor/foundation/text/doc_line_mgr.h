@@ -103,8 +103,8 @@ class CDocLineMgr {
   bool ReplaceData(ReplaceDataArg* pArg);
 
   // What LoadFromFile tells when the file cannot be opened in the code (99: not yet detected),
-  // saying why: missing, not readable, too large, or anything else (in use, a folder, a pipe or a
-  // device).
+  // saying why: links that go round, missing, not readable, too large, or anything else (in use, a
+  // folder, a pipe or a device).
   static void TellOpenFailure(HWND hWndParent, const char* pszPath, int nCharCode = 99);
   // When the file is larger than the document can hold in the code (CFileReader::MaxFileSize),
   // says so with its size and the limit and gives true; false, saying nothing, otherwise.

@@ -159,7 +159,12 @@ TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
   folder.Write("noread.txt", "secret\n");
   ::chmod(File("noread.txt").c_str(), 0200);
   ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);  // no file to read, nor to detect a code in
-  const std::string cannotOpen = "'\nというファイルを開けません。\n他のアプリケーションで使用されている可能性があります。"_sj;
+  std::filesystem::create_symlink("loop", File("loop"));
+  folder.Write("big.txt", "");
+  // One byte more than the document holds (sparse: it takes no room).
+  ASSERT_EQ(::truncate(File("big.txt").c_str(), 2147418111), 0);
+  const std::string noFile =
+      "'\nというファイルを開けません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj;
   const std::string bug = "バグじゃぁあああ！！！"_sj;
   const struct {
     const char* name;
@@ -172,8 +177,16 @@ TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
       {"no read access", false, File("noread.txt"), "tovara", MB_OK | MB_ICONSTOP,
        "'" + File("noread.txt") + "'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj},
       // The reader's own refusal, not a fault of the code detection that never had a file to read.
-      {"a pipe", false, File("fifo"), "tovara", MB_OK | MB_ICONERROR, "'" + File("fifo") + cannotOpen},
-      {"a device", false, "/dev/zero", "tovara", MB_OK | MB_ICONERROR, "'/dev/zero" + cannotOpen},
+      {"a pipe", false, File("fifo"), "tovara", MB_OK | MB_ICONERROR, "'" + File("fifo") + noFile},
+      {"a device", false, "/dev/zero", "tovara", MB_OK | MB_ICONERROR, "'/dev/zero" + noFile},
+      // Not an empty new document whose save would then refuse.
+      {"links that go round", false, File("loop"), "tovara", MB_OK | MB_ICONERROR,
+       "'" + File("loop") + "'\nというファイルを開けません。\nシンボリックリンクが循環しています。"_sj},
+      // Refused before its code is detected, which would read it.
+      {"too large", false, File("big.txt"), "tovara", MB_OK | MB_ICONERROR,
+       "'" + File("big.txt") +
+           "'\nというファイルは、このエディタで編集するには大きすぎるため開けません。\n"
+           "ファイルのサイズ: 2147418111 バイト\n開けるファイルの大きさの上限: 2147418110 バイト"_sj},
       {"no path at all", true, "", bug, MB_YESNO | MB_ICONEXCLAMATION | MB_TOPMOST,
        "CEditDoc::FileRead()\n\nNULL == pszPath\n【対処】エラーの出た状況を作者に連絡してくださいね。"_sj},
   };
@@ -194,6 +207,7 @@ TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
     EXPECT_EQ(doc->m_cDocLineMgr.GetLineCount(), 0);
     EXPECT_FALSE(doc->HoldsFileLock());
   }
+  EXPECT_EQ(std::filesystem::file_size(File("big.txt")), 2147418111u) << "the file stays as it was";
 }
 
 // A file too large for the document is refused before anything of it is read: its code is not

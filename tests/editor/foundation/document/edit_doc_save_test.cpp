@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -514,6 +515,51 @@ TEST_F(DocSave, DeadTemporariesOfBackupCopiesGoWhateverTheSettings) {
       ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
     }
     for (const Leftover& l : leftovers) EXPECT_EQ(folder.Exists(l.file), !l.removed) << l.file;
+  }
+}
+
+// A named pipe or a device where the file was is no file to save: the save says so (not that
+// writing is forbidden), asks nothing, copies nothing, and leaves it as it is.
+TEST_F(DocSave, APipeOrADeviceInTheFilesPlaceIsNoFileToSave) {
+  struct Case {
+    const char* name;
+    std::function<int(const char*)> make;
+    mode_t type;
+  };
+  const Case cases[] = {
+      {"a named pipe", [](const char* path) { return ::mkfifo(path, 0666); }, S_IFIFO},
+      // What /dev/null is, made in the test's folder.
+      {"a device", [](const char* path) { return ::mknod(path, S_IFCHR | 0666, makedev(1, 3)); }, S_IFCHR},
+  };
+  Common().nFileShareMode = CEditDoc::kLockDenyWrite;
+  Common().bBackUp = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir folder;
+    folder.Write("f.txt", "old\r\n");
+    const std::string path = folder.File("f.txt");
+    auto doc = std::make_unique<CEditDoc>();
+    char buffer[kMaxPath] = {};
+    std::strncpy(buffer, path.c_str(), kMaxPath - 1);
+    bool elsewhere = false;
+    ASSERT_TRUE(doc->FileRead(buffer, &elsewhere, 0, false, false));
+    ASSERT_TRUE(doc->HoldsFileLock());
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    if (c.make(path.c_str()) != 0) {
+      ADD_FAILURE() << "cannot make " << c.name << " here";
+      continue;
+    }
+    doc->m_bIsModified = true;
+    boxes.clear();
+    EXPECT_FALSE(doc->SaveToPath(doc->m_szFilePath));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "'" + path + "'\nファイルを保存できません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+    EXPECT_EQ(folder.List(), std::vector<std::string>{"f.txt"});
+    EXPECT_TRUE(doc->m_bIsModified);
   }
 }
 

@@ -274,6 +274,7 @@ TEST(DocLineFile, OpenFailuresSayWhy) {
   const std::string big = dir.File("big");
   dir.Write("big", "");
   ASSERT_EQ(::truncate(big.c_str(), 0x80000000LL), 0);  // sparse: takes no room
+  std::filesystem::create_symlink("loop", dir.File("loop"));
   struct Case {
     std::string path;
     std::string text;
@@ -284,10 +285,12 @@ TEST(DocLineFile, OpenFailuresSayWhy) {
       {dir.File("missing"), dir.File("missing") + "\nというファイルを開けません。\nファイルが存在しません。"_sj},
       {noRead, "'" + noRead + "'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj},
       {dir.File("folder"), "'" + dir.File("folder") + inUse},
-      {dir.File("fifo"), "'" + dir.File("fifo") + inUse},
+      {dir.File("fifo"), "'" + dir.File("fifo") +
+                             "'\nというファイルを開けません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj},
       {big, "'" + big +
                 "'\nというファイルは、このエディタで編集するには大きすぎるため開けません。\n"
                 "ファイルのサイズ: 2147483648 バイト\n開けるファイルの大きさの上限: 2147418110 バイト"_sj},
+      {dir.File("loop"), "'" + dir.File("loop") + "'\nというファイルを開けません。\nシンボリックリンクが循環しています。"_sj},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
