@@ -33,6 +33,20 @@ bool SharedRecordExists() {
   return fd >= 0;
 }
 
+// Starts a window on the file of the sandbox's folder and waits until the file is open and the
+// resident beside it has its tray.
+void StartWindowAndResident(EditorSandbox& box, const std::string& name, EditorSandbox::Started& window,
+                            pid_t& resident) {
+  window = box.Start(box.EditorName(), {name}, box.Folder());
+  ASSERT_GT(window.pid, 0);
+  resident = box.WaitForOne("-NOWIN", 10s);
+  ASSERT_GT(resident, 0);
+  CShareData look;
+  ASSERT_TRUE(look.Init());
+  ASSERT_NE(WaitForWindowOn(look, (box.Folder() / name).string()), 0u) << "the file never opened";
+  ASSERT_TRUE(WaitForResidentTray(*look.GetShareData())) << "the resident never came";
+}
+
 // The resident hears of no end from a window that was killed: it finds the window's process gone,
 // removes the socket it left and ends as after the last close; with the last process the shared
 // record goes too.
@@ -41,16 +55,9 @@ TEST(KilledEditorProcess, TheResidentEndsAfterItsOnlyWindowIsKilledAndNothingSta
   EditorSandbox box;
   const std::string notes = (box.Folder() / "notes.txt").string();
   std::ofstream(notes, std::ios::binary) << "one\r\n";
-  const EditorSandbox::Started window = box.Start(box.EditorName(), {"notes.txt"}, box.Folder());
-  ASSERT_GT(window.pid, 0);
-  const pid_t resident = box.WaitForOne("-NOWIN", 10s);
-  ASSERT_GT(resident, 0);
-  {
-    CShareData look;
-    ASSERT_TRUE(look.Init());
-    ASSERT_NE(WaitForWindowOn(look, notes), 0u) << "the file never opened";
-    ASSERT_TRUE(WaitForResidentTray(*look.GetShareData())) << "the resident never came";
-  }
+  EditorSandbox::Started window;
+  pid_t resident = -1;
+  ASSERT_NO_FATAL_FAILURE(StartWindowAndResident(box, "notes.txt", window, resident));
   const std::string socket = platform::ipc::SocketPath(window.pid);
   ASSERT_TRUE(std::filesystem::exists(socket));
   EXPECT_TRUE(SharedRecordExists());
@@ -113,16 +120,9 @@ TEST(KilledEditorProcess, SocketsOfAWindowKilledWithItsResidentGoAtTheNextStart)
   const std::string second = (box.Folder() / "second.txt").string();
   std::ofstream(first, std::ios::binary) << "one\r\n";
   std::ofstream(second, std::ios::binary) << "two\r\n";
-  const EditorSandbox::Started window = box.Start(box.EditorName(), {"first.txt"}, box.Folder());
-  ASSERT_GT(window.pid, 0);
-  const pid_t resident = box.WaitForOne("-NOWIN", 10s);
-  ASSERT_GT(resident, 0);
-  {
-    CShareData look;
-    ASSERT_TRUE(look.Init());
-    ASSERT_NE(WaitForWindowOn(look, first), 0u) << "the file never opened";
-    ASSERT_TRUE(WaitForResidentTray(*look.GetShareData())) << "the resident never came";
-  }
+  EditorSandbox::Started window;
+  pid_t resident = -1;
+  ASSERT_NO_FATAL_FAILURE(StartWindowAndResident(box, "first.txt", window, resident));
   const std::string sockets[] = {platform::ipc::SocketPath(window.pid), platform::ipc::SocketPath(resident)};
   for (const std::string& socket : sockets) ASSERT_TRUE(std::filesystem::exists(socket)) << socket;
   ASSERT_EQ(::kill(resident, SIGKILL), 0);

@@ -35,6 +35,15 @@ bool LockedElsewhere(const std::string& path) {
 
 class DocSave : public SaveDocFixture {
  protected:
+  // A new document that has opened the file (as Shift-JIS); null when the open failed.
+  static std::unique_ptr<CEditDoc> OpenDoc(const std::string& path) {
+    auto doc = std::make_unique<CEditDoc>();
+    char buffer[kMaxPath] = {};
+    std::strncpy(buffer, path.c_str(), kMaxPath - 1);
+    bool elsewhere = false;
+    return doc->FileRead(buffer, &elsewhere, 0, false, false) ? std::move(doc) : nullptr;
+  }
+
   LocalTimePin time{2006, 1, 1};
 };
 
@@ -442,11 +451,8 @@ TEST_F(DocSave, TemporariesOfDeadWritersGoAtTheNextOpenOrSave) {
 
     auto doc = MakeDoc(folder.File("a.txt"), {"new"});
     if (c.open) {
-      doc = std::make_unique<CEditDoc>();
-      char path[kMaxPath] = {};
-      std::strncpy(path, folder.File("a.txt").c_str(), kMaxPath - 1);
-      bool elsewhere = false;
-      ASSERT_TRUE(doc->FileRead(path, &elsewhere, 0, false, false));
+      doc = OpenDoc(folder.File("a.txt"));
+      ASSERT_TRUE(doc);
     } else {
       ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
     }
@@ -506,11 +512,8 @@ TEST_F(DocSave, DeadTemporariesOfBackupCopiesGoWhateverTheSettings) {
     std::snprintf(Common().szBackUpFolder, sizeof Common().szBackUpFolder, "%s", folder.File("bak/").c_str());
     auto doc = MakeDoc(folder.File("a.txt"), {"new"});
     if (c.open) {
-      doc = std::make_unique<CEditDoc>();
-      char path[kMaxPath] = {};
-      std::strncpy(path, folder.File("a.txt").c_str(), kMaxPath - 1);
-      bool elsewhere = false;
-      ASSERT_TRUE(doc->FileRead(path, &elsewhere, 0, false, false));
+      doc = OpenDoc(folder.File("a.txt"));
+      ASSERT_TRUE(doc);
     } else {
       ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
     }
@@ -538,11 +541,8 @@ TEST_F(DocSave, APipeOrADeviceInTheFilesPlaceIsNoFileToSave) {
     ScopedTempDir folder;
     folder.Write("f.txt", "old\r\n");
     const std::string path = folder.File("f.txt");
-    auto doc = std::make_unique<CEditDoc>();
-    char buffer[kMaxPath] = {};
-    std::strncpy(buffer, path.c_str(), kMaxPath - 1);
-    bool elsewhere = false;
-    ASSERT_TRUE(doc->FileRead(buffer, &elsewhere, 0, false, false));
+    auto doc = OpenDoc(path);
+    ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->HoldsFileLock());
     ASSERT_EQ(::unlink(path.c_str()), 0);
     if (c.make(path.c_str()) != 0) {
