@@ -18,6 +18,7 @@
 
 #include "editor/foundation/settings/shared_settings.h"
 #include "editor/foundation/text/char_codes.h"
+#include "editor/foundation/text/code_detect.h"
 #include "editor/foundation/text/doc_line_mgr.h"
 #include "editor/foundation/text/memory.h"
 #include "editor/foundation/text/sjis_char.h"
@@ -174,9 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size - header <= 8192) CheckRoundTrips(wrap, doc);
 
   // Detection gave some code; saving and loading again works in that one.
-  const int used = code == kCodeDetect ? CMemory::DetectCode(reinterpret_cast<const char*>(data + header),
-                                                             static_cast<int>(std::min<size_t>(size - header, 32768)))
-                                       : code;
+  const int used = code == kCodeDetect
+                       ? CMemory::DetectCode(reinterpret_cast<const char*>(data + header),
+                                             static_cast<int>(std::min<size_t>(size - header, kDetectFileBytes)))
+                       : code;
   const int saveCode = used >= 0 && used < kCodeCount ? used : kCodeSjis;
   if (!doc.SaveToFile(out.c_str(), nullptr, nullptr, saveCode, nullptr, 0, bom)) std::abort();
   CDocLineMgr back;

@@ -21,6 +21,7 @@ FileStamp StampOf(const struct stat& st) {
   stamp.inode = st.st_ino;
   stamp.size = static_cast<uint64_t>(st.st_size);
   stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
   return stamp;
 }
 
@@ -156,7 +157,8 @@ AtomicFileWriter::AtomicFileWriter(std::string_view programPath, PathMode mode, 
   if (FollowLinks(host, m_target) != LinkResult::kOk) return;
   struct stat st;
   const bool exists = ::stat(m_target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return;
+  // A folder, a pipe or a device is not replaced by a file of that name.
+  if (exists && !S_ISREG(st.st_mode)) return;
   // A file without any write permission is read-only for us too, even when the system would let
   // this user replace it: the player marked it so on purpose.
   if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return;
@@ -231,6 +233,12 @@ WriteStatus AtomicFileWriter::Commit() {
     return WriteStatus::kCommitFailed;
   }
   m_temporary.clear();
+  // The rename changed the file's change time. Unless another file took the name meanwhile, the
+  // file there now is the one written.
+  struct stat placed;
+  if (::stat(m_target.c_str(), &placed) == 0 && placed.st_dev == st.st_dev && placed.st_ino == st.st_ino) {
+    m_written = StampOf(placed);
+  }
   // Make the rename itself durable; the new file is in place whether or not this succeeds.
   int dir = ::open(HostFolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -302,6 +310,7 @@ bool StatPath(std::string_view path, PathMode mode, PathStatus& status) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return false;
   status.folder = S_ISDIR(st.st_mode);
+  status.regular = S_ISREG(st.st_mode);
   status.stamp = StampOf(st);
   return true;
 }

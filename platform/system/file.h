@@ -13,11 +13,15 @@
 namespace platform {
 
 // What tells two states of a file apart, for caches that must notice a replaced or changed file.
+// The modification time can be set back (cp -p, rsync -t, touch -r), and a rewrite in place keeps
+// the inode and may keep the size; the change time cannot be set back, so any write shows in it
+// (and so does a change of the mode or owner).
 struct FileStamp {
   uint64_t device = 0;
   uint64_t inode = 0;
   uint64_t size = 0;
   int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -86,7 +90,8 @@ enum class Rewrite { kReplace, kKeepNames };
 // starts. A link is followed to the file it names (the file of a link that points nowhere is
 // created; links that go round open nothing). The new version keeps the old file's mode bits, and
 // its owner and group as far as the system permits; a new file gets 0666 less the umask. A folder,
-// and a file without any write permission (marked read-only), are never replaced.
+// a named pipe, a device or a socket, and a file without any write permission (marked read-only),
+// are never replaced.
 class AtomicFileWriter {
  public:
   // With kExact a refused path opens nothing (Commit gives kCannotCreate).
@@ -108,7 +113,8 @@ class AtomicFileWriter {
   // Whether a failed Commit had begun to change the file itself (an in-place copy cut short): the
   // file may then hold part of the new version. False whenever the old file is whole.
   bool TargetTouched() const { return m_touched; }
-  // After a successful Commit, the new file as the system records it.
+  // After a successful Commit, the new file as the system records it once in place (the rename
+  // that puts it there changes its change time).
   const FileStamp& WrittenStamp() const { return m_written; }
 
  private:
@@ -128,6 +134,7 @@ class AtomicFileWriter {
 // What the system tells of an existing file or folder (a link is followed).
 struct PathStatus {
   bool folder = false;
+  bool regular = false;  // a regular file: no folder, pipe, device or socket
   FileStamp stamp;
 };
 

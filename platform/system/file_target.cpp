@@ -38,32 +38,35 @@ bool ReadLink(const std::string& path, std::string& out) {
 }
 
 std::string TemporaryPrefix(const std::string& targetName) {
-  std::string name = targetName;
-  if (name.size() > kMaxNameInTemporary) name.resize(kMaxNameInTemporary);
-  return "." + name + ".";
+  return "." + targetName.substr(0, kMaxNameInTemporary) + ".";
 }
 
 bool IsSuffixChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-// The writer's process id of a temporary's name after its prefix ("PID-XXXXXX.part"); 0 when the
-// rest is not of that form.
-pid_t WriterOf(std::string_view rest) {
-  if (!rest.ends_with(kTemporaryEnd)) return 0;
-  rest.remove_suffix(kTemporaryEnd.size());
-  if (rest.size() < kSuffixLength + 2) return 0;
-  const std::string_view suffix = rest.substr(rest.size() - kSuffixLength);
-  for (char c : suffix)
-    if (!IsSuffixChar(c)) return 0;
+// A temporary's name ".NAME.PID-XXXXXX.part": NAME (the target's name as the writer cut it) into
+// *target and PID into *writer; false for a name of any other form.
+bool ParseTemporary(std::string_view entry, std::string_view* target, pid_t* writer) {
+  if (!entry.starts_with('.') || !entry.ends_with(kTemporaryEnd)) return false;
+  std::string_view rest = entry.substr(1, entry.size() - 1 - kTemporaryEnd.size());
+  if (rest.size() < kSuffixLength + 4) return false;
+  for (char c : rest.substr(rest.size() - kSuffixLength))
+    if (!IsSuffixChar(c)) return false;
   rest.remove_suffix(kSuffixLength);
-  if (rest.back() != '-') return 0;
+  if (rest.back() != '-') return false;
   rest.remove_suffix(1);
-  if (rest.empty() || rest.size() > 10) return 0;
+  const size_t dot = rest.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view digits = rest.substr(dot + 1);
+  if (digits.empty() || digits.size() > 10) return false;
   int64_t pid = 0;
-  for (char c : rest) {
-    if (c < '0' || c > '9') return 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
     pid = pid * 10 + (c - '0');
   }
-  return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+  if (pid <= 0 || pid > INT_MAX) return false;
+  *target = rest.substr(0, dot);
+  *writer = static_cast<pid_t>(pid);
+  return true;
 }
 
 bool IsProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
@@ -141,20 +144,19 @@ int CreateWriterTemporary(const std::string& folder, const std::string& targetNa
   return -1;
 }
 
-void RemoveDeadTemporaries(const std::string& targetHostPath) {
-  const std::string name = HostNameOf(targetHostPath);
-  if (name.empty()) return;
-  const std::string prefix = TemporaryPrefix(name);
-  const std::string folder = HostFolderOf(targetHostPath);
-  DIR* dir = ::opendir(folder.c_str());
+void RemoveDeadTemporariesIn(const std::string& folderHostPath,
+                             const std::function<bool(std::string_view targetName)>& isTarget) {
+  DIR* dir = ::opendir(folderHostPath.c_str());
   if (!dir) return;
   const int dirFd = ::dirfd(dir);
   const pid_t self = ::getpid();
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view entryName(entry->d_name);
-    if (!entryName.starts_with(prefix)) continue;
-    const pid_t writer = WriterOf(entryName.substr(prefix.size()));
-    if (writer == 0 || writer == self || !IsProcessGone(writer)) continue;
+    std::string_view target;
+    pid_t writer = 0;
+    if (!ParseTemporary(entry->d_name, &target, &writer) || writer == self || !IsProcessGone(writer) ||
+        !isTarget(target)) {
+      continue;
+    }
     const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st;
@@ -164,6 +166,13 @@ void RemoveDeadTemporaries(const std::string& targetHostPath) {
     ::close(fd);
   }
   ::closedir(dir);
+}
+
+void RemoveDeadTemporaries(const std::string& targetHostPath) {
+  std::string name = HostNameOf(targetHostPath);
+  if (name.empty()) return;
+  if (name.size() > kMaxNameInTemporary) name.resize(kMaxNameInTemporary);
+  RemoveDeadTemporariesIn(HostFolderOf(targetHostPath), [&name](std::string_view target) { return target == name; });
 }
 
 void RemoveDeadTemporaries(std::string_view path, PathMode mode) {

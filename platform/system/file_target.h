@@ -12,9 +12,11 @@
 // - RemoveDeadTemporaries removes the temporaries of one target whose writer is gone: no process of
 //   that id exists and nobody holds the file's lock. A writer killed half way leaves its temporary
 //   behind; the next writer, or the next reader that asks, clears it. Other files, those of live
-//   writers and those of other targets, are never touched.
+//   writers and those of other targets, are never touched. RemoveDeadTemporariesIn does the same
+//   for the targets a test accepts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,11 @@ int CreateWriterTemporary(const std::string& folder, const std::string& targetNa
 
 // The temporaries of dead writers beside the target (a host path; links are not followed here).
 void RemoveDeadTemporaries(const std::string& targetHostPath);
+// The temporaries of dead writers in the folder (a host path) whose target's name, as their names
+// give it (cut to 200 bytes), the test accepts: what a killed writer left of files that may bear
+// other names, such as the backup copies of a file.
+void RemoveDeadTemporariesIn(const std::string& folderHostPath,
+                             const std::function<bool(std::string_view targetName)>& isTarget);
 // The same for a path in its mode, its links followed first: what an opened file is cleared of.
 void RemoveDeadTemporaries(std::string_view path, PathMode mode);
 

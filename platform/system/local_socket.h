@@ -25,4 +25,10 @@ int ListenLocal(std::string_view name, std::string& path);
 // nobody listens there and EAGAIN when the limit passed.
 int ConnectLocal(std::string_view name, std::chrono::milliseconds limit);
 
+// Removes the sockets of the runtime folder that nobody listens on: a process killed with its
+// listener open leaves its socket behind. Only a socket of these names that refuses a connection
+// and was made at least the settling time ago goes (one just made may not listen yet); a stopped
+// or busy listener still takes connections and keeps its socket. Returns how many went.
+int RemoveDeadLocalSockets(std::chrono::seconds settle = std::chrono::seconds(10));
+
 }  // namespace platform

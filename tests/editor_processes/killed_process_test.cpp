@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+#include <ctime>
 #include <unistd.h>
 
 #include "edit_window_waits.h"
@@ -30,6 +33,20 @@ bool SharedRecordExists() {
   return fd >= 0;
 }
 
+// Starts a window on the file of the sandbox's folder and waits until the file is open and the
+// resident beside it has its tray.
+void StartWindowAndResident(EditorSandbox& box, const std::string& name, EditorSandbox::Started& window,
+                            pid_t& resident) {
+  window = box.Start(box.EditorName(), {name}, box.Folder());
+  ASSERT_GT(window.pid, 0);
+  resident = box.WaitForOne("-NOWIN", 10s);
+  ASSERT_GT(resident, 0);
+  CShareData look;
+  ASSERT_TRUE(look.Init());
+  ASSERT_NE(WaitForWindowOn(look, (box.Folder() / name).string()), 0u) << "the file never opened";
+  ASSERT_TRUE(WaitForResidentTray(*look.GetShareData())) << "the resident never came";
+}
+
 // The resident hears of no end from a window that was killed: it finds the window's process gone,
 // removes the socket it left and ends as after the last close; with the last process the shared
 // record goes too.
@@ -38,16 +55,9 @@ TEST(KilledEditorProcess, TheResidentEndsAfterItsOnlyWindowIsKilledAndNothingSta
   EditorSandbox box;
   const std::string notes = (box.Folder() / "notes.txt").string();
   std::ofstream(notes, std::ios::binary) << "one\r\n";
-  const EditorSandbox::Started window = box.Start(box.EditorName(), {"notes.txt"}, box.Folder());
-  ASSERT_GT(window.pid, 0);
-  const pid_t resident = box.WaitForOne("-NOWIN", 10s);
-  ASSERT_GT(resident, 0);
-  {
-    CShareData look;
-    ASSERT_TRUE(look.Init());
-    ASSERT_NE(WaitForWindowOn(look, notes), 0u) << "the file never opened";
-    ASSERT_TRUE(WaitForResidentTray(*look.GetShareData())) << "the resident never came";
-  }
+  EditorSandbox::Started window;
+  pid_t resident = -1;
+  ASSERT_NO_FATAL_FAILURE(StartWindowAndResident(box, "notes.txt", window, resident));
   const std::string socket = platform::ipc::SocketPath(window.pid);
   ASSERT_TRUE(std::filesystem::exists(socket));
   EXPECT_TRUE(SharedRecordExists());
@@ -98,6 +108,53 @@ TEST(KilledEditorProcess, TheNextResidentKeepsWhatTheRecordHeldWhenTheOneBeforeW
   EXPECT_TRUE(InRecentFiles(*share.GetShareData(), first)) << "the new resident read the settings file over the record";
   ::close(firstWindow.errors);
   ::close(secondWindow.errors);
+}
+
+// A window killed with its resident takes the record that listed it along: the sockets both left
+// are no process's to remove. The next start clears them (they refuse connections), and what a
+// live window listens on stays.
+TEST(KilledEditorProcess, SocketsOfAWindowKilledWithItsResidentGoAtTheNextStart) {
+  platform::EnsureGuiApp();
+  EditorSandbox box;
+  const std::string first = (box.Folder() / "first.txt").string();
+  const std::string second = (box.Folder() / "second.txt").string();
+  std::ofstream(first, std::ios::binary) << "one\r\n";
+  std::ofstream(second, std::ios::binary) << "two\r\n";
+  EditorSandbox::Started window;
+  pid_t resident = -1;
+  ASSERT_NO_FATAL_FAILURE(StartWindowAndResident(box, "first.txt", window, resident));
+  const std::string sockets[] = {platform::ipc::SocketPath(window.pid), platform::ipc::SocketPath(resident)};
+  for (const std::string& socket : sockets) ASSERT_TRUE(std::filesystem::exists(socket)) << socket;
+  ASSERT_EQ(::kill(resident, SIGKILL), 0);
+  ASSERT_EQ(::kill(window.pid, SIGKILL), 0);
+  ASSERT_TRUE(EditorSandbox::WaitGone(resident, 10s));
+  ASSERT_TRUE(EditorSandbox::WaitGone(window.pid, 10s));
+  // As if they had been there a while (a socket just made may not listen yet, and stays).
+  timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 60;
+  times[1] = times[0];
+  for (const std::string& socket : sockets) {
+    ASSERT_TRUE(std::filesystem::exists(socket)) << "a killed process removed its own socket";
+    ASSERT_EQ(::utimensat(AT_FDCWD, socket.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  }
+
+  const EditorSandbox::Started next = box.Start(box.EditorName(), {"second.txt"}, box.Folder());
+  ASSERT_GT(next.pid, 0);
+  CShareData share;
+  ASSERT_TRUE(share.Init());
+  ASSERT_NE(WaitForWindowOn(share, second), 0u) << "the next file never opened";
+  const auto gone = [&] {
+    for (const std::string& socket : sockets)
+      if (std::filesystem::exists(socket)) return false;
+    return true;
+  };
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (!gone() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(gone()) << "the sockets of the killed processes stay";
+  EXPECT_TRUE(std::filesystem::exists(platform::ipc::SocketPath(next.pid))) << "the live window's socket went";
+  ::close(window.errors);
+  ::close(next.errors);
 }
 
 }  // namespace

@@ -222,3 +222,68 @@ bool BuildBackupPath(const CommonSettings& settings, const char* pszPath, char* 
   std::memcpy(pszOut, path.c_str(), path.size() + 1);
   return true;
 }
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A generation: a printable ASCII letter other than "/" and two digits.
+bool IsGeneration(std::string_view text) {
+  return text.size() == 3 && text[0] >= 0x20 && text[0] <= 0x7E && text[0] != '/' && AllDigits(text.substr(1));
+}
+
+// Whether the name is one of the naming modes' names for the file: name.bak, name_DATE.ext,
+// name.L00, name.ext.bak, name.ext.L00 (DATE any run of digits, L any generation letter).
+bool IsModeName(const SplitName& s, std::string_view candidate) {
+  if (!candidate.starts_with(s.name)) return false;
+  std::string_view rest = candidate.substr(s.name.size());
+  if (rest.starts_with('_') && rest.ends_with(s.ext) && AllDigits(rest.substr(1, rest.size() - 1 - s.ext.size()))) {
+    return true;
+  }
+  if (rest.starts_with(s.ext)) {
+    const std::string_view afterExt = rest.substr(s.ext.size());
+    if (afterExt == ".bak" || (afterExt.starts_with('.') && IsGeneration(afterExt.substr(1)))) return true;
+  }
+  return rest == ".bak" || (rest.starts_with('.') && IsGeneration(rest.substr(1)));
+}
+
+}  // namespace
+
+BackupPlaces BackupPlacesOf(const CommonSettings& settings, const char* pszPath) {
+  BackupPlaces places;
+  if (!pszPath) {
+    places.mayBeBackup = [](std::string_view) { return false; };
+    return places;
+  }
+  const SplitName s = Split(std::string_view(pszPath, strnlen(pszPath, kMaxPath)));
+  const auto addFolder = [&places](std::string folder) {
+    AddTrailingBackslash(folder);
+    for (const std::string& known : places.folders)
+      if (known == folder) return;
+    places.folders.push_back(std::move(folder));
+  };
+  addFolder(s.folder);
+  const std::string_view named = Field(settings.szBackUpFolder);
+  if (!named.empty()) addFolder(std::string(named));
+  // The free format as it expands now, from either folder; where it puts its copy (it may name
+  // folders of its own) is one more place, holding that name alone.
+  std::vector<std::string> freeNames;
+  if (!Field(settings.szBackUpPathAdvanced).empty()) {
+    for (const std::string& folder : std::vector<std::string>(places.folders)) {
+      std::string path = folder;
+      if (!ExpandFreeFormat(settings, pszPath, s, path)) continue;
+      const size_t slash = path.rfind('/');
+      if (slash == std::string::npos || slash + 1 == path.size()) continue;
+      addFolder(path.substr(0, slash + 1));
+      freeNames.push_back(path.substr(slash + 1));
+    }
+  }
+  places.mayBeBackup = [s, freeNames](std::string_view name) {
+    for (const std::string& free : freeNames)
+      if (name == free) return true;
+    return IsModeName(s, name);
+  };
+  return places;
+}

@@ -9,6 +9,11 @@
 // name like any other.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 struct CommonSettings;
 
 // The backup path of the file at pszPath (absolute, "/" between levels) into pszOut, which holds
@@ -28,3 +33,14 @@ int BackupKeepCount(const CommonSettings& settings);
 
 // The generation letter: a printable ASCII character other than "/", else 'b'.
 char BackupGenerationLetter(const CommonSettings& settings);
+
+// Where backup copies of the file at pszPath may lie and the names they may bear, whatever the
+// settings now say (backups on or off, any naming mode, any generation letter, the backup folder
+// used or not): the file's own folder and the backup folder when one is named, each with "/" at its
+// end, and a test of a name in one of them (the free format's name only as it expands now). What a
+// killed copy left behind is looked for there.
+struct BackupPlaces {
+  std::vector<std::string> folders;
+  std::function<bool(std::string_view name)> mayBeBackup;
+};
+BackupPlaces BackupPlacesOf(const CommonSettings& settings, const char* pszPath);

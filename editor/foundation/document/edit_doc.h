@@ -135,6 +135,9 @@ class CEditDoc {
   bool WriteToFile(const char* pszPath, int nSaveLineEnd);
   int CreateBackupCopy(const char* pszPath);
   bool BuildBackupPath(char* pszOut, const char* pszPath);
+  // Removes what writers killed half way left of the file and of its backup copies (their
+  // temporaries), whatever the backup settings: at every open and save.
+  void RemoveDeadLeftovers(const char* pszPath);
 
   // ---- Auto-save and change watch (edit_doc_autosave.cpp) --------------------------------------
   void ReloadAutoSaveSettings();
@@ -156,7 +159,8 @@ class CEditDoc {
   // Whether writing to the path would overwrite what another program did to this document's file
   // since the last load or save: the path is the document's file (its path, or a name of the same
   // file) and it is there now, but not as it was left (time, size or the file itself differ), or
-  // it is there where there was no file.
+  // it is there where there was no file. Its change time counts too: a rewrite that keeps the
+  // size and puts the old modification time back (cp -p, rsync -t, touch -r) still shows there.
   bool IsFileChangedOnDisk(const char* pszPath) const;
   // Asks before such an overwrite (overwrite or cancel); true when the save may go on.
   bool ConfirmOverwriteOfChangedFile(const char* pszPath);

@@ -109,6 +109,11 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
   char path[kMaxPath];
   if (!MakeFullPath(owner, pszPath, path)) return false;
 
+  // A name whose links go round names no file, nor a new one a save could make.
+  if (platform::IsLinkLoop(path, platform::PathMode::kExact)) {
+    CDocLineMgr::TellOpenFailure(owner, path);
+    return false;
+  }
   bool exists = IsExistingFile(path, false);
   if (exists && !IsExistingFile(path, true)) {
     // A folder: the file is chosen in it.
@@ -127,6 +132,9 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
                    "'%s'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj, path);
     return false;
   }
+  // A file the document cannot hold in any code is refused before a byte of it is read (the
+  // detection of its code reads); one that only UTF-8 cannot hold is refused by the load.
+  if (exists && CDocLineMgr::TellIfTooLarge(owner, path, kCodeDetect)) return false;
 
   CShareData* share = CShareData::GetInstance();
   EditWindowId other = 0;
@@ -249,8 +257,8 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
     m_cDocLineMgr.SetLoadHooks(std::move(hooks));
   }
   if (exists) {
-    // What a save killed half way left beside the file goes now.
-    platform::RemoveDeadTemporaries(m_szFilePath, platform::PathMode::kExact);
+    // What a save killed half way left beside the file and its backups goes now.
+    RemoveDeadLeftovers(m_szFilePath);
     bar = m_ports.frame ? m_ports.frame->ShowProgress() : nullptr;
     bool bom = m_bBomExist;
     loaded = true;
@@ -390,7 +398,8 @@ void CEditDoc::ReloadWithCode(int nCharCode, bool bReadOnly) {
 
 void CEditDoc::AcquireFileLock() {
   m_pFileLock.reset();
-  if (!IsExistingFile(m_szFilePath, true)) {
+  // A pipe or a device in the file's place has no lock to take, and nobody forbids writing it.
+  if (!IsExistingFile(m_szFilePath, true) || IsOtherThanFile(m_szFilePath)) {
     m_nLockMode = kLockNone;
     return;
   }

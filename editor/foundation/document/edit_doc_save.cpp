@@ -12,6 +12,8 @@
 #include "platform/window/beep.h"
 #include "platform/system/file.h"
 #include "platform/system/file_ops.h"
+#include "platform/system/file_target.h"
+#include "platform/system/path.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/system/trash.h"
 
@@ -86,10 +88,13 @@ bool CEditDoc::WriteToFile(const char* pszPath, int nSaveLineEnd) {
         "'%s'\nファイルを保存できません。\nパスが存在しないか、他のアプリケーションで使用されている可能性があります。"_sj,
         pszPath);
   } else {
+    RemoveDeadLeftovers(pszPath);
     // Another program's change is never overwritten without the user's word, and the question
-    // comes before any backup copy is made of a file the user may decide to keep.
-    bool write = ConfirmOverwriteOfChangedFile(pszPath);
-    if (write && m_pShareData && m_pShareData->Common.bBackUp) {
+    // comes before any backup copy is made of a file the user may decide to keep. A pipe or a
+    // device in the file's place is neither asked about nor copied: the save refuses it, saying so.
+    const bool otherThanFile = IsOtherThanFile(pszPath);
+    bool write = otherThanFile || ConfirmOverwriteOfChangedFile(pszPath);
+    if (write && !otherThanFile && m_pShareData && m_pShareData->Common.bBackUp) {
       const int backup = CreateBackupCopy(pszPath);
       if (backup == 2) write = false;
       if (backup == 3) {
@@ -177,6 +182,21 @@ int CEditDoc::CreateBackupCopy(const char* pszPath) {
   if (!platform::CopyFileAtomically(pszPath, target, kExact)) return 3;
   if (recycle) platform::MoveToTrash(target, kExact);
   return 1;
+}
+
+void CEditDoc::RemoveDeadLeftovers(const char* pszPath) {
+  if (!pszPath || !pszPath[0]) return;
+  platform::RemoveDeadTemporaries(pszPath, kExact);
+  if (!m_pShareData) return;
+  const BackupPlaces places = BackupPlacesOf(m_pShareData->Common, pszPath);
+  for (const std::string& folder : places.folders) {
+    std::string host;
+    if (!platform::ExactHostPath(folder, host)) continue;
+    platform::RemoveDeadTemporariesIn(host, [&places](std::string_view hostName) {
+      std::string name;
+      return platform::ExactPathFromHost(hostName, name) && places.mayBeBackup(name);
+    });
+  }
 }
 
 bool CEditDoc::BuildBackupPath(char* pszOut, const char* pszPath) {

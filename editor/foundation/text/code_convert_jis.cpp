@@ -141,8 +141,12 @@ namespace {
 
 enum RunMode { kAsciiRun = 0, kKanjiRun = 1, kKanaRun = 2 };
 
+// Whether a byte of a kanji run that pairs with nothing is a loss: a byte that could be half of a
+// character is, while a control byte or a blank (a tab between kanji) is read as what it is.
+inline int LostInKanjiRun(unsigned char c) { return c > 0x20 && c != 0x7F; }
+
 // The kanji run s[a, e) pair by pair: a pair that does not convert gives its first byte unchanged
-// (counted) and the conversion goes on at the second byte.
+// (counted unless LostInKanjiRun says otherwise) and the conversion goes on at the second byte.
 char* KanjiRunToSjis(const unsigned char* s, int a, int e, char* w, int& unconverted) {
   for (int k = a; k < e;) {
     if (k + 1 < e) {
@@ -155,7 +159,7 @@ char* KanjiRunToSjis(const unsigned char* s, int a, int e, char* w, int& unconve
       }
     }
     *w++ = static_cast<char>(s[k]);
-    ++unconverted;
+    unconverted += LostInKanjiRun(s[k]);
     ++k;
   }
   return w;
@@ -246,11 +250,12 @@ char* RunToSjis(const unsigned char* s, int len, int a, int e, int mode, char* w
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w + q), Or(AndNot(x, Or(kana, kanji)), converted));
   }
   const int kanjiRun = mode == kKanjiRun;
-  // A last byte of a kanji run without a partner stays, counted; stored without a branch on it.
+  // A last byte of a kanji run without a partner stays (counted as KanjiRunToSjis counts it),
+  // stored without a branch on it.
   const int alone = kanjiRun & n;
   char spare;
   *(alone ? w + n - 1 : &spare) = static_cast<char>(s[e - 1]);
-  unconverted += alone;
+  unconverted += alone && LostInKanjiRun(s[e - 1]);
   return w + n;
 #else
   (void)len;
@@ -338,11 +343,11 @@ char* JisToSjis(const unsigned char* s, int len, char* w, int& unconverted) {
       if (kanjiRun & (((~sevens >> off) & ((uint64_t{1} << (n & ~1)) - 1)) != 0)) [[unlikely]] {
         w = runToSjis(runStart, e, mode, w, count);
       } else {
-        // A last byte of a kanji run without a partner stays, counted.
+        // A last byte of a kanji run without a partner stays, counted as above.
         const int alone = kanjiRun & n;
         char spare;
         *(alone ? w + n - 1 : &spare) = static_cast<char>(s[e - 1]);
-        count += alone;
+        count += alone && LostInKanjiRun(s[e - 1]);
         w += n;
       }
       mode = next;
@@ -426,9 +431,14 @@ uint16_t UserAreaToSjis(int row, unsigned char cell) {
   return static_cast<uint16_t>(((0xF0 + index / 188) << 8) | (0x40 + offset + (offset >= 0x3F ? 1 : 0)));
 }
 
+// Lead bytes whose pairs CP932 leaves empty. Their JIS rows are those EUC-JP gives the
+// user-defined area, which a reader takes back as user-defined characters.
+bool IsUndefinedLead(unsigned char lead) { return lead == 0xEB || lead == 0xEC || lead == 0xEF; }
+
 // Each Shift-JIS code's EUC-JP bytes: a double-byte character its JIS code with bit 7 set in both
-// bytes, or its own two bytes (counted) when it has none; a single byte of 0x80 or above (half-width
-// katakana) 0x8E and the byte; ASCII itself.
+// bytes; half-width katakana 0x8E and the byte; ASCII itself. Whatever no EUC-JP reader would give
+// back as it was (a pair without a JIS code or of an empty lead byte, a byte of 0x80 or above that
+// is no katakana: a lone lead byte, or one Shift-JIS never uses alone) becomes the geta mark, counted.
 struct SjisEucTables {
   CodeFlags pair;  // a lead byte followed by a trail byte
   uint32_t euc[0x10000];
@@ -444,15 +454,21 @@ struct SjisEucTables {
           euc[code] = PackOutput(bytes, n, false);
           continue;
         }
-        const uint16_t jis = SjisCharToJis(a, b);
-        const unsigned char bytes[2] = {static_cast<unsigned char>(jis ? (jis >> 8) | 0x80 : a),
-                                        static_cast<unsigned char>(jis ? (jis & 0xFF) | 0x80 : b)};
+        const uint16_t jis = IsUndefinedLead(a) ? 0 : SjisCharToJis(a, b);
+        const uint16_t written = jis ? jis : kGetaJis;
+        const unsigned char bytes[2] = {static_cast<unsigned char>((written >> 8) | 0x80),
+                                        static_cast<unsigned char>((written & 0xFF) | 0x80)};
         euc[code] = PackOutput(bytes, 2, jis == 0);
-      } else if (code <= 0xFF) {
-        const unsigned char bytes[2] = {static_cast<unsigned char>(code < 0x80 ? code : 0x8E), b};
-        euc[code] = PackOutput(bytes, code < 0x80 ? 1 : 2, false);
-      } else {
+      } else if (code > 0xFF) {
         euc[code] = 0;  // never read: only pairs are looked up above 0xFF
+      } else if (code < 0x80) {
+        euc[code] = PackOutput(&b, 1, false);
+      } else if (code >= 0xA1 && code <= 0xDF) {
+        const unsigned char bytes[2] = {0x8E, b};
+        euc[code] = PackOutput(bytes, 2, false);
+      } else {
+        const unsigned char geta[2] = {(kGetaJis >> 8) | 0x80, (kGetaJis & 0xFF) | 0x80};
+        euc[code] = PackOutput(geta, 2, true);
       }
     }
   }
@@ -474,11 +490,15 @@ namespace {
 // One character of EUC-JP text at i, written in Shift-JIS; returns its size. 0x8E and any byte is
 // a half-width katakana; two bytes A1-FE are the character of their JIS code; 0x8F and two such
 // bytes a character of the supplementary set, which CP932 lacks, unless it is of the user rows.
+// Bytes of 0x80 or above that make no character (0x8E before a byte that is no katakana, a lone
+// byte) are kept as they stand and counted: no EUC-JP writer gives them, and what they were meant
+// to be is lost.
 int EucCharToSjis(const unsigned char* s, int len, int i, char*& w, int& unconverted) {
   const unsigned char c = s[i];
   if (c == 0x8E) {
     if (i + 1 < len) {
       *w++ = static_cast<char>(s[i + 1]);
+      unconverted += s[i + 1] < 0xA1 || s[i + 1] > 0xDF;
       return 2;
     }
     *w++ = static_cast<char>(c);  // nothing follows: kept, never read past the text
@@ -501,6 +521,7 @@ int EucCharToSjis(const unsigned char* s, int len, int i, char*& w, int& unconve
     return 2;
   }
   *w++ = static_cast<char>(c);
+  unconverted += c >= 0x80;
   return 1;
 }
 

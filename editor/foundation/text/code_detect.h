@@ -12,8 +12,9 @@ inline bool IsSjisKana(uint16_t code) {
   return (code >= 0x829F && code <= 0x82F1) || (code >= 0x8340 && code <= 0x837E) || (code >= 0x8380 && code <= 0x8393);
 }
 
-// How many bytes of a file the detection reads.
-inline constexpr int kDetectFileBytes = 16384;
+// How many bytes at a file's start its code is told from: by CMemory::DetectFileCode, by the file
+// reader asked to detect, and by grep, so that a file opened and a file searched read alike.
+inline constexpr int kDetectFileBytes = 32768;
 
 // The five scores that CMemory::DetectCode compares (a byte-order mark aside).
 struct CodeScores {

@@ -43,12 +43,18 @@ void TellWriteFailure(HWND hWnd, const char* pszPath, bool bTargetTouched) {
       pszPath);
 }
 
-// Why the output could not be made: links that go round say so, anything else gets the general
-// message.
+// Why the output could not be made: links that go round and what is no file say so, anything else
+// gets the general message.
 void TellSaveOpenFailure(HWND hWnd, const char* pszPath) {
   if (platform::IsLinkLoop(pszPath, platform::PathMode::kExact)) {
     ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                    "'%s'\nファイルを保存できません。\nシンボリックリンクが循環しています。"_sj, pszPath);
+    return;
+  }
+  if (IsOtherThanFile(pszPath)) {
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
+                   "'%s'\nファイルを保存できません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj,
+                   pszPath);
     return;
   }
   ShowMessageBox(
@@ -68,7 +74,25 @@ constexpr int (CMemory::*kFromSjis[kCodeCount])() = {nullptr,
 
 }  // namespace
 
-void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath) {
+bool CDocLineMgr::TellIfTooLarge(HWND hWnd, const char* pszPath, int nCharCode) {
+  platform::PathStatus status;
+  if (!pszPath || !platform::StatPath(pszPath, platform::PathMode::kExact, status) || status.folder) return false;
+  const int64_t limit = CFileReader::MaxFileSize(nCharCode);
+  if (status.stamp.size <= static_cast<uint64_t>(limit)) return false;
+  ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
+                 "'%s'\nというファイルは、このエディタで編集するには大きすぎるため開けません。\n"
+                 "ファイルのサイズ: %llu バイト\n開けるファイルの大きさの上限: %lld バイト%s"_sj,
+                 pszPath, static_cast<unsigned long long>(status.stamp.size), static_cast<long long>(limit),
+                 nCharCode == kCodeUtf8 ? "（UTF-8 の場合）"_sj : "");
+  return true;
+}
+
+void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath, int nCharCode) {
+  if (platform::IsLinkLoop(pszPath, platform::PathMode::kExact)) {
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
+                   "'%s'\nというファイルを開けません。\nシンボリックリンクが循環しています。"_sj, pszPath);
+    return;
+  }
   if (!CheckPathAccess(pszPath, 0)) {
     ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
                    "%s\nというファイルを開けません。\nファイルが存在しません。"_sj, pszPath);
@@ -79,10 +103,11 @@ void CDocLineMgr::TellOpenFailure(HWND hWnd, const char* pszPath) {
                    "'%s'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj, pszPath);
     return;
   }
-  platform::PathStatus status;
-  if (platform::StatPath(pszPath, platform::PathMode::kExact, status) && !status.folder &&
-      status.stamp.size >= CFileReader::kMaxFileSize) {
-    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption, "'%s'\nというファイルは大きすぎて開けません。"_sj, pszPath);
+  if (TellIfTooLarge(hWnd, pszPath, nCharCode)) return;
+  if (IsOtherThanFile(pszPath)) {
+    ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
+                   "'%s'\nというファイルを開けません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj,
+                   pszPath);
     return;
   }
   ShowMessageBox(hWnd, MB_OK | MB_ICONERROR, kEditorCaption,
@@ -150,7 +175,7 @@ bool CDocLineMgr::LoadFromFile(const char* pszPath, HWND hWndParent, CJobProgres
     unconverted = reader.GetUnconvertedCount();
     reader.Close();
   } catch (const CError_FileOpen&) {
-    TellOpenFailure(hWndParent, pszPath);
+    TellOpenFailure(hWndParent, pszPath, nCharCode);
     return false;
   } catch (const CError_FileRead&) {
     dropRead();

@@ -109,9 +109,13 @@ class CDocLineMgr {
   // shows the replace progress dialog.
   bool ReplaceData(ReplaceDataArg* pArg);
 
-  // What LoadFromFile tells when the file cannot be opened, saying why: missing, not readable, too
-  // large, or anything else (in use, a folder, a pipe or a device).
-  static void TellOpenFailure(HWND hWndParent, const char* pszPath);
+  // What LoadFromFile tells when the file cannot be opened in the code (99: not yet detected),
+  // saying why: links that go round, missing, not readable, too large, or anything else (in use, a
+  // folder, a pipe or a device).
+  static void TellOpenFailure(HWND hWndParent, const char* pszPath, int nCharCode = 99);
+  // When the file is larger than the document can hold in the code (CFileReader::MaxFileSize),
+  // says so with its size and the limit and gives true; false, saying nothing, otherwise.
+  static bool TellIfTooLarge(HWND hWndParent, const char* pszPath, int nCharCode);
   // Replaces the document by the file at the exact path, read in the code (0-6, 99 to detect it).
   // The file's last-write time goes to *pModifiedNs, whether a byte-order mark was skipped to
   // *pbBomPresent, and the file as it was when opened to *pStamp (each may be null). Failures are

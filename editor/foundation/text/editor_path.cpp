@@ -185,6 +185,11 @@ bool IsExistingFile(const char* pszPath, bool bNoFolders) {
   return !(bNoFolders && status.folder);
 }
 
+bool IsOtherThanFile(const char* pszPath) {
+  platform::PathStatus status;
+  return pszPath && Stat(pszPath, status) && !status.folder && !status.regular;
+}
+
 bool CheckPathAccess(const char* pszPath, int nMode) {
   if (!pszPath || std::strlen(pszPath) >= static_cast<size_t>(kMaxPath)) return false;
   using platform::Access;

@@ -39,6 +39,9 @@ void SetEditorCurrentFolder(const std::string& folder);
 bool GetLongPath(const char* pszName, std::string& out);
 // The path names an existing file (or, without bNoFolders, a folder).
 bool IsExistingFile(const char* pszPath, bool bNoFolders);
+// The path (links followed) names something that is neither a regular file nor a folder: a named
+// pipe, a device or a socket, which no load reads and no save writes.
+bool IsOtherThanFile(const char* pszPath);
 // What the file checks of the original asked with an access mode: 0 whether the path exists, 2
 // whether it may be written, 4 whether it may be read, 6 both. The mode bits decide, also for root
 // (platform::PathAllows).

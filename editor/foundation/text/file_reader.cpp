@@ -10,6 +10,7 @@
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/helper_threads.h"
 #include "editor/foundation/text/text_utils.h"
+#include "editor/foundation/text/wrap_line_mgr.h"
 #include "platform/system/file_lock.h"
 
 namespace {
@@ -53,6 +54,14 @@ const char* SplitLineUtf16Be(const char* pUnits, int nUnitCount, int* pnPos, int
   return SplitLineUtf16<true>(pUnits, nUnitCount, pnPos, pnLineLen, pcEol);
 }
 
+// The wrap looks past an offset by up to a width and a tab, and by 16 bytes a step.
+static_assert(CFileReader::kPositionRoom >= 2 * (CWrapLineMgr::kMaxWrapWidth + CWrapLineMgr::kMaxTabWidth + 16));
+
+int64_t CFileReader::MaxFileSize(int nCode) {
+  constexpr int64_t kLargest = CMemory::kMaxDataLength - kPositionRoom;
+  return nCode == kCodeUtf8 ? kLargest / 2 : kLargest;
+}
+
 CFileReader::CFileReader() = default;
 
 CFileReader::~CFileReader() { Close(); }
@@ -64,7 +73,8 @@ int CFileReader::Open(const char* pszPath, int nCode, int32_t nFlags, bool* pbBo
   if (!m_file.Open(pszPath, platform::PathMode::kExact)) throw CError_FileOpen();
   platform::FileStamp stamp;
   // Another editor process edits the file under its exclusive lock: it is not to be read meanwhile.
-  if (!m_file.Stamp(stamp) || stamp.size >= kMaxFileSize || platform::IsLockedExclusively(pszPath)) {
+  if (!m_file.Stamp(stamp) || stamp.size > static_cast<uint64_t>(MaxFileSize(nCode)) ||
+      platform::IsLockedExclusively(pszPath)) {
     m_file.Close();
     throw CError_FileOpen();
   }
@@ -84,8 +94,12 @@ int CFileReader::Open(const char* pszPath, int nCode, int32_t nFlags, bool* pbBo
     Close();
     throw;
   }
-  if (nCode == kCodeDetect) nCode = CMemory::DetectCode(m_pBlock, m_nBlockFill);
+  if (nCode == kCodeDetect) nCode = CMemory::DetectCode(m_pBlock, std::min<int32_t>(m_nBlockFill, kDetectFileBytes));
   if (nCode < 0 || nCode >= kCodeCount) nCode = kCodeSjis;
+  if (stamp.size > static_cast<uint64_t>(MaxFileSize(nCode))) {
+    Close();
+    throw CError_FileOpen();
+  }
   m_nCode = nCode;
   const int bom = DetectBom(m_pBlock, m_nBlockFill);
   if (bom != 0 && bom == nCode) {

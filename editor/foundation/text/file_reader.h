@@ -26,8 +26,16 @@ class CHelperThreads;
 
 class CFileReader {
  public:
-  // Sizes and positions are signed 32-bit: a file this large or larger does not open.
-  static constexpr uint64_t kMaxFileSize = 0x80000000u;
+  // The document's positions are int, as every offset, length and count of its text is: a line's
+  // bytes with the NUL after them (at most CMemory::kMaxDataLength), the line and display-line
+  // counts (at most one a byte of the text), and what the wrap reaches beyond an offset (the widest
+  // wrap and a step of bytes). A file opens when the text it can make leaves this much room below
+  // the buffer's limit: no position of its text then overflows, however it is made up.
+  static constexpr int64_t kPositionRoom = 64 * 1024;
+  // The largest file that opens when read in the code (99, or any code outside 0-6: the largest of
+  // all). Its Shift-JIS text is never longer than the file, but for UTF-8: there a byte that starts
+  // no sequence becomes the two-byte geta mark, and a line converts in a block twice its length.
+  static int64_t MaxFileSize(int nCode);
   // The largest read; a smaller file is read in one block of its size.
   static constexpr int32_t kBlockSize = 256 * 1024;
   // Flag bits of Open.
@@ -39,11 +47,12 @@ class CFileReader {
   CFileReader& operator=(const CFileReader&) = delete;
 
   // Opens a regular file by its exact path for reading in the code (0-6, or 99 to detect it from
-  // the first block; anything else reads as Shift-JIS) and reads the first block. Returns the code
-  // in use; *pbBomPresent (when given) tells whether a mark of that code was skipped. Throws
-  // CError_FileOpen when already open, when the file cannot be opened (a folder or a pipe cannot),
-  // when its mode bits deny reading, when it holds 2^31 bytes or more, and while another holder
-  // has it under an exclusive platform::FileLock (an editor process in lock mode 16);
+  // its first kDetectFileBytes bytes; anything else reads as Shift-JIS) and reads the first block.
+  // Returns the code in use; *pbBomPresent (when given) tells whether a mark of that code was
+  // skipped. Throws CError_FileOpen when already open, when the file cannot be opened (a folder or
+  // a pipe cannot), when its mode bits deny reading, when it is larger than MaxFileSize of its code
+  // (told before a byte is read, but for a code detected from the first block), and while another
+  // holder has it under an exclusive platform::FileLock (an editor process in lock mode 16);
   // CError_FileRead when the first read or the block's memory fails.
   int Open(const char* pszPath, int nCode, int32_t nFlags, bool* pbBomPresent = nullptr);
 

@@ -33,16 +33,23 @@ std::string LocalDate(int64_t ns, bool withTime) {
   return text;
 }
 
+// The lock is advisory: it keeps out only this editor's other windows, and the text says so
+// rather than promise what other programs are kept from.
 std::string LockLine(const CEditDoc& doc) {
   if (!doc.HoldsFileLock()) return "あなたはこのファイルをロックしていません。\r\n"_sj;
+  std::string line;
   switch (doc.m_nLockMode) {
     case CEditDoc::kLockDenyWrite:
-      return "あなたはこのファイルを、他プロセスからの上書き禁止モードでロックしています。\r\n"_sj;
+      line = "あなたはこのファイルを、このエディタの他のウィンドウからの上書き禁止モードでロックしています。\r\n"_sj;
+      break;
     case CEditDoc::kLockExclusive:
-      return "あなたはこのファイルを、他プロセスからの読み書き禁止モードでロックしています。\r\n"_sj;
+      line = "あなたはこのファイルを、このエディタの他のウィンドウからの読み書き禁止モードでロックしています。\r\n"_sj;
+      break;
     default:
-      return "あなたはこのファイルをロックしています。\r\n"_sj;
+      line = "あなたはこのファイルをロックしています。\r\n"_sj;
+      break;
   }
+  return line + "他のプログラムによる書き込みは、このロックでは防げません。\r\n"_sj;
 }
 
 // The attributes a Linux file has in these terms: a folder, a hidden name (a leading "."), no

@@ -4,6 +4,7 @@
 
 #include "editor/foundation/text/show_message_box.h"
 #include "platform/core/quit_signal.h"
+#include "platform/system/local_socket.h"
 #include "platform/text/sjis_literal.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
@@ -50,6 +51,9 @@ bool CEditorProcess::Run() {
     started = Initialize();
   }
   if (!started) return false;
+  // Windows and residents killed along with the record that listed them leave sockets nobody will
+  // ask about again; each start clears them, out of the start-up's way.
+  platform::RemoveDeadLocalSockets();
   RunMessageLoop();
   Finish();
   return true;

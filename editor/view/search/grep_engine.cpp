@@ -25,8 +25,6 @@ constexpr int kRealTimeFewHits = 20;
 constexpr uint64_t kRealTimeKiB = 10000;
 // The block search reads a file in pieces of this size, each cut after its last whole line.
 constexpr size_t kBlockBytes = size_t{16} << 20;
-// The file reader tells a file's code from its first block of this size.
-constexpr size_t kDetectBlockBytes = 32768;
 
 std::string OpenErrorLine(std::string_view path) {
   std::string line = "file open error [";
@@ -253,7 +251,7 @@ int CGrepEngine::SearchBlocks(const std::string& path, std::string_view name, bo
   // exclusive lock), asked of the one open file and of what its opening learnt: the open, one
   // status, the lock's two calls, the reads and the close are all the system is asked.
   if (path.size() >= static_cast<size_t>(kMaxPath) || !file.Open(path, platform::PathMode::kExact) ||
-      !file.HasReadBit() || file.OpenedStamp().size >= CFileReader::kMaxFileSize || file.IsLockedExclusively()) {
+      !file.HasReadBit() || file.OpenedStamp().size > static_cast<uint64_t>(CFileReader::MaxFileSize(kCodeSjis)) || file.IsLockedExclusively()) {
     m_sink.Append(OpenErrorLine(path));
     return 0;
   }
@@ -305,7 +303,7 @@ int CGrepEngine::SearchBlocks(const std::string& path, std::string_view name, bo
     if (bDetect && offset == 0) {
       // The code is told from the file's first block, as the file reader tells it; a file in
       // another code is read line by line in that code.
-      const int detected = static_cast<int>(std::min<size_t>(got, kDetectBlockBytes));
+      const int detected = static_cast<int>(std::min<size_t>(got, kDetectFileBytes));
       if (!DetectsAsSjis(m_block.data(), detected)) {
         const int code = CMemory::DetectCode(m_block.data(), detected);
         file.Close();

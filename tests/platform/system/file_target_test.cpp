@@ -1,6 +1,7 @@
 #include "platform/system/file_target.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -10,22 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dead_process.h"
 #include "scoped_temp_dir.h"
 
-extern char** environ;
-
 namespace {
-
-// The id of a process that has ended and been reaped.
-pid_t DeadProcessId() {
-  pid_t pid = -1;
-  char program[] = "true";
-  char* argv[] = {program, nullptr};
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return pid;
-}
 
 TEST(FileTarget, FollowLinksGivesTheFileAWriteReaches) {
   ScopedTempDir folder;
@@ -100,6 +89,38 @@ TEST(FileTarget, OnlyTemporariesOfDeadWritersAreRemoved) {
   ::close(held);
   for (const Case& c : cases) EXPECT_EQ(folder.Exists(c.file), !c.removed) << c.name;
   EXPECT_TRUE(folder.Exists("a.txt"));
+}
+
+// With a test of the target's name, the dead writers' temporaries of every target it accepts go
+// from the folder, and nothing else: what a killed copy to a backup name (whatever it was) left.
+TEST(FileTarget, TemporariesOfTheTargetsATestAcceptsAreRemoved) {
+  ScopedTempDir folder;
+  const pid_t dead = DeadProcessId();
+  ASSERT_GT(dead, 0);
+  const std::string d = std::to_string(dead);
+  struct Case {
+    const char* name;
+    std::string file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"an accepted target's", ".a.b00." + d + "-Ab12Cd.part", true},
+      {"another accepted target's, dots in its name", ".a.txt.bak." + d + "-Ab12Cd.part", true},
+      {"a live writer's", ".a.b00.1-Ab12Cd.part", false},
+      {"a target the test refuses", ".b.b00." + d + "-Ab12Cd.part", false},
+      {"an accepted name alone", "a.b00", false},
+      {"a name merely like a temporary", ".a.b00." + d + "-Ab12Cd.part.x", false},
+  };
+  for (const Case& c : cases) folder.Write(c.file, "half");
+  std::vector<std::string> asked;
+  platform::RemoveDeadTemporariesIn(folder.path().string(), [&asked](std::string_view target) {
+    asked.emplace_back(target);
+    return target.starts_with("a.");
+  });
+  for (const Case& c : cases) EXPECT_EQ(folder.Exists(c.file), !c.removed) << c.name;
+  // Only the names of dead writers' temporaries are put to the test.
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"a.b00", "a.txt.bak", "b.b00"}));
 }
 
 // A writer's temporary is named for its target and its process, and holds the lock while open.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 
 #include "editor/foundation/document/local_time_pin.h"
 #include "editor/foundation/settings/shared_settings.h"
@@ -93,6 +94,54 @@ TEST(BackupName, NamesByModeAndFreeFormat) {
 
   LocalTimePin july(2006, 7, 14);
   EXPECT_EQ(Build({.mode = 2, .dateParts = 0x30}, "/p/a.txt"), "/p/a_200607.txt");
+}
+
+// Where a backup copy of a file may lie whatever the settings now say: every name a naming mode
+// makes (with any date parts or generation letter) is known in the folder it goes to, under the
+// settings of another mode too, and the free format's name as it expands now. Names of other
+// files are not.
+TEST(BackupName, BackupPlacesKnowEveryModesNamesWhateverTheSettings) {
+  LocalTimePin time(2006, 1, 1, 12, 34, 56);
+  const std::string path = "/p/a.txt";
+  const Options made[] = {
+      {.mode = 1},
+      {.mode = 2, .dateParts = 0x3F},
+      {.mode = 2, .dateParts = 0x05},
+      {.mode = 3},
+      {.mode = 3, .generations = 0x00780005},
+      {.mode = 4, .dateParts = 0x3F},
+      {.mode = 5},
+      {.mode = 6},
+      {.mode = 6, .generations = 0x007E0005},
+      {.mode = 1, .folder = "/bk/"},
+      {.mode = 6, .folder = "/bk"},
+  };
+  for (const Options& o : made) {
+    const std::string backup = Build(o, path);
+    SCOPED_TRACE(backup);
+    const size_t slash = backup.rfind('/');
+    const std::string folder = backup.substr(0, slash + 1);
+    const std::string name = backup.substr(slash + 1);
+    // Settings of another mode, backups off, the backup folder named but not used.
+    Options now{.mode = o.mode == 1 ? 5 : 1, .folder = "/bk"};
+    auto settings = Settings(now);
+    settings->bBackUp = 0;
+    settings->bBackUpFolder = 0;
+    const BackupPlaces places = BackupPlacesOf(*settings, path.c_str());
+    EXPECT_EQ(places.folders, (std::vector<std::string>{"/p/", "/bk/"}));
+    EXPECT_TRUE(places.mayBeBackup(name));
+  }
+  const BackupPlaces places = BackupPlacesOf(*Settings({.mode = 3}), path.c_str());
+  EXPECT_EQ(places.folders, std::vector<std::string>{"/p/"});
+  for (const char* other : {"a.txt", "b.bak", "ab.b00", "a.b0", "a.b000", "a_.txt", "a_2006.c", "a.txt~", "a.txt.b0x"}) {
+    EXPECT_FALSE(places.mayBeBackup(other)) << other;
+  }
+  // The free format as it expands now, in a folder of its own.
+  const BackupPlaces free = BackupPlacesOf(*Settings({.format = "old/$0_%Y.*"}), "/p/src/main.c");
+  EXPECT_EQ(free.folders, (std::vector<std::string>{"/p/src/", "/p/src/old/"}));
+  EXPECT_TRUE(free.mayBeBackup("main_2006.c"));
+  EXPECT_TRUE(free.mayBeBackup("main.bak"));
+  EXPECT_FALSE(free.mayBeBackup("main_2006.h"));
 }
 
 // Mode 4, and the free format with time source 4, take the file's last-write time (with the

@@ -3,6 +3,7 @@
 // it, and no save overwrites it without the user's word.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include "doc_fixture.h"
@@ -53,6 +55,38 @@ timespec ModifiedTime(const std::string& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   return st.st_mtim;
+}
+
+// Waits until a change made now gets a later change time than the file has: file systems stamp
+// with a coarse clock, and a change within the same tick would look like none.
+void WaitForTheClockToPass(const std::string& path) {
+  struct stat file {};
+  ASSERT_EQ(::stat(path.c_str(), &file), 0);
+  const std::string probe = path + ".clock";
+  for (;;) {
+    std::ofstream(probe, std::ios::binary) << "x";
+    struct stat now {};
+    ASSERT_EQ(::stat(probe.c_str(), &now), 0);
+    if (now.st_ctim.tv_sec > file.st_ctim.tv_sec ||
+        (now.st_ctim.tv_sec == file.st_ctim.tv_sec && now.st_ctim.tv_nsec > file.st_ctim.tv_nsec)) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::filesystem::remove(probe);
+}
+
+// What cp -p onto the file does: the same number of other bytes written over its own, and the
+// old modification time put back.
+void RewriteInPlaceKeepingSizeAndTime(const std::string& path) {
+  const timespec was = ModifiedTime(path);
+  const std::string copy = path + ".new";
+  std::ofstream(copy, std::ios::binary) << "two\r\n";
+  SetModifiedTime(copy, was);
+  WaitForTheClockToPass(path);
+  ASSERT_EQ(RunProgram({"cp", "-p", copy, path}), 0);
+  std::filesystem::remove(copy);
+  ASSERT_EQ(ModifiedTime(path).tv_nsec, was.tv_nsec);
 }
 
 class DiskChange : public DocFixture {
@@ -253,6 +287,7 @@ TEST_F(DiskChange, WhichSavesAsk) {
        },
        "", true},
       {"only the time changed", true, [](const std::string& path) { SetModifiedTime(path, {12345, 0}); }, "", true},
+      {"rewritten in place, size and time kept", true, RewriteInPlaceKeepingSizeAndTime, "", true},
       {"the file was removed", true, [](const std::string& path) { std::filesystem::remove(path); }, "", false},
       {"a file appeared where there was none", false,
        [](const std::string& path) { std::ofstream(path, std::ios::binary) << "theirs"; }, "", true},
@@ -289,8 +324,8 @@ TEST_F(DiskChange, WhichSavesAsk) {
   }
 }
 
-// The watch sees a change that keeps the file's time: a different size, or another file renamed
-// into its place.
+// The watch sees a change that keeps the file's time: a different size, a rewrite in place that
+// keeps the size too (its change time moves), or another file renamed into its place.
 TEST_F(DiskChange, TheWatchSeesMoreThanTheTime) {
   struct Case {
     const char* name;
@@ -303,6 +338,7 @@ TEST_F(DiskChange, TheWatchSeesMoreThanTheTime) {
          std::ofstream(path, std::ios::binary | std::ios::app) << "more";
          SetModifiedTime(path, was);
        }},
+      {"rewritten in place by cp -p, size and time kept", RewriteInPlaceKeepingSizeAndTime},
       {"renamed over, size and time kept",
        [](const std::string& path) {
          const timespec was = ModifiedTime(path);

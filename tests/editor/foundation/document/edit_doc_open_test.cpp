@@ -16,6 +16,7 @@
 #include "child_copy.h"
 #include "doc_fixture.h"
 #include "editor/foundation/document/edit_doc.h"
+#include "editor/foundation/text/char_codes.h"
 #include "editor/foundation/text/editor_path.h"
 #include "editor/foundation/text/job_progress.h"
 #include "platform/dialog/dialog_test.h"
@@ -116,15 +117,23 @@ TEST_F(OpenTest, TheCodeComesFromTheRequestTheRecentRecordOrTheFile) {
     EXPECT_EQ(Read(path, c.requested, false, c.confirm), c.result);
     EXPECT_EQ(doc->m_nCharCode, c.code);
     EXPECT_STREQ(doc->m_szFilePath, c.result ? path.c_str() : "");
+    // The UTF-8 text read as EUC-JP holds bytes EUC-JP never has: the load says so, after any
+    // question about the code.
+    std::vector<platform::MessageBoxRequest> questions = boxes.requests;
+    if (c.exists && c.result && c.code == 2) {
+      ASSERT_FALSE(questions.empty());
+      EXPECT_NE(questions.back().text.find("文字を変換できず"_sj), std::string::npos);
+      questions.pop_back();
+    }
     if (c.answer == kNone) {
-      EXPECT_TRUE(boxes.requests.empty());
+      EXPECT_TRUE(questions.empty());
     } else {
-      ASSERT_EQ(boxes.requests.size(), 1u);
-      EXPECT_EQ(boxes.requests[0].caption, "文字コード情報"_sj);
-      EXPECT_EQ(boxes.requests[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
+      ASSERT_EQ(questions.size(), 1u);
+      EXPECT_EQ(questions[0].caption, "文字コード情報"_sj);
+      EXPECT_EQ(questions[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
       const std::string recorded = c.recorded == 2 ? "EUC" : "?";
       const std::string now = c.exists ? "UTF-8" : "SJIS";
-      EXPECT_EQ(boxes.requests[0].text,
+      EXPECT_EQ(questions[0].text,
                 path + "\n\nこのファイルは、前回は別の文字コード "_sj + recorded +
                     " で開かれています。\n前回と同じ文字コードを使いますか？\n\n・[はい(Y)]  ＝"_sj + recorded +
                     "\n・[いいえ(N)]＝"_sj + now + "\n・[キャンセル]＝開きません"_sj);
@@ -150,7 +159,12 @@ TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
   folder.Write("noread.txt", "secret\n");
   ::chmod(File("noread.txt").c_str(), 0200);
   ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);  // no file to read, nor to detect a code in
-  const std::string cannotOpen = "'\nというファイルを開けません。\n他のアプリケーションで使用されている可能性があります。"_sj;
+  std::filesystem::create_symlink("loop", File("loop"));
+  folder.Write("big.txt", "");
+  // One byte more than the document holds (sparse: it takes no room).
+  ASSERT_EQ(::truncate(File("big.txt").c_str(), 2147418111), 0);
+  const std::string noFile =
+      "'\nというファイルを開けません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj;
   const std::string bug = "バグじゃぁあああ！！！"_sj;
   const struct {
     const char* name;
@@ -163,8 +177,16 @@ TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
       {"no read access", false, File("noread.txt"), "tovara", MB_OK | MB_ICONSTOP,
        "'" + File("noread.txt") + "'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj},
       // The reader's own refusal, not a fault of the code detection that never had a file to read.
-      {"a pipe", false, File("fifo"), "tovara", MB_OK | MB_ICONERROR, "'" + File("fifo") + cannotOpen},
-      {"a device", false, "/dev/zero", "tovara", MB_OK | MB_ICONERROR, "'/dev/zero" + cannotOpen},
+      {"a pipe", false, File("fifo"), "tovara", MB_OK | MB_ICONERROR, "'" + File("fifo") + noFile},
+      {"a device", false, "/dev/zero", "tovara", MB_OK | MB_ICONERROR, "'/dev/zero" + noFile},
+      // Not an empty new document whose save would then refuse.
+      {"links that go round", false, File("loop"), "tovara", MB_OK | MB_ICONERROR,
+       "'" + File("loop") + "'\nというファイルを開けません。\nシンボリックリンクが循環しています。"_sj},
+      // Refused before its code is detected, which would read it.
+      {"too large", false, File("big.txt"), "tovara", MB_OK | MB_ICONERROR,
+       "'" + File("big.txt") +
+           "'\nというファイルは、このエディタで編集するには大きすぎるため開けません。\n"
+           "ファイルのサイズ: 2147418111 バイト\n開けるファイルの大きさの上限: 2147418110 バイト"_sj},
       {"no path at all", true, "", bug, MB_YESNO | MB_ICONEXCLAMATION | MB_TOPMOST,
        "CEditDoc::FileRead()\n\nNULL == pszPath\n【対処】エラーの出た状況を作者に連絡してくださいね。"_sj},
   };
@@ -185,6 +207,32 @@ TEST_F(OpenTest, WhatCannotBeReadIsRefusedAndLeavesTheDocumentUntitled) {
     EXPECT_EQ(doc->m_cDocLineMgr.GetLineCount(), 0);
     EXPECT_FALSE(doc->HoldsFileLock());
   }
+  EXPECT_EQ(std::filesystem::file_size(File("big.txt")), 2147418111u) << "the file stays as it was";
+}
+
+// A file too large for the document is refused before anything of it is read: its code is not
+// detected (no question about a code it was opened in before), nothing is left beside it, and the
+// file keeps its times.
+TEST_F(OpenTest, AFileTooLargeIsRefusedBeforeItsCodeIsDetected) {
+  folder.Write("big.txt", "");
+  ASSERT_EQ(::truncate(File("big.txt").c_str(), 2147483600), 0);
+  Remember(File("big.txt"), kCodeEuc);
+  struct stat before {};
+  ASSERT_EQ(::stat(File("big.txt").c_str(), &before), 0);
+  MessageBoxCapture boxes(IDYES);
+  EXPECT_FALSE(Read(File("big.txt"), 99, false, true));
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_NE(boxes.requests[0].text.find("ファイルのサイズ: 2147483600 バイト"_sj), std::string::npos)
+      << boxes.requests[0].text;
+  EXPECT_EQ(boxes.requests[0].text.find("AllocBuffer"), std::string::npos);
+  EXPECT_STREQ(doc->m_szFilePath, "");
+  struct stat after {};
+  ASSERT_EQ(::stat(File("big.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  EXPECT_EQ(folder.List(), std::vector<std::string>{"big.txt"});
 }
 
 // A pump that meets a quit request from its second call on: a load stops after its first lines.

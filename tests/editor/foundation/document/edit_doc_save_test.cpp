@@ -9,10 +9,12 @@
 #include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
 #include "child_copy.h"
+#include "dead_process.h"
 #include "save_doc_fixture.h"
 #include "editor/foundation/document/local_time_pin.h"
 #include "editor/foundation/text/file_writer.h"
@@ -33,6 +35,15 @@ bool LockedElsewhere(const std::string& path) {
 
 class DocSave : public SaveDocFixture {
  protected:
+  // A new document that has opened the file (as Shift-JIS); null when the open failed.
+  static std::unique_ptr<CEditDoc> OpenDoc(const std::string& path) {
+    auto doc = std::make_unique<CEditDoc>();
+    char buffer[kMaxPath] = {};
+    std::strncpy(buffer, path.c_str(), kMaxPath - 1);
+    bool elsewhere = false;
+    return doc->FileRead(buffer, &elsewhere, 0, false, false) ? std::move(doc) : nullptr;
+  }
+
   LocalTimePin time{2006, 1, 1};
 };
 
@@ -440,11 +451,8 @@ TEST_F(DocSave, TemporariesOfDeadWritersGoAtTheNextOpenOrSave) {
 
     auto doc = MakeDoc(folder.File("a.txt"), {"new"});
     if (c.open) {
-      doc = std::make_unique<CEditDoc>();
-      char path[kMaxPath] = {};
-      std::strncpy(path, folder.File("a.txt").c_str(), kMaxPath - 1);
-      bool elsewhere = false;
-      ASSERT_TRUE(doc->FileRead(path, &elsewhere, 0, false, false));
+      doc = OpenDoc(folder.File("a.txt"));
+      ASSERT_TRUE(doc);
     } else {
       ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
     }
@@ -453,6 +461,105 @@ TEST_F(DocSave, TemporariesOfDeadWritersGoAtTheNextOpenOrSave) {
     live.CloseInput();
     EXPECT_EQ(live.Wait(), 0);
     EXPECT_EQ(folder.List(), std::vector<std::string>{"a.txt"});
+  }
+}
+
+// What a killed copy to a backup name left goes too, at the next open or save, whatever the
+// backup settings now say: backups on or off, and whichever naming mode and folder made it (the
+// backup folder named in the settings, used or not). Live writers' temporaries, and other files'
+// ones, stay.
+TEST_F(DocSave, DeadTemporariesOfBackupCopiesGoWhateverTheSettings) {
+  const pid_t dead = DeadProcessId();
+  ASSERT_GT(dead, 0);
+  const std::string part = "." + std::to_string(dead) + "-Ab12Cd.part";
+  struct Leftover {
+    std::string file;
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {".a.txt" + part, true},                  // the file's own
+      {".a.b00" + part, true},                  // name.L00
+      {".a.x00" + part, true},                  // another generation letter
+      {".a.bak" + part, true},                  // name.bak
+      {".a.txt.bak" + part, true},              // name.ext.bak
+      {".a.txt.b00" + part, true},              // name.ext.L00
+      {".a_20060101123000.txt" + part, true},   // name_DATE.ext
+      {"bak/.a.txt.b00" + part, true},          // in the backup folder
+      {".a.b00.1-Ab12Cd.part", false},          // a live writer's
+      {".b.b00" + part, false},                 // another file's backup
+      {".ab.b00" + part, false},                // a file whose name begins alike
+      {"bak/.b.txt.bak" + part, false},         // another file's, in the backup folder
+  };
+  struct Case {
+    const char* name;
+    bool open;
+    bool backups;
+  };
+  const Case cases[] = {
+      {"open, backups off", true, false},
+      {"save, backups off", false, false},
+      {"open, backups on", true, true},
+      {"save, backups on", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir folder;
+    folder.Write("a.txt", "old\r\n");
+    for (const Leftover& l : leftovers) folder.Write(l.file, "half");
+    Common().bBackUp = c.backups;
+    Common().nBackUpType = 3;
+    Common().bBackUpFolder = 0;
+    std::snprintf(Common().szBackUpFolder, sizeof Common().szBackUpFolder, "%s", folder.File("bak/").c_str());
+    auto doc = MakeDoc(folder.File("a.txt"), {"new"});
+    if (c.open) {
+      doc = OpenDoc(folder.File("a.txt"));
+      ASSERT_TRUE(doc);
+    } else {
+      ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
+    }
+    for (const Leftover& l : leftovers) EXPECT_EQ(folder.Exists(l.file), !l.removed) << l.file;
+  }
+}
+
+// A named pipe or a device where the file was is no file to save: the save says so (not that
+// writing is forbidden), asks nothing, copies nothing, and leaves it as it is.
+TEST_F(DocSave, APipeOrADeviceInTheFilesPlaceIsNoFileToSave) {
+  struct Case {
+    const char* name;
+    std::function<int(const char*)> make;
+    mode_t type;
+  };
+  const Case cases[] = {
+      {"a named pipe", [](const char* path) { return ::mkfifo(path, 0666); }, S_IFIFO},
+      // What /dev/null is, made in the test's folder.
+      {"a device", [](const char* path) { return ::mknod(path, S_IFCHR | 0666, makedev(1, 3)); }, S_IFCHR},
+  };
+  Common().nFileShareMode = CEditDoc::kLockDenyWrite;
+  Common().bBackUp = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir folder;
+    folder.Write("f.txt", "old\r\n");
+    const std::string path = folder.File("f.txt");
+    auto doc = OpenDoc(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->HoldsFileLock());
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    if (c.make(path.c_str()) != 0) {
+      ADD_FAILURE() << "cannot make " << c.name << " here";
+      continue;
+    }
+    doc->m_bIsModified = true;
+    boxes.clear();
+    EXPECT_FALSE(doc->SaveToPath(doc->m_szFilePath));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "'" + path + "'\nファイルを保存できません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+    EXPECT_EQ(folder.List(), std::vector<std::string>{"f.txt"});
+    EXPECT_TRUE(doc->m_bIsModified);
   }
 }
 

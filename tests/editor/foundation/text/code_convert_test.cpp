@@ -98,8 +98,8 @@ TEST(CodeConvert, SjisToEucAndBack) {
   const Case to[] = {
       {"hiragana", "a"_sj + S("あ"_sj), "a\xA4\xA2", 0},
       {"half-width kana", "\xB1", "\x8E\xB1", 0},
-      {"no JIS code keeps its bytes", "\xFC\xFC", "\xFC\xFC", 1},
-      {"lone lead byte", "\x82", "\x8E\x82", 0},
+      {"no JIS code is one geta", "\xFC\xFC", "\xA2\xAE", 1},
+      {"lone lead byte", "\x82", "\xA2\xAE", 1},
       {"user area, first code", "\xF0\x40", "\xF5\xA1", 0},
       {"user area, end of the first lead", "\xF0\xFC", "\xF6\xFE", 0},
       {"user area beside the NEC-selected rows", "\xF2\x40", "\x8F\xEF\xA1", 0},
@@ -112,8 +112,8 @@ TEST(CodeConvert, SjisToEucAndBack) {
       {"hiragana", "a\xA4\xA2", "a"_sj + S("あ"_sj), 0},
       {"half-width kana", "\x8E\xB1", "\xB1", 0},
       {"0x8E last", "a\x8E", "a\x8E", 1},
-      {"EUC byte last", "a\xA4", "a\xA4", 0},
-      {"own bytes come back", "\xFC\x40", "\xFC\x40", 0},
+      {"EUC byte last", "a\xA4", "a\xA4", 1},
+      {"EUC byte alone before ASCII", "\xFC\x40", "\xFC\x40", 1},
       {"three-byte form is one geta", "\x8F\xB0\xA1\x41", kGeta + "A", 1},
       {"three-byte form at the end", "a\x8F\xB0\xA1", "a" + kGeta, 1},
       {"user area", "\xF5\xA1\xF6\xFE\xFE\xFE", "\xF0\x40\xF0\xFC\xF4\xFC", 0},
@@ -323,6 +323,90 @@ TEST(CodeConvert, EveryCharacterComesBack) {
       "EUC", [](CMemory& m) { return m.SJIStoEUC(); }, [](CMemory& m) { return m.EUCtoSJIS(); }, kEuc);
   check(
       "JIS", [](CMemory& m) { return m.SJIStoJIS(); }, [](CMemory& m) { return m.JIStoSJIS(false); }, kJis);
+}
+
+// The EUC-JP writer writes nothing a reader does not give back as it was: what EUC-JP cannot hold
+// (a byte alone that is no katakana, a lone lead byte, a pair of a lead byte CP932 leaves empty or
+// without a JIS code) is the geta mark, counted, so that a load warns and a save asks.
+TEST(CodeConvert, TheEucWriterWritesNoByteNoReaderTakesBack) {
+  const std::string geta = "\xA2\xAE";
+  const Case to[] = {
+      {"a stray byte between letters", "\x41\x80\x42", "\x41" + geta + "\x42", 1},
+      {"0x8D alone", "\x8D", geta, 1},
+      {"0x8F alone", "\x8F", geta, 1},
+      {"0xA0 alone", "\xA0", geta, 1},
+      {"0xE0 alone, before a blank", "\xE0 ", geta + " ", 1},
+      {"0xFF alone", "\xFF", geta, 1},
+      {"a lead byte last", "a\x82", "a" + geta, 1},
+      {"an empty lead byte EB", "\xEB\x40", geta, 1},
+      {"an empty lead byte EC", "\xEC\x9F", geta, 1},
+      {"an empty lead byte EF", "\xEF\xFC", geta, 1},
+      {"half-width kana stays", "\xA1\xDF", "\x8E\xA1\x8E\xDF", 0},
+      {"the NEC-selected rows stay", "\xED\x40\xEE\xEC", "\xF9\xA1\xFC\xEE", 0},
+  };
+  CheckAll(to, &CMemory::SJIStoEUC);
+  // Read back, what an EUC-JP writer never writes is counted too (and kept as it stands).
+  const Case from[] = {
+      {"0x80 alone", "\x41\x80\x42", "\x41\x80\x42", 1},
+      {"0x8E before no katakana", "\x8E\x41", "\x41", 1},
+      {"0xFF alone", "\xFF", "\xFF", 1},
+      {"the geta", geta, "\x81\xAC", 0},
+  };
+  CheckAll(from, &CMemory::EUCtoSJIS);
+
+  // Every byte alone and every pair: converted to EUC-JP with nothing counted, it comes back as
+  // the same character (or, where CP932 has none, as the same bytes).
+  const auto decode = platform::SjisDecodeTable();
+  const auto check = [&](std::string text) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    CMemory m(text.data(), static_cast<int>(text.size()));
+    if (m.SJIStoEUC() != 0) return;
+    ASSERT_EQ(m.EUCtoSJIS(), 0);
+    const std::string back(m.View());
+    const auto code = [](std::string_view t) {
+      return t.size() == 2 ? static_cast<unsigned>(static_cast<unsigned char>(t[0]) << 8 | static_cast<unsigned char>(t[1]))
+                           : static_cast<unsigned>(static_cast<unsigned char>(t[0]));
+    };
+    ASSERT_LE(back.size(), 2u);
+    if (back == text) return;
+    ASSERT_NE(decode[code(text)], 0xFFFDu);
+    EXPECT_EQ(decode[code(back)], decode[code(text)]);
+  };
+  for (unsigned c = 0x80; c <= 0xFF; ++c) check(std::string(1, static_cast<char>(c)));
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsSjisLeadByte(lead)) continue;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      if (IsSjisTrailByte(trail)) check({static_cast<char>(lead), static_cast<char>(trail)});
+    }
+  }
+}
+
+// A tab or another control byte in a kanji run pairs with nothing and passes through as it is:
+// the text is whole, so nothing is counted. A byte that could be half of a character is a loss.
+TEST(CodeConvert, AControlByteInAKanjiRunIsNoLoss) {
+  const std::string kanji = "漢字"_sj;
+  const Case cases[] = {
+      {"a tab between kanji", "\x1B$B4A;z\t4A;z\x1B(B", kanji + "\t" + kanji, 0},
+      {"a tab at the run's end", "\x1B$B4A;z\t\x1B(Bx", kanji + "\tx", 0},
+      {"a blank and DEL", "\x1B$B4A \x7F;z\x1B(B", S("漢"_sj) + " \x7F" + S("字"_sj), 0},
+      {"a control byte before a pair", "\x1B$B\x01" "4A\x1B(B", "\x01" + S("漢"_sj), 0},
+      {"half a character at the run's end", "\x1B$B4A4\x1B(B", S("漢"_sj) + "4", 1},
+      {"an eight-bit byte in the run", "\x1B$B\xA4" "4A\x1B(B", "\xA4" + S("漢"_sj), 1},
+  };
+  for (const Case& c : cases) {
+    CMemory m(c.in.data(), static_cast<int>(c.in.size()));
+    EXPECT_EQ(m.JIStoSJIS(false), c.unconverted) << c.name;
+    EXPECT_EQ(std::string(m.View()), c.out) << c.name;
+  }
+  // Many short runs, as a line of a JIS file holds them: converted in blocks, a run at a time.
+  std::string in, out;
+  for (int i = 0; i < 40; ++i) {
+    in += "\x1B$B4A;z\t\x1B(Bx";
+    out += kanji + "\tx";
+  }
+  CMemory m(in.data(), static_cast<int>(in.size()));
+  EXPECT_EQ(m.JIStoSJIS(false), 0);
+  EXPECT_EQ(std::string(m.View()), out);
 }
 
 // All 1,880 codes of the user-defined area F040-F9FC decode (to the private use area) and come

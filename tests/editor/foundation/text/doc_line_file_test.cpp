@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "editor/foundation/text/file_writer.h"
 #include "editor/foundation/text/job_progress.h"
 #include "editor/foundation/text/memory.h"
+#include "editor/foundation/text/wrap_line_mgr.h"
 #include "platform/text/sjis.h"
 #include "platform/text/sjis_literal.h"
 #include "scoped_temp_dir.h"
@@ -271,6 +274,7 @@ TEST(DocLineFile, OpenFailuresSayWhy) {
   const std::string big = dir.File("big");
   dir.Write("big", "");
   ASSERT_EQ(::truncate(big.c_str(), 0x80000000LL), 0);  // sparse: takes no room
+  std::filesystem::create_symlink("loop", dir.File("loop"));
   struct Case {
     std::string path;
     std::string text;
@@ -281,8 +285,12 @@ TEST(DocLineFile, OpenFailuresSayWhy) {
       {dir.File("missing"), dir.File("missing") + "\nというファイルを開けません。\nファイルが存在しません。"_sj},
       {noRead, "'" + noRead + "'\nというファイルを開けません。\n読み込みアクセス権がありません。"_sj},
       {dir.File("folder"), "'" + dir.File("folder") + inUse},
-      {dir.File("fifo"), "'" + dir.File("fifo") + inUse},
-      {big, "'" + big + "'\nというファイルは大きすぎて開けません。"_sj},
+      {dir.File("fifo"), "'" + dir.File("fifo") +
+                             "'\nというファイルを開けません。\n通常のファイルではありません（名前付きパイプやデバイスなど）。"_sj},
+      {big, "'" + big +
+                "'\nというファイルは、このエディタで編集するには大きすぎるため開けません。\n"
+                "ファイルのサイズ: 2147483648 バイト\n開けるファイルの大きさの上限: 2147418110 バイト"_sj},
+      {dir.File("loop"), "'" + dir.File("loop") + "'\nというファイルを開けません。\nシンボリックリンクが循環しています。"_sj},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -712,7 +720,8 @@ TEST(DocLineFile, AnOddLastByteOfUtf16IsShownAndSavedAsTheGetaMark) {
 TEST(DocLineFile, ASaveAsksAboutCharactersTheCodeCannotHold) {
   ScopedTempDir dir;
   // FC FC, the last cell of the IBM rows, is a Shift-JIS pair with no JIS code and so none in
-  // EUC; the two bytes of one that is not Shift-JIS at all have no Unicode one.
+  // EUC (it is written as the geta mark); the two bytes of one that is not Shift-JIS at all have
+  // no Unicode one.
   const std::string noJisCode = "\xFC\xFC";
   CDocLineMgr doc;
   Fill(doc, {{noJisCode + "と"_sj + noJisCode, CLineEnd::CRLF}, {"ok", CLineEnd::NONE}});
@@ -729,7 +738,7 @@ TEST(DocLineFile, ASaveAsksAboutCharactersTheCodeCannotHold) {
     MessageBoxCapture boxes(IDYES);
     EXPECT_TRUE(Save(doc, dir.File("euc.txt"), kCodeEuc));
     ASSERT_EQ(boxes.requests.size(), 1u);
-    EXPECT_EQ(dir.Read("euc.txt"), noJisCode + "\xA4\xC8" + noJisCode + "\r\nok");
+    EXPECT_EQ(dir.Read("euc.txt"), "\xA2\xAE\xA4\xC8\xA2\xAE\r\nok");
   }
   {
     CDocLineMgr broken;
@@ -757,6 +766,168 @@ TEST(DocLineFile, ASaveAsksAboutCharactersTheCodeCannotHold) {
           0x7E8Au);
     }
     EXPECT_TRUE(boxes.requests.empty());
+  }
+}
+
+// A byte no EUC-JP writer writes (0x80 alone) is kept by the load, which says it could not be
+// converted; a save in EUC-JP asks, and writes the geta mark in its place rather than bytes that
+// would read back as something else (0x8E 0x80 was read back as 0x80, but no reader takes it).
+TEST(DocLineFile, AByteEucCannotHoldIsToldAtTheLoadAndAskedAboutAtTheSave) {
+  ScopedTempDir dir;
+  dir.Write("euc.txt", "a\x80z\r\n");
+  CDocLineMgr doc;
+  {
+    MessageBoxCapture boxes;
+    ASSERT_TRUE(Load(doc, dir.File("euc.txt"), kCodeEuc));
+    EXPECT_EQ(Lines(doc), (std::vector<Line>{{"a\x80z", 1}}));
+    ExpectOneBox(boxes,
+                 "'" + dir.File("euc.txt") +
+                     "'\n1 文字を変換できず、〓 で表示しています。\n保存すると〓として書き込まれます。"_sj,
+                 MB_OK | MB_ICONWARNING);
+  }
+  {
+    MessageBoxCapture boxes(IDNO);
+    EXPECT_FALSE(Save(doc, dir.File("euc.txt"), kCodeEuc));
+    ExpectOneBox(boxes, "1 文字は EUC で保存できないため〓になります。\n保存しますか？"_sj,
+                 MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
+    EXPECT_EQ(dir.Read("euc.txt"), "a\x80z\r\n");
+  }
+  MessageBoxCapture boxes(IDYES);
+  EXPECT_TRUE(Save(doc, dir.File("euc.txt"), kCodeEuc));
+  EXPECT_EQ(dir.Read("euc.txt"), "a\xA2\xAEz\r\n");
+  CDocLineMgr back;
+  ASSERT_TRUE(Load(back, dir.File("euc.txt"), kCodeEuc));
+  EXPECT_EQ(Lines(back), (std::vector<Line>{{"a\x81\xACz", 1}}));
+  EXPECT_EQ(boxes.requests.size(), 1u) << "the geta mark reads back without a word";
+}
+
+// A tab between kanji in a JIS file is read as the tab it is: the load says nothing of characters
+// it could not convert, and the text saves and loads back the same.
+TEST(DocLineFile, ATabInsideAJisKanjiRunIsNoUnconvertibleCharacter) {
+  ScopedTempDir dir;
+  dir.Write("jis.txt", "\x1B$B4A;z\t4A;z\x1B(B\r\n");
+  MessageBoxCapture boxes(IDNO);
+  CDocLineMgr doc;
+  ASSERT_TRUE(Load(doc, dir.File("jis.txt"), kCodeJis));
+  const std::vector<Line> lines{{"漢字\t漢字"_sj, 1}};
+  EXPECT_EQ(Lines(doc), lines);
+  ASSERT_TRUE(Save(doc, dir.File("jis.txt"), kCodeJis));
+  CDocLineMgr back;
+  ASSERT_TRUE(Load(back, dir.File("jis.txt"), kCodeJis));
+  EXPECT_EQ(Lines(back), lines);
+  EXPECT_TRUE(boxes.requests.empty());
+}
+
+// The reader asked to detect the code looks at the first 32,768 bytes of the file, as the
+// document's detection and grep do: a file opened and the same file searched are read alike.
+TEST(CFileReader, DetectsTheCodeFromTheSameBytesAsTheOtherDetections) {
+  ScopedTempDir dir;
+  CMemory kana("かなのテキストです。\r\n"_sj, 22);
+  kana.SJIStoEUC();
+  std::string euc;
+  for (int i = 0; i < 20; ++i) euc += std::string(kana.View());
+  for (const int ascii : {100, 20000, 32760, 32768, 40000}) {
+    SCOPED_TRACE(ascii);
+    const std::string text = std::string(ascii, 'a') + "\r\n" + euc;
+    dir.Write("f.txt", text);
+    const std::string path = dir.File("f.txt");
+    const int expected = ascii < 32768 - 4 ? kCodeEuc : kCodeSjis;
+    EXPECT_EQ(CMemory::DetectCode(text.data(), std::min<int>(static_cast<int>(text.size()), 32768)), expected);
+    EXPECT_EQ(CMemory::DetectFileCode(path), expected);
+    CFileReader reader;
+    EXPECT_EQ(reader.Open(path.c_str(), kCodeDetect, 0), expected);
+  }
+}
+
+// The document's positions are int: a file larger than the text they hold is refused with its
+// size and the limit, before a byte is read; nothing is written, and no internal text is shown.
+TEST(DocLineFile, AFileTooLargeForTheDocumentIsRefusedInWords) {
+  ScopedTempDir dir;
+  const std::string big = dir.File("big.bin");
+  struct Case {
+    const char* name;
+    int64_t size;
+    int code;
+    std::string limitLine;
+  };
+  const Case cases[] = {
+      {"just over the limit", CFileReader::MaxFileSize(kCodeSjis) + 1, kCodeSjis,
+       "開けるファイルの大きさの上限: 2147418110 バイト"_sj},
+      {"just over the limit, its code to be detected", CFileReader::MaxFileSize(kCodeSjis) + 1, kCodeDetect,
+       "開けるファイルの大きさの上限: 2147418110 バイト"_sj},
+      {"2 GiB less 48 bytes", 2147483600, kCodeEuc, "開けるファイルの大きさの上限: 2147418110 バイト"_sj},
+      {"2 GiB less one byte", 2147483647, kCodeSjis, "開けるファイルの大きさの上限: 2147418110 バイト"_sj},
+      {"just over the limit of UTF-8", CFileReader::MaxFileSize(kCodeUtf8) + 1, kCodeUtf8,
+       "開けるファイルの大きさの上限: 1073709055 バイト（UTF-8 の場合）"_sj},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("big.bin", "");
+    ASSERT_EQ(::truncate(big.c_str(), c.size), 0);  // sparse: takes no room
+    struct stat before {};
+    ASSERT_EQ(::stat(big.c_str(), &before), 0);
+    MessageBoxCapture boxes;
+    CDocLineMgr doc;
+    EXPECT_FALSE(Load(doc, big, c.code));
+    EXPECT_EQ(doc.GetLineCount(), 0);
+    ExpectOneBox(boxes,
+                 "'" + big + "'\nというファイルは、このエディタで編集するには大きすぎるため開けません。\nファイルのサイズ: "_sj +
+                     std::to_string(c.size) + " バイト\n"_sj + c.limitLine,
+                 MB_OK | MB_ICONERROR);
+    struct stat after {};
+    ASSERT_EQ(::stat(big.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"big.bin"});
+  }
+}
+
+// Where the limit lies: the text a file of the limit's size can make, with the room the wrap and the
+// conversions take beyond a position, still fits an int; the file of that size opens (its first
+// block is read), one byte more does not, in each code and with the code detected.
+TEST(CFileReader, TheLargestFileOfEachCodeOpensAndOneByteMoreDoesNot) {
+  EXPECT_EQ(CFileReader::MaxFileSize(kCodeSjis), 2147418110);
+  EXPECT_EQ(CFileReader::MaxFileSize(kCodeDetect), CFileReader::MaxFileSize(kCodeSjis));
+  EXPECT_EQ(CFileReader::MaxFileSize(kCodeUtf8), 1073709055);
+  for (int code = 0; code < kCodeCount; ++code) {
+    // UTF-8 text can be twice the file (a byte alone becomes the two-byte geta mark) and converts
+    // in a block of twice the line and 16 bytes; an odd last byte of UTF-16 adds one. The wrap
+    // looks past an offset by up to the widest wrap and a tab, 16 bytes at a time.
+    const int64_t file = CFileReader::MaxFileSize(code);
+    const int64_t text = code == kCodeUtf8 ? 2 * file : file + 1;
+    EXPECT_LE(code == kCodeUtf8 ? 2 * file + 16 : text, CMemory::kMaxDataLength) << code;
+    EXPECT_LT(text + CWrapLineMgr::kMaxWrapWidth + CWrapLineMgr::kMaxTabWidth + 16, int64_t{INT32_MAX}) << code;
+  }
+  ScopedTempDir dir;
+  const std::string path = dir.File("edge.txt");
+  CMemory utf8Kana("かなかなかな"_sj, 12);
+  utf8Kana.SJIStoUTF8();
+  struct Case {
+    int code;
+    std::string start;  // the first bytes, the rest zeros
+    int detected;
+  };
+  const Case cases[] = {
+      {kCodeSjis, "", kCodeSjis},     {kCodeEuc, "", kCodeEuc},
+      {kCodeUtf16Le, "", kCodeUtf16Le}, {kCodeUtf8, "", kCodeUtf8},
+      {kCodeDetect, "abc", kCodeSjis},  {kCodeDetect, std::string(utf8Kana.View()), kCodeUtf8},
+  };
+  for (const Case& c : cases) {
+    const int64_t limit = CFileReader::MaxFileSize(c.detected);
+    for (const int64_t size : {limit, limit + 1}) {
+      SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(size));
+      dir.Write("edge.txt", c.start);
+      ASSERT_EQ(::truncate(path.c_str(), size), 0);
+      CFileReader reader;
+      if (size == limit) {
+        EXPECT_EQ(reader.Open(path.c_str(), c.code, 0), c.detected);
+        EXPECT_EQ(reader.GetFileSize(), limit);
+      } else {
+        EXPECT_THROW(reader.Open(path.c_str(), c.code, 0), CError_FileOpen);
+      }
+    }
   }
 }
 

@@ -107,8 +107,13 @@ TEST_F(FilePropertyTest, TheLockLineNamesTheLockHeld) {
   common().nFileShareMode = CEditDoc::kLockDenyWrite;
   doc->AcquireFileLock();
   ASSERT_TRUE(doc->HoldsFileLock());
-  EXPECT_NE(FilePropertyText(*doc).find("あなたはこのファイルを、他プロセスからの上書き禁止モードでロックしています。"_sj),
-            std::string::npos);
+  // The lock keeps out the editor's other windows only: the text claims nothing of other programs.
+  const std::string text = FilePropertyText(*doc);
+  EXPECT_NE(text.find("あなたはこのファイルを、このエディタの他のウィンドウからの上書き禁止モードでロックしています。\r\n"
+                      "他のプログラムによる書き込みは、このロックでは防げません。\r\n"_sj),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("他プロセス"_sj), std::string::npos);
   doc->ReleaseFileLock();
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -151,6 +152,26 @@ TEST_F(GrepRunTest, UnreadableFileFifoAndUnspellableNameDoNotStopTheWalk) {
     EXPECT_EQ(Body(), "file open error [" + f + "b.txt]\r\n" + "file open error [" + f + "c.txt]\r\n" +
                           "file open error [" + f + "d〓.txt]\r\n"_sj + f + "a.txt(1,1)" + label + ": key\r\n" + f +
                           "e.txt(1,1)" + label + ": key\r\n" + Count(2))
+        << code;
+  }
+}
+
+// A file larger than the editor opens is passed over with a line, in every code, and the walk goes
+// on: grep reads what a document could hold, as opening does.
+TEST_F(GrepRunTest, AFileTooLargeToOpenIsPassedOverWithALine) {
+  Write("a.txt", "key\r\n");
+  Write("big.txt", "key\r\n");
+  ASSERT_EQ(truncate(tree.File("big.txt").c_str(), 2147483600), 0);  // sparse: takes no room
+  Write("c.txt", "key\r\n");
+  for (const int code : {0, 99, 4}) {
+    MakeDocumentAndPane();
+    Options o;
+    o.code = code;
+    EXPECT_EQ(Run("key", "*.txt", o), 2);
+    const std::string f = Folder();
+    const std::string label = code == 99 ? "  [SJIS]" : "";
+    EXPECT_EQ(Body(), "file open error [" + f + "big.txt]\r\n" + f + "a.txt(1,1)" + label + ": key\r\n" + f +
+                          "c.txt(1,1)" + label + ": key\r\n" + Count(2))
         << code;
   }
 }
