@@ -8,6 +8,7 @@
 #include "tests/game/fixtures/message_box_recorder.h"
 #include "platform/desktop/cursor_pos.h"
 #include "platform/window/simulated_input.h"
+#include "sdk/framework/full_screen.h"
 #include "sdk/framework/game_key_input.h"
 #include "sdk/framework/mouse_input.h"
 #include "sdk/framework/window_application.h"
@@ -33,7 +34,9 @@ constexpr int Digit(int d) { return 0x30 + d; }
 
 class TestApp : public CWindowApplication {
  public:
-  explicit TestApp(std::function<void(TestApp&)> body) : m_body(std::move(body)) {}
+  // The full-screen flag is the process's: a game played before in this process may have left it
+  // set, and these tests read the mouse as a window does.
+  explicit TestApp(std::function<void(TestApp&)> body) : m_body(std::move(body)) { SetFullScreen(false); }
   int PrepareWindowOption(CWindowOption& option) override {
     option.caption = "input";
     // A process registers one window class only (the first one asked for): the game's.
