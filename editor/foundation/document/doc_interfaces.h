@@ -103,6 +103,8 @@ class IDocFrame {
   virtual void SetCaption(const char* text) = 0;
   // Hands the tab caption, path and grep flag to this window's entry of the shared window list.
   virtual void SetWindowListEntry(const char* tabCaption, const char* path, bool grepWindow) = 0;
+  // The file the window's entry in the shared list names, each time the document's file changes.
+  virtual void SetListedPath(const char* path) = 0;
   virtual void SetIcons(HICON small, HICON big) = 0;
   // The progress bar shown for a long job; null when the window has none.
   virtual CJobProgressBar* ShowProgress() = 0;

@@ -420,7 +420,13 @@ void CEditDoc::SetFilePath(const char* path) {
   } else {
     m_szFilePath[0] = '\0';
   }
+  if (m_ports.frame) m_ports.frame->SetListedPath(ListedPath());
   UpdateFileIcon();
+}
+
+void CEditDoc::SetStartClaim(const char* path) {
+  m_startClaim = path ? path : "";
+  if (m_ports.frame) m_ports.frame->SetListedPath(ListedPath());
 }
 
 void CEditDoc::UpdateFileIcon() {

@@ -85,6 +85,14 @@ class CEditDoc {
   // Whether the window places the caret or the view itself once the file it opens next is in (a
   // request from the command line or another window): its first screen then waits for the whole.
   void SetPlacedAfterOpen(bool placed) { m_bPlacedAfterOpen = placed; }
+  // The file a new window is listed for at its start, from the listing until the start's load is
+  // through (null or empty ends it): the window's entry names it while the document has no file
+  // yet, and the load of it asks no other window whether it has it (the start made sure as it
+  // listed the window).
+  void SetStartClaim(const char* path);
+  const std::string& StartClaim() const { return m_startClaim; }
+  // The file the window's entry in the shared list names: the document's, else the start's claim.
+  const char* ListedPath() const { return m_szFilePath[0] ? m_szFilePath : m_startClaim.c_str(); }
   // Routes an open request (null: ask with the open dialog): to the window that has the file, into
   // this document when it is empty and untitled, else to a new editor process. True when the file
   // is open somewhere now (or a process was started for it).
@@ -202,6 +210,7 @@ class CEditDoc {
   DiskRecord m_cDiskRecord;     // the file as the last load or save left it
   DiskRecord m_cWatchedRecord;  // the file as the watch last saw it
   bool m_bPlacedAfterOpen = false;
+  std::string m_startClaim;
 
  private:
   // The shared record of the process (refreshed from CShareData); null without one.

@@ -296,5 +296,5 @@ void CEditDoc::UpdateCaption(bool inactive) {
   expand(inactive ? common.szWinCaptionInactive : common.szWinCaptionActive, caption);
   m_ports.frame->SetCaption(caption);
   expand(common.szTabWndCaption, caption);
-  m_ports.frame->SetWindowListEntry(caption, m_szFilePath, m_bGrepWindow);
+  m_ports.frame->SetWindowListEntry(caption, ListedPath(), m_bGrepWindow);
 }

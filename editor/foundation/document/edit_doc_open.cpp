@@ -138,7 +138,10 @@ bool CEditDoc::FileRead(char* pszPath, bool* pbOpenedElsewhere, int nCharCode, b
 
   CShareData* share = CShareData::GetInstance();
   EditWindowId other = 0;
-  if (share && share->FindEditWindowByPath(path, &other)) {
+  // Every other window asked in turn is a wait for each, which many starts at once would queue
+  // behind each other; the start of this window made sure of its file as it listed the window.
+  const bool claimed = !m_startClaim.empty() && m_startClaim == path;
+  if (share && !claimed && share->FindEditWindowByPath(path, &other)) {
     const RecentFileRecord info = share->AskWindowFileInfo(other);
     ActivateEditWindow(other);
     if (pbOpenedElsewhere) *pbOpenedElsewhere = true;

@@ -112,8 +112,19 @@ class CShareData {
   static bool InspectSettingsFile(const std::string& path, bool* damaged);
 
   // The edit windows, most recently active first. Changes of the list and its counter are made
-  // under the record's lock; no lock is held across a message.
-  bool RegisterEditWindow(EditWindowId window);
+  // under the record's lock; no lock is held across a message. A path given is the file the window
+  // is listed for (its entry's szFilePath), before the window has loaded it.
+  bool RegisterEditWindow(EditWindowId window, const char* path = nullptr);
+  // RegisterEditWindow's three steps, for a start that lists its window in one step with looking
+  // its file up (FindEditWindowByListedPath) under the start-up lock, with the questions to other
+  // processes before and after it. DropGoneEditWindows: the entries of windows that are gone
+  // (their processes ended, or they answer that no such window is registered) leave the list.
+  // ListEditWindow: the window heads the list, without a question to another process; 1 when
+  // added, 3 when it was listed already, 0 when the list is full. TellEditWindowsOfListing: the
+  // other windows hear of it (the code ListEditWindow gave).
+  void DropGoneEditWindows();
+  int ListEditWindow(EditWindowId window, const char* path);
+  void TellEditWindowsOfListing(EditWindowId window, int code);
   void UnregisterEditWindow(EditWindowId window);
   // Takes the windows whose processes have ended (killed, crashed) off the list, as their own end
   // would have, and gives how many. Only the processes' existence is looked at: a stopped process
@@ -129,6 +140,11 @@ class CShareData {
   // The window that has this exact path open; its file information is asked for under the exchange
   // lock, so no other request reads or writes the exchange area meanwhile.
   bool FindEditWindowByPath(const char* path, EditWindowId* window);
+  // The same from the list alone, without asking any window: each window's entry names its
+  // document's file, and a window being started names the file it is listed for before it loads
+  // it. What a start looks up, in one step with listing its window: no question waits for another
+  // process. Entries of ended processes are passed over.
+  bool FindEditWindowByListedPath(const char* path, EditWindowId* window);
   // A window's file information (its answer to MYWM_GETFILEINFO), asked for under the exchange
   // lock; the empty record when the lock cannot be had. The texts are terminated.
   RecentFileRecord AskWindowFileInfo(EditWindowId window);

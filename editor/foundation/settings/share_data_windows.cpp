@@ -11,6 +11,7 @@
 
 #include "editor/foundation/settings/recent_list.h"
 #include "editor/foundation/settings/share_data.h"
+#include "editor/foundation/text/sjis_char.h"
 #include "platform/desktop/ipc.h"
 #include "platform/system/named_lock.h"
 
@@ -126,41 +127,62 @@ CShareData::ExchangeLock::ExchangeLock(CShareData& share) : m_share(share) {
 
 CShareData::ExchangeLock::~ExchangeLock() { m_share.m_exchangeLock.Close(); }
 
-bool CShareData::RegisterEditWindow(EditWindowId window) {
+bool CShareData::RegisterEditWindow(EditWindowId window, const char* path) {
   if (!m_pShareData || window == 0) return false;
   // Entries of windows that are gone would fill the list for good; they go before a window is
-  // added. The processes are asked before the lock is taken, since no lock is held across a
-  // request.
-  std::vector<EditWindowId> listed = SnapshotWindows(m_pShareData);
-  std::vector<EditWindowId> gone;
-  if (std::find(listed.begin(), listed.end(), window) == listed.end()) gone = GoneWindows(listed);
-  int code = 1;
-  {
-    RecordLock lock(*this);
-    CRecentList list;
-    if (!list.BindToShareData(m_pShareData, CRecentList::kEditWindows)) return false;
-    for (EditWindowId id : gone) {
-      const int at = list.FindItem(reinterpret_cast<const char*>(&id));
-      if (at >= 0) list.DeleteItem(at);
-    }
-    EditWindowEntry entry{};
-    entry.hwnd = window;
-    const int found = list.FindItem(reinterpret_cast<const char*>(&entry.hwnd));
-    if (found >= 0) {
-      std::memcpy(&entry, list.GetItem(found), sizeof entry);
-      code = 3;
-    } else if (list.GetCount() >= kEditWindowSlots) {
-      return false;
-    }
-    if (platform::ipc::GetWindowLong(window, 4) == 0) {
-      const int number = ++m_pShareData->nLastWindowNumber;
-      platform::ipc::SetWindowLong(window, 4, number);
-      entry.nWindowNumber = number;
-    }
-    list.AppendItem(reinterpret_cast<const char*>(&entry));
-  }
-  PostToAllEditWindows(MYWM_TAB_WINDOW_NOTIFY, static_cast<WPARAM>(code), static_cast<LPARAM>(window), window);
+  // added.
+  const std::vector<EditWindowId> listed = SnapshotWindows(m_pShareData);
+  if (std::find(listed.begin(), listed.end(), window) == listed.end()) DropGoneEditWindows();
+  const int code = ListEditWindow(window, path);
+  if (code == 0) return false;
+  TellEditWindowsOfListing(window, code);
   return true;
+}
+
+void CShareData::DropGoneEditWindows() {
+  if (!m_pShareData) return;
+  // The processes are asked before the lock is taken, since no lock is held across a request.
+  const std::vector<EditWindowId> gone = GoneWindows(SnapshotWindows(m_pShareData));
+  if (gone.empty()) return;
+  RecordLock lock(*this);
+  CRecentList list;
+  if (!list.BindToShareData(m_pShareData, CRecentList::kEditWindows)) return;
+  for (EditWindowId id : gone) {
+    const int at = list.FindItem(reinterpret_cast<const char*>(&id));
+    if (at >= 0) list.DeleteItem(at);
+  }
+}
+
+int CShareData::ListEditWindow(EditWindowId window, const char* path) {
+  if (!m_pShareData || window == 0) return 0;
+  RecordLock lock(*this);
+  CRecentList list;
+  if (!list.BindToShareData(m_pShareData, CRecentList::kEditWindows)) return 0;
+  int code = 1;
+  EditWindowEntry entry{};
+  entry.hwnd = window;
+  const int found = list.FindItem(reinterpret_cast<const char*>(&entry.hwnd));
+  if (found >= 0) {
+    std::memcpy(&entry, list.GetItem(found), sizeof entry);
+    code = 3;
+  } else if (list.GetCount() >= kEditWindowSlots) {
+    return 0;
+  }
+  if (platform::ipc::GetWindowLong(window, 4) == 0) {
+    const int number = ++m_pShareData->nLastWindowNumber;
+    platform::ipc::SetWindowLong(window, 4, number);
+    entry.nWindowNumber = number;
+  }
+  if (path) {
+    std::memset(entry.szFilePath, 0, sizeof entry.szFilePath);
+    CopyWholeChars(entry.szFilePath, kMaxPath, path);
+  }
+  list.AppendItem(reinterpret_cast<const char*>(&entry));
+  return code;
+}
+
+void CShareData::TellEditWindowsOfListing(EditWindowId window, int code) {
+  PostToAllEditWindows(MYWM_TAB_WINDOW_NOTIFY, static_cast<WPARAM>(code), static_cast<LPARAM>(window), window);
 }
 
 void CShareData::UnregisterEditWindow(EditWindowId window) {
@@ -275,6 +297,27 @@ bool CShareData::RequestCloseAllEditWindows() {
     if (platform::ipc::SendMessage(id, MYWM_CLOSE, 0, 0) == 0) return false;
   }
   return true;
+}
+
+bool CShareData::FindEditWindowByListedPath(const char* path, EditWindowId* window) {
+  if (window) *window = 0;
+  if (!m_pShareData || !path || !*path || !window) return false;
+  std::vector<EditWindowId> named;
+  {
+    RecordLock lock(*this);
+    CRecentList list;
+    if (!list.BindToShareData(m_pShareData, CRecentList::kEditWindows)) return false;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      const auto* entry = reinterpret_cast<const EditWindowEntry*>(list.GetItem(i));
+      if (entry->hwnd != 0 && strncmp(entry->szFilePath, path, kMaxPath) == 0) named.push_back(entry->hwnd);
+    }
+  }
+  for (EditWindowId id : named) {
+    if (platform::ipc::ProcessEnded(id)) continue;
+    *window = id;
+    return true;
+  }
+  return false;
 }
 
 RecentFileRecord CShareData::AskWindowFileInfo(EditWindowId window) {

@@ -73,6 +73,23 @@ void CEditWindowProcess::MoveOpenWindow(EditWindowId window, const RecentFileRec
   ActivateEditWindow(window);
 }
 
+bool CEditWindowProcess::ListWindow(const char* path, const RecentFileRecord& request) {
+  if (!AcquireInitMutex()) return false;
+  // Another start on the file may have listed its window since this one looked; the list tells it
+  // without a question to any window, so the mutex is held for no other process's answer.
+  EditWindowId open = 0;
+  const bool elsewhere = path && m_cShareData.FindEditWindowByListedPath(path, &open);
+  bool listed = false;
+  if (!elsewhere) {
+    const bool normal = !m_options.m_bDebugMode && !m_options.m_bGrepMode;
+    listed = m_pcEditWnd->List(normal ? path : nullptr);
+    if (listed && m_options.m_bDebugMode) m_pcEditWnd->BecomeOutputWindow();
+  }
+  m_hMutexInit.Close();
+  if (elsewhere) MoveOpenWindow(open, request);
+  return listed;
+}
+
 GrepLaunchRequest CEditWindowProcess::GrepRequest() const {
   GrepLaunchRequest request;
   request.key = std::string(m_options.m_cmGrepKey.View());
@@ -102,68 +119,64 @@ bool CEditWindowProcess::StartGrepMode() {
     common.bGrepOutputLine = request.outputLine;
     common.bSearchWordOnly = request.wordOnly;
     common.nGrepOutputStyle = request.outputStyle;
-    m_hMutexInit.Close();
     if (m_pGrep) m_pGrep->RunGrepDialog(*m_pcEditWnd, request);
     return true;
   }
   std::string longFolder;
   if (GetLongPath(request.folder.c_str(), longFolder)) request.folder = longFolder;
-  m_hMutexInit.Close();
   if (m_pGrep) m_pGrep->RunGrep(*m_pcEditWnd, request);
   return true;
 }
 
 bool CEditWindowProcess::Initialize() {
-  if (!AcquireInitMutex()) return false;
-  // The mutex orders the starts, not a person reading a message: a start waits for another's
-  // already-open test and its window's entry in the list, never for its boxes. Any box or dialog
-  // of this start (a load's question or warning, the open dialog a folder brings) lets it go first.
+  // The mutex orders the starts, not a person reading a message: any box or dialog of this start
+  // lets it go first.
   const platform::ScopedModalWatch release([this] { m_hMutexInit.Close(); });
-  if (!AttachShareData()) {
-    m_hMutexInit.Close();
-    return false;
-  }
+  if (!AttachShareData()) return false;
   if (m_launcher) {
     m_pcLauncher = std::make_unique<CEditorLauncher>(m_cShareData, *m_launcher);
     m_pcLauncher->Install();
   }
   const RecentFileRecord request = m_options.m_fi;
   const char* path = request.szPath[0] ? request.szPath : nullptr;
-
-  if (path) {
-    EditWindowId open = 0;
-    if (m_cShareData.FindEditWindowByPath(path, &open)) {
-      MoveOpenWindow(open, request);
-      m_hMutexInit.Close();
-      return false;
-    }
+  // A file already open is found without making a window; ListWindow looks again, under the mutex.
+  EditWindowId open = 0;
+  if (path && m_cShareData.FindEditWindowByListedPath(path, &open)) {
+    MoveOpenWindow(open, request);
+    return false;
   }
 
   // Still 0 while a resident started beside this window makes its tray: the window looks the tray
   // up again when it ends.
   const EditWindowId resident = m_pShareData->hwndResident;
   if (m_makeWindow) m_pcEditWnd = m_makeWindow(m_cShareData, request);
+  if (!m_pcEditWnd) return false;
+  // Made outside the mutex: on a busy machine making a window takes long, and every start makes
+  // its own at once.
+  m_hWnd = m_pcEditWnd->Create(m_hInstance, resident);
+  if (!m_hWnd) return false;
+  if (!ListWindow(path, request)) {
+    m_pcEditWnd.reset();
+    m_hWnd = nullptr;
+    return false;
+  }
   // Once the window exists (and before a grep dialog's own loop), its loop watches the resident.
   const auto watchResident = [this] {
-    if (m_hWnd && m_pcResidentWatch) m_pcResidentWatch->Start(m_hWnd);
+    if (m_pcResidentWatch) m_pcResidentWatch->Start(m_hWnd);
   };
-  if (m_pcEditWnd) {
-    if (m_options.m_bDebugMode) {
-      m_hWnd = m_pcEditWnd->Create(m_hInstance, resident, nullptr, 0, false, -1);
-      if (m_hWnd) m_pcEditWnd->BecomeOutputWindow();
-    } else if (m_options.m_bGrepMode) {
-      m_hWnd = m_pcEditWnd->Create(m_hInstance, resident, nullptr, 0, false, -1);
-      watchResident();
-      if (m_hWnd) return StartGrepMode();
-    } else {
-      const int type = request.szTypeText[0] ? m_cShareData.GetTypeByExtension(request.szTypeText) : -1;
-      m_hWnd = m_pcEditWnd->Create(m_hInstance, resident, path, request.nCharCode, m_options.m_bReadOnly, type);
-      if (m_hWnd && path) m_pcEditWnd->ApplyPositionRequest(request);
-    }
+  if (m_options.m_bDebugMode) {
+    m_pcEditWnd->Open(nullptr, 0, false, -1);
+  } else if (m_options.m_bGrepMode) {
+    m_pcEditWnd->Open(nullptr, 0, false, -1);
+    watchResident();
+    return StartGrepMode();
+  } else {
+    const int type = request.szTypeText[0] ? m_cShareData.GetTypeByExtension(request.szTypeText) : -1;
+    m_pcEditWnd->Open(path, request.nCharCode, m_options.m_bReadOnly, type);
+    if (path) m_pcEditWnd->ApplyPositionRequest(request);
   }
   watchResident();
-  m_hMutexInit.Close();
-  return m_hWnd != nullptr;
+  return true;
 }
 
 bool CEditWindowProcess::RunMessageLoop() {

@@ -1,9 +1,10 @@
-// The edit-window process: one top-level edit window on one document. Its start is serialised with
-// every other edit window's (the init mutex), so that "is the file already open?" and the new
-// window's entry in the shared list happen as one step; the mutex is let go before any box or
-// dialog of the start, so that no start waits on a person reading another's message. A file
-// another window shows moves that window's caret (when a line was asked for) and brings it
-// forward instead of opening twice.
+// The edit-window process: one top-level edit window on one document. The start-up lock (the
+// init mutex) is held only while a start looks for a window that has its file and, finding none,
+// lists its own window, claiming the file: two starts on one file give one window, and no start
+// waits for another's window to be made or its file to be loaded, however many start at once on a
+// busy machine. The mutex is let go before any box or dialog of the start. A file another window
+// shows moves that window's caret (when a line was asked for) and brings it forward instead of
+// opening twice.
 #pragma once
 
 #include <functional>
@@ -18,15 +19,19 @@
 #include "platform/system/named_mutex.h"
 #include "platform/desktop/process.h"
 
-// What the process asks of its edit window.
+// What the process asks of its edit window, in this order: Create, List, then Open.
 class IProcessEditWindow {
  public:
   virtual ~IProcessEditWindow() = default;
-  // Makes the window and loads the file (null: an empty document). residentWindow is the tray
-  // window, told of the window's end. nDocumentType -1 keeps the type the name chooses. Null when
-  // no window results (the user has been told).
-  virtual HWND Create(HINSTANCE hInstance, EditWindowId residentWindow, const char* pszPath, int nCharCode,
-                      bool bReadOnly, int nDocumentType) = 0;
+  // Makes the window, empty and not yet among the edit windows. residentWindow is the tray window,
+  // told of the window's end. Null when no window results (the user has been told).
+  virtual HWND Create(HINSTANCE hInstance, EditWindowId residentWindow) = 0;
+  // Lists the window among the edit windows; given a path, the window answers with that file from
+  // now on, before it is loaded. False, with the window gone, when the list is full (the user has
+  // been told).
+  virtual bool List(const char* pszPath) = 0;
+  // Loads the file (null: an empty document). nDocumentType -1 keeps the type the name chooses.
+  virtual void Open(const char* pszPath, int nCharCode, bool bReadOnly, int nDocumentType) = 0;
   // Until the window is gone; ends only the window's own loop. A quit request of the process's
   // other user (the game) taken meanwhile closes the window as WM_CLOSE does; its exit code is
   // returned.
@@ -81,6 +86,10 @@ class CEditWindowProcess : public CEditorProcess {
   bool AcquireInitMutex();
   // The file is open in another window: its caret moved as asked, the window brought forward.
   void MoveOpenWindow(EditWindowId window, const RecentFileRecord& request);
+  // Under the init mutex: no window is listed for the file (null: none asked), and the made window
+  // is listed, in debug mode as the output window. False when it was not listed (a window listed
+  // for the file is then brought forward as a window found open).
+  bool ListWindow(const char* path, const RecentFileRecord& request);
   bool StartGrepMode();
   GrepLaunchRequest GrepRequest() const;
 

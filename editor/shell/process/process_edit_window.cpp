@@ -9,9 +9,8 @@ CProcessEditWindow::CProcessEditWindow(CShareData& share, const RecentFileRecord
   m_wnd.SetWindowRequest(request);
 }
 
-HWND CProcessEditWindow::Create(HINSTANCE hInstance, EditWindowId residentWindow, const char* pszPath, int nCharCode,
-                                bool bReadOnly, int nDocumentType) {
-  return m_wnd.Create(hInstance, residentWindow, pszPath, nCharCode, bReadOnly, nDocumentType);
+HWND CProcessEditWindow::Create(HINSTANCE hInstance, EditWindowId residentWindow) {
+  return m_wnd.CreateFrame(hInstance, residentWindow);
 }
 
 void CProcessEditWindow::BecomeOutputWindow() {

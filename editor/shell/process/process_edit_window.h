@@ -11,8 +11,11 @@ class CProcessEditWindow final : public IProcessEditWindow {
   // The window's size and place requests come from the command line's.
   CProcessEditWindow(CShareData& share, const RecentFileRecord& request);
 
-  HWND Create(HINSTANCE hInstance, EditWindowId residentWindow, const char* pszPath, int nCharCode, bool bReadOnly,
-              int nDocumentType) override;
+  HWND Create(HINSTANCE hInstance, EditWindowId residentWindow) override;
+  bool List(const char* pszPath) override { return m_wnd.List(pszPath); }
+  void Open(const char* pszPath, int nCharCode, bool bReadOnly, int nDocumentType) override {
+    m_wnd.OpenAtStart(pszPath, nCharCode, bReadOnly, nDocumentType);
+  }
   std::optional<int> RunMessageLoop() override { return m_wnd.RunMessageLoop(); }
   void BecomeOutputWindow() override;
   void ApplyPositionRequest(const RecentFileRecord& request) override;

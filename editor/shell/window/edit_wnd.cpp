@@ -50,6 +50,10 @@ constexpr int kSearchNextCommand = 30902;
 constexpr int kVirtualReturn = 0x0D;
 constexpr int kVirtualTab = 0x09;
 
+// A caret request another start made during this window's start, carried out once the start is
+// through: wParam the column, lParam the line of the document position.
+constexpr UINT kStartCaretMessage = WM_APP + 0x20;
+
 const char* const kTimerText = "CEditWnd::Create()\nタイマーが起動できません。\nシステムリソースが不足しているのかもしれません。"_sj;
 
 // The top-level window a window lies in (itself when it is one).
@@ -140,6 +144,12 @@ void CEditWnd::ClampToWorkArea() {
 
 HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const char* pszPath, int nCharCode,
                       bool bReadOnly, int nDocumentType) {
+  if (!CreateFrame(hInstance, residentWindow) || !List(pszPath)) return nullptr;
+  OpenAtStart(pszPath, nCharCode, bReadOnly, nDocumentType);
+  return m_hWnd;
+}
+
+HWND CEditWnd::CreateFrame(HINSTANCE hInstance, EditWindowId residentWindow) {
   SharedSettings* s = Settings();
   if (!s || m_hWnd) return nullptr;
   m_hInstance = hInstance;
@@ -184,16 +194,33 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
   platform::MoveWindow(m_hWnd, start.x, start.y, start.cx, start.cy, 0);
   ShowAtStart(start.tabPlacement);
   platform::DragAcceptFiles(m_hWnd, 1);
+  // What asks other processes comes before the listing and after it (OpenAtStart), not with it.
+  m_ipcId = platform::ipc::RegisterWindow(m_hWnd, kEditWindowClass);
+  m_share.DropGoneEditWindows();
+  return m_hWnd;
+}
 
-  m_id = platform::ipc::RegisterWindow(m_hWnd, kEditWindowClass);
-  if (!m_id || !m_share.RegisterEditWindow(m_id)) {
+bool CEditWnd::List(const char* pszPath) {
+  if (!m_hWnd) return false;
+  // Claimed as the window is listed: from the first request another start makes, the window has
+  // this file.
+  m_cEditDoc.SetStartClaim(pszPath);
+  m_nListCode = m_ipcId ? m_share.ListEditWindow(m_ipcId, pszPath) : 0;
+  if (m_nListCode == 0) {
+    m_cEditDoc.SetStartClaim(nullptr);
     ShowWindowCountLimit(m_hWnd);
-    if (m_id) platform::ipc::UnregisterWindow(m_id);
-    m_id = 0;
     platform::DestroyWindow(m_hWnd);
-    return nullptr;
+    return false;
   }
+  m_id = m_ipcId;
+  return true;
+}
 
+void CEditWnd::OpenAtStart(const char* pszPath, int nCharCode, bool bReadOnly, int nDocumentType) {
+  SharedSettings* s = Settings();
+  if (!s || !m_hWnd) return;
+  if (m_nListCode) m_share.TellEditWindowsOfListing(m_id, m_nListCode);
+  m_nListCode = 0;
   m_nTimerCount = 0;
   if (!platform::SetTimer(m_hWnd, kTickTimer, 500, nullptr)) {
     ShowMessageBox(m_hWnd, MB_OK | MB_ICONWARNING, kEditorCaption, "%s", kTimerText);
@@ -202,19 +229,20 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
   platform::InvalidateRect(m_hWnd, nullptr, 1);
 
   bool loaded = false;
+  bool openedElsewhere = false;
   if (pszPath && *pszPath) {
     char path[kMaxPath] = {};
     std::snprintf(path, sizeof path, "%s", pszPath);
     platform::ShowWindow(m_hWnd, SW_SHOW);
-    bool openedElsewhere = false;
     // The process places what the request asks for once the file is in.
     m_cEditDoc.SetPlacedAfterOpen(IsAwayFromStart(m_request));
     loaded = m_cEditDoc.FileRead(path, &openedElsewhere, nCharCode, bReadOnly, s->Common.bQueryIfCodeChange != 0);
     m_cEditDoc.SetPlacedAfterOpen(false);
-    if (!loaded && openedElsewhere) {
-      platform::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
-      return m_hWnd;
-    }
+  }
+  EndStartClaim();
+  if (!loaded && openedElsewhere) {
+    platform::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+    return;
   }
   if (!loaded) m_cEditDoc.SetImeMode(s->TypeList[0].nImeState);
   if (nDocumentType >= 0 && nDocumentType < kTypeSlots) {
@@ -228,7 +256,17 @@ HWND CEditWnd::Create(HINSTANCE hInstance, EditWindowId residentWindow, const ch
   m_cEditDoc.m_bReadOnly = bReadOnly;
   m_cEditDoc.UpdateCaption(false);
   PlaceImeWindow();
-  return m_hWnd;
+}
+
+void CEditWnd::EndStartClaim() {
+  m_cEditDoc.SetStartClaim(nullptr);
+  // A caret request of another start that came while the file was loading is carried out after
+  // what this start asked for, which the process places once the file is in.
+  if (m_startCaret) {
+    platform::PostMessage(m_hWnd, kStartCaretMessage, static_cast<WPARAM>(m_startCaret->x),
+                          static_cast<LPARAM>(m_startCaret->y));
+    m_startCaret.reset();
+  }
 }
 
 void CEditWnd::ShowAtStart(bool tabPlacement) {
@@ -439,9 +477,20 @@ LRESULT CEditWnd::DispatchEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
       return 0;
     case MYWM_GETFILEINFO:
       m_cEditDoc.FillRecentFileRecord(&Settings()->ExchangeFileInfo);
+      // Before its load names the file, a window listed for it answers with it all the same.
+      std::snprintf(Settings()->ExchangeFileInfo.szPath, kMaxPath, "%s", m_cEditDoc.ListedPath());
       return 0;
     case MYWM_SETCARETPOS:
+      if (!m_cEditDoc.StartClaim().empty()) {
+        int32_t column = 0, line = 0;
+        ReadExchangePosition(*Settings(), &column, &line);
+        m_startCaret = POINT{column, line};
+        return 0;
+      }
       SetExchangePosition();
+      return 0;
+    case kStartCaretMessage:
+      PlaceCaretAtDocPosition(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
       return 0;
     case MYWM_GETCARETPOS:
       WriteCaretToExchange();
@@ -601,11 +650,16 @@ void CEditWnd::SendSizeAgain() {
 // ---- The other processes' requests ------------------------------------------------------------
 
 void CEditWnd::SetExchangePosition() {
-  IDocPane* pane = ActivePane();
   SharedSettings* s = Settings();
-  if (!pane || !s) return;
+  if (!s) return;
   int32_t column = 0, line = 0;
   ReadExchangePosition(*s, &column, &line);
+  PlaceCaretAtDocPosition(column, line);
+}
+
+void CEditWnd::PlaceCaretAtDocPosition(int32_t column, int32_t line) {
+  IDocPane* pane = ActivePane();
+  if (!pane) return;
   if (CEditView* view = dynamic_cast<CEditView*>(pane)) {
     view->MoveCaretToDocPlace(column, line);
     return;
@@ -692,10 +746,10 @@ void CEditWnd::OnDestroyFrame() {
   platform::KillTimer(m_hWnd, kToolbarTimer);
   platform::KillTimer(m_hWnd, kTickTimer);
   platform::DragAcceptFiles(m_hWnd, 0);
-  if (m_id) {
-    m_share.UnregisterEditWindow(m_id);
-    platform::ipc::UnregisterWindow(m_id);
-  }
+  const bool listed = m_id != 0;
+  if (listed) m_share.UnregisterEditWindow(m_id);
+  if (m_ipcId) platform::ipc::UnregisterWindow(m_ipcId);
+  m_ipcId = 0;
   if (s && m_id && s->hwndOutput == m_id) s->hwndOutput = 0;
   m_hWnd = nullptr;
   // The tray as it is now: a window may open before the resident started beside it has one.
@@ -708,5 +762,7 @@ void CEditWnd::OnDestroyFrame() {
   // There is one quit at a time: one still waiting is whoever shares the process (the game), and
   // the window's own would replace its code.
   if (const std::optional<int> waiting = platform::PendingQuitCode()) m_othersQuit = waiting;
-  platform::PostQuitMessage(0);
+  // A window never listed never ran its loop (its start gave it up): there is no loop to stop, and
+  // the request would stop whoever shares the process.
+  if (listed) platform::PostQuitMessage(0);
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,15 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   // the window cannot be made or the list is full (the user has been told).
   HWND Create(HINSTANCE hInstance, EditWindowId residentWindow, const char* pszPath, int nCharCode, bool bReadOnly,
               int nDocumentType);
+  // Create's three steps, for a start that lists its window under the start-up lock while making
+  // the window and loading the file run outside it. CreateFrame: the window made and shown, empty
+  // and not yet listed (null as Create). List: the window enters the shared list; given a path, it
+  // answers with that file from now on, though its load has not begun, and caret requests that
+  // come during the load are carried out after it. False, with the window gone, when the list is
+  // full (the user has been told). OpenAtStart: the load and the type, as Create does them.
+  HWND CreateFrame(HINSTANCE hInstance, EditWindowId residentWindow);
+  bool List(const char* pszPath);
+  void OpenAtStart(const char* pszPath, int nCharCode, bool bReadOnly, int nDocumentType);
   // The process's loop; returns once the window is gone. A quit request taken while the window
   // stands closes it as WM_CLOSE does (a cancelled close keeps it, and the loop, going); its exit
   // code is returned for the caller to post again once the window's own quit is taken.
@@ -186,6 +196,7 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   void Activate() override;
   void SetCaption(const char* text) override;
   void SetWindowListEntry(const char* tabCaption, const char* path, bool grepWindow) override;
+  void SetListedPath(const char* path) override;
   void SetIcons(HICON small, HICON big) override;
   CJobProgressBar* ShowProgress() override;
   void HideProgress() override;
@@ -250,7 +261,13 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   void KeepPlacement();
   // The active pane's IME composition window at its caret.
   void PlaceImeWindow();
+  // This window's entry in the shared list, changed under the record's lock.
+  void ChangeOwnEntry(const std::function<void(EditWindowEntry&)>& change);
   void SetExchangePosition();
+  void PlaceCaretAtDocPosition(int32_t column, int32_t line);
+  // The start's load is through: the window answers with its document's file alone, and a caret
+  // request kept meanwhile is posted to be carried out.
+  void EndStartClaim();
   LRESULT CopyLineToExchange(WPARAM line);
   void WriteCaretToExchange();
   void AddTextAtEnd();
@@ -273,7 +290,9 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   CShareData& m_share;
   CEditDoc m_cEditDoc;
   EditWindowId m_hwndResident = 0;
-  EditWindowId m_id = 0;
+  EditWindowId m_id = 0;     // once listed
+  EditWindowId m_ipcId = 0;  // the id other processes reach the window by, from its making
+  int m_nListCode = 0;       // the listing not yet told to the other windows
   HWND m_hwndToolBar = nullptr;
   HWND m_hwndStatusBar = nullptr;
   HWND m_hwndProgress = nullptr;
@@ -307,6 +326,8 @@ class CEditWnd : public CWnd, public IEditWindow, public IDocFrame, public IEdit
   HICON m_hIcons[2] = {nullptr, nullptr};
   // The window request of the command line, taken at Create.
   RecentFileRecord m_request = kEmptyRecentFileRecord;
+  // The last caret request of another start on the file while this window's start loads it.
+  std::optional<POINT> m_startCaret;
   // The rectangle the window starts in, kept inside the work area.
   RECT m_adjusted{};
 };

@@ -225,22 +225,31 @@ void CEditWnd::ReleaseOutputWindow() {
   m_cEditDoc.UpdateCaption(false);
 }
 
-void CEditWnd::UpdateWindowListEntry(const char* pszPath, const char* pszTabCaption, bool bGrepWindow) {
+void CEditWnd::ChangeOwnEntry(const std::function<void(EditWindowEntry&)>& change) {
   SharedSettings* s = Settings();
   if (!s || !m_id) return;
-  {
-    CShareData::RecordLock lock(m_share);
-    const int count = std::clamp(s->nEditWindowCount, 0, kEditWindowSlots);
-    for (int i = 0; i < count; ++i) {
-      EditWindowEntry& entry = s->EditWindowList[i];
-      if (entry.hwnd != m_id) continue;
-      CopyListText(entry.szFilePath, pszPath);
-      CopyListText(entry.szTabCaption, pszTabCaption);
-      entry.bGrepWindow = bGrepWindow ? 1 : 0;
-      break;
-    }
+  CShareData::RecordLock lock(m_share);
+  const int count = std::clamp(s->nEditWindowCount, 0, kEditWindowSlots);
+  for (int i = 0; i < count; ++i) {
+    if (s->EditWindowList[i].hwnd != m_id) continue;
+    change(s->EditWindowList[i]);
+    return;
   }
+}
+
+void CEditWnd::UpdateWindowListEntry(const char* pszPath, const char* pszTabCaption, bool bGrepWindow) {
+  if (!Settings() || !m_id) return;
+  ChangeOwnEntry([&](EditWindowEntry& entry) {
+    CopyListText(entry.szFilePath, pszPath);
+    CopyListText(entry.szTabCaption, pszTabCaption);
+    entry.bGrepWindow = bGrepWindow ? 1 : 0;
+  });
   m_share.PostToAllEditWindows(MYWM_TAB_WINDOW_NOTIFY, 4, static_cast<LPARAM>(m_id), m_id);
+}
+
+void CEditWnd::SetListedPath(const char* path) {
+  // What starts look their files up by; the tabs show captions, which stay as they are.
+  ChangeOwnEntry([path](EditWindowEntry& entry) { CopyListText(entry.szFilePath, path); });
 }
 
 void CEditWnd::SetTopMost(int mode) {

@@ -355,22 +355,31 @@ void CTabWnd::OnWindowListChanged(WPARAM wParam, LPARAM lParam) {
 void CTabWnd::FollowGroupWithoutTabs(int code, EditWindowId window) {
   const EditWindowId own = OwnWindow();
   if (window == own) return;
-  const std::vector<EditWindowEntry> list = m_windows->List();
-  const bool listed = std::any_of(list.begin(), list.end(), [&](const EditWindowEntry& e) { return e.hwnd == window; });
+  // The list asks every window whether it still stands: only what needs it asks, since many
+  // windows starting at once tell each other of every change.
+  const auto list = [this] { return m_windows->List(); };
+  const auto listed = [&] {
+    const std::vector<EditWindowEntry> windows = list();
+    return std::any_of(windows.begin(), windows.end(), [&](const EditWindowEntry& e) { return e.hwnd == window; });
+  };
   switch (code) {
     case kTabAdded:
     case kTabActivated:
     case kTabGrouped:
-      if (listed) ShowHideWindow(own, false);
+      // Only the group hides a window behind another.
+      if (Grouped() && listed()) ShowHideWindow(own, false);
       break;
     case kTabRemoved:
-      if (!list.empty() && list.front().hwnd == own && !m_windows->IsVisible(own)) {
-        ShowHideWindow(own, true);
-        ForceForeground(own);
+      if (!m_windows->IsVisible(own)) {
+        const std::vector<EditWindowEntry> windows = list();
+        if (!windows.empty() && windows.front().hwnd == own) {
+          ShowHideWindow(own, true);
+          ForceForeground(own);
+        }
       }
       break;
     case kTabSeparate:
-      if (listed) ActivateWindow(own, false);
+      if (listed()) ActivateWindow(own, false);
       break;
     default:
       break;

@@ -62,15 +62,58 @@ int CharSize(std::string_view text, size_t i) {
                       static_cast<int>(i));
 }
 
-// Whether a lead byte without its trail stands right before c: written in front of an escaped c,
-// such a byte would pair with the backslash and read back as another character.
+// Whether the character at i is a lead byte without its trail right before c: written in front of
+// an escaped c, such a byte would pair with the backslash and read back as another character.
+bool IsLoneLeadBefore(std::string_view text, size_t i, char c) {
+  return CharSize(text, i) == 1 && IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+         text[i + 1] == c;
+}
+
 bool HasLoneLeadBefore(std::string_view text, char c) {
-  for (size_t i = 0; i < text.size(); i += CharSize(text, i)) {
-    if (CharSize(text, i) == 1 && IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
-        text[i + 1] == c)
-      return true;
-  }
+  for (size_t i = 0; i < text.size(); i += CharSize(text, i))
+    if (IsLoneLeadBefore(text, i, c)) return true;
   return false;
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// How many of a line's arguments are texts: they come first in every shape.
+size_t TextCount(Shape shape) {
+  switch (shape) {
+    case Shape::kT:
+    case Shape::kDeclaredT:
+    case Shape::kTN:
+      return 1;
+    case Shape::kTTN:
+      return 2;
+    case Shape::kTTTN:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// A typed text without line breaks, in as few pieces as lines can carry: one, or one from each
+// lone lead byte before a quote (a piece then holds only one such byte, at its start, and is
+// written in the quotes the other kind).
+void AppendTypedPieces(const KeyMacroCommand& typed, std::string_view text, std::vector<KeyMacroCommand>& out) {
+  const auto append = [&](std::string_view piece) {
+    KeyMacroCommand command = typed;
+    command.args[0] = std::string(piece);
+    out.push_back(std::move(command));
+  };
+  if (KeyMacroTextFitsALine(text)) {
+    append(text);
+    return;
+  }
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); i += CharSize(text, i)) {
+    if (i > start && (IsLoneLeadBefore(text, i, '\'') || IsLoneLeadBefore(text, i, '"'))) {
+      append(text.substr(start, i - start));
+      start = i;
+    }
+  }
+  append(text.substr(start));
 }
 
 // A text argument in quotes: a backslash is doubled and the quote gets a backslash in front, whole
@@ -206,6 +249,33 @@ std::vector<std::string> KeyMacroLineArguments(const KeyMacroCommand& command) {
   return {};
 }
 
+bool KeyMacroTextFitsALine(std::string_view text) {
+  return !HasLineBreak(text) && !(HasLoneLeadBefore(text, '\'') && HasLoneLeadBefore(text, '"'));
+}
+
+bool RecordKeyMacroCommand(KeyMacroCommand command, std::vector<KeyMacroCommand>& out) {
+  const size_t texts = std::min(TextCount(ShapeOf(command)), command.args.size());
+  if (std::all_of(command.args.begin(), command.args.begin() + static_cast<std::ptrdiff_t>(texts),
+                  [](const std::string& text) { return KeyMacroTextFitsALine(text); })) {
+    out.push_back(std::move(command));
+    return true;
+  }
+  // Only typed text has a form in pieces that does the same when played.
+  if (command.nFuncID != kInsText) return false;
+  const std::string text = std::move(command.args[0]);
+  const std::string_view rest = text;
+  for (size_t start = 0;;) {
+    const size_t brk = rest.find_first_of("\r\n", start);
+    const std::string_view piece =
+        rest.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+    if (!piece.empty()) AppendTypedPieces(command, piece, out);
+    if (brk == std::string_view::npos) break;
+    out.push_back(KeyMacroCommand{kChar, {"13"}});
+    start = brk + (rest.compare(brk, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return true;
+}
+
 std::string WriteKeyMacroText(std::span<const KeyMacroCommand> commands) {
   std::string text(KeyMacroFileHeader());
   for (const KeyMacroCommand& command : commands) {
@@ -221,12 +291,7 @@ std::string WriteKeyMacroText(std::span<const KeyMacroCommand> commands) {
     text += name;
     text += '(';
     const std::vector<std::string> args = KeyMacroLineArguments(command);
-    // Texts come first in every shape; the rest are numbers.
-    const size_t texts = shape == Shape::kT || shape == Shape::kDeclaredT ? 1
-                         : shape == Shape::kTN                            ? 1
-                         : shape == Shape::kTTN                           ? 2
-                         : shape == Shape::kTTTN                          ? 3
-                                                                          : 0;
+    const size_t texts = TextCount(shape);
     const MacroFuncInfo* row = CMacro::GetFuncInfoByID(command.nFuncID);
     for (size_t i = 0; i < args.size(); ++i) {
       if (i) text += ", ";

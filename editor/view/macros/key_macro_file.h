@@ -29,6 +29,18 @@ std::string_view KeyMacroFileHeader();
 // the command's line shape has.
 std::vector<std::string> KeyMacroLineArguments(const KeyMacroCommand& command);
 
+// Whether a text argument comes back from a line of the file as it is: it holds no line break (CR
+// or LF), and not both a lone lead byte before a single quote and one before a double quote (in
+// front of an escaped quote such a byte pairs with the backslash, so only the other kind of quote
+// can go round the text).
+bool KeyMacroTextFitsALine(std::string_view text);
+
+// Appends a command as recording keeps it, in the forms the file gives back unchanged. A typed
+// text (InsText) goes in as its pieces between line breaks with a Char 13 for each break (CR LF,
+// CR or LF), and a piece no line can carry as smaller ones, each from a lone lead byte before a
+// quote. Any other command whose text no line can carry is refused: false, nothing appended.
+bool RecordKeyMacroCommand(KeyMacroCommand command, std::vector<KeyMacroCommand>& out);
+
 // The whole file for the commands, first line included.
 std::string WriteKeyMacroText(std::span<const KeyMacroCommand> commands);
 

@@ -39,6 +39,10 @@ int GrepOptions(const CommonSettings& common) {
          static_cast<int>((static_cast<uint32_t>(common.nGrepCharSet) & 0xFF) << 8);
 }
 
+const char* const kUnrecordableText =
+    "改行、または引用符の直前に対のない全角文字の先頭バイトを含む文字列は、キーボードマクロに記録できません。\n"
+    "このコマンドは実行しましたが、マクロには記録していません。"_sj;
+
 std::string Number(LPARAM value) {
   const LPARAM clamped = std::clamp<LPARAM>(value, INT32_MIN, INT32_MAX);
   return std::to_string(static_cast<int32_t>(clamped));
@@ -89,24 +93,10 @@ std::vector<std::string> CaptureArguments(int nFuncID, LPARAM lParam1, const CEd
 void CKeyMacroMgr::Clear() { m_macros.clear(); }
 
 void CKeyMacroMgr::Append(int nFuncID, LPARAM lParam1, CEditView* pcEditView) {
-  std::vector<std::string> args = CaptureArguments(nFuncID, lParam1, pcEditView);
-  if (nFuncID != kInsText || args[0].find_first_of("\r\n") == std::string::npos) {
-    m_macros.push_back(CMacro{nFuncID, std::move(args)});
-    return;
-  }
-  // A break inside quotes would end the file's line there and the file would no longer load: each
-  // piece goes in as text of its own and each break (CR LF, CR or LF) as the Enter key.
-  const std::string_view text = args[0];
-  size_t start = 0;
-  for (;;) {
-    const size_t brk = text.find_first_of("\r\n", start);
-    const std::string_view piece =
-        text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
-    if (!piece.empty()) m_macros.push_back(CMacro{kInsText, {std::string(piece), args[1]}});
-    if (brk == std::string_view::npos) break;
-    m_macros.push_back(CMacro{kChar, {Number('\r')}});
-    start = brk + (text.compare(brk, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  if (RecordKeyMacroCommand(CMacro{nFuncID, CaptureArguments(nFuncID, lParam1, pcEditView)}, m_macros)) return;
+  // The command runs all the same; only the macro goes without it, and the user hears so before
+  // relying on the recording.
+  ShowMessageBox(nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST, kEditorCaption, "%s", kUnrecordableText);
 }
 
 void CKeyMacroMgr::Execute(CEditView* pcEditView) {

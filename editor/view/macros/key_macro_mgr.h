@@ -17,7 +17,8 @@ class CKeyMacroMgr : public CMacroManagerBase {
   void Clear();
   // Records a command: its arguments are captured from the pane and the shared settings. A text
   // typed or dropped with line breaks is recorded as its pieces between the breaks and a Char 13
-  // for each break, so that the file keeps one line per command.
+  // for each break, so that the file keeps one line per command (RecordKeyMacroCommand). A command
+  // whose text no line of the file can carry is not recorded, and the user is told.
   void Append(int nFuncID, LPARAM lParam1, CEditView* pcEditView);
   // Runs the commands in order through the command executor, each with its first four arguments.
   void Execute(CEditView* pcEditView) override;

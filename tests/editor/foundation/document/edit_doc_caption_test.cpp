@@ -286,6 +286,26 @@ TEST_F(CaptionTest, DefaultCaptions) {
   EXPECT_TRUE(frame().listEntries.empty());
 }
 
+// The window's entry in the shared list, which starts look files up by, names the document's file
+// whenever it changes; while the document has none, the file its start claimed (until the start
+// ends the claim), also in the entry the caption writes.
+TEST_F(CaptionTest, TheListEntryNamesTheFileElseTheOneTheStartClaimed) {
+  Reset();
+  doc->SetStartClaim("/p/new.c");
+  EXPECT_EQ(frame().listedPaths, std::vector<std::string>{"/p/new.c"});
+  doc->UpdateCaption(false);
+  ASSERT_EQ(frame().listEntries.size(), 1u);
+  EXPECT_EQ(frame().listEntries[0].path, "/p/new.c");
+  doc->SetFilePath("/p/src/main.c");
+  EXPECT_EQ(frame().listedPaths.back(), "/p/src/main.c");
+  doc->SetFilePath("");  // a load that failed
+  EXPECT_EQ(frame().listedPaths.back(), "/p/new.c");
+  doc->SetStartClaim(nullptr);
+  EXPECT_EQ(frame().listedPaths.back(), "");
+  doc->SetFilePath("/p/other.c");
+  EXPECT_EQ(frame().listedPaths.back(), "/p/other.c");
+}
+
 // A template filling its whole field in the shared record is read within the field.
 TEST_F(CaptionTest, TemplateFillsItsField) {
   std::memset(record->Common.szWinCaptionActive, 'a', sizeof record->Common.szWinCaptionActive);

@@ -36,6 +36,7 @@ class FakeFrame : public IDocFrame {
   void SetWindowListEntry(const char* tabCaption, const char* path, bool grepWindow) override {
     listEntries.push_back({tabCaption ? tabCaption : "", path ? path : "", grepWindow});
   }
+  void SetListedPath(const char* path) override { listedPaths.emplace_back(path ? path : ""); }
   void SetIcons(HICON small, HICON big) override {
     smallIcon = small;
     bigIcon = big;
@@ -67,6 +68,7 @@ class FakeFrame : public IDocFrame {
   int activations = 0;
   std::vector<std::string> captions;
   std::vector<ListEntry> listEntries;
+  std::vector<std::string> listedPaths;
   HICON smallIcon = nullptr, bigIcon = nullptr;
   int iconChanges = 0;
   FakeProgressBar progress;

@@ -1,17 +1,23 @@
 // Edit-window starts in processes of their own, each a copy of this test program running the real
 // process factory and edit window: one start sits in a box of its load that nobody answers, and
-// another start must not wait for that box; a quit signal ends the start that sits in it. This
-// process stands in for the resident (its marks and ready event) and holds the shared record.
+// another start must not wait for that box; a quit signal ends the start that sits in it; many
+// starts at once on a busy machine all open. This process stands in for the resident (its marks
+// and ready event) and holds the shared record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sched.h>
 #include <string>
 #include <sys/prctl.h>
+#include <thread>
 #include <vector>
 
 #include "box_font_engine.h"
@@ -20,6 +26,7 @@
 #include "editor/shell/process/process_edit_window.h"
 #include "editor/shell/process/process_factory.h"
 #include "platform/core/quit_signal.h"
+#include "platform/desktop/ipc.h"
 #include "platform/system/named_event.h"
 #include "platform/system/named_mutex.h"
 #include "platform/window/gui_app.h"
@@ -41,11 +48,19 @@ constexpr const char* kBoxVariable = "START_TEST_BOX";  // "wait": the boxes wai
 class ReportingWindow final : public IProcessEditWindow {
  public:
   explicit ReportingWindow(std::unique_ptr<IProcessEditWindow> window) : m_window(std::move(window)) {}
-  HWND Create(HINSTANCE hInstance, EditWindowId residentWindow, const char* pszPath, int nCharCode, bool bReadOnly,
-              int nDocumentType) override {
-    const HWND hwnd = m_window->Create(hInstance, residentWindow, pszPath, nCharCode, bReadOnly, nDocumentType);
-    dprintf(3, "%s\n", hwnd ? "window" : "no window");
+  HWND Create(HINSTANCE hInstance, EditWindowId residentWindow) override {
+    const HWND hwnd = m_window->Create(hInstance, residentWindow);
+    if (!hwnd) dprintf(3, "no window\n");
     return hwnd;
+  }
+  bool List(const char* pszPath) override {
+    const bool listed = m_window->List(pszPath);
+    dprintf(3, "%s\n", listed ? "listed" : "no window");
+    return listed;
+  }
+  void Open(const char* pszPath, int nCharCode, bool bReadOnly, int nDocumentType) override {
+    m_window->Open(pszPath, nCharCode, bReadOnly, nDocumentType);
+    dprintf(3, "window\n");
   }
   std::optional<int> RunMessageLoop() override {
     dprintf(3, "loop\n");
@@ -151,6 +166,19 @@ class EditWindowStartTest : public testing::Test {
     return lines;
   }
 
+  // The copy's reports up to its loop (its window opened) or the end of its start ("run" or "no
+  // process": no window), within the limit.
+  static std::vector<std::string> StartReports(ChildCopy& copy, std::chrono::steady_clock::time_point end) {
+    std::vector<std::string> lines;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string line = copy.ReadLine([] {});
+      if (line.empty()) continue;
+      lines.push_back(line);
+      if (line == "loop" || line.rfind("run", 0) == 0 || line == "no process") break;
+    }
+    return lines;
+  }
+
   const ScopedNamedObjects scoped{"EditWindowStart-test"};
   const ScopedTempDir dir;
   platform::NamedMutex residentMark;
@@ -167,7 +195,8 @@ TEST_F(EditWindowStartTest, AStartDoesNotWaitForAnotherStartsBox) {
 
   const std::unique_ptr<ChildCopy> next = Start(dir.File("other.txt"), false);
   ASSERT_TRUE(next->started());
-  EXPECT_EQ(NextLine(*next, 60s), "window") << "the start waited for the other start's box";
+  EXPECT_EQ(NextLine(*next, 60s), "listed") << "the start waited for the other start's box";
+  EXPECT_EQ(NextLine(*next, 10s), "window");
   EXPECT_EQ(NextLine(*next, 10s), "loop");
   EXPECT_TRUE(LinesUpTo(*sitting, "", 1s).empty()) << "the box was answered";
 }
@@ -185,6 +214,82 @@ TEST_F(EditWindowStartTest, AQuitSignalEndsAStartThatSitsInABox) {
   // The box closed, the window the start had made closed at once, and the process ended.
   EXPECT_EQ(rest, (std::vector<std::string>{"window", "loop", "run 1"}));
   EXPECT_EQ(sitting->Wait(), 0);
+}
+
+// Keeps every processor this test may run on busy while it lives: a start must not need a quiet
+// machine.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    cpu_set_t set;
+    const int processors = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
+    for (int i = 0; i < std::max(2, processors); ++i)
+      m_spinners.emplace_back([this] {
+        uint64_t n = 0;
+        while (!m_stop.load(std::memory_order_relaxed)) ++n;
+        m_sink += n;
+      });
+  }
+  ~BusyMachine() {
+    m_stop = true;
+    for (std::thread& t : m_spinners) t.join();
+  }
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::atomic<uint64_t> m_sink{0};
+  std::vector<std::thread> m_spinners;
+};
+
+// Many starts at once on a busy machine: each waits for the others only while they look for a
+// window on their file and list their own, never while they make their windows or load their
+// files, so every window opens on its file well within the start's limit. Starts on one file at
+// once give that file one window, which the others bring forward.
+TEST_F(EditWindowStartTest, ManyStartsAtOnceAllOpenOnABusyMachine) {
+  constexpr int kOwnFiles = 30;
+  constexpr int kOnOneFile = 3;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kOwnFiles; ++i) {
+    const std::string name = "file" + std::to_string(i) + ".txt";
+    dir.Write(name, "text of " + name + "\r\n");
+    paths.push_back(dir.File(name));
+  }
+  dir.Write("shared.txt", "one file\r\n");
+  for (int i = 0; i < kOnOneFile; ++i) paths.push_back(dir.File("shared.txt"));
+
+  const BusyMachine busy;
+  std::vector<std::unique_ptr<ChildCopy>> starts;
+  for (const std::string& path : paths) {
+    starts.push_back(Start(path, false));
+    ASSERT_TRUE(starts.back()->started());
+  }
+  const auto end = std::chrono::steady_clock::now() + 120s;
+  std::vector<std::vector<std::string>> reports;
+  for (auto& start : starts) reports.push_back(StartReports(*start, end));
+
+  // The file each window has, as it answers another process, asked once of each window.
+  std::map<std::string, std::vector<pid_t>> windowsOn;
+  for (const EditWindowEntry& entry : share.GetEditWindowList(false))
+    windowsOn[share.AskWindowFileInfo(entry.hwnd).szPath].push_back(platform::ipc::ProcessOf(entry.hwnd));
+  for (int i = 0; i < kOwnFiles; ++i) {
+    const std::string& path = paths[static_cast<size_t>(i)];
+    SCOPED_TRACE(path);
+    EXPECT_EQ(reports[static_cast<size_t>(i)], (std::vector<std::string>{"listed", "window", "loop"}));
+    EXPECT_EQ(windowsOn[path], std::vector<pid_t>{starts[static_cast<size_t>(i)]->pid()}) << "not one window on it";
+  }
+  // One of the starts on the one file opened it; the others ended without a window or a word.
+  int opened = -1;
+  for (int i = kOwnFiles; i < kOwnFiles + kOnOneFile; ++i) {
+    const std::vector<std::string>& report = reports[static_cast<size_t>(i)];
+    if (report == std::vector<std::string>{"listed", "window", "loop"}) {
+      EXPECT_EQ(opened, -1) << "a second window on the one file";
+      opened = i;
+    } else {
+      EXPECT_EQ(report, std::vector<std::string>{"run 0"});
+    }
+  }
+  ASSERT_NE(opened, -1) << "no window on the one file";
+  EXPECT_EQ(windowsOn[dir.File("shared.txt")], std::vector<pid_t>{starts[static_cast<size_t>(opened)]->pid()});
 }
 
 }  // namespace

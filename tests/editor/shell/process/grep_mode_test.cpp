@@ -26,7 +26,8 @@ class GrepModeTest : public EditWndFixture {
 
   std::unique_ptr<CProcessEditWindow> OpenEmpty() {
     auto window = std::make_unique<CProcessEditWindow>(share, kEmptyRecentFileRecord);
-    if (!window->Create(nullptr, 0, nullptr, 0, false, -1)) return nullptr;
+    if (!window->Create(nullptr, 0) || !window->List(nullptr)) return nullptr;
+    window->Open(nullptr, 0, false, -1);
     Pump();
     return window;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/shell/process/command_line.h"
+#include "platform/desktop/ipc.h"
 #include "tests/editor/shell/window/edit_wnd_fixture.h"
 
 namespace {
@@ -19,7 +20,9 @@ class ProcessEditWindowTest : public EditWndFixture {
     parsed.Parse(commandLine, HostCommandLineSystem());
     request = parsed.m_fi;
     auto window = std::make_unique<CProcessEditWindow>(share, request);
-    if (!window->Create(nullptr, 0, request.szPath[0] ? request.szPath : nullptr, 99, false, -1)) return nullptr;
+    const char* path = request.szPath[0] ? request.szPath : nullptr;
+    if (!window->Create(nullptr, 0) || !window->List(path)) return nullptr;
+    window->Open(path, 99, false, -1);
     Pump();
     return window;
   }
@@ -66,6 +69,61 @@ TEST_F(ProcessEditWindowTest, TheCommandLinePlacesViewAndCaret) {
     EXPECT_EQ(pane.Caret().y, c.caret.y);
     EXPECT_TRUE(boxes.empty());
   }
+}
+
+// A start lists its window before loading the file: from then on the window has the file for every
+// other start (in the list and in its answer), and a caret request another start makes while the
+// file loads is carried out after this start's own, once the window takes its messages. The
+// list's entry follows the document's file afterwards.
+TEST_F(ProcessEditWindowTest, AListedWindowHasItsFileBeforeTheLoadAndKeepsCaretRequestsForAfterIt) {
+  const std::string path = File("many.txt", ManyLines());
+  CCommandLineOptions parsed;
+  parsed.Parse(path + " -Y=10", HostCommandLineSystem());
+  request = parsed.m_fi;
+  CProcessEditWindow window(share, request);
+  ASSERT_NE(window.Create(nullptr, 0), nullptr);
+  EditWindowId found = 0;
+  EXPECT_FALSE(share.FindEditWindowByListedPath(path.c_str(), &found)) << "listed before its listing";
+  ASSERT_TRUE(window.List(path.c_str()));
+  const EditWindowId id = window.Window().WindowId();
+  ASSERT_NE(id, 0u);
+  EXPECT_STREQ(window.Window().Document().m_szFilePath, "") << "the file is not loaded yet";
+  EXPECT_TRUE(share.FindEditWindowByListedPath(path.c_str(), &found));
+  EXPECT_EQ(found, id);
+  EXPECT_EQ(std::string(share.AskWindowFileInfo(id).szPath), path);
+  {
+    CShareData::ExchangeLock lock(share);
+    WriteExchangePosition(*record, 2, 20);
+    platform::ipc::SendMessage(id, MYWM_SETCARETPOS, 0, 0);
+  }
+  window.Open(path.c_str(), 99, false, -1);
+  window.ApplyPositionRequest(request);
+  EXPECT_EQ(ActivePane(window).Caret().y, 9) << "this start's own request";
+  Pump();
+  EXPECT_EQ(ActivePane(window).Caret().x, 2) << "the other start's request, after it";
+  EXPECT_EQ(ActivePane(window).Caret().y, 20);
+
+  const std::string other = File("other.txt", "x\r\n");
+  window.Window().Document().SetFilePath(other.c_str());
+  EXPECT_TRUE(share.FindEditWindowByListedPath(other.c_str(), &found));
+  EXPECT_FALSE(share.FindEditWindowByListedPath(path.c_str(), &found));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A window its start gives up before listing it (another start listed one on the file meanwhile)
+// never ran its loop: its end asks no loop to stop, for the only loop left is whoever shares the
+// process (the game), and it is not listed.
+TEST_F(ProcessEditWindowTest, AWindowGivenUpBeforeItsListingLeavesNoQuit) {
+  EditWindowId id = 0;
+  {
+    CProcessEditWindow window(share, kEmptyRecentFileRecord);
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    id = window.Window().WindowId();
+  }
+  EXPECT_EQ(id, 0u);
+  MSG msg;
+  EXPECT_FALSE(platform::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "a quit for the host's loop";
+  EXPECT_TRUE(share.GetEditWindowList(false).empty());
 }
 
 TEST_F(ProcessEditWindowTest, DebugModeMakesTheOutputWindowOfTheOutputType) {

@@ -64,6 +64,9 @@ struct WindowJournal {
   std::optional<int> othersQuit;      // what the window's loop reports it took from another
   HWND host = nullptr;                // a window of the host's that hears WM_USER + 9 meanwhile
   std::chrono::milliseconds runFor{0};  // how long the window's loop serves messages
+  std::string listedPath;               // the file the window was listed for
+  std::function<void()> duringCreate;   // what happens while the window is made
+  std::function<void()> duringList;     // what happens while the window is listed
 };
 
 // The close requests the plain windows were sent.
@@ -107,17 +110,26 @@ class FakeEditWindow final : public IProcessEditWindow {
   ~FakeEditWindow() override {
     if (m_hwnd) platform::DestroyWindow(m_hwnd);
   }
-  HWND Create(HINSTANCE, EditWindowId residentWindow, const char* pszPath, int nCharCode, bool bReadOnly,
-              int nDocumentType) override {
+  HWND Create(HINSTANCE, EditWindowId residentWindow) override {
     m_journal.calls.push_back("Create");
     m_journal.resident = residentWindow;
+    if (m_succeed) m_hwnd = MakePlainWindow();
+    if (m_journal.duringCreate) m_journal.duringCreate();
+    return m_hwnd;
+  }
+  bool List(const char* pszPath) override {
+    m_journal.calls.push_back("List");
+    m_journal.listedPath = pszPath ? pszPath : "(null)";
+    if (m_journal.duringList) m_journal.duringList();
+    return true;
+  }
+  void Open(const char* pszPath, int nCharCode, bool bReadOnly, int nDocumentType) override {
+    m_journal.calls.push_back("Open");
     m_journal.path = pszPath ? pszPath : "(null)";
     m_journal.code = nCharCode;
     m_journal.readOnly = bReadOnly;
     m_journal.type = nDocumentType;
-    if (m_succeed) m_hwnd = MakePlainWindow();
-    if (m_hwnd && m_duringLoad) m_duringLoad();
-    return m_hwnd;
+    if (m_duringLoad) m_duringLoad();
   }
   // As the window's end leaves it: the loop gone, its quit request still queued behind a message
   // of the host's.
@@ -193,7 +205,7 @@ class OpenEditWindow {
                                       nullptr, nullptr);
     platform::SetWindowLongPtr(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_id = platform::ipc::RegisterWindow(m_hwnd, kEditWindowClass);
-    EXPECT_TRUE(m_share.RegisterEditWindow(m_id));
+    EXPECT_TRUE(m_share.RegisterEditWindow(m_id, m_path.c_str()));
   }
   ~OpenEditWindow() {
     m_share.UnregisterEditWindow(m_id);
@@ -427,7 +439,7 @@ TEST_F(ProcessFactoryTest, AnotherStartHoldingTheInitMutexTooLongShowsTheBusyMes
   ASSERT_EQ(boxes.requests.size(), 1u);
   EXPECT_EQ(boxes.requests[0].text, kBusy);
   EXPECT_NE(boxes.requests[0].flags & MB_TOPMOST, 0u);
-  EXPECT_TRUE(journal.calls.empty()) << "no window without the init mutex";
+  EXPECT_EQ(journal.calls, (std::vector<std::string>{"make", "Create"})) << "no window listed without the init mutex";
 
   // Once the other start is through, the next one goes ahead and lets the mutex go again.
   other.Close();
@@ -439,10 +451,11 @@ TEST_F(ProcessFactoryTest, AnotherStartHoldingTheInitMutexTooLongShowsTheBusyMes
   EXPECT_EQ(other.CreateOwned(names.initMutex), platform::NamedMutex::Result::kOwned);
 }
 
-// The init mutex orders the starts, not a person reading a message: a box or a dialog of the load
-// lets it go first, so another start goes ahead while the box waits. Without a box it is held to
-// the end of the start.
-TEST_F(ProcessFactoryTest, TheInitMutexIsLetGoBeforeABoxOrDialogOfTheLoad) {
+// The init mutex orders the starts while each looks for a window on its file and lists its own: it
+// is held then and at no other time (not while the window is made, nor while its file loads), so
+// no start waits for another's window or load; and a box or a dialog shown while it is held lets
+// it go, so no start waits for a person reading a message.
+TEST_F(ProcessFactoryTest, TheInitMutexIsHeldOnlyWhileTheWindowIsListed) {
   PretendResident(true);
   const auto anotherStartGetsIt = [this] {
     platform::NamedMutex other;
@@ -467,15 +480,20 @@ TEST_F(ProcessFactoryTest, TheInitMutexIsLetGoBeforeABoxOrDialogOfTheLoad) {
   ASSERT_TRUE(RegisterExitingNoticeTemplate());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<bool> heldDuringTheLoad;
-    duringLoad = [&] {
+    journal = {};
+    std::optional<bool> heldWhileMade, heldWhileListed, heldWhileLoading;
+    journal.duringCreate = [&] { heldWhileMade = !anotherStartGetsIt(); };
+    journal.duringList = [&] {
       c.waitForAPerson();
-      heldDuringTheLoad = !anotherStartGetsIt();
+      heldWhileListed = !anotherStartGetsIt();
     };
+    duringLoad = [&] { heldWhileLoading = !anotherStartGetsIt(); };
     std::unique_ptr<CProcessBase> process = Create("/work/notes.txt");
     ASSERT_NE(process, nullptr);
     EXPECT_TRUE(process->Run());
-    EXPECT_EQ(heldDuringTheLoad, std::optional<bool>(!c.letGo));
+    EXPECT_EQ(heldWhileMade, std::optional<bool>(false));
+    EXPECT_EQ(heldWhileListed, std::optional<bool>(!c.letGo));
+    EXPECT_EQ(heldWhileLoading, std::optional<bool>(false));
     EXPECT_TRUE(anotherStartGetsIt()) << "the start's end lets it go";
   }
 }
@@ -491,15 +509,15 @@ TEST_F(ProcessFactoryTest, WindowKindsByTheCommandLine) {
     bool readOnly;
     std::vector<std::string> grepCalls;
   } cases[] = {
-      {"a file", "/work/notes.txt -CODE=3 -R", {"make", "Create", "ApplyPositionRequest", "RunMessageLoop"},
-       "/work/notes.txt", 3, true, {}},
-      {"no file", "-CODE=1", {"make", "Create", "RunMessageLoop"}, "(null)", 1, false, {}},
+      {"a file", "/work/notes.txt -CODE=3 -R",
+       {"make", "Create", "List", "Open", "ApplyPositionRequest", "RunMessageLoop"}, "/work/notes.txt", 3, true, {}},
+      {"no file", "-CODE=1", {"make", "Create", "List", "Open", "RunMessageLoop"}, "(null)", 1, false, {}},
       {"debug mode, grep ignored", "-DEBUGMODE -GREPMODE -GKEY=abc",
-       {"make", "Create", "BecomeOutputWindow", "RunMessageLoop"}, "(null)", 0, false, {}},
+       {"make", "Create", "List", "BecomeOutputWindow", "Open", "RunMessageLoop"}, "(null)", 0, false, {}},
       {"grep mode", "-GREPMODE -GKEY=\"abc\" -GFILE=\"*.txt\" -GFOLDER=\"/work\" -GOPT=SRW",
-       {"make", "Create", "RunMessageLoop"}, "(null)", 0, false, {"grep"}},
+       {"make", "Create", "List", "Open", "RunMessageLoop"}, "(null)", 0, false, {"grep"}},
       {"grep dialog", "-GREPMODE -GREPDLG -GKEY=\"abc\" -GFILE=\"*.txt\" -GFOLDER=\"/work\" -GOPT=L2",
-       {"make", "Create", "RunMessageLoop"}, "(null)", 0, false, {"dialog"}},
+       {"make", "Create", "List", "Open", "RunMessageLoop"}, "(null)", 0, false, {"dialog"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -510,6 +528,7 @@ TEST_F(ProcessFactoryTest, WindowKindsByTheCommandLine) {
     EXPECT_TRUE(process->Run());
     EXPECT_EQ(journal.calls, c.calls);
     EXPECT_EQ(journal.path, c.path);
+    EXPECT_EQ(journal.listedPath, c.path) << "the window answers for the file it is to load";
     EXPECT_EQ(journal.code, c.code);
     EXPECT_EQ(journal.readOnly, c.readOnly);
     EXPECT_EQ(journal.type, -1);
@@ -600,6 +619,28 @@ TEST_F(ProcessFactoryTest, AFileAlreadyOpenMovesThatWindowsCaretOnlyForALine) {
     EXPECT_TRUE(boxes.requests.empty());
   }
   // The init mutex was let go.
+  platform::NamedMutex init;
+  EXPECT_EQ(init.CreateOwned(names.initMutex), platform::NamedMutex::Result::kOwned);
+}
+
+// Two starts on one file at once: the other lists its window on the file while this one makes its
+// own. Under the init mutex this start finds it, moves its caret as asked and brings it forward,
+// and goes without listing or showing a window of its own.
+TEST_F(ProcessFactoryTest, AFileListedWhileTheWindowWasMadeGetsNoSecondWindow) {
+  PretendResident(true);
+  CShareData share;
+  ASSERT_TRUE(share.Init(names.record.c_str()));
+  std::unique_ptr<OpenEditWindow> other;
+  journal.duringCreate = [&] { other = std::make_unique<OpenEditWindow>(share, "/work/notes.txt", 7, 2); };
+  std::unique_ptr<CProcessBase> process = Create("/work/notes.txt -Y=9");
+  ASSERT_NE(process, nullptr);
+  EXPECT_FALSE(process->Run()) << "the process ends without a window";
+  EXPECT_EQ(journal.calls, (std::vector<std::string>{"make", "Create"}));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->messages, (std::vector<std::string>{"GETCARETPOS", "SETCARETPOS"}));
+  EXPECT_EQ(other->movedTo, (std::optional<std::pair<int32_t, int32_t>>{{7, 8}}));
+  EXPECT_EQ(dynamic_cast<CEditWindowProcess&>(*process).GetEditWindow(), nullptr) << "the made window stays";
+  EXPECT_TRUE(boxes.requests.empty());
   platform::NamedMutex init;
   EXPECT_EQ(init.CreateOwned(names.initMutex), platform::NamedMutex::Result::kOwned);
 }
@@ -784,7 +825,8 @@ TEST_F(ProcessFactoryTest, AWindowThatDidNotWaitWatchesTheResidentFromItsLoop) {
     std::unique_ptr<CProcessBase> process = Create("/work/notes.txt");
     ASSERT_NE(dynamic_cast<CEditWindowProcess*>(process.get()), nullptr);
     EXPECT_TRUE(process->Run());
-    EXPECT_EQ(journal.calls, (std::vector<std::string>{"make", "Create", "ApplyPositionRequest", "RunMessageLoop"}));
+    EXPECT_EQ(journal.calls,
+              (std::vector<std::string>{"make", "Create", "List", "Open", "ApplyPositionRequest", "RunMessageLoop"}));
     if (c.expectLaunch) {
       ASSERT_EQ(launcher->calls.size(), 1u);
       EXPECT_EQ(launcher->calls[0].text, "-NOWIN");

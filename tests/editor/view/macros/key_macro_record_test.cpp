@@ -136,6 +136,56 @@ TEST_F(KeyMacroRecordTest, LineBreaksBecomeEnterKeys) {
   EXPECT_TRUE(boxes.requests.empty());
 }
 
+// What no line of the file could carry: a line break in a text other than a typed one, and a text
+// with a lone lead byte before a single quote and another before a double quote (neither kind of
+// quote brings it back). A typed text goes in as pieces each line carries; any other command is
+// not recorded, and the user is told. Whatever was recorded loads back as the same commands.
+TEST_F(KeyMacroRecordTest, TextsNoLineCanCarryAreSplitOrNotRecorded) {
+  record->bGetStdout = 0;
+  const std::string bothLeads = "a\x81'b\x81\"c";  // each lead byte stands alone before its quote
+  struct Case {
+    const char* name;
+    int id;
+    std::string text;  // typed, or the newest history entry the command takes
+    int history;       // 0 typed, 1 search key, 2 replace key, 3 grep folder
+    std::vector<Command> recorded;
+  };
+  const Case cases[] = {
+      {"typed: both quotes after lone leads", kInsText, bothLeads, 0,
+       {{kInsText, {"a", "0"}}, {kInsText, {"\x81'b", "0"}}, {kInsText, {"\x81\"c", "0"}}}},
+      {"typed: a break, then both", kInsText, "x\n\x81'\x81\"", 0,
+       {{kInsText, {"x", "0"}}, {kChar, {"13"}}, {kInsText, {"\x81'", "0"}}, {kInsText, {"\x81\"", "0"}}}},
+      {"typed: one kind only stays whole", kInsText, "a\x81'b'\x81'", 0, {{kInsText, {"a\x81'b'\x81'", "0"}}}},
+      {"external command with a break", kExecCommand, "ls\necho", 0, {}},
+      {"file name with a carriage return", kFileOpen, "/tmp/a\rb", 0, {}},
+      {"search key with a break", kSearchNext, "one\ntwo", 1, {}},
+      {"search key with both", kSearchPrev, bothLeads, 1, {}},
+      {"replace key with both", kReplaceAll, bothLeads, 2, {}},
+      {"grep folder with a break", kGrep, "/src\n/lib", 3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.requests.clear();
+    if (c.history == 1) share.AddSearchKey(c.text.c_str());
+    if (c.history == 2) share.AddReplaceKey(c.text.c_str());
+    if (c.history == 3) share.AddGrepFolder(c.text.c_str());
+    if (c.history != 1) share.AddSearchKey("key");
+    CKeyMacroMgr macro;
+    macro.Append(c.id, c.history == 0 ? TextArg(c.text.c_str()) : 0, view.get());
+    if (c.recorded.empty()) {
+      EXPECT_TRUE(macro.Commands().empty());
+      ASSERT_EQ(boxes.requests.size(), 1u) << "the user is not told that the command went unrecorded";
+      EXPECT_NE(boxes.requests[0].text.find("記録できません"_sj), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(macro.Commands(), c.recorded);
+    std::vector<Command> stated;
+    for (const Command& command : c.recorded) stated.push_back({command.nFuncID, KeyMacroLineArguments(command)});
+    EXPECT_EQ(SavedAndLoaded(macro), stated);
+    EXPECT_TRUE(boxes.requests.empty());
+  }
+}
+
 TEST_F(KeyMacroRecordTest, SmallRecordingIsSavedByteForByte) {
   jump.m_nLineNum = 12;
   jump.m_bPLSQL = 1;
