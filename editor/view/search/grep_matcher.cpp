@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "editor/foundation/settings/regexp_dll.h"
 #include "editor/foundation/text/sjis_char.h"
@@ -31,25 +34,60 @@ int64_t FindLineEndByte(const unsigned char* p, int64_t from, int64_t to) {
   return to;
 }
 
+// The CR bytes and the LF bytes of 64 bytes, bit k for byte k.
+struct LineEndBits {
+  uint64_t cr = 0;
+  uint64_t lf = 0;
+};
+
 #if defined(__SSE2__)
-// Bit k set when p[k] is CR or LF, for the 64 bytes at p.
-uint64_t LineEndMask64(const unsigned char* p) {
+inline LineEndBits LineEndBits64(const unsigned char* p) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  uint64_t mask = 0;
+  LineEndBits bits;
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-    mask |= static_cast<uint64_t>(bits) << (16 * k);
+    bits.cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
+    bits.lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
   }
-  return mask;
+  return bits;
+}
+#else
+inline LineEndBits LineEndBits64(const unsigned char* p) {
+  LineEndBits bits;
+  for (int k = 0; k < 64; ++k) {
+    bits.cr |= static_cast<uint64_t>(p[k] == '\r') << k;
+    bits.lf |= static_cast<uint64_t>(p[k] == '\n') << k;
+  }
+  return bits;
+}
+#endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) inline uint64_t Bits64Avx2(__m256i lo, __m256i hi) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(lo))) |
+         static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+}
+
+__attribute__((target("avx2"))) inline LineEndBits LineEndBits64Avx2(const unsigned char* p) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return {Bits64Avx2(_mm256_cmpeq_epi8(lo, cr), _mm256_cmpeq_epi8(hi, cr)),
+          Bits64Avx2(_mm256_cmpeq_epi8(lo, lf), _mm256_cmpeq_epi8(hi, lf))};
 }
 #endif
 
 // Line ends in p[from, to) when from is a line start and to is the block's end or a byte that is
 // no line end; *pLastStart gets the position after the last of them (untouched without one). The
-// bytes are looked at sixty-four at a time, so a line costs a few steps, not a search of its own.
-int64_t CountRange(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
+// bytes are looked at sixty-four at a time. Where they hold no LF before a CR and no line-end byte
+// at their end, every line end is a lone CR, a lone LF or a CR LF, so the line ends are the line-end
+// bytes less the CR LF pairs, counted without a step per line; other steps take the line ends one
+// by one.
+template <LineEndBits (*kBits)(const unsigned char*)>
+__attribute__((always_inline)) inline int64_t CountRangeWith(const unsigned char* p, int64_t from, int64_t to,
+                                                             int64_t* pLastStart) {
   int64_t count = 0;
   int64_t next = from;  // line-end bytes before this one are taken (the second of a pair)
   // CR LF and LF CR are one line end each, taken from the left as the reader takes them.
@@ -59,16 +97,70 @@ int64_t CountRange(const unsigned char* p, int64_t from, int64_t to, int64_t* pL
     next = j + 1 < to && IsLineEndByte(p[j + 1]) && p[j + 1] != p[j] ? j + 2 : j + 1;
   };
   int64_t i = from;
-#if defined(__SSE2__)
   for (; i + 64 <= to; i += 64) {
-    for (uint64_t mask = LineEndMask64(p + i); mask != 0; mask &= mask - 1) take(i + __builtin_ctzll(mask));
+    const LineEndBits bits = kBits(p + i);
+    uint64_t ends = bits.cr | bits.lf;
+    if (ends == 0) continue;
+    if ((bits.lf & (bits.cr >> 1)) != 0 || (ends >> 63) != 0) {
+      for (; ends != 0; ends &= ends - 1) take(i + __builtin_ctzll(ends));
+      continue;
+    }
+    uint64_t pairs = bits.cr & (bits.lf >> 1);
+    // The first byte, when the step before took it as the second of its pair.
+    if (next > i) {
+      ends &= ~uint64_t{1};
+      pairs &= ~uint64_t{1};
+    }
+    if (ends == 0) continue;
+    count += __builtin_popcountll(ends) - __builtin_popcountll(pairs);
+    next = i + 64 - __builtin_clzll(ends);
   }
-#endif
   for (; i < to; ++i)
     if (IsLineEndByte(p[i])) take(i);
   if (count > 0 && pLastStart) *pLastStart = next;
   return count;
 }
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,popcnt"))) int64_t CountRangeAvx2(const unsigned char* p, int64_t from, int64_t to,
+                                                              int64_t* pLastStart) {
+  return CountRangeWith<LineEndBits64Avx2>(p, from, to, pLastStart);
+}
+#endif
+
+int64_t CountRange(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  if (avx2) return CountRangeAvx2(p, from, to, pLastStart);
+#endif
+  return CountRangeWith<LineEndBits64>(p, from, to, pLastStart);
+}
+
+#if defined(__x86_64__)
+// The first place in [i, last] where the key's first byte and its last byte (m - 1 further) fit,
+// each after its mask, and same() holds, thirty-two places a step; -1 when none. i is moved on to
+// the first place no whole step looked at.
+template <class Same>
+__attribute__((target("avx2"))) int64_t FindCandidatesAvx2(const unsigned char* p, int64_t& i, int64_t last, int64_t m,
+                                                           unsigned char first, unsigned char firstMask,
+                                                           unsigned char lastByte, unsigned char lastMask,
+                                                           const Same& same) {
+  const __m256i fm = _mm256_set1_epi8(static_cast<char>(firstMask));
+  const __m256i fb = _mm256_set1_epi8(static_cast<char>(first));
+  const __m256i lm = _mm256_set1_epi8(static_cast<char>(lastMask));
+  const __m256i lb = _mm256_set1_epi8(static_cast<char>(lastByte));
+  for (; i + 31 <= last; i += 32) {
+    const __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)), fm);
+    const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1)), lm);
+    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, fb), _mm256_cmpeq_epi8(b, lb))));
+    for (; mask != 0; mask &= mask - 1) {
+      const int64_t at = i + __builtin_ctz(mask);
+      if (same(p + at)) return at;
+    }
+  }
+  return -1;
+}
+#endif
 
 }  // namespace
 
@@ -199,6 +291,14 @@ int64_t GrepBlockSearch::FindKey(int64_t from) const {
   }
   const int64_t last = len - m;  // the last place the key fits
   int64_t i = from;
+  auto same = [this](const unsigned char* at) { return SameAt(at); };
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    const int64_t found = FindCandidatesAvx2(p, i, last, m, key[0], firstMask, key[m - 1], lastMask, same);
+    if (found >= 0) return found;
+  }
+#endif
 #if defined(__SSE2__)
   // Candidates are the places where the key's first and last bytes fit, sixteen at a time; only
   // those are compared whole.
@@ -212,7 +312,7 @@ int64_t GrepBlockSearch::FindKey(int64_t from) const {
     auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, fb), _mm_cmpeq_epi8(b, lb))));
     while (mask != 0) {
       const int bit = __builtin_ctz(mask);
-      if (SameAt(p + i + bit)) return i + bit;
+      if (same(p + i + bit)) return i + bit;
       mask &= mask - 1;
     }
   }
@@ -302,12 +402,11 @@ bool GrepBlockSearch::Next(GrepBlockHit& hit) {
       return false;
     }
     CountTo(at);
-    // Walk the characters from the last known character start of the line: a hit that begins on
-    // a trail byte lies inside a character and is none.
-    int64_t pos = m_nAligned;
-    while (pos < at) pos += pos + 1 < m_nLen && IsSjisLeadByte(p[pos]) && IsSjisTrailByte(p[pos + 1]) ? 2 : 1;
-    m_nAligned = pos;
-    if (pos != at) {
+    // A hit that begins on a trail byte lies inside a character and is none; the character that
+    // holds it is told from the last known character start of the line (a block, as a file, is
+    // under 2 GB).
+    m_nAligned += SjisCharStartFrom(p + m_nAligned, 0, static_cast<int>(at - m_nAligned));
+    if (m_nAligned != at) {
       m_nSearchFrom = at + 1;
       continue;
     }

@@ -189,6 +189,46 @@ TEST(GrepBlockSearch, AgreesWithTheLineMatcher) {
 }
 
 
+// Line ends counted as the file reader pairs them, one byte at a time.
+int64_t WalkLineEnds(std::string_view text) {
+  int64_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    ++count;
+    if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != text[i]) ++i;
+  }
+  return count;
+}
+
+// Texts of some hundred bytes, where the counting goes sixty-four bytes a step: sparse line ends of
+// every kind, runs of them, and pairs across a step's end, at every offset from the step; the
+// count and the line each hit is on agree with a walk of the bytes.
+TEST(GrepBlockSearch, CountsLineEndsOverLongTexts) {
+  std::mt19937 rng(64);
+  const std::string_view ends[] = {"\r\n", "\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\r\r", "\n\n", "\r\n\r"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(rng() % 64, 'x');
+    const int lines = static_cast<int>(rng() % 12);
+    const unsigned sparse = rng() % 3;  // 0: dense runs of line ends
+    for (int i = 0; i < lines; ++i) {
+      text += ends[rng() % (sparse ? 4 : std::size(ends))];
+      text += std::string(sparse ? rng() % 90 : rng() % 3, 'x');
+      if (rng() % 3 == 0) text += "k";
+    }
+    const int64_t expected = WalkLineEnds(text);
+    ASSERT_EQ(CountLineEnds(text.data(), static_cast<int64_t>(text.size())), expected)
+        << "round " << round << " text " << ::testing::PrintToString(text);
+    GrepBlockSearch search("k", true);
+    search.Begin(text.data(), static_cast<int64_t>(text.size()));
+    GrepBlockHit hit;
+    while (search.Next(hit)) {
+      ASSERT_EQ(hit.line, WalkLineEnds(std::string_view(text).substr(0, static_cast<size_t>(hit.lineStart))))
+          << "round " << round << " text " << ::testing::PrintToString(text);
+    }
+    ASSERT_EQ(search.CountAllLines(), expected) << round;
+  }
+}
+
 struct BlockLine {
   int64_t line;
   std::string text;
