@@ -81,43 +81,50 @@ __attribute__((target("avx2"))) inline LineEndBits LineEndBits64Avx2(const unsig
 
 // Line ends in p[from, to) when from is a line start and to is the block's end or a byte that is
 // no line end; *pLastStart gets the position after the last of them (untouched without one). The
-// bytes are looked at sixty-four at a time. Where they hold no LF before a CR and no line-end byte
-// at their end, every line end is a lone CR, a lone LF or a CR LF, so the line ends are the line-end
-// bytes less the CR LF pairs, counted without a step per line; other steps take the line ends one
-// by one.
+// bytes are looked at sixty-four at a time. A step without an LF before a CR holds lone CRs, lone
+// LFs and CR LF pairs only, so its line ends are its line-end bytes less its CR LF pairs, counted
+// without a branch per line; a pair across the step's end is known from the next byte. The other
+// steps take their line ends one by one.
 template <LineEndBits (*kBits)(const unsigned char*)>
 __attribute__((always_inline)) inline int64_t CountRangeWith(const unsigned char* p, int64_t from, int64_t to,
                                                              int64_t* pLastStart) {
   int64_t count = 0;
   int64_t next = from;  // line-end bytes before this one are taken (the second of a pair)
+  int64_t lastStart = -1;
   // CR LF and LF CR are one line end each, taken from the left as the reader takes them.
   auto take = [&](int64_t j) {
     if (j < next) return;
     ++count;
     next = j + 1 < to && IsLineEndByte(p[j + 1]) && p[j + 1] != p[j] ? j + 2 : j + 1;
+    lastStart = next;
   };
+  uint64_t taken = 0;  // 1 when a step's first byte is the second of a pair the step before took
   int64_t i = from;
   for (; i + 64 <= to; i += 64) {
     const LineEndBits bits = kBits(p + i);
-    uint64_t ends = bits.cr | bits.lf;
-    if (ends == 0) continue;
-    if ((bits.lf & (bits.cr >> 1)) != 0 || (ends >> 63) != 0) {
-      for (; ends != 0; ends &= ends - 1) take(i + __builtin_ctzll(ends));
+    const uint64_t ends = (bits.cr | bits.lf) & ~taken;
+    if ((bits.lf & (bits.cr >> 1)) != 0) [[unlikely]] {
+      next = i + static_cast<int64_t>(taken);
+      for (uint64_t e = ends; e != 0; e &= e - 1) take(i + __builtin_ctzll(e));
+      taken = next > i + 64 ? 1 : 0;
       continue;
     }
-    uint64_t pairs = bits.cr & (bits.lf >> 1);
-    // The first byte, when the step before took it as the second of its pair.
-    if (next > i) {
-      ends &= ~uint64_t{1};
-      pairs &= ~uint64_t{1};
-    }
-    if (ends == 0) continue;
+    const uint64_t pairs = bits.cr & (bits.lf >> 1) & ~taken;
     count += __builtin_popcountll(ends) - __builtin_popcountll(pairs);
-    next = i + 64 - __builtin_clzll(ends);
+    // A line end in the last byte that starts its pair takes the next step's first byte along: a
+    // CR before an LF, or an LF that follows no CR before a CR.
+    const unsigned char after = i + 64 < to ? p[i + 64] : 0;
+    const uint64_t crLast = bits.cr >> 63;
+    const uint64_t lfLast = (bits.lf >> 63) & ~(bits.cr >> 62) & 1;
+    taken = (crLast & static_cast<uint64_t>(after == '\n')) | (lfLast & static_cast<uint64_t>(after == '\r'));
+    // The next line starts after the last line-end byte, or after the byte it takes along.
+    const int64_t start = i + 64 - __builtin_clzll(ends | 1) + static_cast<int64_t>(taken);
+    lastStart = ends != 0 ? start : lastStart;
   }
+  next = i + static_cast<int64_t>(taken);
   for (; i < to; ++i)
     if (IsLineEndByte(p[i])) take(i);
-  if (count > 0 && pLastStart) *pLastStart = next;
+  if (count > 0 && pLastStart) *pLastStart = lastStart;
   return count;
 }
 

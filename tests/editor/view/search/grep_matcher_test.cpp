@@ -189,20 +189,25 @@ TEST(GrepBlockSearch, AgreesWithTheLineMatcher) {
 }
 
 
-// Line ends counted as the file reader pairs them, one byte at a time.
-int64_t WalkLineEnds(std::string_view text) {
+// Line ends counted as the file reader pairs them, one byte at a time, and where the line after
+// the last of them starts.
+int64_t WalkLineEnds(std::string_view text, size_t* pLineStart = nullptr) {
   int64_t count = 0;
+  size_t lineStart = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
     ++count;
     if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != text[i]) ++i;
+    lineStart = i + 1;
   }
+  if (pLineStart) *pLineStart = lineStart;
   return count;
 }
 
 // Texts of some hundred bytes, where the counting goes sixty-four bytes a step: sparse line ends of
 // every kind, runs of them, and pairs across a step's end, at every offset from the step; the
-// count and the line each hit is on agree with a walk of the bytes.
+// count, the line each hit is on and where that line starts agree with a walk of the bytes, for
+// the hits and for the lines that hold the key.
 TEST(GrepBlockSearch, CountsLineEndsOverLongTexts) {
   std::mt19937 rng(64);
   const std::string_view ends[] = {"\r\n", "\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\r\r", "\n\n", "\r\n\r"};
@@ -218,14 +223,20 @@ TEST(GrepBlockSearch, CountsLineEndsOverLongTexts) {
     const int64_t expected = WalkLineEnds(text);
     ASSERT_EQ(CountLineEnds(text.data(), static_cast<int64_t>(text.size())), expected)
         << "round " << round << " text " << ::testing::PrintToString(text);
-    GrepBlockSearch search("k", true);
-    search.Begin(text.data(), static_cast<int64_t>(text.size()));
-    GrepBlockHit hit;
-    while (search.Next(hit)) {
-      ASSERT_EQ(hit.line, WalkLineEnds(std::string_view(text).substr(0, static_cast<size_t>(hit.lineStart))))
-          << "round " << round << " text " << ::testing::PrintToString(text);
+    for (const auto find : {GrepBlockSearch::Find::kHits, GrepBlockSearch::Find::kLines}) {
+      GrepBlockSearch search("k", true, true, find);
+      search.Begin(text.data(), static_cast<int64_t>(text.size()));
+      GrepBlockHit hit;
+      while (search.Next(hit)) {
+        const size_t at = text.find('k', static_cast<size_t>(hit.lineStart));
+        size_t lineStart = 0;
+        ASSERT_EQ(hit.line, WalkLineEnds(std::string_view(text).substr(0, at), &lineStart))
+            << "round " << round << " text " << ::testing::PrintToString(text);
+        ASSERT_EQ(hit.lineStart, static_cast<int64_t>(lineStart))
+            << "round " << round << " text " << ::testing::PrintToString(text);
+      }
+      ASSERT_EQ(search.CountAllLines(), expected) << round;
     }
-    ASSERT_EQ(search.CountAllLines(), expected) << round;
   }
 }
 
