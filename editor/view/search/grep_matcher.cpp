@@ -1,5 +1,6 @@
 #include "editor/view/search/grep_matcher.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -63,31 +64,13 @@ inline LineEndBits LineEndBits64(const unsigned char* p) {
 }
 #endif
 
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) inline uint64_t Bits64Avx2(__m256i lo, __m256i hi) {
-  return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(lo))) |
-         static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
-}
-
-__attribute__((target("avx2"))) inline LineEndBits LineEndBits64Avx2(const unsigned char* p) {
-  const __m256i cr = _mm256_set1_epi8('\r');
-  const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  return {Bits64Avx2(_mm256_cmpeq_epi8(lo, cr), _mm256_cmpeq_epi8(hi, cr)),
-          Bits64Avx2(_mm256_cmpeq_epi8(lo, lf), _mm256_cmpeq_epi8(hi, lf))};
-}
-#endif
-
 // Line ends in p[from, to) when from is a line start and to is the block's end or a byte that is
 // no line end; *pLastStart gets the position after the last of them (untouched without one). The
 // bytes are looked at sixty-four at a time. A step without an LF before a CR holds lone CRs, lone
 // LFs and CR LF pairs only, so its line ends are its line-end bytes less its CR LF pairs, counted
 // without a branch per line; a pair across the step's end is known from the next byte. The other
 // steps take their line ends one by one.
-template <LineEndBits (*kBits)(const unsigned char*)>
-__attribute__((always_inline)) inline int64_t CountRangeWith(const unsigned char* p, int64_t from, int64_t to,
-                                                             int64_t* pLastStart) {
+int64_t CountRangeBySteps(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
   int64_t count = 0;
   int64_t next = from;  // line-end bytes before this one are taken (the second of a pair)
   int64_t lastStart = -1;
@@ -101,7 +84,7 @@ __attribute__((always_inline)) inline int64_t CountRangeWith(const unsigned char
   uint64_t taken = 0;  // 1 when a step's first byte is the second of a pair the step before took
   int64_t i = from;
   for (; i + 64 <= to; i += 64) {
-    const LineEndBits bits = kBits(p + i);
+    const LineEndBits bits = LineEndBits64(p + i);
     const uint64_t ends = (bits.cr | bits.lf) & ~taken;
     if ((bits.lf & (bits.cr >> 1)) != 0) [[unlikely]] {
       next = i + static_cast<int64_t>(taken);
@@ -129,18 +112,80 @@ __attribute__((always_inline)) inline int64_t CountRangeWith(const unsigned char
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2,popcnt"))) int64_t CountRangeAvx2(const unsigned char* p, int64_t from, int64_t to,
-                                                              int64_t* pLastStart) {
-  return CountRangeWith<LineEndBits64Avx2>(p, from, to, pLastStart);
+// Line-end bytes, CR LF pairs and LF CR pairs.
+struct LineEndCounts {
+  int64_t ends = 0;
+  int64_t crlf = 0;
+  int64_t lfcr = 0;
+};
+
+__attribute__((target("avx2"))) inline int64_t SumByteLanes(__m256i counts) {
+  const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+  return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2) +
+         _mm256_extract_epi64(sums, 3);
+}
+
+// The counts of p[from, to) in pieces of 32 bytes, each compared with itself moved on by one byte
+// for the pairs, so the byte after a piece must lie before to; returns where the pieces end. The
+// counts are kept in byte lanes, summed before any can pass 255.
+__attribute__((target("avx2"))) int64_t CountLineEndBytesAvx2(const unsigned char* p, int64_t from, int64_t to,
+                                                              LineEndCounts& counts) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  int64_t i = from;
+  while (to - i > 32) {
+    const int64_t stop = std::min(to - 33, i + 32 * 254);
+    __m256i ends = _mm256_setzero_si256();
+    __m256i crlf = ends;
+    __m256i lfcr = ends;
+    for (; i <= stop; i += 32) {
+      const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+      const __m256i isCr = _mm256_cmpeq_epi8(here, cr);
+      const __m256i isLf = _mm256_cmpeq_epi8(here, lf);
+      ends = _mm256_sub_epi8(ends, _mm256_or_si256(isCr, isLf));
+      crlf = _mm256_sub_epi8(crlf, _mm256_and_si256(isCr, _mm256_cmpeq_epi8(after, lf)));
+      lfcr = _mm256_sub_epi8(lfcr, _mm256_and_si256(isLf, _mm256_cmpeq_epi8(after, cr)));
+    }
+    counts.ends += SumByteLanes(ends);
+    counts.crlf += SumByteLanes(crlf);
+    counts.lfcr += SumByteLanes(lfcr);
+  }
+  return i;
+}
+
+// CountRange for a processor with AVX2. Without an LF before a CR, every line end is a lone CR, a
+// lone LF or a CR LF pair, so the line ends are the line-end bytes less the CR LF pairs, counted
+// in wide pieces without a look at each line; the line after the last of them starts after the last
+// line-end byte. A range with an LF before a CR is counted by the steps.
+int64_t CountRangeByBytes(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
+  LineEndCounts counts;
+  const int64_t rest = CountLineEndBytesAvx2(p, from, to, counts);
+  if (counts.lfcr != 0) return CountRangeBySteps(p, from, to, pLastStart);
+  int64_t count = counts.ends - counts.crlf;
+  // A CR LF pair across the pieces' end is taken off already; its LF counts here.
+  for (int64_t j = rest; j < to; ++j) {
+    if (!IsLineEndByte(p[j])) continue;
+    const bool pair = j + 1 < to && IsLineEndByte(p[j + 1]) && p[j + 1] != p[j];
+    if (pair && p[j] == '\n') return CountRangeBySteps(p, from, to, pLastStart);
+    ++count;
+    j += pair ? 1 : 0;
+  }
+  if (count > 0 && pLastStart) {
+    const auto* lastLf = static_cast<const unsigned char*>(memrchr(p + from, '\n', static_cast<size_t>(to - from)));
+    const auto* lastCr = static_cast<const unsigned char*>(memrchr(p + from, '\r', static_cast<size_t>(to - from)));
+    *pLastStart = std::max(lastLf ? lastLf - p : -1, lastCr ? lastCr - p : -1) + 1;
+  }
+  return count;
 }
 #endif
 
 int64_t CountRange(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  if (avx2) return CountRangeAvx2(p, from, to, pLastStart);
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return CountRangeByBytes(p, from, to, pLastStart);
 #endif
-  return CountRangeWith<LineEndBits64>(p, from, to, pLastStart);
+  return CountRangeBySteps(p, from, to, pLastStart);
 }
 
 #if defined(__x86_64__)

@@ -238,6 +238,20 @@ TEST(GrepBlockSearch, CountsLineEndsOverLongTexts) {
       ASSERT_EQ(search.CountAllLines(), expected) << round;
     }
   }
+  // Long runs where every byte, or every other, is a line end: counts kept in narrow lanes must
+  // be summed before they overflow.
+  for (const std::string_view end : {"\n", "\r\n", "\r"}) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i) text += end;
+    text += "k";
+    ASSERT_EQ(CountLineEnds(text.data(), static_cast<int64_t>(text.size())), 40000) << end.size();
+    GrepBlockSearch search("k", true);
+    search.Begin(text.data(), static_cast<int64_t>(text.size()));
+    GrepBlockHit hit;
+    ASSERT_TRUE(search.Next(hit));
+    EXPECT_EQ(hit.line, 40000);
+    EXPECT_EQ(hit.lineStart, static_cast<int64_t>(text.size()) - 1);
+  }
 }
 
 struct BlockLine {
