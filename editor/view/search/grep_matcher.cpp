@@ -272,17 +272,23 @@ void GrepLineMatcher::FindRegexp(const char* text, int lenWithEol, int textLen, 
 
 void GrepLineMatcher::FindWords(const char* text, int textLen, std::vector<GrepHit>& hits) const {
   const int keyLen = static_cast<int>(m_key.size());
-  int pos = 0;
-  int start = 0;
-  int end = 0;
-  while (pos < textLen && GetWordRangeInText(text, textLen, pos, &start, &end, nullptr, nullptr)) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  // The words are the runs of the line cut from its start (what GetWordRangeInText gives at each
+  // word's start): each is scanned once, from the end of the one before.
+  for (int start = 0; start < textLen;) {
+    int run = GetCharClass(text, textLen, start);
+    if (run == CharClass::kCR || run == CharClass::kLF) break;
+    int end = start + SjisCharSize(p, textLen, start);
+    for (int joined; end < textLen && (joined = JoinCharClass(run, GetCharClass(text, textLen, end))) >= 0;) {
+      run = joined;
+      end += SjisCharSize(p, textLen, end);
+    }
     if (end - start == keyLen) {
       const bool same = m_bCaseSensitive ? std::memcmp(text + start, m_key.data(), static_cast<size_t>(keyLen)) == 0
                                          : SjisMemICmp(text + start, m_key.data(), keyLen) == 0;
       if (same) hits.push_back({start, keyLen});
     }
-    if (end <= pos) break;
-    pos = end;
+    start = end;
   }
 }
 
