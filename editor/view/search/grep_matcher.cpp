@@ -189,10 +189,25 @@ int64_t CountRange(const unsigned char* p, int64_t from, int64_t to, int64_t* pL
 }
 
 #if defined(__x86_64__)
+// Where the key's first byte fits at p[k] and its last byte at p[k + m - 1], each after its mask
+// (none without folding), bit k for the 32 places at p.
+template <bool kFold>
+__attribute__((target("avx2"))) inline __m256i FitsAvx2(const unsigned char* p, int64_t m, __m256i fm, __m256i fb,
+                                                        __m256i lm, __m256i lb) {
+  __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + m - 1));
+  if constexpr (kFold) {
+    a = _mm256_or_si256(a, fm);
+    b = _mm256_or_si256(b, lm);
+  }
+  return _mm256_and_si256(_mm256_cmpeq_epi8(a, fb), _mm256_cmpeq_epi8(b, lb));
+}
+
 // The first place in [i, last] where the key's first byte and its last byte (m - 1 further) fit,
-// each after its mask, and same() holds, thirty-two places a step; -1 when none. i is moved on to
-// the first place no whole step looked at.
-template <class Same>
+// each after its mask, and same() holds, sixty-four places a step; -1 when none. i is moved on to
+// the first place no whole step looked at. Most steps hold no candidate: both halves are told
+// apart only when one does.
+template <bool kFold, class Same>
 __attribute__((target("avx2"))) int64_t FindCandidatesAvx2(const unsigned char* p, int64_t& i, int64_t last, int64_t m,
                                                            unsigned char first, unsigned char firstMask,
                                                            unsigned char lastByte, unsigned char lastMask,
@@ -201,12 +216,14 @@ __attribute__((target("avx2"))) int64_t FindCandidatesAvx2(const unsigned char* 
   const __m256i fb = _mm256_set1_epi8(static_cast<char>(first));
   const __m256i lm = _mm256_set1_epi8(static_cast<char>(lastMask));
   const __m256i lb = _mm256_set1_epi8(static_cast<char>(lastByte));
-  for (; i + 31 <= last; i += 32) {
-    const __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)), fm);
-    const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1)), lm);
-    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, fb), _mm256_cmpeq_epi8(b, lb))));
+  for (; i + 63 <= last; i += 64) {
+    const __m256i lo = FitsAvx2<kFold>(p + i, m, fm, fb, lm, lb);
+    const __m256i hi = FitsAvx2<kFold>(p + i + 32, m, fm, fb, lm, lb);
+    if (_mm256_testz_si256(_mm256_or_si256(lo, hi), _mm256_or_si256(lo, hi))) continue;
+    uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
+                    static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
     for (; mask != 0; mask &= mask - 1) {
-      const int64_t at = i + __builtin_ctz(mask);
+      const int64_t at = i + __builtin_ctzll(mask);
       if (same(p + at)) return at;
     }
   }
@@ -353,7 +370,9 @@ int64_t GrepBlockSearch::FindKey(int64_t from) const {
 #if defined(__x86_64__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) {
-    const int64_t found = FindCandidatesAvx2(p, i, last, m, key[0], firstMask, key[m - 1], lastMask, same);
+    const int64_t found =
+        firstMask | lastMask ? FindCandidatesAvx2<true>(p, i, last, m, key[0], firstMask, key[m - 1], lastMask, same)
+                             : FindCandidatesAvx2<false>(p, i, last, m, key[0], firstMask, key[m - 1], lastMask, same);
     if (found >= 0) return found;
   }
 #endif
