@@ -99,16 +99,29 @@ std::span<const uint16_t, 0x10000> SjisEncodeTable() {
   return std::span<const uint16_t, 0x10000>(GetTables().fromUnicode.data(), 0x10000);
 }
 
+namespace {
+
+// The length of the run of ASCII bytes at text[from]: those are the same in both codes, and
+// paths and names are mostly made of them.
+size_t AsciiRun(std::string_view text, size_t from) {
+  size_t end = from;
+  while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+  return end - from;
+}
+
+}  // namespace
+
 std::string SjisToUtf8(std::string_view sjis) {
   std::string out;
   out.reserve(sjis.size() * 3 / 2);
   const auto& table = GetTables().toUnicode;
   for (size_t i = 0; i < sjis.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(sjis[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
+    if (const size_t run = AsciiRun(sjis, i); run > 0) {
+      out.append(sjis.substr(i, run));
+      i += run;
+      if (i >= sjis.size()) break;
     }
+    const auto c = static_cast<unsigned char>(sjis[i]);
     uint16_t code = c;
     if (IsSjisLead(c)) {
       if (i + 1 >= sjis.size()) break;
@@ -123,6 +136,11 @@ std::string Utf8ToSjis(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
+    if (const size_t run = AsciiRun(utf8, i); run > 0) {
+      out.append(utf8.substr(i, run));
+      i += run;
+      continue;
+    }
     char32_t cp = NextUtf8(utf8, i);
     uint16_t code = UnicodeToSjisCode(cp);
     if (code == 0 && cp != 0) {

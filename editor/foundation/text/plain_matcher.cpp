@@ -14,21 +14,6 @@ namespace {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Whether pos starts a character, the text read from known (a character start at or before pos),
-// and moves known on to pos or to the start of the character that holds it. The byte after a byte
-// that is no lead byte starts a character, and from there lead bytes pair off two by two (a lead
-// byte is also a trail byte), so only the lead bytes just before pos are looked at.
-bool StartsCharacter(const unsigned char* text, int& known, int pos) {
-  int q = pos;
-  while (q > known && IsSjisLeadByte(text[q - 1])) --q;
-  if (((pos - q) & 1) == 0 || !IsSjisTrailByte(text[pos])) {
-    known = pos;
-    return true;
-  }
-  known = pos - 1;
-  return false;
-}
-
 }  // namespace
 
 PlainMatcher::PlainMatcher(const char* pPattern, int nLen, const uint8_t* pnCharSizes, bool bCaseSensitive)
@@ -81,7 +66,10 @@ bool PlainMatcher::MatchesAt(const unsigned char* text, int len, int pos) const 
 int PlainMatcher::FirstOf(const unsigned char* text, int len, int& known, int at, uint64_t bits) const {
   for (; bits; bits &= bits - 1) {
     const int pos = at + __builtin_ctzll(bits);
-    if (StartsCharacter(text, known, pos) && MatchesAt(text, len, pos)) return pos;
+    // Only a place at a character start is a match; the character that holds each candidate is
+    // told from the last one known, looking back over the lead bytes just before it.
+    known = SjisCharStartFrom(text, known, pos);
+    if (known == pos && MatchesAt(text, len, pos)) return pos;
   }
   return -1;
 }
@@ -103,7 +91,7 @@ namespace {
 
 // Where the bytes of [p, p + 32) fit: bit i for p[i].
 template <bool kFold>
-__attribute__((no_sanitize_address)) inline uint32_t Fits32(const unsigned char* p, __m128i mask, __m128i byte) {
+inline uint32_t Fits32(const unsigned char* p, __m128i mask, __m128i byte) {
   __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
   if constexpr (kFold) {
@@ -116,56 +104,94 @@ __attribute__((no_sanitize_address)) inline uint32_t Fits32(const unsigned char*
 
 // The same for [p, p + 64).
 template <bool kFold>
-__attribute__((no_sanitize_address)) inline uint64_t Fits64(const unsigned char* p, __m128i mask, __m128i byte) {
+inline uint64_t Fits64(const unsigned char* p, __m128i mask, __m128i byte) {
   return Fits32<kFold>(p, mask, byte) | static_cast<uint64_t>(Fits32<kFold>(p + 32, mask, byte)) << 32;
 }
 
+// Where the bytes of [p, p + n) fit the pattern's first byte and where they fit its last, bit i for
+// p[i], for 16 <= n <= 64, reading only those bytes: four pieces of sixteen, the ones past the end
+// moved back to end there (their bits land where they belong, over bits already set).
+struct WindowFits {
+  uint64_t first;
+  uint64_t last;
+};
+
+template <bool kFold>
+inline void AddPieceFits(WindowFits& fits, const unsigned char* p, int at, __m128i firstMask, __m128i firstByte,
+                         __m128i lastMask, __m128i lastByte) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+  const __m128i first = kFold ? _mm_or_si128(bytes, firstMask) : bytes;
+  const __m128i last = kFold ? _mm_or_si128(bytes, lastMask) : bytes;
+  fits.first |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, firstByte)))) << at;
+  fits.last |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(last, lastByte)))) << at;
+}
+
+template <bool kFold>
+inline WindowFits FitsInWindow(const unsigned char* p, int n, __m128i firstMask, __m128i firstByte, __m128i lastMask,
+                               __m128i lastByte) {
+  WindowFits fits{0, 0};
+  const int end = n - 16;
+  AddPieceFits<kFold>(fits, p, 0, firstMask, firstByte, lastMask, lastByte);
+  AddPieceFits<kFold>(fits, p, end < 16 ? end : 16, firstMask, firstByte, lastMask, lastByte);
+  AddPieceFits<kFold>(fits, p, end < 32 ? end : 32, firstMask, firstByte, lastMask, lastByte);
+  AddPieceFits<kFold>(fits, p, end < 48 ? end : 48, firstMask, firstByte, lastMask, lastByte);
+  return fits;
+}
+
+// The longest pattern whose last step takes its two windows' bits from one window.
+constexpr int kOneWindowPattern = 48;
+
 }  // namespace
 
-// Sixty-four places a step. Most lines are shorter than a step, and a line that takes a path of its
-// own by its length, or a loop that ends after one step or after two, costs more in mispredicted
-// branches than the search itself; so the last step reads on past the text's end, into bytes whose
-// results are masked off, when those bytes lie in the page of the text's last byte (where reading
-// cannot fault). A text near a page's end takes FindInBounds.
+// Sixty-four places a step, reading only the text. A whole step reads its 64 places and the
+// pattern's length after them; most lines are shorter than that, and a line that takes a path of
+// its own by its length costs more in mispredicted branches than the search itself. So every text
+// ends in one last step, over the places left (1 to 64), whose bits come from a window of the text
+// that holds them and the pattern's length after them, ending where the text ends: sixteen to 64
+// bytes, or two that far apart, or, for a text of eight to fifteen bytes, its first eight and its
+// last eight. Shorter texts and longer patterns are tried a place at a time.
 template <bool kFold>
-__attribute__((no_sanitize_address)) inline int PlainMatcher::FindSse2(const unsigned char* text, int len, int start,
-                                                                       const Vectors& v) const {
+__attribute__((always_inline)) inline int PlainMatcher::FindSse2(const unsigned char* text, int len, int start,
+                                                               const Vectors& v) const {
   const int limit = len - m_nLen + 1;  // past the last place a match can start
   if (start >= limit) return -1;
-  const auto end = reinterpret_cast<uintptr_t>(text) + static_cast<uintptr_t>(len);
-  if ((end - 1) >> 12 != (end + 63) >> 12) return FindInBounds<kFold>(text, len, start, limit, v);
   const unsigned char* last = text + m_nLen - 1;
   int known = start;
-  for (int s = start; s < limit; s += 64) {
-    uint64_t bits = Fits64<kFold>(text + s, v.firstMask, v.firstByte) & Fits64<kFold>(last + s, v.lastMask, v.lastByte);
-    if (limit - s < 64) bits &= (uint64_t{1} << (limit - s)) - 1;
+  int s = start;
+  for (; limit - s > 64; s += 64) {
+    const uint64_t bits = Fits64<kFold>(text + s, v.firstMask, v.firstByte) & Fits64<kFold>(last + s, v.lastMask, v.lastByte);
     if (bits) {
       const int found = FirstOf(text, len, known, s, bits);
       if (found >= 0) return found;
     }
   }
-  return -1;
-}
-
-// The same without reading past the text, thirty-two places a step: the last step ends at the
-// limit, over places already seen, and a text shorter than a step is tried one place at a time.
-template <bool kFold>
-__attribute__((noinline)) int PlainMatcher::FindInBounds(const unsigned char* text, int len, int start, int limit,
-                                                         const Vectors& v) const {
-  int known = start;
-  if (limit - start < 32) return FindScalar(text, len, known, start, limit);
-  const unsigned char* last = text + m_nLen - 1;
-  int s = start;
-  for (;; s += 32) {
-    const int at = limit - s >= 32 ? s : limit - 32;
-    uint32_t bits = Fits32<kFold>(text + at, v.firstMask, v.firstByte) & Fits32<kFold>(last + at, v.lastMask, v.lastByte);
-    bits &= 0xFFFFFFFFu << (s - at);
-    if (bits) {
-      const int found = FirstOf(text, len, known, at, bits);
-      if (found >= 0) return found;
-    }
-    if (limit - s <= 32) return -1;
+  // From here on the places are s .. limit - 1; the bytes they read, s .. len - 1.
+  if (len < 8 || m_nLen > kOneWindowPattern) return FindScalar(text, len, known, s, limit);
+  const uint64_t places = ~uint64_t{0} >> (64 - (limit - s));
+  uint64_t bits = 0;
+  if (len < 16) {
+    // The eight bytes at the start and the eight at the end, in one piece.
+    const __m128i bytes = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + len - 8)));
+    const __m128i first = kFold ? _mm_or_si128(bytes, v.firstMask) : bytes;
+    const __m128i last = kFold ? _mm_or_si128(bytes, v.lastMask) : bytes;
+    const auto firstBits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, v.firstByte)));
+    const auto lastBits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(last, v.lastByte)));
+    const uint32_t firstFits = (firstBits & 0xFF) | (firstBits >> 8) << (len - 8);
+    const uint32_t lastFits = (lastBits & 0xFF) | (lastBits >> 8) << (len - 8);
+    bits = (firstFits >> s) & (lastFits >> (s + m_nLen - 1)) & places;
+  } else if (len - s <= 64) {
+    // One window of at least sixteen bytes ending at the text's end, starting at s or before it.
+    const int at = s < len - 16 ? s : len - 16;
+    const WindowFits fits = FitsInWindow<kFold>(text + at, len - at, v.firstMask, v.firstByte, v.lastMask, v.lastByte);
+    bits = (fits.first >> (s - at)) & (fits.last >> (s - at + m_nLen - 1)) & places;
+  } else {
+    // The first bytes from the 64 at s, the last bytes from the 64 that end the text.
+    const int end = len - 64;
+    bits = Fits64<kFold>(text + s, v.firstMask, v.firstByte) &
+           (Fits64<kFold>(text + end, v.lastMask, v.lastByte) >> (s + m_nLen - 1 - end)) & places;
   }
+  return bits ? FirstOf(text, len, known, s, bits) : -1;
 }
 
 PlainMatcher::Vectors PlainMatcher::MakeVectors() const {

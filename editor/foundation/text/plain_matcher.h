@@ -1,6 +1,7 @@
 // The plain matcher behind FindPlainText, set up once for a pattern so that a search over many lines
 // pays for the setup once. Candidates are the places where the pattern's first and last bytes fit,
-// found sixty-four at a time; only those at a character start are compared character by character.
+// found sixty-four at a time without reading outside the text; only those at a character start are
+// compared character by character.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,6 @@ class PlainMatcher {
   Vectors MakeVectors() const;
   template <bool kFold>
   int FindSse2(const unsigned char* text, int len, int start, const Vectors& v) const;
-  template <bool kFold>
-  int FindInBounds(const unsigned char* text, int len, int start, int limit, const Vectors& v) const;
   template <bool kFold>
   int FindInLinesSse2(CDocLine*& line, int& index, int col) const;
 #endif

@@ -28,9 +28,12 @@ constexpr size_t kGrepKeyBytes = 260;
 constexpr uint32_t kPumpIntervalMs = 20;
 
 // The run's output goes into the pane's document at its end; progress into the cancel dialog.
+// The dialog shows and takes input only while messages are pumped: what the run tells it waits
+// until the next pump (the last of many file names is all a pump would have shown), and the
+// real-time box is read after each pump, when alone it can have changed.
 class PaneGrepSink final : public IGrepSink {
  public:
-  PaneGrepSink(CEditView& view, const CCancelDialog& dialog) : m_view(view), m_dialog(dialog) {}
+  PaneGrepSink(CEditView& view, const CCancelDialog& dialog) : m_view(view), m_dialog(dialog) { ReadRealTime(); }
 
   void Append(std::string_view text) override {
     m_view.Command_ADDTAIL(text.data(), static_cast<int>(text.size()));
@@ -38,8 +41,10 @@ class PaneGrepSink final : public IGrepSink {
   void Pump() override {
     if (m_bPumped && platform::NowMs() - m_nLastPump < kPumpIntervalMs) return;
     m_bPumped = true;
+    ShowPending();
     // A quit request ends the run as the cancel button does; the pump posts it again.
     if (!PumpPendingMessages(m_dialog.GetHwnd())) m_bQuit = true;
+    ReadRealTime();
     m_nLastPump = platform::NowMs();
   }
   bool Cancelled() override {
@@ -47,27 +52,54 @@ class PaneGrepSink final : public IGrepSink {
     return m_bQuit || m_dialog.m_bCanceled != 0;
   }
   bool RealTime() override {
-    const HWND hwnd = m_dialog.GetHwnd();
-    const bool on = hwnd && platform::IsDlgButtonChecked(hwnd, kRealTimeCheck) == BST_CHECKED;
-    m_view.m_bDrawSWITCH = on ? 1 : 0;
-    return on;
+    m_view.m_bDrawSWITCH = m_bRealTime ? 1 : 0;
+    return m_bRealTime;
   }
-  void ShowFolder(std::string_view folder) override { SetText(kFolderText, folder); }
-  void ShowFile(std::string_view text) override { SetText(kFileText, text); }
+  void ShowFolder(std::string_view folder) override { m_folder.Set(folder); }
+  void ShowFile(std::string_view text) override { m_file.Set(text); }
   void ShowCount(int count) override {
-    if (const HWND hwnd = m_dialog.GetHwnd()) platform::SetDlgItemInt(hwnd, kCountText, static_cast<UINT>(count), 0);
+    m_nCount = count;
+    m_bCountPending = true;
+  }
+  // Puts what the run told last into the dialog.
+  void ShowPending() {
+    const HWND hwnd = m_dialog.GetHwnd();
+    if (!hwnd) return;
+    m_folder.ShowIn(hwnd, kFolderText);
+    m_file.ShowIn(hwnd, kFileText);
+    if (m_bCountPending) platform::SetDlgItemInt(hwnd, kCountText, static_cast<UINT>(m_nCount), 0);
+    m_bCountPending = false;
   }
 
  private:
-  void SetText(int id, std::string_view text) {
-    if (const HWND hwnd = m_dialog.GetHwnd()) platform::SetDlgItemText(hwnd, id, std::string(text).c_str());
+  struct PendingText {
+    std::string text;
+    bool pending = false;
+    void Set(std::string_view t) {
+      text.assign(t);
+      pending = true;
+    }
+    void ShowIn(HWND hwnd, int id) {
+      if (pending) platform::SetDlgItemText(hwnd, id, text.c_str());
+      pending = false;
+    }
+  };
+
+  void ReadRealTime() {
+    const HWND hwnd = m_dialog.GetHwnd();
+    m_bRealTime = hwnd && platform::IsDlgButtonChecked(hwnd, kRealTimeCheck) == BST_CHECKED;
   }
 
   CEditView& m_view;
   const CCancelDialog& m_dialog;
   bool m_bPumped = false;
   bool m_bQuit = false;
+  bool m_bRealTime = false;
   uint32_t m_nLastPump = 0;
+  PendingText m_folder;
+  PendingText m_file;
+  int m_nCount = 0;
+  bool m_bCountPending = false;
 };
 
 // The folder with a final "/": its last character is looked at as a whole, so a double-byte
@@ -162,6 +194,7 @@ int CEditView::RunGrep(const char* pszKey, const char* pszFile, const char* pszF
   PaneGrepSink sink(*this, *dialog);
   CGrepEngine engine(c, c.bRegularExp ? &regexp : nullptr, sink);
   const int result = engine.GrepFolder(c.folder, 0);
+  sink.ShowPending();
   std::string footer;
   if (result == -1) footer += "中断しました。\r\n"_sj;
   char count[64];

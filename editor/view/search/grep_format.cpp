@@ -1,7 +1,7 @@
 #include "editor/view/search/grep_format.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 #include "editor/foundation/text/sjis_char.h"
 #include "platform/text/sjis_literal.h"
@@ -84,15 +84,29 @@ std::string_view GrepCutText(std::string_view text, int limit) {
 
 void FormatGrepHit(std::string& out, int nStyle, std::string_view path, int64_t line, int column,
                    std::string_view label, std::string_view text, bool bOutputLine) {
-  char number[64];
+  // "(%6lld,%-5d): " and "(%lld,%d)", written without a format string: a run with many hits
+  // writes one per hit.
+  char lineNumber[24];
+  char columnNumber[16];
+  const char* lineEnd = std::to_chars(lineNumber, lineNumber + sizeof lineNumber, line).ptr;
+  const char* columnEnd = std::to_chars(columnNumber, columnNumber + sizeof columnNumber, column).ptr;
+  const std::string_view lineText(lineNumber, static_cast<size_t>(lineEnd - lineNumber));
+  const std::string_view columnText(columnNumber, static_cast<size_t>(columnEnd - columnNumber));
   if (nStyle == 2) {
-    std::snprintf(number, sizeof number, "(%6lld,%-5d): ", static_cast<long long>(line), column);
-    out += "・"_sj;
-    out += number;
+    out += "・("_sj;
+    if (lineText.size() < 6) out.append(6 - lineText.size(), ' ');
+    out += lineText;
+    out += ',';
+    out += columnText;
+    if (columnText.size() < 5) out.append(5 - columnText.size(), ' ');
+    out += "): ";
   } else {
-    std::snprintf(number, sizeof number, "(%lld,%d)", static_cast<long long>(line), column);
     out += path;
-    out += number;
+    out += '(';
+    out += lineText;
+    out += ',';
+    out += columnText;
+    out += ')';
     out += label;
     out += ": ";
   }

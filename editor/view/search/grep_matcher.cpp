@@ -1,9 +1,13 @@
 #include "editor/view/search/grep_matcher.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "editor/foundation/settings/regexp_dll.h"
@@ -31,44 +35,201 @@ int64_t FindLineEndByte(const unsigned char* p, int64_t from, int64_t to) {
   return to;
 }
 
+// The CR bytes and the LF bytes of 64 bytes, bit k for byte k.
+struct LineEndBits {
+  uint64_t cr = 0;
+  uint64_t lf = 0;
+};
+
 #if defined(__SSE2__)
-// Bit k set when p[k] is CR or LF, for the 64 bytes at p.
-uint64_t LineEndMask64(const unsigned char* p) {
+inline LineEndBits LineEndBits64(const unsigned char* p) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  uint64_t mask = 0;
+  LineEndBits bits;
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-    mask |= static_cast<uint64_t>(bits) << (16 * k);
+    bits.cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
+    bits.lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
   }
-  return mask;
+  return bits;
+}
+#else
+inline LineEndBits LineEndBits64(const unsigned char* p) {
+  LineEndBits bits;
+  for (int k = 0; k < 64; ++k) {
+    bits.cr |= static_cast<uint64_t>(p[k] == '\r') << k;
+    bits.lf |= static_cast<uint64_t>(p[k] == '\n') << k;
+  }
+  return bits;
 }
 #endif
 
 // Line ends in p[from, to) when from is a line start and to is the block's end or a byte that is
 // no line end; *pLastStart gets the position after the last of them (untouched without one). The
-// bytes are looked at sixty-four at a time, so a line costs a few steps, not a search of its own.
-int64_t CountRange(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
+// bytes are looked at sixty-four at a time. A step without an LF before a CR holds lone CRs, lone
+// LFs and CR LF pairs only, so its line ends are its line-end bytes less its CR LF pairs, counted
+// without a branch per line; a pair across the step's end is known from the next byte. The other
+// steps take their line ends one by one.
+int64_t CountRangeBySteps(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
   int64_t count = 0;
   int64_t next = from;  // line-end bytes before this one are taken (the second of a pair)
+  int64_t lastStart = -1;
   // CR LF and LF CR are one line end each, taken from the left as the reader takes them.
   auto take = [&](int64_t j) {
     if (j < next) return;
     ++count;
     next = j + 1 < to && IsLineEndByte(p[j + 1]) && p[j + 1] != p[j] ? j + 2 : j + 1;
+    lastStart = next;
   };
+  uint64_t taken = 0;  // 1 when a step's first byte is the second of a pair the step before took
   int64_t i = from;
-#if defined(__SSE2__)
   for (; i + 64 <= to; i += 64) {
-    for (uint64_t mask = LineEndMask64(p + i); mask != 0; mask &= mask - 1) take(i + __builtin_ctzll(mask));
+    const LineEndBits bits = LineEndBits64(p + i);
+    const uint64_t ends = (bits.cr | bits.lf) & ~taken;
+    if ((bits.lf & (bits.cr >> 1)) != 0) [[unlikely]] {
+      next = i + static_cast<int64_t>(taken);
+      for (uint64_t e = ends; e != 0; e &= e - 1) take(i + __builtin_ctzll(e));
+      taken = next > i + 64 ? 1 : 0;
+      continue;
+    }
+    const uint64_t pairs = bits.cr & (bits.lf >> 1) & ~taken;
+    count += __builtin_popcountll(ends) - __builtin_popcountll(pairs);
+    // A line end in the last byte that starts its pair takes the next step's first byte along: a
+    // CR before an LF, or an LF that follows no CR before a CR.
+    const unsigned char after = i + 64 < to ? p[i + 64] : 0;
+    const uint64_t crLast = bits.cr >> 63;
+    const uint64_t lfLast = (bits.lf >> 63) & ~(bits.cr >> 62) & 1;
+    taken = (crLast & static_cast<uint64_t>(after == '\n')) | (lfLast & static_cast<uint64_t>(after == '\r'));
+    // The next line starts after the last line-end byte, or after the byte it takes along.
+    const int64_t start = i + 64 - __builtin_clzll(ends | 1) + static_cast<int64_t>(taken);
+    lastStart = ends != 0 ? start : lastStart;
   }
-#endif
+  next = i + static_cast<int64_t>(taken);
   for (; i < to; ++i)
     if (IsLineEndByte(p[i])) take(i);
-  if (count > 0 && pLastStart) *pLastStart = next;
+  if (count > 0 && pLastStart) *pLastStart = lastStart;
   return count;
 }
+
+#if defined(__x86_64__)
+// Line-end bytes, CR LF pairs and LF CR pairs.
+struct LineEndCounts {
+  int64_t ends = 0;
+  int64_t crlf = 0;
+  int64_t lfcr = 0;
+};
+
+__attribute__((target("avx2"))) inline int64_t SumByteLanes(__m256i counts) {
+  const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+  return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2) +
+         _mm256_extract_epi64(sums, 3);
+}
+
+// The counts of p[from, to) in pieces of 32 bytes, each compared with itself moved on by one byte
+// for the pairs, so the byte after a piece must lie before to; returns where the pieces end. The
+// counts are kept in byte lanes, summed before any can pass 255.
+__attribute__((target("avx2"))) int64_t CountLineEndBytesAvx2(const unsigned char* p, int64_t from, int64_t to,
+                                                              LineEndCounts& counts) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  int64_t i = from;
+  while (to - i > 32) {
+    const int64_t stop = std::min(to - 33, i + 32 * 254);
+    __m256i ends = _mm256_setzero_si256();
+    __m256i crlf = ends;
+    __m256i lfcr = ends;
+    for (; i <= stop; i += 32) {
+      const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+      const __m256i isCr = _mm256_cmpeq_epi8(here, cr);
+      const __m256i isLf = _mm256_cmpeq_epi8(here, lf);
+      ends = _mm256_sub_epi8(ends, _mm256_or_si256(isCr, isLf));
+      crlf = _mm256_sub_epi8(crlf, _mm256_and_si256(isCr, _mm256_cmpeq_epi8(after, lf)));
+      lfcr = _mm256_sub_epi8(lfcr, _mm256_and_si256(isLf, _mm256_cmpeq_epi8(after, cr)));
+    }
+    counts.ends += SumByteLanes(ends);
+    counts.crlf += SumByteLanes(crlf);
+    counts.lfcr += SumByteLanes(lfcr);
+  }
+  return i;
+}
+
+// CountRange for a processor with AVX2. Without an LF before a CR, every line end is a lone CR, a
+// lone LF or a CR LF pair, so the line ends are the line-end bytes less the CR LF pairs, counted
+// in wide pieces without a look at each line; the line after the last of them starts after the last
+// line-end byte. A range with an LF before a CR is counted by the steps.
+int64_t CountRangeByBytes(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
+  LineEndCounts counts;
+  const int64_t rest = CountLineEndBytesAvx2(p, from, to, counts);
+  if (counts.lfcr != 0) return CountRangeBySteps(p, from, to, pLastStart);
+  int64_t count = counts.ends - counts.crlf;
+  // A CR LF pair across the pieces' end is taken off already; its LF counts here.
+  for (int64_t j = rest; j < to; ++j) {
+    if (!IsLineEndByte(p[j])) continue;
+    const bool pair = j + 1 < to && IsLineEndByte(p[j + 1]) && p[j + 1] != p[j];
+    if (pair && p[j] == '\n') return CountRangeBySteps(p, from, to, pLastStart);
+    ++count;
+    j += pair ? 1 : 0;
+  }
+  if (count > 0 && pLastStart) {
+    const auto* lastLf = static_cast<const unsigned char*>(memrchr(p + from, '\n', static_cast<size_t>(to - from)));
+    const auto* lastCr = static_cast<const unsigned char*>(memrchr(p + from, '\r', static_cast<size_t>(to - from)));
+    *pLastStart = std::max(lastLf ? lastLf - p : -1, lastCr ? lastCr - p : -1) + 1;
+  }
+  return count;
+}
+#endif
+
+int64_t CountRange(const unsigned char* p, int64_t from, int64_t to, int64_t* pLastStart) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return CountRangeByBytes(p, from, to, pLastStart);
+#endif
+  return CountRangeBySteps(p, from, to, pLastStart);
+}
+
+#if defined(__x86_64__)
+// Where the key's first byte fits at p[k] and its last byte at p[k + m - 1], each after its mask
+// (none without folding), bit k for the 32 places at p.
+template <bool kFold>
+__attribute__((target("avx2"))) inline __m256i FitsAvx2(const unsigned char* p, int64_t m, __m256i fm, __m256i fb,
+                                                        __m256i lm, __m256i lb) {
+  __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + m - 1));
+  if constexpr (kFold) {
+    a = _mm256_or_si256(a, fm);
+    b = _mm256_or_si256(b, lm);
+  }
+  return _mm256_and_si256(_mm256_cmpeq_epi8(a, fb), _mm256_cmpeq_epi8(b, lb));
+}
+
+// The first place in [i, last] where the key's first byte and its last byte (m - 1 further) fit,
+// each after its mask, and same() holds, sixty-four places a step; -1 when none. i is moved on to
+// the first place no whole step looked at. Most steps hold no candidate: both halves are told
+// apart only when one does.
+template <bool kFold, class Same>
+__attribute__((target("avx2"))) int64_t FindCandidatesAvx2(const unsigned char* p, int64_t& i, int64_t last, int64_t m,
+                                                           unsigned char first, unsigned char firstMask,
+                                                           unsigned char lastByte, unsigned char lastMask,
+                                                           const Same& same) {
+  const __m256i fm = _mm256_set1_epi8(static_cast<char>(firstMask));
+  const __m256i fb = _mm256_set1_epi8(static_cast<char>(first));
+  const __m256i lm = _mm256_set1_epi8(static_cast<char>(lastMask));
+  const __m256i lb = _mm256_set1_epi8(static_cast<char>(lastByte));
+  for (; i + 63 <= last; i += 64) {
+    const __m256i lo = FitsAvx2<kFold>(p + i, m, fm, fb, lm, lb);
+    const __m256i hi = FitsAvx2<kFold>(p + i + 32, m, fm, fb, lm, lb);
+    if (_mm256_testz_si256(_mm256_or_si256(lo, hi), _mm256_or_si256(lo, hi))) continue;
+    uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
+                    static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+    for (; mask != 0; mask &= mask - 1) {
+      const int64_t at = i + __builtin_ctzll(mask);
+      if (same(p + at)) return at;
+    }
+  }
+  return -1;
+}
+#endif
 
 }  // namespace
 
@@ -128,17 +289,23 @@ void GrepLineMatcher::FindRegexp(const char* text, int lenWithEol, int textLen, 
 
 void GrepLineMatcher::FindWords(const char* text, int textLen, std::vector<GrepHit>& hits) const {
   const int keyLen = static_cast<int>(m_key.size());
-  int pos = 0;
-  int start = 0;
-  int end = 0;
-  while (pos < textLen && GetWordRangeInText(text, textLen, pos, &start, &end, nullptr, nullptr)) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  // The words are the runs of the line cut from its start (what GetWordRangeInText gives at each
+  // word's start): each is scanned once, from the end of the one before.
+  for (int start = 0; start < textLen;) {
+    int run = GetCharClass(text, textLen, start);
+    if (run == CharClass::kCR || run == CharClass::kLF) break;
+    int end = start + SjisCharSize(p, textLen, start);
+    for (int joined; end < textLen && (joined = JoinCharClass(run, GetCharClass(text, textLen, end))) >= 0;) {
+      run = joined;
+      end += SjisCharSize(p, textLen, end);
+    }
     if (end - start == keyLen) {
       const bool same = m_bCaseSensitive ? std::memcmp(text + start, m_key.data(), static_cast<size_t>(keyLen)) == 0
                                          : SjisMemICmp(text + start, m_key.data(), keyLen) == 0;
       if (same) hits.push_back({start, keyLen});
     }
-    if (end <= pos) break;
-    pos = end;
+    start = end;
   }
 }
 
@@ -199,6 +366,16 @@ int64_t GrepBlockSearch::FindKey(int64_t from) const {
   }
   const int64_t last = len - m;  // the last place the key fits
   int64_t i = from;
+  auto same = [this](const unsigned char* at) { return SameAt(at); };
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    const int64_t found =
+        firstMask | lastMask ? FindCandidatesAvx2<true>(p, i, last, m, key[0], firstMask, key[m - 1], lastMask, same)
+                             : FindCandidatesAvx2<false>(p, i, last, m, key[0], firstMask, key[m - 1], lastMask, same);
+    if (found >= 0) return found;
+  }
+#endif
 #if defined(__SSE2__)
   // Candidates are the places where the key's first and last bytes fit, sixteen at a time; only
   // those are compared whole.
@@ -212,7 +389,7 @@ int64_t GrepBlockSearch::FindKey(int64_t from) const {
     auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, fb), _mm_cmpeq_epi8(b, lb))));
     while (mask != 0) {
       const int bit = __builtin_ctz(mask);
-      if (SameAt(p + i + bit)) return i + bit;
+      if (same(p + i + bit)) return i + bit;
       mask &= mask - 1;
     }
   }
@@ -302,12 +479,11 @@ bool GrepBlockSearch::Next(GrepBlockHit& hit) {
       return false;
     }
     CountTo(at);
-    // Walk the characters from the last known character start of the line: a hit that begins on
-    // a trail byte lies inside a character and is none.
-    int64_t pos = m_nAligned;
-    while (pos < at) pos += pos + 1 < m_nLen && IsSjisLeadByte(p[pos]) && IsSjisTrailByte(p[pos + 1]) ? 2 : 1;
-    m_nAligned = pos;
-    if (pos != at) {
+    // A hit that begins on a trail byte lies inside a character and is none; the character that
+    // holds it is told from the last known character start of the line (a block, as a file, is
+    // under 2 GB).
+    m_nAligned += SjisCharStartFrom(p + m_nAligned, 0, static_cast<int>(at - m_nAligned));
+    if (m_nAligned != at) {
       m_nSearchFrom = at + 1;
       continue;
     }

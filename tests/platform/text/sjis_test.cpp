@@ -19,6 +19,9 @@ TEST(Sjis, RoundTripsMixedText) {
       {"\x82\xA0", u8"あ"},
       {"\xB1\xB2", u8"ｱｲ"},  // half-width katakana
       {"\x83\x5C\x83\x74\x83\x67", u8"ソフト"},
+      // Runs of ASCII bytes go over whole, between characters and at either end.
+      {"/tmp/\x95\x5C/a.txt", u8"/tmp/表/a.txt"},
+      {"\x82\xA0x\xB1/\x95\x5C", u8"あxｱ/表"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::SjisToUtf8(c.sjis), U8(c.utf8));
@@ -28,7 +31,15 @@ TEST(Sjis, RoundTripsMixedText) {
 
 TEST(Sjis, NarrowLiteralsAreShiftJis) { EXPECT_STREQ("表"_sj, "\x95\x5C"); }
 
-TEST(Sjis, LeadByteAtEndIsDropped) { EXPECT_EQ(platform::SjisToUtf8(std::string_view("a\x82", 2)), "a"); }
+TEST(Sjis, LeadByteAtEndIsDropped) {
+  EXPECT_EQ(platform::SjisToUtf8(std::string_view("a\x82", 2)), "a");
+  EXPECT_EQ(platform::SjisToUtf8(std::string_view("\x95\x5C\x82", 3)), U8(u8"表"));
+}
+
+TEST(Sjis, NulBytesGoOverAsTheyAre) {
+  EXPECT_EQ(platform::SjisToUtf8(std::string_view("a\0\x95\x5C\0", 5)), std::string("a\0", 2) + U8(u8"表") + '\0');
+  EXPECT_EQ(platform::Utf8ToSjis(std::string("a\0", 2) + U8(u8"表") + '\0'), std::string_view("a\0\x95\x5C\0", 5));
+}
 
 TEST(Sjis, UnmappableBecomesQuestionMark) { EXPECT_EQ(platform::Utf8ToSjis(U8(u8"a\U0001F600b")), "a?b"); }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -334,6 +335,60 @@ TEST(FindPlainText, AgreesWithTheCharacterWalkOnRandomText) {
   // The rounds hold enough of both to compare.
   EXPECT_GT(matches, 4000);
   EXPECT_GT(misread, 500);
+}
+
+// The matcher reads only the text it is given: each text lies in an allocation of its own size (and
+// each document line's text in one of its own, under the address sanitizer), its last byte the
+// allocation's last. Every length up to three steps of the search, patterns of every length that
+// changes how the last step reads, the pattern often ending where the text ends. The sanitizer
+// build reports any read past; every build checks the answers against the walk.
+TEST(FindPlainText, ReadsNothingPastTheText) {
+  const char alphabet[] = {'a', 'b', 'A', '\x82', '\xA0', '\x40', ' '};
+  std::mt19937 rng(14);
+  auto pick = [&] { return alphabet[rng() % sizeof alphabet]; };
+  for (int len = 0; len <= 200; ++len) {
+    for (const int m : {1, 2, 3, 7, 8, 9, 15, 16, 17, 33, 48, 49, 64, 65}) {
+      std::string text;
+      for (int i = 0; i < len; ++i) text += pick();
+      std::string pattern;
+      if (len >= m && rng() % 4 != 0) {
+        pattern = text.substr(static_cast<size_t>(len - m));
+      } else {
+        for (int i = 0; i < m; ++i) pattern += pick();
+      }
+      const auto own = std::make_unique<char[]>(static_cast<size_t>(len));
+      std::copy(text.begin(), text.end(), own.get());
+      const bool caseSensitive = rng() % 2;
+      for (const int start : {0, len / 2, std::max(0, len - m - 1)}) {
+        const char* hit = FindPlainText(own.get(), len, start, pattern.data(), Len(pattern), nullptr, caseSensitive);
+        ASSERT_EQ(hit ? hit - own.get() : -1, WalkFind(text, start, pattern, caseSensitive))
+            << "length " << len << " pattern " << ::testing::PrintToString(pattern) << " from " << start;
+      }
+    }
+  }
+  // The document's lines, from the line loop of a forward search: the pattern stands at the end of
+  // the last of lines of every length.
+  CDocLineMgr mgr;
+  std::string line;
+  for (int len = 1; len <= 130; ++len) {
+    line = std::string(static_cast<size_t>(len - 1), 'x') + "y";
+    mgr.AppendLine(line.data(), Len(line), CLineEnd::NONE);
+  }
+  for (const char* pattern : {"y", "xy", "xxxxxxxxxxxxxxxxxxxxxxxxy", "z", "xz"}) {
+    for (int from = 0; from < mgr.GetLineCount(); from += 7) {
+      int foundLine = -1, foundFrom = -1, foundTo = -1;
+      const bool found =
+          mgr.FindText(from, 0, pattern, true, false, true, false, &foundLine, &foundFrom, &foundTo, nullptr);
+      const int patternLen = static_cast<int>(std::strlen(pattern));
+      const bool expected = pattern[patternLen - 1] == 'y';
+      ASSERT_EQ(found, expected) << pattern << " from line " << from;
+      if (!found) continue;
+      // The first line long enough for the pattern, from the line searched from.
+      const int expectedLine = std::max(from, patternLen - 1);
+      EXPECT_EQ(foundLine, expectedLine) << pattern << " from line " << from;
+      EXPECT_EQ(foundFrom, expectedLine + 1 - patternLen) << pattern << " from line " << from;
+    }
+  }
 }
 
 struct Found {

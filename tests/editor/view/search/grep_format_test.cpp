@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/text/sjis_literal.h"
 
 namespace {
@@ -83,6 +85,26 @@ TEST(FormatGrepHit, StylesAndMatchedText) {
     std::string out;
     FormatGrepHit(out, c.style, "/d/a.c", 12, 5, c.label, c.text, c.outputLine);
     EXPECT_EQ(out, c.expected) << c.name;
+  }
+}
+
+// The numbers read as "(%lld,%d)" in style 1 and "(%6lld,%-5d)" in style 2 write them, at every
+// width around the padding.
+TEST(FormatGrepHit, NumbersOfEveryWidth) {
+  const int64_t values[] = {1, 9, 10, 9999, 10000, 99999, 100000, 999999, 1000000, 2147483647, 5000000000};
+  for (const int64_t line : values) {
+    for (const int64_t column : values) {
+      if (column > 2147483647) continue;
+      char number[64];
+      std::snprintf(number, sizeof number, "(%lld,%d)", static_cast<long long>(line), static_cast<int>(column));
+      std::string out;
+      FormatGrepHit(out, 1, "/d/a.c", line, static_cast<int>(column), "", "x", true);
+      EXPECT_EQ(out, "/d/a.c" + std::string(number) + ": x\r\n") << line << "," << column;
+      std::snprintf(number, sizeof number, "(%6lld,%-5d): ", static_cast<long long>(line), static_cast<int>(column));
+      out.clear();
+      FormatGrepHit(out, 2, "/d/a.c", line, static_cast<int>(column), "", "x", true);
+      EXPECT_EQ(out, std::string("・"_sj) + number + "x\r\n") << line << "," << column;
+    }
   }
 }
 

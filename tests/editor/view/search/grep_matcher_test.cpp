@@ -6,6 +6,8 @@
 #include <random>
 
 #include "editor/foundation/settings/regexp_dll.h"
+#include "editor/foundation/text/sjis_compare.h"
+#include "editor/foundation/text/word_search.h"
 #include "platform/text/sjis_literal.h"
 
 namespace {
@@ -43,6 +45,60 @@ TEST(GrepLineMatcher, PlainAndWordModes) {
     GrepLineMatcher m(c.key, nullptr, c.caseSensitive, c.word, c.outputLine);
     EXPECT_EQ(Hits(m, c.line), c.hits) << c.name;
   }
+}
+
+// The words of a line as GetWordRangeInText gives them, one after the other from the start: the
+// reference for the whole-word mode.
+std::vector<GrepHit> WordsEqualTo(std::string_view line, std::string_view key, bool caseSensitive) {
+  std::vector<GrepHit> hits;
+  const int len = static_cast<int>(line.size());
+  int pos = 0, start = 0, end = 0;
+  while (pos < len && GetWordRangeInText(line.data(), len, pos, &start, &end, nullptr, nullptr)) {
+    if (end - start == static_cast<int>(key.size())) {
+      const std::string_view word = line.substr(static_cast<size_t>(start), key.size());
+      const bool same = caseSensitive ? word == key
+                                      : SjisMemICmp(word.data(), key.data(), static_cast<int>(key.size())) == 0;
+      if (same) hits.push_back({start, static_cast<int>(key.size())});
+    }
+    if (end <= pos) break;
+    pos = end;
+  }
+  return hits;
+}
+
+// Over random lines of every kind of character, long-vowel marks between and after kana among
+// them, the whole-word mode finds the words the word ranges give, with and without case.
+TEST(GrepLineMatcher, WholeWordsAreTheWordRangesWords) {
+  const std::string_view pieces[] = {"ab", "AB", "a", "_1", " ", "\t", "  ", "\x81\x5B", "\x81\x5B\x81\x5B",
+                                     "\x82\xA0", "\x82\xA2", "\x83\x41", "\x83\x43", "\x8A\xBF", "\x8E\x9A",
+                                     "\x81\x40", "\x82\x60", "\x81\x41", "\xB1", "\xDF", "!", "\x88\x61",
+                                     "\x83\x9F", "\x84\x40", "\x84\x9F", "\x88"};
+  std::mt19937 rng(5);
+  int found = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string line;
+    const int n = static_cast<int>(rng() % 24);
+    for (int i = 0; i < n; ++i) line += pieces[rng() % std::size(pieces)];
+    // A key cut from the line's own words, or a piece.
+    std::string key(pieces[rng() % std::size(pieces)]);
+    if (!line.empty() && rng() % 2) {
+      int start = 0, end = 0;
+      if (GetWordRangeInText(line.data(), static_cast<int>(line.size()), static_cast<int>(rng() % line.size()), &start,
+                             &end, nullptr, nullptr)) {
+        key = line.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+      }
+    }
+    for (const bool caseSensitive : {true, false}) {
+      const std::vector<GrepHit> expected = WordsEqualTo(line, key, caseSensitive);
+      found += static_cast<int>(expected.size());
+      GrepLineMatcher m(key, nullptr, caseSensitive, true, true);
+      std::vector<GrepHit> hits;
+      m.FindHits(line.data(), static_cast<int>(line.size()), static_cast<int>(line.size()), hits);
+      ASSERT_EQ(hits, expected) << "round " << round << " line " << ::testing::PrintToString(line) << " key "
+                                << ::testing::PrintToString(key);
+    }
+  }
+  EXPECT_GT(found, 2000);
 }
 
 class GrepRegexpTest : public ::testing::Test {
@@ -188,6 +244,71 @@ TEST(GrepBlockSearch, AgreesWithTheLineMatcher) {
   }
 }
 
+
+// Line ends counted as the file reader pairs them, one byte at a time, and where the line after
+// the last of them starts.
+int64_t WalkLineEnds(std::string_view text, size_t* pLineStart = nullptr) {
+  int64_t count = 0;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    ++count;
+    if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != text[i]) ++i;
+    lineStart = i + 1;
+  }
+  if (pLineStart) *pLineStart = lineStart;
+  return count;
+}
+
+// Texts of some hundred bytes, where the counting goes sixty-four bytes a step: sparse line ends of
+// every kind, runs of them, and pairs across a step's end, at every offset from the step; the
+// count, the line each hit is on and where that line starts agree with a walk of the bytes, for
+// the hits and for the lines that hold the key.
+TEST(GrepBlockSearch, CountsLineEndsOverLongTexts) {
+  std::mt19937 rng(64);
+  const std::string_view ends[] = {"\r\n", "\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\r\r", "\n\n", "\r\n\r"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(rng() % 64, 'x');
+    const int lines = static_cast<int>(rng() % 12);
+    const unsigned sparse = rng() % 3;  // 0: dense runs of line ends
+    for (int i = 0; i < lines; ++i) {
+      text += ends[rng() % (sparse ? 4 : std::size(ends))];
+      text += std::string(sparse ? rng() % 90 : rng() % 3, 'x');
+      if (rng() % 3 == 0) text += "k";
+    }
+    const int64_t expected = WalkLineEnds(text);
+    ASSERT_EQ(CountLineEnds(text.data(), static_cast<int64_t>(text.size())), expected)
+        << "round " << round << " text " << ::testing::PrintToString(text);
+    for (const auto find : {GrepBlockSearch::Find::kHits, GrepBlockSearch::Find::kLines}) {
+      GrepBlockSearch search("k", true, true, find);
+      search.Begin(text.data(), static_cast<int64_t>(text.size()));
+      GrepBlockHit hit;
+      while (search.Next(hit)) {
+        const size_t at = text.find('k', static_cast<size_t>(hit.lineStart));
+        size_t lineStart = 0;
+        ASSERT_EQ(hit.line, WalkLineEnds(std::string_view(text).substr(0, at), &lineStart))
+            << "round " << round << " text " << ::testing::PrintToString(text);
+        ASSERT_EQ(hit.lineStart, static_cast<int64_t>(lineStart))
+            << "round " << round << " text " << ::testing::PrintToString(text);
+      }
+      ASSERT_EQ(search.CountAllLines(), expected) << round;
+    }
+  }
+  // Long runs where every byte, or every other, is a line end: counts kept in narrow lanes must
+  // be summed before they overflow.
+  for (const std::string_view end : {"\n", "\r\n", "\r"}) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i) text += end;
+    text += "k";
+    ASSERT_EQ(CountLineEnds(text.data(), static_cast<int64_t>(text.size())), 40000) << end.size();
+    GrepBlockSearch search("k", true);
+    search.Begin(text.data(), static_cast<int64_t>(text.size()));
+    GrepBlockHit hit;
+    ASSERT_TRUE(search.Next(hit));
+    EXPECT_EQ(hit.line, 40000);
+    EXPECT_EQ(hit.lineStart, static_cast<int64_t>(text.size()) - 1);
+  }
+}
 
 struct BlockLine {
   int64_t line;
