@@ -19,6 +19,8 @@
 //   region therefore never blocks or races the audio thread.
 // - The play cursor moves only when the mixer renders; nothing is interpolated from a clock. The
 //   write cursor leads it by one period while playing.
+// - The mixer rests while nothing plays: once a render leaves no buffer playing and no stop fading,
+//   the card is paused (it plays its own silence) or the clock sleeps, and Play wakes them.
 // - Volume is -10,000..0 hundredths of a decibel, gain 10^(v/2000), -10,000 exact silence; changes
 //   of an audible buffer are ramped over kRampFrames frames, and stopping an audible buffer fades
 //   what was heard, from where it was heard, over the same ramp while the buffer itself stops at
@@ -164,6 +166,10 @@ uint32_t AudioDeviceUsers();
 bool AudioCardOpen();
 // Whether the mixer renders on its own clock, in place of a card that could not be opened.
 bool AudioClockStandingIn();
+// The periods the sound card (or the clock standing in for it) has had mixed so far. While no
+// buffer plays and no stopped one fades, neither mixes: the card plays its own silence and the
+// clock sleeps, until a buffer starts.
+uint64_t AudioPeriodsMixed();
 
 // A call on a buffer, shown to the test hook before it runs.
 struct AudioCall {
