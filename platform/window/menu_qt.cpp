@@ -2,6 +2,7 @@
 // menu is attached, kept in step with each changed item through the model's observer.
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -301,6 +302,8 @@ bool IsMenuOpen(HWND hwnd) {
   Window* window = WindowFromHandle(hwnd);
   QMenuBar* bar = window ? BarOf(*window) : nullptr;
   if (!bar) return false;
+  // An open menu is a popup: with none, no walk through the bar's menus (the game asks every frame).
+  if (!QApplication::activePopupWidget()) return false;
   for (QMenu* menu : bar->findChildren<QMenu*>())
     if (menu->isVisible()) return true;
   return false;

@@ -22,6 +22,7 @@
 #include <QStyleOptionMenuItem>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -487,7 +488,76 @@ Canvas::Canvas(Window& owner) : QWidget(&owner), m_owner(owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+// The canvas the pointer is over and where it is, from the canvases' own events (pointerNow).
+struct PointerSeen {
+  QPointer<Canvas> over;
+  QPoint global;
+  bool moved = false;  // by the program, since the events last told
+  uint64_t news = 0;   // counts what was heard of the pointer
+  // The display server's last answer, when it came and what had been heard then.
+  QPoint answer;
+  std::chrono::steady_clock::time_point answeredAt;
+  uint64_t answeredNews = 0;
+  bool answered = false;
+};
+
+PointerSeen& Pointer() {
+  static PointerSeen seen;
+  return seen;
+}
+
+}  // namespace
+
+QPoint Canvas::pointerNow() {
+  PointerSeen& seen = Pointer();
+  if (seen.over && !seen.moved) return seen.global;
+  // Over none of the canvases no news may come for a long time.
+  constexpr auto kAskAgainAfter = std::chrono::milliseconds(50);
+  const auto now = std::chrono::steady_clock::now();
+  if (!seen.answered || seen.answeredNews != seen.news || now - seen.answeredAt >= kAskAgainAfter) {
+    seen.answer = QCursor::pos();
+    seen.answeredAt = now;
+    seen.answeredNews = seen.news;
+    seen.answered = true;
+  }
+  return seen.answer;
+}
+
+void Canvas::forgetPointer() {
+  Pointer().moved = true;
+  ++Pointer().news;
+}
+
+void Canvas::notePointer(const QEvent& event) {
+  PointerSeen& seen = Pointer();
+  switch (event.type()) {
+    case QEvent::Enter:
+      ++seen.news;
+      seen.over = this;
+      seen.global = static_cast<const QEnterEvent&>(event).globalPosition().toPoint();
+      seen.moved = false;
+      return;
+    case QEvent::Leave:
+      ++seen.news;
+      if (seen.over == this) seen.over = nullptr;
+      return;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      ++seen.news;
+      seen.global = static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+      seen.moved = false;
+      return;
+    default:
+      return;
+  }
+}
+
 bool Canvas::event(QEvent* event) {
+  notePointer(*event);
   Window::BusyScope busy(m_owner);
   return QWidget::event(event);
 }

@@ -227,6 +227,14 @@ class Canvas final : public QWidget {
   // The bounding rectangle of the part owed a WM_PAINT; empty when none is.
   QRect owedRect() const { return m_invalid.boundingRect() & rect(); }
 
+  // Where the pointer is on the screen. Over a canvas (from the toolkit's enter to its leave) the
+  // canvas's own events tell it; elsewhere, and after the program moved it, the display server is
+  // asked, again once 50 ms have passed with no news of the pointer. Each answer of the server costs
+  // a round trip, and the game asks several times a frame.
+  static QPoint pointerNow();
+  // The program moved the pointer: where it went is for the server to say.
+  static void forgetPointer();
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -245,6 +253,7 @@ class Canvas final : public QWidget {
  private:
   // extra: bits for wParam beyond the key state (the side button's number).
   void mouse(QMouseEvent* event, UINT message, WPARAM extra = 0);
+  void notePointer(const QEvent& event);
 
   Window& m_owner;
   QPainter* m_painter = nullptr;
