@@ -61,16 +61,35 @@ class Mixer {
   std::atomic<SDL_AudioDeviceID> restingCard{0};
   bool clockWoken = false;  // guarded by clockMutex
 
+  // A card that rests long enough is put away by the keeper (its own thread still woke the process
+  // every period to play silence), and opened again by the keeper for the next start. Guarded by
+  // deviceMutex.
+  bool cardAway = false;
+  // The keeper's signals; it never holds keeperMutex while it works on the card.
+  std::mutex keeperMutex;
+  std::condition_variable keeperWake;
+  bool restBegan = false;   // the callback paused the card
+  bool openWanted = false;  // a start found the card away
+  std::chrono::milliseconds restBeforeAway{2000};
+  std::thread keeper;  // lives as long as the process, as the mixer does
+
   // Called with mutex held: whether the next period has anything to play.
   bool AudibleLocked() const {
     return std::any_of(voices.begin(), voices.end(), [](const Voice* v) { return v->playing || v->tail.active; });
   }
 
-  // After a start: a resting card or clock mixes again. Called without mutex held.
+  // After a start: a resting card or clock mixes again, a card put away comes back. Called without
+  // mutex held.
   void Wake() {
     {
       std::lock_guard lock(deviceMutex);
-      if (card != 0) SdlLibrary()->SDL_PauseAudioDevice(card, 0);
+      if (card != 0) {
+        SdlLibrary()->SDL_PauseAudioDevice(card, 0);
+      } else if (cardAway) {
+        std::lock_guard signal(keeperMutex);
+        openWanted = true;
+        keeperWake.notify_one();
+      }
     }
     {
       std::lock_guard lock(clockMutex);
@@ -106,12 +125,60 @@ class Mixer {
     if (card == 0) return false;
     resting = false;
     restingCard = card;
+    if (!keeper.joinable()) StartKeeper();
     sdl->SDL_PauseAudioDevice(card, 0);
     return true;
   }
 
+  // Called with deviceMutex held. Without a thread to spare no card is ever put away.
+  void StartKeeper() {
+    try {
+      keeper = std::thread([this] { RunKeeper(); });
+    } catch (const std::system_error&) {
+    }
+  }
+
+  void RunKeeper() {
+    std::unique_lock lock(keeperMutex);
+    for (;;) {
+      keeperWake.wait(lock, [this] { return restBegan || openWanted; });
+      if (openWanted) {
+        openWanted = false;
+        lock.unlock();
+        BringCardBack();
+        lock.lock();
+        continue;
+      }
+      restBegan = false;
+      // A start, or a new rest, counts the time again.
+      if (keeperWake.wait_for(lock, restBeforeAway, [this] { return restBegan || openWanted; })) continue;
+      lock.unlock();
+      PutCardAway();
+      lock.lock();
+    }
+  }
+
+  void PutCardAway() {
+    std::lock_guard lock(deviceMutex);
+    // A start since the rest began has woken the card (it waits for this lock to say so).
+    if (card == 0 || !resting || manual) return;
+    SdlLibrary()->SDL_CloseAudioDevice(card);
+    restingCard = 0;
+    card = 0;
+    cardAway = true;
+  }
+
+  void BringCardBack() {
+    std::lock_guard lock(deviceMutex);
+    if (!cardAway) return;
+    cardAway = false;
+    if (users == 0 || manual || card != 0) return;
+    if (!OpenCard()) StartStandInClock();
+  }
+
   void CloseCard() {
     cardPending = false;
+    cardAway = false;
     StopStandInClock();
     if (card == 0) return;
     const Sdl* sdl = SdlLibrary();  // there since the card opened
@@ -224,6 +291,10 @@ class Mixer {
     // device's lock, which the callback holds, may be taken again on its own thread.
     self->resting = true;
     if (const SDL_AudioDeviceID card = self->restingCard) SdlLibrary()->SDL_PauseAudioDevice(card, 1);
+    // The keeper puts the card away if it stays at rest.
+    std::lock_guard signal(self->keeperMutex);
+    self->restBegan = true;
+    self->keeperWake.notify_one();
   }
 };
 
@@ -602,6 +673,13 @@ bool AudioCardOpen() {
 }
 
 uint64_t AudioPeriodsMixed() { return Mixer::Get().periodsMixed.load(); }
+
+void SetAudioRestBeforeCardGoes(std::chrono::milliseconds rest) {
+  Mixer& m = Mixer::Get();
+  std::lock_guard lock(m.keeperMutex);
+  m.restBeforeAway = rest;
+  m.keeperWake.notify_one();
+}
 
 bool AudioClockStandingIn() {
   Mixer& m = Mixer::Get();

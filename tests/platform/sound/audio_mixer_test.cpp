@@ -513,4 +513,35 @@ TEST(AudioDevice, NothingIsMixedWhileNothingPlaysAndABufferThatStartsWakesTheMix
   b.reset();
 }
 
+TEST(AudioDevice, ACardAtRestIsClosedAndTheNextStartOpensItAgain) {
+  SetAudioManualRender(false);
+  AudioDevice device;
+  if (!device.IsOpen()) GTEST_SKIP() << "no audio output available";
+  ASSERT_TRUE(Eventually([] { return AudioCardOpen() || AudioClockStandingIn(); }));
+  if (!AudioCardOpen()) GTEST_SKIP() << "no sound card: the clock standing in sleeps instead";
+  SetAudioRestBeforeCardGoes(std::chrono::milliseconds(100));
+  const WAVEFORMATEX f = Pcm(44100, 1, 16);
+  DSBUFFERDESC d;
+  d.dwFlags = DSBCAPS_CTRLVOLUME;
+  d.dwBufferBytes = 2 * 44100;
+  d.lpwfxFormat = &f;
+  std::unique_ptr<SoundBuffer> b;
+  ASSERT_EQ(device.CreateSoundBuffer(d, b), DS_OK);
+  // Nothing plays: the card goes, with its thread.
+  EXPECT_TRUE(Eventually([] { return !AudioCardOpen(); }));
+  const uint64_t away = AudioPeriodsMixed();
+  ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  EXPECT_TRUE(Eventually([] { return AudioCardOpen(); }));
+  EXPECT_TRUE(Eventually([&] { return AudioPeriodsMixed() >= away + 4; }));
+  uint32_t play = 0;
+  ASSERT_EQ(b->GetCurrentPosition(&play, nullptr), DS_OK);
+  EXPECT_GT(play, 0u);
+  // While it plays the card stays, however long.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(AudioCardOpen());
+  b.reset();
+  EXPECT_TRUE(Eventually([] { return !AudioCardOpen(); }));
+  SetAudioRestBeforeCardGoes(std::chrono::milliseconds(2000));
+}
+
 }  // namespace
