@@ -28,7 +28,7 @@ bool GetCursorClientPos(HWND hwnd, POINT* point) {
   Window* window = WindowFromHandle(hwnd);
   if (!window || !point) return false;
   Canvas* canvas = window->canvas();
-  QPoint p = OnCanvas(*canvas, Canvas::pointerNow());
+  QPoint p = OnCanvas(*canvas, PointerOnScreen());
   if (canvas->mapToClient) p = canvas->mapToClient(p);
   point->x = p.x();
   point->y = p.y();
@@ -42,7 +42,7 @@ bool SetCursorClientPos(HWND hwnd, int x, int y) {
   QPoint p(x, y);
   if (canvas->mapFromClient) p = canvas->mapFromClient(p);
   QCursor::setPos(canvas->mapToGlobal(p));
-  Canvas::forgetPointer();
+  ForgetPointerPlace();
   return true;
 }
 

@@ -23,7 +23,7 @@ HWND GetActiveWindow() {
 
 bool GetCursorPos(POINT* point) {
   if (!point || !IsGuiThread() || !QGuiApplication::primaryScreen()) return false;
-  const QPoint p = Canvas::pointerNow();
+  const QPoint p = PointerOnScreen();
   *point = POINT{p.x(), p.y()};
   return true;
 }

@@ -299,11 +299,11 @@ void UseMenuBars() {
 }
 
 bool IsMenuOpen(HWND hwnd) {
+  // An open menu is a popup: with none, no walk through the bar's menus (the game asks every frame).
+  if (!QApplication::activePopupWidget()) return false;
   Window* window = WindowFromHandle(hwnd);
   QMenuBar* bar = window ? BarOf(*window) : nullptr;
   if (!bar) return false;
-  // An open menu is a popup: with none, no walk through the bar's menus (the game asks every frame).
-  if (!QApplication::activePopupWidget()) return false;
   for (QMenu* menu : bar->findChildren<QMenu*>())
     if (menu->isVisible()) return true;
   return false;

@@ -490,9 +490,9 @@ Canvas::Canvas(Window& owner) : QWidget(&owner), m_owner(owner) {
 
 namespace {
 
-// The canvas the pointer is over and where it is, from the canvases' own events (pointerNow).
+// The window the pointer is over and where it is, from the windows' own events.
 struct PointerSeen {
-  QPointer<Canvas> over;
+  QPointer<const QObject> over;
   QPoint global;
   bool moved = false;  // by the program, since the events last told
   uint64_t news = 0;   // counts what was heard of the pointer
@@ -510,10 +510,10 @@ PointerSeen& Pointer() {
 
 }  // namespace
 
-QPoint Canvas::pointerNow() {
+QPoint PointerOnScreen() {
   PointerSeen& seen = Pointer();
   if (seen.over && !seen.moved) return seen.global;
-  // Over none of the canvases no news may come for a long time.
+  // Over none of the windows no news may come for a long time.
   constexpr auto kAskAgainAfter = std::chrono::milliseconds(50);
   const auto now = std::chrono::steady_clock::now();
   if (!seen.answered || seen.answeredNews != seen.news || now - seen.answeredAt >= kAskAgainAfter) {
@@ -525,23 +525,26 @@ QPoint Canvas::pointerNow() {
   return seen.answer;
 }
 
-void Canvas::forgetPointer() {
+void ForgetPointerPlace() {
   Pointer().moved = true;
   ++Pointer().news;
 }
 
-void Canvas::notePointer(const QEvent& event) {
+void NotePointerEvent(const QObject& receiver, const QEvent& event) {
   PointerSeen& seen = Pointer();
   switch (event.type()) {
     case QEvent::Enter:
+      // The toolkit's windows hear where the pointer came in; their widgets hear it after them.
+      if (!receiver.isWindowType()) return;
       ++seen.news;
-      seen.over = this;
+      seen.over = &receiver;
       seen.global = static_cast<const QEnterEvent&>(event).globalPosition().toPoint();
       seen.moved = false;
       return;
     case QEvent::Leave:
+      if (!receiver.isWindowType()) return;
       ++seen.news;
-      if (seen.over == this) seen.over = nullptr;
+      if (seen.over == &receiver) seen.over = nullptr;
       return;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -557,7 +560,6 @@ void Canvas::notePointer(const QEvent& event) {
 }
 
 bool Canvas::event(QEvent* event) {
-  notePointer(*event);
   Window::BusyScope busy(m_owner);
   return QWidget::event(event);
 }
