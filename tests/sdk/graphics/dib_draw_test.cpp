@@ -354,6 +354,32 @@ TEST(DIBDraw, AMinimisedWindowCallsTheListenersButShowsNothingNew) {
   }));
 }
 
+// A rectangle presented after a presentation the minimised window missed copies the whole picture:
+// the window's own picture is older than the rest of the back buffer too.
+TEST(DIBDraw, ARectangleAfterAMissedPresentationCopiesTheWholePicture) {
+  ASSERT_TRUE(RunWithDisplay([](Context& c) {
+    CDIBDraw& d = c.display;
+    d.SetDisplayMode(false, 32, 16, 0);
+    surface_util::Fill(*d.GetSecondary(), [](int, int) { return 0x00112233u; });
+    ASSERT_EQ(d.Refresh(nullptr, false), 1);
+    platform::SendMessage(c.Window(), WM_SIZE, SIZE_MINIMIZED, 0);
+    surface_util::Fill(*d.GetSecondary(), [](int, int) { return 0x00445566u; });
+    EXPECT_EQ(d.Refresh(nullptr, false), 1);  // missed
+    platform::SendMessage(c.Window(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(32, 16));
+    const RECT corner{0, 0, 2, 2};
+    const platform::FrontImageCopies before = platform::CountFrontImageCopies(c.Window());
+    EXPECT_EQ(d.Refresh(&corner, false), 1);
+    EXPECT_EQ(platform::CountFrontImageCopies(c.Window()).pixels, before.pixels + 32 * 16);
+    std::vector<uint32_t> front;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::CaptureFrontImage(c.Window(), &front, &w, &h));
+    EXPECT_EQ(front, std::vector<uint32_t>(32 * 16, 0xFF445566u));
+    // The next rectangle is only itself again.
+    EXPECT_EQ(d.Refresh(&corner, false), 1);
+    EXPECT_EQ(platform::CountFrontImageCopies(c.Window()).pixels, before.pixels + 32 * 16 + 4);
+  }));
+}
+
 TEST(DIBDraw, ListenersRunInRegistrationOrderSkippingDisabledOnes) {
   std::vector<std::string> log;
   // Made where there is no display: registered nowhere, and its end removes nothing.
