@@ -16,15 +16,29 @@ void DrawInfoOverlay(CMemPlane& backBuffer, std::string_view text) {
   font.Draw(dc, 16, 16);
 }
 
-void DrawMessageLog(CMemPlane& backBuffer, const MessageLogRecord& log) {
+std::string MessageLogShown(const MessageLogRecord& log) {
+  std::string shown;
+  const int lines = std::clamp(log.count, 0, kMessageLogDrawnLines);
+  for (int i = 0; i < lines; ++i) {
+    const char* line = log.lines[i];
+    shown.append(line, strnlen(line, kMessageLogLineBytes)).push_back('\0');
+  }
+  return shown;
+}
+
+void DrawMessageLogLines(CMemPlane& backBuffer, std::string_view lines) {
   HDC dc = backBuffer.GetImpl()->GetDC();
   if (!dc) return;
   CTextFont font;
   font.SetBkColor(0);
-  const int lines = std::clamp(log.count, 0, kMessageLogDrawnLines);
-  for (int i = 0; i < lines; ++i) {
-    const char* line = log.lines[i];
-    font.SetText(std::string_view(line, strnlen(line, kMessageLogLineBytes)));
+  for (int i = 0; !lines.empty() && i < kMessageLogDrawnLines; ++i) {
+    const size_t end = std::min(lines.find('\0'), lines.size());
+    font.SetText(lines.substr(0, end));
     font.Draw(dc, 16, 17 + 12 * i);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
   }
+}
+
+void DrawMessageLog(CMemPlane& backBuffer, const MessageLogRecord& log) {
+  DrawMessageLogLines(backBuffer, MessageLogShown(log));
 }

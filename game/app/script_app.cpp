@@ -1,5 +1,6 @@
 #include "game/app/script_app.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/app/config.h"
@@ -117,7 +118,7 @@ void CScriptApp::MainLoop() {
     }
     OnFrame(kFrameNormal);
     if (!NoPresent) {
-      m_display.Refresh(nullptr, true);
+      Present();
       // What was decoded ahead was for the first frame: what it did not take goes.
       StopDecodingAhead();
       StopDecodingMusicAhead();
@@ -154,7 +155,9 @@ void CScriptApp::CreateSystemInterface() {
   m_toolTip = std::make_unique<CToolTip>();
 }
 
-const CMemPlane* CScriptApp::GamePicture() const {
+const CMemPlane* CScriptApp::GamePicture() {
+  // A frame that records has not drawn yet: its picture is drawn now.
+  m_draws.DrawNow();
   switch (m_picture) {
     case Picture::kInSource:
       return m_pictureSource;
@@ -181,39 +184,51 @@ void CScriptApp::KeepGamePicture() {
   m_picture = Picture::kKept;
 }
 
+void CScriptApp::KeepGamePictureIn(const RECT& rect) {
+  if (m_picture != Picture::kKept) return;
+  const CMemPlane* back = LayerPictureTarget();
+  const CMemPlaneImpl* from = back ? back->GetImpl() : nullptr;
+  CMemPlaneImpl* to = m_gamePicture.GetImpl();
+  if (!from || !from->GetPixels() || from->Width() != to->Width() || from->Height() != to->Height()) {
+    m_picture = Picture::kNone;
+    return;
+  }
+  const int32_t left = std::max(rect.left, 0), right = std::min(rect.right, from->Width());
+  const int32_t top = std::max(rect.top, 0), bottom = std::min(rect.bottom, from->Height());
+  for (int32_t y = top; y < bottom && left < right; ++y)
+    std::memcpy(to->GetRow(y) + left, from->GetRow(y) + left, static_cast<size_t>(right - left) * sizeof(uint32_t));
+}
+
 void CScriptApp::SetDisplayMode(bool fullScreen) {
   KeepGamePicture();
   m_display.SetDisplayMode(fullScreen, 0, 0, 0);
 }
 
 bool CScriptApp::OnFrame(int mode) {
+  using Kind = FrameDraw::Kind;
   SetCursorKind(0);
   UpdateWindowHiding();
   // However little the statements wait, the run gives the frame back when the frame's time is spent.
   if (!BacklogOpen && IsScriptRunning() && !SystemScreenOpen()) StepScript(FrameMs());
-  CMemPlane* backBuffer = GetScreenSurface();
+  int width = 0, height = 0;
+  if (const CMemPlane* back = m_display.BackBuffer()) back->GetSize(&width, &height);
+  // A frame that leaves out part of the picture is drawn as it goes, and the next one draws all.
+  const bool partial = mode != kFrameNormal;
+  m_draws.Begin(width, height, partial || BackBufferUnknown());
   if (mode == kFrameNormal || mode == kFrameNoInterface) {
-    // The last frame's picture is drawn over now; nothing asks for it while the new one is drawn.
-    if (m_picture == Picture::kInSource) SetWaitingGamePicture(nullptr);
-    m_picture = Picture::kNone;
-    m_display.SetDirty();
-    m_display.Clear(nullptr);  // the back buffer's fill colour
+    m_draws.Add(FrameDraw::Whole(Kind::kClear));
     if (!ScreenCovered(Fades())) DrawLayers();
     if (!WindowHidden && !ScreenCovered(Fades())) DrawSceneMode();
     if (!SaveScreenOpen && !LoadScreenOpen && ButtonsActive && !ScreenCovered(Fades())) ButtonUpdate();
     AdvanceFade(Fades().black);
-    if (backBuffer && Fades().black.level != 0) backBuffer->FadeEffect(255 - Fades().black.level, nullptr);
+    if (Fades().black.level != 0) m_draws.Add(FrameDraw::Whole(Kind::kBlackFade, Fades().black.level));
     AdvanceFade(Fades().white);
-    if (backBuffer && Fades().white.level != 0) {
-      const uint32_t level = static_cast<uint32_t>(Fades().white.level);
-      backBuffer->GetImpl()->AddColor((level << 16) | (level << 8) | level, nullptr);
+    if (Fades().white.level != 0) m_draws.Add(FrameDraw::Whole(Kind::kWhiteFade, Fades().white.level));
+    m_draws.Add(FrameDraw::Whole(Kind::kPictureDone));
+    if (mode == kFrameNoInterface) {
+      EndFrame(partial);
+      return true;
     }
-    if (const CMemPlane* picture = LayerPictureTarget(); picture && picture->GetImpl()->GetPixels()) {
-      m_pictureSource = picture;
-      m_picture = Picture::kInSource;
-      SetWaitingGamePicture(this);
-    }
-    if (mode == kFrameNoInterface) return true;
     // Each of these may hide the window, which stops the ones after it.
     if (!WindowHidden && IsScriptRunning()) DrawMessageWindow();
     if (!WindowHidden) BacklogDraw();
@@ -223,18 +238,94 @@ bool CScriptApp::OnFrame(int mode) {
     if (!WindowHidden && m_toolTip) m_toolTip->Draw();
   }
   UpdateSound();
-  if (backBuffer && (Config.showFps || Config.showCacheRate)) {
-    KeepGamePicture();
+  if (Config.showFps || Config.showCacheRate) {
     const InfoOverlayFigures figures = InfoOverlayFiguresOf(m_timer, ImageCacheHits(), ImageCacheLookups());
-    DrawInfoOverlay(*backBuffer, InfoOverlayText(Config.showFps, Config.showCpu, Config.showCacheRate, figures));
-    m_display.SetDirty();
+    m_draws.Add(FrameDraw::Text(Kind::kInfoOverlay,
+                                InfoOverlayText(Config.showFps, Config.showCpu, Config.showCacheRate, figures)));
   }
   if (MessageLog.count > 0) {
-    KeepGamePicture();
-    if (backBuffer) DrawMessageLog(*backBuffer, MessageLog);
+    m_draws.Add(FrameDraw::Text(Kind::kMessageLog, MessageLogShown(MessageLog)));
     AgeMessageLog(Config.fps);
   }
+  EndFrame(partial);
   return true;
+}
+
+void CScriptApp::EndFrame(bool partial) {
+  m_frameChange = m_draws.End();
+  if (partial) m_draws.Forget();
+  const CMemPlane* back = m_display.BackBuffer();
+  const CMemPlaneImpl* impl = back ? back->GetImpl() : nullptr;
+  m_bufferSeen = impl ? BufferSeen{impl->GetPixels(), impl->Width(), impl->Height()} : BufferSeen{};
+}
+
+bool CScriptApp::BackBufferUnknown() const {
+  const CMemPlane* back = m_display.BackBuffer();
+  const CMemPlaneImpl* impl = back ? back->GetImpl() : nullptr;
+  const BufferSeen now = impl ? BufferSeen{impl->GetPixels(), impl->Width(), impl->Height()} : BufferSeen{};
+  return m_picture == Picture::kNone || m_display.IsDirty() || !m_display.GetScreenListeners().empty() ||
+         LayerDrawTargetIsSet() || now.pixels != m_bufferSeen.pixels || now.width != m_bufferSeen.width ||
+         now.height != m_bufferSeen.height;
+}
+
+void CScriptApp::Paint(const FrameDraw& draw, const RECT* clip) {
+  using Kind = FrameDraw::Kind;
+  CMemPlane* back = GetScreenSurface();
+  switch (draw.kind) {
+    case Kind::kClear:
+      m_pastPicture = false;
+      if (!clip) {
+        // The last frame's picture is drawn over now; nothing asks for it while the new one is drawn.
+        if (m_picture == Picture::kInSource) SetWaitingGamePicture(nullptr);
+        m_picture = Picture::kNone;
+      }
+      m_display.Clear(clip);  // the back buffer's fill colour
+      return;
+    case Kind::kBlackFade:
+      if (back) back->FadeEffect(255 - draw.opacity, clip);
+      return;
+    case Kind::kWhiteFade:
+      if (back) {
+        const uint32_t level = static_cast<uint32_t>(draw.opacity);
+        back->GetImpl()->AddColor((level << 16) | (level << 8) | level, clip);
+      }
+      return;
+    case Kind::kPictureDone:
+      m_pastPicture = true;
+      if (clip) {
+        KeepGamePictureIn(*clip);
+      } else if (const CMemPlane* picture = LayerPictureTarget(); picture && picture->GetImpl()->GetPixels()) {
+        m_pictureSource = picture;
+        m_picture = Picture::kInSource;
+        SetWaitingGamePicture(this);
+      }
+      return;
+    case Kind::kInfoOverlay:
+      KeepGamePicture();
+      if (back) DrawInfoOverlay(*back, draw.text);
+      return;
+    case Kind::kMessageLog:
+      KeepGamePicture();
+      if (back) DrawMessageLogLines(*back, draw.text);
+      return;
+    case Kind::kDrawnInPlace:
+      return;
+    default:
+      // The interface asks for the draw target, which keeps the picture aside first.
+      if (CMemPlane* target = m_pastPicture ? LayerDrawTarget() : LayerPictureTarget())
+        PaintSurfaceDraw(*target, draw, clip);
+      return;
+  }
+}
+
+void CScriptApp::Present() {
+  if (m_frameChange.whole) {
+    m_display.Refresh(nullptr, true);
+  } else if (m_frameChange.Any()) {
+    m_display.Refresh(&m_frameChange.rect, true);
+  } else {
+    m_display.FollowMenuBar();
+  }
 }
 
 // The right button hides and shows the message window, and ends skip mode.

@@ -1,6 +1,7 @@
 // The per-frame compositor and the sprite drawer. A frame whose layer records and fading opacities
-// equal those of the last full composition costs one copy of the composed picture; any change (a
-// load, a cross-fade, a motion, a wave) composes all 64 layers again.
+// equal those of the last full composition costs one copy of the composed picture, which the frame
+// draws only where its picture changed; any change (a load, a cross-fade, a motion, a wave)
+// composes all 64 layers again, at once.
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -463,13 +464,16 @@ void AdvanceOpacities() {
   }
 }
 
+// Only the layers with a picture are drawn: the records of the others may change as they like.
 bool Unchanged() {
   if (!LayerModule.valid) return false;
-  if (std::memcmp(LayerModule.recordsSeen.data(), EngineState.layers, sizeof EngineState.layers) != 0) return false;
   for (int i = 0; i < kLayerCount; ++i) {
-    if (LayerModule.previousLevelsSeen[static_cast<size_t>(i)] !=
-        LayerModule.sides[static_cast<size_t>(i)].previousLevel)
-      return false;
+    const auto k = static_cast<size_t>(i);
+    const bool shown = LayerModule.sides[k].current != nullptr;
+    if (shown != LayerModule.shownSeen[k]) return false;
+    if (!shown) continue;
+    if (std::memcmp(&LayerModule.recordsSeen[k], &EngineState.layers[i], sizeof(PictureLayer)) != 0) return false;
+    if (LayerModule.previousLevelsSeen[k] != LayerModule.sides[k].previousLevel) return false;
   }
   return true;
 }
@@ -488,10 +492,14 @@ void ComposeAll(CMemPlane& target) {
   }
   composer.Compose();
   std::memcpy(LayerModule.recordsSeen.data(), EngineState.layers, sizeof EngineState.layers);
-  for (int i = 0; i < kLayerCount; ++i)
-    LayerModule.previousLevelsSeen[static_cast<size_t>(i)] = LayerModule.sides[static_cast<size_t>(i)].previousLevel;
+  for (int i = 0; i < kLayerCount; ++i) {
+    const auto k = static_cast<size_t>(i);
+    LayerModule.previousLevelsSeen[k] = LayerModule.sides[k].previousLevel;
+    LayerModule.shownSeen[k] = LayerModule.sides[k].current != nullptr;
+  }
   MarkDisplayDirty();
-  if (LayerModule.composition) LayerModule.composition->GetImpl()->BltFast(&target, 0, 0, nullptr, nullptr, nullptr);
+  // Through the surface's own interface, so that its content stamp says that it changed.
+  if (LayerModule.composition) LayerModule.composition->BltFast(&target, 0, 0, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -499,38 +507,65 @@ void ComposeAll(CMemPlane& target) {
 void InvalidateComposition() { LayerModule.valid = false; }
 
 void DrawSprite(CMemPlane* surface, int x, int y, int opacity, int effect, float /*flag*/) {
+  if (!surface || opacity <= 0) return;
+  if (effect == 0) {
+    if (opacity > 254) opacity = 256;
+    const bool blend = surface->HasAlpha() || opacity < 256;
+    DrawOnFrame(FrameDraw::Of(blend ? FrameDraw::Kind::kBlend : FrameDraw::Kind::kCopy, surface, x, y, opacity));
+    return;
+  }
+  if (effect != 1) return;
+  // The wave moves with the clock, row by row: it is drawn at once.
+  if (FrameDrawList* frame = RecordingFrame()) frame->DrawNow();
   if (CMemPlane* target = LayerDrawTarget()) DrawSpriteOn(*target, surface, x, y, opacity, effect);
+  if (FrameDrawList* frame = RecordingFrame()) frame->AddDrawn(FrameDraw::InPlace(FrameDraw::NewStamp()));
 }
 
 void DrawSpriteClipped(CMemPlane* surface, int x, int y, int width) {
-  CMemPlane* target = LayerDrawTarget();
-  if (!target || !surface || width <= 0) return;
-  RECT clip{x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{x} + width, INT32_MAX)),
-            static_cast<int32_t>(std::min<int64_t>(int64_t{y} + 32, INT32_MAX))};
-  target->BltNatural(surface, x, y, nullptr, nullptr, &clip);
-  MarkDisplayDirty();
+  if (!surface || width <= 0) return;
+  const RECT clip{x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{x} + width, INT32_MAX)),
+                  static_cast<int32_t>(std::min<int64_t>(int64_t{y} + 32, INT32_MAX))};
+  DrawOnFrame(FrameDraw::Of(FrameDraw::Kind::kBltNatural, surface, x, y, 0, &clip));
 }
 
 void DrawLayers() {
-  CMemPlane* target = LayerDrawTarget();
+  FrameDrawList* frame = RecordingFrame();
   if (LayerModule.movie) {
-    if (target) {
-      if (CMemPlane* frame = LayerModule.movie->FrameSurface())
-        target->GetImpl()->BltFast(frame, 0, 0, nullptr, nullptr, nullptr);
+    // A film shows its pictures when it likes: it is drawn at once, and every frame counts as new.
+    if (frame) frame->DrawNow();
+    if (CMemPlane* target = LayerDrawTarget()) {
+      if (CMemPlane* picture = LayerModule.movie->FrameSurface())
+        target->GetImpl()->BltFast(picture, 0, 0, nullptr, nullptr, nullptr);
       MarkDisplayDirty();
     }
+    if (frame) frame->AddDrawn(FrameDraw::InPlace(FrameDraw::NewStamp()));
     if (!LayerModule.movie->IsPlaying()) LayerModule.movie.reset();
     return;
   }
   AdvanceCameraAndQuake();
   PlaceLayers();
   AdvanceOpacities();
+  CMemPlane* composition = LayerModule.composition.get();
+  const bool reuse = Unchanged() && composition;
+  // Layers as they were composed last: the frame draws their copy when it knows where it must.
+  if (frame && reuse && !LayerModule.transitionRunning) {
+    frame->Add(FrameDraw::Of(FrameDraw::Kind::kCopy, composition, 0, 0));
+    return;
+  }
+  if (frame) frame->DrawNow();
+  CMemPlane* target = LayerDrawTarget();
   if (!target) return;
-  if (Unchanged() && LayerModule.composition) {
-    target->GetImpl()->BltFastKeepAlpha(LayerModule.composition.get(), 0, 0, nullptr, nullptr, nullptr);
+  if (reuse) {
+    target->GetImpl()->BltFastKeepAlpha(composition, 0, 0, nullptr, nullptr, nullptr);
     MarkDisplayDirty();
   } else {
     ComposeAll(*target);
   }
+  if (frame) {
+    frame->AddDrawn(composition ? FrameDraw::Of(FrameDraw::Kind::kCopy, composition, 0, 0)
+                                : FrameDraw::InPlace(FrameDraw::NewStamp()));
+  }
+  if (!LayerModule.transitionRunning) return;
   DrawTransition(*target);
+  if (frame) frame->AddDrawn(FrameDraw::InPlace(FrameDraw::NewStamp()));
 }

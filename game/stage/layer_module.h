@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/app/frame_draw_list.h"
 #include "game/script/engine_state.h"
 #include "game/stage/movie_player.h"
 #include "sdk/framework/step_counter.h"
@@ -57,6 +58,7 @@ struct LayerModuleState {
   bool valid = false;
   std::array<PictureLayer, kLayerCount> recordsSeen{};
   std::array<int32_t, kLayerCount> previousLevelsSeen{};
+  std::array<bool, kLayerCount> shownSeen{};  // which layers had a picture
   // The mask transition.
   bool transitionRunning = false;
   std::unique_ptr<CMemPlane> mask;
@@ -78,6 +80,11 @@ inline PictureLayer& LayerRecord(int layer) { return EngineState.layers[layer]; 
 // Where this frame's drawing goes: the test target, or the running game's back buffer; null when
 // there is none. Asking for it means drawing in it: a game picture waiting there is kept first.
 CMemPlane* LayerDrawTarget();
+// The running game's frame while it records its drawings for the back buffer (never while a test
+// target takes the drawing); null otherwise.
+FrameDrawList* RecordingFrame();
+// A drawing of the interface: recorded by the frame that records, else drawn at once.
+void DrawOnFrame(FrameDraw draw);
 // The same plane, for a look only: nothing is kept.
 CMemPlane* LayerPictureTarget();
 void MarkDisplayDirty();

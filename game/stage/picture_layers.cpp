@@ -86,6 +86,22 @@ CMemPlane* LayerDrawTarget() {
 
 void SetWaitingGamePicture(CScriptApp* game) { LayerModule.pictureWaiting = game; }
 
+FrameDrawList* RecordingFrame() {
+  if (LayerModule.drawTarget || !RunningScriptApp || !RunningScriptApp->Draws().Recording()) return nullptr;
+  return &RunningScriptApp->Draws();
+}
+
+void DrawOnFrame(FrameDraw draw) {
+  if (FrameDrawList* frame = RecordingFrame()) {
+    frame->Add(std::move(draw));
+    return;
+  }
+  if (CMemPlane* target = LayerDrawTarget()) {
+    PaintSurfaceDraw(*target, draw, nullptr);
+    MarkDisplayDirty();
+  }
+}
+
 void MarkDisplayDirty() {
   if (!LayerModule.drawTarget && RunningScriptApp) RunningScriptApp->Display().SetDirty();
 }
@@ -282,5 +298,7 @@ int32_t LayerPreviousLevel(int layer) {
 bool TransitionRunning() { return LayerModule.transitionRunning; }
 
 void SetLayerDrawTarget(CMemPlane* target) { LayerModule.drawTarget = target; }
+
+bool LayerDrawTargetIsSet() { return LayerModule.drawTarget != nullptr; }
 void SetFullCompositionHook(void (*hook)()) { LayerModule.compositionHook = hook; }
 void SetQuakeRandom(int (*random)()) { LayerModule.quakeRandom = random; }

@@ -71,6 +71,8 @@ void SetWaitingGamePicture(CScriptApp* game);
 // Seams for tests and tools.
 // Where drawing goes instead of the running game's back buffer (null: the game's).
 void SetLayerDrawTarget(CMemPlane* target);
+// Whether such a target takes the drawing: the modules then draw on it at once.
+bool LayerDrawTargetIsSet();
 // Called at the start of every full composition.
 void SetFullCompositionHook(void (*hook)());
 // The random source of the quake (null: the C library's rand).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "game/app/config.h"
 #include "game/app/run_state.h"
@@ -191,9 +190,10 @@ int FirstBoxDrawn(const TextBoxFrame& frame) {
 
 bool BoxShown(const TextBox& box) { return box.renderer && box.visible; }
 
-}  // namespace
-
-bool DrawTextBoxesOnto(CDrawTarget& target, const TextBoxFrame& frame) {
+// Moves every box the frame draws on by one frame's reveal and hands each glyph it shows to draw,
+// as (the box, its canvas, the glyph's rectangle there, where it goes). True when any was shown.
+template <class DrawGlyph>
+bool RevealAndDraw(const TextBoxFrame& frame, DrawGlyph&& draw) {
   bool drew = false;
   for (int i = FirstBoxDrawn(frame); i < kTextBoxCount; ++i) {
     TextBox& box = TextBoxes[static_cast<size_t>(i)];
@@ -206,22 +206,29 @@ bool DrawTextBoxesOnto(CDrawTarget& target, const TextBoxFrame& frame) {
       const RECT& r = glyphs[g];
       const int x = static_cast<int>(static_cast<int64_t>(box.x) + r.left);
       const int y = static_cast<int>(static_cast<int64_t>(box.y) + r.top);
-      if (box.opacity >= 255)
-        target.BltAlpha(&canvas, x, y, &r, nullptr, nullptr);
-      else
-        target.BlendBltNatural(&canvas, x, y, box.opacity, &r, nullptr, nullptr);
+      draw(box, canvas, r, x, y);
       drew = true;
     }
   }
   return drew;
 }
 
+}  // namespace
+
+bool DrawTextBoxesOnto(CDrawTarget& target, const TextBoxFrame& frame) {
+  return RevealAndDraw(frame, [&target](const TextBox& box, CMemPlane& canvas, const RECT& r, int x, int y) {
+    if (box.opacity >= 255)
+      target.BltAlpha(&canvas, x, y, &r, nullptr, nullptr);
+    else
+      target.BlendBltNatural(&canvas, x, y, box.opacity, &r, nullptr, nullptr);
+  });
+}
+
 void DrawTextBoxes() {
   const TextBoxFrame frame{Config.messageSpeed, Config.fps, BacklogOpen, SystemScreenOpen()};
-  // The back buffer is asked for only when a box shows: asking keeps the game picture aside.
-  const auto shown = std::span(TextBoxes).subspan(static_cast<size_t>(FirstBoxDrawn(frame)));
-  if (std::none_of(shown.begin(), shown.end(), BoxShown)) return;
-  CMemPlane* backBuffer = LayerDrawTarget();
-  if (!backBuffer) return;
-  if (DrawTextBoxesOnto(*backBuffer, frame)) MarkDisplayDirty();
+  RevealAndDraw(frame, [](const TextBox& box, CMemPlane& canvas, const RECT& r, int x, int y) {
+    using Kind = FrameDraw::Kind;
+    DrawOnFrame(box.opacity >= 255 ? FrameDraw::Of(Kind::kBltAlpha, &canvas, x, y, 0, &r)
+                                   : FrameDraw::Of(Kind::kBlend, &canvas, x, y, box.opacity, &r));
+  });
 }

@@ -58,10 +58,8 @@ void CToolTip::Draw() {
     }
   }
   if (m_timer < kShowAfter || !m_renderer) return;
-  if (CMemPlane* target = LayerDrawTarget()) {
-    if (m_background) target->BlendBltNatural(m_background.get(), m_x, m_y, m_opacity, nullptr, nullptr, nullptr);
-    target->BlendBltNatural(&m_renderer->Canvas(), m_x + 8, m_y + 8, m_opacity + 20, nullptr, nullptr, nullptr);
-    MarkDisplayDirty();
-  }
+  using Kind = FrameDraw::Kind;
+  if (m_background) DrawOnFrame(FrameDraw::Of(Kind::kBlend, m_background.get(), m_x, m_y, m_opacity));
+  DrawOnFrame(FrameDraw::Of(Kind::kBlend, &m_renderer->Canvas(), m_x + 8, m_y + 8, m_opacity + 20));
   m_opacity = std::max(0, m_opacity - Scaled(4));
 }

@@ -1,7 +1,6 @@
 #include "platform/desktop/desktop.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QScreen>
 #include <QWindow>
 
@@ -24,7 +23,7 @@ HWND GetActiveWindow() {
 
 bool GetCursorPos(POINT* point) {
   if (!point || !IsGuiThread() || !QGuiApplication::primaryScreen()) return false;
-  const QPoint p = QCursor::pos();
+  const QPoint p = PointerOnScreen();
   *point = POINT{p.x(), p.y()};
   return true;
 }

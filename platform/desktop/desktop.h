@@ -8,7 +8,8 @@ namespace platform {
 
 // The program's window that is active, or null (another program's window, or none).
 HWND GetActiveWindow();
-// The cursor in screen coordinates; false when there is no screen.
+// The cursor in screen coordinates, as GetCursorClientPos (cursor_pos.h) knows it; false when there
+// is no screen.
 bool GetCursorPos(POINT* point);
 // Bits per pixel of the primary screen; 0 when there is none.
 int DesktopBitsPerPixel();

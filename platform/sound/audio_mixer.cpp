@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -50,6 +51,53 @@ class Mixer {
   std::condition_variable clockWake;
   bool clockStopping = false;
 
+  // Set by a render of the card or the clock that left nothing to be heard: they rest until a
+  // voice starts (Play wakes them). Only a render can set it, and only a start clears it.
+  std::atomic<bool> resting{false};
+  // Periods the card and the clock have mixed (manual renders are not counted).
+  std::atomic<uint64_t> periodsMixed{0};
+  // The card the callback pauses when it rests: set before the card is started, cleared after it
+  // has stopped.
+  std::atomic<SDL_AudioDeviceID> restingCard{0};
+  bool clockWoken = false;  // guarded by clockMutex
+
+  // A card that rests long enough is put away by the keeper (its own thread still woke the process
+  // every period to play silence), and opened again by the keeper for the next start. Guarded by
+  // deviceMutex.
+  bool cardAway = false;
+  // The keeper's signals; it never holds keeperMutex while it works on the card.
+  std::mutex keeperMutex;
+  std::condition_variable keeperWake;
+  bool restBegan = false;   // the callback paused the card
+  bool openWanted = false;  // a start found the card away
+  std::chrono::milliseconds restBeforeAway{2000};
+  std::thread keeper;  // lives as long as the process, as the mixer does
+
+  // Called with mutex held: whether the next period has anything to play.
+  bool AudibleLocked() const {
+    return std::any_of(voices.begin(), voices.end(), [](const Voice* v) { return v->playing || v->tail.active; });
+  }
+
+  // After a start: a resting card or clock mixes again, a card put away comes back. Called without
+  // mutex held.
+  void Wake() {
+    {
+      std::lock_guard lock(deviceMutex);
+      if (card != 0) {
+        SdlLibrary()->SDL_PauseAudioDevice(card, 0);
+      } else if (cardAway) {
+        std::lock_guard signal(keeperMutex);
+        openWanted = true;
+        keeperWake.notify_one();
+      }
+    }
+    {
+      std::lock_guard lock(clockMutex);
+      clockWoken = true;
+    }
+    clockWake.notify_all();
+  }
+
   // Called with mutex held.
   void MixLocked(int16_t* out, uint32_t frames) {
     while (frames > 0) {
@@ -75,16 +123,67 @@ class Mixer {
     SDL_AudioSpec have{};
     card = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (card == 0) return false;
+    resting = false;
+    restingCard = card;
+    if (!keeper.joinable()) StartKeeper();
     sdl->SDL_PauseAudioDevice(card, 0);
     return true;
   }
 
+  // Called with deviceMutex held. Without a thread to spare no card is ever put away.
+  void StartKeeper() {
+    try {
+      keeper = std::thread([this] { RunKeeper(); });
+    } catch (const std::system_error&) {
+    }
+  }
+
+  void RunKeeper() {
+    std::unique_lock lock(keeperMutex);
+    for (;;) {
+      keeperWake.wait(lock, [this] { return restBegan || openWanted; });
+      if (openWanted) {
+        openWanted = false;
+        lock.unlock();
+        BringCardBack();
+        lock.lock();
+        continue;
+      }
+      restBegan = false;
+      // A start, or a new rest, counts the time again.
+      if (keeperWake.wait_for(lock, restBeforeAway, [this] { return restBegan || openWanted; })) continue;
+      lock.unlock();
+      PutCardAway();
+      lock.lock();
+    }
+  }
+
+  void PutCardAway() {
+    std::lock_guard lock(deviceMutex);
+    // A start since the rest began has woken the card (it waits for this lock to say so).
+    if (card == 0 || !resting || manual) return;
+    SdlLibrary()->SDL_CloseAudioDevice(card);
+    restingCard = 0;
+    card = 0;
+    cardAway = true;
+  }
+
+  void BringCardBack() {
+    std::lock_guard lock(deviceMutex);
+    if (!cardAway) return;
+    cardAway = false;
+    if (users == 0 || manual || card != 0) return;
+    if (!OpenCard()) StartStandInClock();
+  }
+
   void CloseCard() {
     cardPending = false;
+    cardAway = false;
     StopStandInClock();
     if (card == 0) return;
     const Sdl* sdl = SdlLibrary();  // there since the card opened
     sdl->SDL_CloseAudioDevice(card);
+    restingCard = 0;
     card = 0;
   }
 
@@ -118,7 +217,9 @@ class Mixer {
     {
       std::lock_guard lock(clockMutex);
       clockStopping = false;
+      clockWoken = false;
     }
+    resting = false;
     try {
       standInClock = std::thread([this] { RunStandInClock(); });
     } catch (const std::system_error&) {
@@ -149,8 +250,21 @@ class Mixer {
         std::unique_lock lock(clockMutex);
         if (clockWake.wait_until(lock, due, [this] { return clockStopping; })) return;
       }
-      std::lock_guard lock(mutex);
-      MixLocked(unheard.data(), kMixPeriodFrames);
+      bool rest = false;
+      {
+        std::lock_guard lock(mutex);
+        MixLocked(unheard.data(), kMixPeriodFrames);
+        ++periodsMixed;
+        rest = !AudibleLocked();
+        if (rest) resting = true;
+      }
+      if (!rest) continue;
+      // Nothing to hear: the clock sleeps until a voice starts, and keeps its pace from then on.
+      std::unique_lock lock(clockMutex);
+      clockWake.wait(lock, [this] { return clockStopping || clockWoken; });
+      if (clockStopping) return;
+      clockWoken = false;
+      due = steady_clock::now();
     }
   }
 
@@ -171,6 +285,16 @@ class Mixer {
     auto* self = static_cast<Mixer*>(user);
     std::lock_guard lock(self->mutex);
     self->MixLocked(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4);
+    ++self->periodsMixed;
+    if (self->AudibleLocked()) return;
+    // Nothing to hear: the card plays its own silence and calls nothing until a voice starts. The
+    // device's lock, which the callback holds, may be taken again on its own thread.
+    self->resting = true;
+    if (const SDL_AudioDeviceID card = self->restingCard) SdlLibrary()->SDL_PauseAudioDevice(card, 1);
+    // The keeper puts the card away if it stays at rest.
+    std::lock_guard signal(self->keeperMutex);
+    self->restBegan = true;
+    self->keeperWake.notify_one();
   }
 };
 
@@ -319,16 +443,21 @@ HRESULT SoundBuffer::Unlock(void* part1, uint32_t bytes1, void*, uint32_t bytes2
 HRESULT SoundBuffer::Play(uint32_t, uint32_t, uint32_t flags) {
   Mixer& m = Mixer::Get();
   if (HRESULT h = m.CallHook(AudioCall::kPlay, Id(), flags); h != DS_OK) return h;
-  std::lock_guard lock(m.mutex);
-  Voice& v = *m_voice;
-  if (v.lost) return DSERR_BUFFERLOST;
-  v.looping = (flags & DSBPLAY_LOOPING) != 0;
-  if (!v.playing) {
-    // A silent buffer starting takes its gain at once; there is nothing to ramp from.
-    v.gain.Jump(v.gain.target);
-    v.playing = true;
-    v.heard = false;
+  {
+    std::lock_guard lock(m.mutex);
+    Voice& v = *m_voice;
+    if (v.lost) return DSERR_BUFFERLOST;
+    v.looping = (flags & DSBPLAY_LOOPING) != 0;
+    if (!v.playing) {
+      // A silent buffer starting takes its gain at once; there is nothing to ramp from.
+      v.gain.Jump(v.gain.target);
+      v.playing = true;
+      v.heard = false;
+    }
+    // A render that rested did so under the lock, before this start: it is woken after it.
+    if (!m.resting.exchange(false)) return DS_OK;
   }
+  m.Wake();
   return DS_OK;
 }
 
@@ -369,6 +498,9 @@ HRESULT SoundBuffer::SetVolume(int32_t volume) {
   if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
   std::lock_guard lock(m.mutex);
   Voice& v = *m_voice;
+  // The same volume again with no ramp under way changes nothing (the game sets its music's volume
+  // every frame).
+  if (volume == v.volume && v.gain.left == 0) return DS_OK;
   v.volume = volume;
   const float g = VolumeToGain(volume);
   if (v.playing) {
@@ -538,6 +670,15 @@ bool AudioCardOpen() {
   Mixer& m = Mixer::Get();
   std::lock_guard lock(m.deviceMutex);
   return m.card != 0;
+}
+
+uint64_t AudioPeriodsMixed() { return Mixer::Get().periodsMixed.load(); }
+
+void SetAudioRestBeforeCardGoes(std::chrono::milliseconds rest) {
+  Mixer& m = Mixer::Get();
+  std::lock_guard lock(m.keeperMutex);
+  m.restBeforeAway = rest;
+  m.keeperWake.notify_one();
 }
 
 bool AudioClockStandingIn() {

@@ -13,12 +13,17 @@
 // - A SoundBuffer holds 8- or 16-bit PCM, one or two channels, 100..100,000 Hz, 4..0x0FFFFFFF
 //   bytes; new memory holds the format's silence. Every call may come from any thread; each takes
 //   the mixer's mutex for a short time. The audio thread never allocates, decodes or waits for
-//   anything but that mutex, so a caller that holds its own lock while calling here must never be
-//   waited for by the mixer (order: the caller's lock, then the mixer's).
+//   anything but that mutex (and, when it comes to rest, the helper's signal, held only for an
+//   instant), so a caller that holds its own lock while calling here must never be waited for by
+//   the mixer (order: the caller's lock, then the mixer's).
 // - Lock hands out a copy of the region; Unlock writes it back in one step. Decoding into a locked
 //   region therefore never blocks or races the audio thread.
 // - The play cursor moves only when the mixer renders; nothing is interpolated from a clock. The
 //   write cursor leads it by one period while playing.
+// - The mixer rests while nothing plays: once a render leaves no buffer playing and no stop fading,
+//   the card is paused (it plays its own silence) or the clock sleeps, and Play wakes them. A card
+//   that rests two seconds is closed, its thread with it, and opened again (on a helper thread)
+//   by the next Play: the buffers that start then play from when it is open.
 // - Volume is -10,000..0 hundredths of a decibel, gain 10^(v/2000), -10,000 exact silence; changes
 //   of an audible buffer are ramped over kRampFrames frames, and stopping an audible buffer fades
 //   what was heard, from where it was heard, over the same ramp while the buffer itself stops at
@@ -32,6 +37,7 @@
 // - Result codes are the documented DirectSound values.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -164,6 +170,12 @@ uint32_t AudioDeviceUsers();
 bool AudioCardOpen();
 // Whether the mixer renders on its own clock, in place of a card that could not be opened.
 bool AudioClockStandingIn();
+// The periods the sound card (or the clock standing in for it) has had mixed so far. While no
+// buffer plays and no stopped one fades, neither mixes: the card plays its own silence and the
+// clock sleeps, until a buffer starts.
+uint64_t AudioPeriodsMixed();
+// For tests: how long the card rests before it is closed (two seconds unless set).
+void SetAudioRestBeforeCardGoes(std::chrono::milliseconds rest);
 
 // A call on a buffer, shown to the test hook before it runs.
 struct AudioCall {

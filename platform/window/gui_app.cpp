@@ -40,6 +40,7 @@ class Application final : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
+    NotePointerEvent(*receiver, *event);
     if (receiver->isWidgetType()) {
       if (auto* window = dynamic_cast<Window*>(static_cast<QWidget*>(receiver)->window())) {
         Window::BusyScope busy(*window);

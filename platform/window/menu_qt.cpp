@@ -2,6 +2,7 @@
 // menu is attached, kept in step with each changed item through the model's observer.
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -298,6 +299,8 @@ void UseMenuBars() {
 }
 
 bool IsMenuOpen(HWND hwnd) {
+  // An open menu is a popup: with none, no walk through the bar's menus (the game asks every frame).
+  if (!QApplication::activePopupWidget()) return false;
   Window* window = WindowFromHandle(hwnd);
   QMenuBar* bar = window ? BarOf(*window) : nullptr;
   if (!bar) return false;

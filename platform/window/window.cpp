@@ -22,6 +22,7 @@
 #include <QStyleOptionMenuItem>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -485,6 +486,77 @@ Canvas::Canvas(Window& owner) : QWidget(&owner), m_owner(owner) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+namespace {
+
+// The window the pointer is over and where it is, from the windows' own events.
+struct PointerSeen {
+  QPointer<const QObject> over;
+  QPoint global;
+  bool moved = false;  // by the program, since the events last told
+  uint64_t news = 0;   // counts what was heard of the pointer
+  // The display server's last answer, when it came and what had been heard then.
+  QPoint answer;
+  std::chrono::steady_clock::time_point answeredAt;
+  uint64_t answeredNews = 0;
+  bool answered = false;
+};
+
+PointerSeen& Pointer() {
+  static PointerSeen seen;
+  return seen;
+}
+
+}  // namespace
+
+QPoint PointerOnScreen() {
+  PointerSeen& seen = Pointer();
+  if (seen.over && !seen.moved) return seen.global;
+  // Over none of the windows no news may come for a long time.
+  constexpr auto kAskAgainAfter = std::chrono::milliseconds(50);
+  const auto now = std::chrono::steady_clock::now();
+  if (!seen.answered || seen.answeredNews != seen.news || now - seen.answeredAt >= kAskAgainAfter) {
+    seen.answer = QCursor::pos();
+    seen.answeredAt = now;
+    seen.answeredNews = seen.news;
+    seen.answered = true;
+  }
+  return seen.answer;
+}
+
+void ForgetPointerPlace() {
+  Pointer().moved = true;
+  ++Pointer().news;
+}
+
+void NotePointerEvent(const QObject& receiver, const QEvent& event) {
+  PointerSeen& seen = Pointer();
+  switch (event.type()) {
+    case QEvent::Enter:
+      // The toolkit's windows hear where the pointer came in; their widgets hear it after them.
+      if (!receiver.isWindowType()) return;
+      ++seen.news;
+      seen.over = &receiver;
+      seen.global = static_cast<const QEnterEvent&>(event).globalPosition().toPoint();
+      seen.moved = false;
+      return;
+    case QEvent::Leave:
+      if (!receiver.isWindowType()) return;
+      ++seen.news;
+      if (seen.over == &receiver) seen.over = nullptr;
+      return;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      ++seen.news;
+      seen.global = static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+      seen.moved = false;
+      return;
+    default:
+      return;
+  }
 }
 
 bool Canvas::event(QEvent* event) {

@@ -195,6 +195,17 @@ class Window : public QMainWindow {
   WindowProperties m_properties;
 };
 
+// Where the pointer is on the screen. Over one of the program's windows (from the toolkit's enter
+// to its leave) their own events tell it; elsewhere, and after the program moved it, the display
+// server is asked, again once 50 ms have passed with no news of the pointer. Each answer of the
+// server costs a round trip, and the game asks several times a frame.
+QPoint PointerOnScreen();
+// The program moved the pointer: where it went is for the server to say.
+void ForgetPointerPlace();
+// Every event the application delivers passes here: the pointer's enters, leaves, moves and
+// buttons are noted.
+void NotePointerEvent(const QObject& receiver, const QEvent& event);
+
 // The client area. Mouse input here becomes mouse messages; painting sends WM_PAINT.
 class Canvas final : public QWidget {
  public:

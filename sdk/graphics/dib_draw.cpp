@@ -108,6 +108,8 @@ int CDIBDraw::TestDisplayMode(int width, int height, bool fullScreen, int depth)
   m_modeChanged = m_modeChanged || m_fullScreen || fullScreen;
   m_fullScreen = fullScreen;
   m_secondary = std::move(secondary);
+  // A blank back buffer that the window does not show yet.
+  m_dirty = true;
   ApplyScreenToWindow(fullScreen);
   m_changePending = false;
   m_colorDepth = depth;
@@ -128,6 +130,7 @@ int CDIBDraw::EndChangeDisplay() {
   ApplyScreenToWindow(m_fullScreen);
   CPlane::RestoreAll();
   if (m_secondary) m_secondary->GetImpl()->Resize(m_width, m_height);
+  m_dirty = true;
   return 0;
 }
 
@@ -151,18 +154,44 @@ int CDIBDraw::Refresh(const RECT* rect, bool notify) {
   return 1;
 }
 
+int CDIBDraw::MenuRows() {
+  if (!m_fullScreen) return 0;
+  POINT cursor;
+  const bool onMenu = platform::GetActiveWindow() == m_window && platform::GetCursorPos(&cursor) &&
+                      cursor.y < m_menuBarHeight && platform::GetMenu(m_window) != nullptr;
+  platform::RevealMenuBar(m_window, onMenu);
+  return onMenu ? m_menuBarHeight : 0;
+}
+
 int CDIBDraw::PaintToDC(const RECT* rect) {
-  if (const CWindow* window = AppWindow(); window != nullptr && window->IsMinimised()) return 0;
-  if (!HasBackBuffer()) return 0;
-  const CMemPlaneImpl* back = m_secondary->GetImpl();
-  int top = 0;
-  if (m_fullScreen) {
-    POINT cursor;
-    const bool onMenu = platform::GetActiveWindow() == m_window && platform::GetCursorPos(&cursor) &&
-                        cursor.y < m_menuBarHeight && platform::GetMenu(m_window) != nullptr;
-    platform::RevealMenuBar(m_window, onMenu);
-    if (onMenu) top = m_menuBarHeight;
+  if (const CWindow* window = AppWindow(); window != nullptr && window->IsMinimised()) {
+    // The window's picture misses this one: the next copy is whole.
+    m_frontStale = true;
+    return 0;
   }
+  if (!HasBackBuffer()) return 0;
+  const int top = MenuRows();
+  // Rows the menu bar kept from an earlier copy, or a picture missed, come back with this copy.
+  if (m_frontStale || m_heldRows > top) rect = nullptr;
+  CopyRows(rect, top);
+  m_heldRows = top;
+  m_frontStale = false;
+  return 1;
+}
+
+void CDIBDraw::FollowMenuBar() {
+  if (!m_fullScreen && m_heldRows == 0) return;
+  if (const CWindow* window = AppWindow(); window != nullptr && window->IsMinimised()) return;
+  if (!HasBackBuffer()) return;
+  const int top = MenuRows();
+  if (top >= m_heldRows) return;
+  const RECT uncovered{0, top, m_secondary->GetImpl()->Width(), m_heldRows};
+  CopyRows(&uncovered, top);
+  m_heldRows = top;
+}
+
+void CDIBDraw::CopyRows(const RECT* rect, int top) {
+  const CMemPlaneImpl* back = m_secondary->GetImpl();
   const platform::FrameView frame{back->GetPixels(), back->Width(), back->Height(), back->GetPitch()};
   // The whole picture is the back buffer as it is: after a refused change the stored size is the
   // refused one. A caller's rectangle is cut to the back buffer in 64 bits, so that one reaching
@@ -175,7 +204,6 @@ int CDIBDraw::PaintToDC(const RECT* rect) {
                              static_cast<int>(std::min<int64_t>(y, frame.height)),
                              static_cast<int>(std::max<int64_t>(right - left, 0)),
                              static_cast<int>(std::max<int64_t>(bottom - y, 0)));
-  return 1;
 }
 
 // The paint shows the last presented frame: copying the back buffer again here would copy every

@@ -58,12 +58,18 @@ class CDIBDraw : public IWindowHook, public CDrawTarget {
   int EndChangeDisplay();
   // Copies the back buffer, whole or one rectangle, into the window's picture, which repaints
   // what changed. In full screen the menu bar shows over the top rows while the cursor is on them,
-  // and those rows are left alone. 1 when copied, 0 when the window is minimised or there is no
-  // back buffer.
+  // and those rows are left alone. A rectangle grows to the whole picture when the window's picture
+  // missed a copy (while minimised) or rows the menu bar kept come out from under it. 1 when copied,
+  // 0 when the window is minimised or there is no back buffer.
   int PaintToDC(const RECT* rect);
+  // For a frame that presents nothing: in full screen the menu bar still follows the cursor, and
+  // the rows it leaves are copied again.
+  void FollowMenuBar();
 
   // The back buffer (null before the first successful switch); marks the display drawn on.
   CMemPlane* GetSecondary();
+  // The same, for a look only: nothing is marked.
+  const CMemPlane* BackBuffer() const { return m_secondary.get(); }
   // 0 when there is a screen, 1 when there is none.
   static int TestDC();
 
@@ -119,6 +125,11 @@ class CDIBDraw : public IWindowHook, public CDrawTarget {
     return back ? (back->*operation)(args...) : kNoBackBuffer;
   }
   std::unique_ptr<CMemPlane> CreateSecondary(int width, int height) const;
+  // In full screen: shows the menu bar while the cursor is on its rows, and how many top rows it
+  // covers then (0 in a window).
+  int MenuRows();
+  // Copies the rectangle (null: all) from row top on.
+  void CopyRows(const RECT* rect, int top);
 
   CDirectDrawBase m_directDraw{false};
   bool m_fullScreen = false;
@@ -129,10 +140,15 @@ class CDIBDraw : public IWindowHook, public CDrawTarget {
   bool m_modeChanged = false;
   int m_menuBarHeight = 0;
   std::unique_ptr<CMemPlane> m_secondary;
-  // Set by every drawing call, also by the size query; Refresh presents whether it is set or not.
+  // Set by every drawing call, also by the size query, and by a new back buffer; cleared by
+  // Refresh, which presents whether it is set or not.
   mutable bool m_dirty = false;
   HWND m_window = nullptr;
   std::vector<CScreenListener*> m_listeners;
+  // The top rows the menu bar covered at the last copy, which the window's picture may miss.
+  int m_heldRows = 0;
+  // A copy was missed while the window was minimised.
+  bool m_frontStale = false;
 };
 
 // Calls OnDrawDIB of each enabled listener of the display, in registration order.

@@ -3,6 +3,7 @@
 // source must be a memory surface too; any other source draws nothing and the blit fails.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "sdk/graphics/draw_target.h"
@@ -18,6 +19,23 @@ class CMemPlane : public CDrawTarget {
   ~CMemPlane() override;
 
   CMemPlaneImpl* GetImpl() const { return m_impl.get(); }
+
+  // What the surface shows, as a number: a new one when the surface is made and whenever this
+  // interface may change its pixels or its colour key (a load, a creation, a release, a drawing on
+  // it, an effect). No two surfaces ever carry the same number. Writes through the implementation
+  // itself are their writer's to tell.
+  uint64_t ContentStamp() const { return m_stamp; }
+
+  // Told, on the thread that set it, just before a surface changes through this interface or goes.
+  class ChangeWatch {
+   public:
+    virtual void BeforeChange(const CMemPlane& plane) = 0;
+
+   protected:
+    ~ChangeWatch() = default;
+  };
+  // The calling thread's watch (null: none); returns the one it replaces.
+  static ChangeWatch* SetChangeWatch(ChangeWatch* watch);
   // The memory surface behind a drawing target, or null when it is none.
   static CMemPlane* AsMemPlane(CDrawTarget* target);
 
@@ -64,5 +82,9 @@ class CMemPlane : public CDrawTarget {
   virtual int AlphaInvert(const RECT* rect);
 
  private:
+  // Before every change: the watch hears of it, and the stamp moves on.
+  void Changing();
+
   std::unique_ptr<CMemPlaneImpl> m_impl;
+  uint64_t m_stamp;
 };

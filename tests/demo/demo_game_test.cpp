@@ -2,9 +2,9 @@
 // scripted player clicks through the title, the story and its choice, a gallery replay left through
 // the settings screen, the command corner (typed input, a quick save and its load, the commands
 // that show nothing, the films, the choice that waits for good, left through "back to title"), and
-// ends the game. The run checks that every statement keyword reached the run loop, looks at the
-// presented picture at several points against the colours the generators drew, and checks what the
-// game wrote at its end.
+// ends the game. The run checks that every statement keyword reached the run loop, that every frame
+// showed what drawing it whole shows, looks at the presented picture at several points against the
+// colours the generators drew, and checks what the game wrote at its end.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -33,6 +33,7 @@
 #include "scoped_temp_dir.h"
 #include "sdk/framework/idle_callback.h"
 #include "sdk/framework/path_functions.h"
+#include "tests/game/fixtures/frame_check.h"
 #include "tests/game/fixtures/message_box_recorder.h"
 #include "tools/demo_art/demo_palette.h"
 #include "test_paths.h"
@@ -150,10 +151,13 @@ TEST(DemoGame, PlayedFromTheTitleToItsEnd) {
   for (int32_t token : kNonCommands) SetScriptHandler(token, &ReadPastNonCommand);
 
   DemoPlayer player(folder.dir, console);
+  FrameCheck frames;
   IdleCallbacks().push_back(&player);
+  IdleCallbacks().push_back(&frames);
   static char commandLine[] = "";
   static int module = 0;
   const int result = WinMain(&module, nullptr, commandLine, 1);
+  std::erase(IdleCallbacks(), &frames);
   std::erase(IdleCallbacks(), &player);
 
   for (int32_t token : kNonCommands) SetScriptHandler(token, nullptr);
@@ -179,6 +183,13 @@ TEST(DemoGame, PlayedFromTheTitleToItsEnd) {
   }
   for (int32_t token : {kTokenIdentifier, kTokenMessage, kTokenWaitCountdown})
     EXPECT_GT(dispatchCounts[token - kFirstStatementToken], 0) << token;
+
+  // Every frame showed exactly its back buffer, and every frame that drew only where it changed
+  // left the back buffer as drawing all of that frame would have.
+  EXPECT_EQ(frames.firstUnlikeShown, "");
+  EXPECT_EQ(frames.firstUnlikeWhole, "");
+  EXPECT_EQ(frames.shownChecked, frames.frames);
+  EXPECT_GT(frames.waitedFrames, frames.frames / 4) << frames.frames;
 
   // The pictures, as the player saw them.
   const DemoPlayer::Captures& seen = player.captures();

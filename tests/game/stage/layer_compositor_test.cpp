@@ -142,23 +142,36 @@ TEST_F(CompositorTest, AnUnchangedFrameDrawsNoLayer) {
   for (uint32_t* p : {first.data(), again.data()})
     for (size_t i = 0; i < first.size(); ++i) p[i] &= 0xFFFFFFu;
   EXPECT_EQ(again, first);
-  // A record change composes again.
+  // The record of a layer without a picture draws nothing, whatever it holds.
+  EngineState.layers[9].x = 5;
+  SetLayerKey(9, 10, 1, 2, 3);
+  layers.Frame();
+  EXPECT_EQ(compositionCount, 1);
+  // A record change of a shown layer composes again.
   EngineState.layers[1].x = 2;
   layers.Frame();
   EXPECT_EQ(compositionCount, 2);
   EXPECT_EQ(layers.Colour(1, 0), 0xFF0000u);
+  // A layer that loses its picture composes again too.
+  ClearPicture(1);
+  layers.Frame();
+  EXPECT_EQ(compositionCount, 3);
+  EXPECT_EQ(layers.Colour(2, 0), 0xFF0000u);
+  ASSERT_TRUE(LoadPicture(1, 2, 0, 0, "blue.png"));
+  layers.Frame();
+  EXPECT_EQ(compositionCount, 4);
   // A running fade composes every frame until it ends.
   EngineState.layers[1].levels[0] = {200, -100};
   layers.Frame();
   layers.Frame();
-  EXPECT_EQ(compositionCount, 4);
+  EXPECT_EQ(compositionCount, 6);
   layers.Frame();
-  EXPECT_EQ(compositionCount, 4);
+  EXPECT_EQ(compositionCount, 6);
   // The wave composes every frame.
   EngineState.layers[1].levels[0] = {255, 0};
   SetEffect(0, 1);
   for (int i = 0; i < 3; ++i) layers.Frame();
-  EXPECT_EQ(compositionCount, 7);
+  EXPECT_EQ(compositionCount, 9);
 }
 
 // Random pictures (transparent, opaque and partly transparent pixels, with and without alpha) at

@@ -1,9 +1,13 @@
 #include "platform/sound/audio_mixer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
+
+#include "test_util.h"
 
 namespace {
 
@@ -449,6 +453,95 @@ TEST(AudioDevice, TheDummyCardOpensWithTheFirstHandleAndClosesWithTheLast) {
   if (before == 0) {
     EXPECT_FALSE(AudioCardOpen());
   }
+}
+
+// Whether the sound card (or the clock in its place) stops having periods mixed: no period for a
+// fifth of a second, some eight periods' time, within a few seconds.
+bool MixingRests() {
+  using namespace std::chrono;
+  const auto limit = steady_clock::now() + seconds(5);
+  uint64_t last = AudioPeriodsMixed();
+  auto quietSince = steady_clock::now();
+  while (steady_clock::now() < limit) {
+    std::this_thread::sleep_for(milliseconds(10));
+    const uint64_t now = AudioPeriodsMixed();
+    if (now != last) {
+      last = now;
+      quietSince = steady_clock::now();
+    } else if (steady_clock::now() - quietSince >= milliseconds(200)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(AudioDevice, NothingIsMixedWhileNothingPlaysAndABufferThatStartsWakesTheMixer) {
+  SetAudioManualRender(false);
+  AudioDevice device;
+  if (!device.IsOpen()) GTEST_SKIP() << "no audio output available";
+  ASSERT_TRUE(Eventually([] { return AudioCardOpen() || AudioClockStandingIn(); }));
+  const WAVEFORMATEX f = Pcm(44100, 1, 16);
+  DSBUFFERDESC d;
+  d.dwFlags = DSBCAPS_CTRLVOLUME;
+  d.dwBufferBytes = 2 * 44100;
+  d.lpwfxFormat = &f;
+  std::unique_ptr<SoundBuffer> b;
+  ASSERT_EQ(device.CreateSoundBuffer(d, b), DS_OK);
+  EXPECT_TRUE(MixingRests()) << "the mixer mixes silence";
+
+  const uint64_t rested = AudioPeriodsMixed();
+  ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  EXPECT_TRUE(Eventually([&] { return AudioPeriodsMixed() >= rested + 4; }));
+  uint32_t play = 0;
+  ASSERT_EQ(b->GetCurrentPosition(&play, nullptr), DS_OK);
+  EXPECT_GT(play, 0u);
+
+  // Stopped, it fades out and the mixer rests again; the cursor stays where it stopped.
+  ASSERT_EQ(b->Stop(), DS_OK);
+  EXPECT_TRUE(MixingRests()) << "the mixer goes on after the stop";
+  uint32_t stoppedAt = 0;
+  ASSERT_EQ(b->GetCurrentPosition(&stoppedAt, nullptr), DS_OK);
+  const uint64_t stopped = AudioPeriodsMixed();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(AudioPeriodsMixed(), stopped);
+  ASSERT_EQ(b->GetCurrentPosition(&play, nullptr), DS_OK);
+  EXPECT_EQ(play, stoppedAt);
+
+  // And it wakes again for the next start.
+  ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+  EXPECT_TRUE(Eventually([&] { return AudioPeriodsMixed() >= stopped + 4; }));
+  b.reset();
+}
+
+TEST(AudioDevice, ACardAtRestIsClosedAndTheNextStartOpensItAgain) {
+  SetAudioManualRender(false);
+  AudioDevice device;
+  if (!device.IsOpen()) GTEST_SKIP() << "no audio output available";
+  ASSERT_TRUE(Eventually([] { return AudioCardOpen() || AudioClockStandingIn(); }));
+  if (!AudioCardOpen()) GTEST_SKIP() << "no sound card: the clock standing in sleeps instead";
+  SetAudioRestBeforeCardGoes(std::chrono::milliseconds(100));
+  const WAVEFORMATEX f = Pcm(44100, 1, 16);
+  DSBUFFERDESC d;
+  d.dwFlags = DSBCAPS_CTRLVOLUME;
+  d.dwBufferBytes = 2 * 44100;
+  d.lpwfxFormat = &f;
+  std::unique_ptr<SoundBuffer> b;
+  ASSERT_EQ(device.CreateSoundBuffer(d, b), DS_OK);
+  // Nothing plays: the card goes, with its thread.
+  EXPECT_TRUE(Eventually([] { return !AudioCardOpen(); }));
+  const uint64_t away = AudioPeriodsMixed();
+  ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  EXPECT_TRUE(Eventually([] { return AudioCardOpen(); }));
+  EXPECT_TRUE(Eventually([&] { return AudioPeriodsMixed() >= away + 4; }));
+  uint32_t play = 0;
+  ASSERT_EQ(b->GetCurrentPosition(&play, nullptr), DS_OK);
+  EXPECT_GT(play, 0u);
+  // While it plays the card stays, however long.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(AudioCardOpen());
+  b.reset();
+  EXPECT_TRUE(Eventually([] { return !AudioCardOpen(); }));
+  SetAudioRestBeforeCardGoes(std::chrono::milliseconds(2000));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "display_app.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/cursor_pos.h"
+#include "platform/window/menu.h"
 #include "platform/window/presenter.h"
 #include "platform/window/window.h"
 #include "sdk/framework/app_manager.h"
@@ -351,6 +353,78 @@ TEST(DIBDraw, AMinimisedWindowCallsTheListenersButShowsNothingNew) {
     EXPECT_EQ(d.Refresh(nullptr, false), 1);
     ASSERT_TRUE(platform::CaptureFrontImage(c.Window(), &front, &w, &h));
     EXPECT_EQ(front, std::vector<uint32_t>(32 * 16, 0xFF445566u));
+  }));
+}
+
+// A rectangle presented after a presentation the minimised window missed copies the whole picture:
+// the window's own picture is older than the rest of the back buffer too.
+TEST(DIBDraw, ARectangleAfterAMissedPresentationCopiesTheWholePicture) {
+  ASSERT_TRUE(RunWithDisplay([](Context& c) {
+    CDIBDraw& d = c.display;
+    d.SetDisplayMode(false, 32, 16, 0);
+    surface_util::Fill(*d.GetSecondary(), [](int, int) { return 0x00112233u; });
+    ASSERT_EQ(d.Refresh(nullptr, false), 1);
+    platform::SendMessage(c.Window(), WM_SIZE, SIZE_MINIMIZED, 0);
+    surface_util::Fill(*d.GetSecondary(), [](int, int) { return 0x00445566u; });
+    EXPECT_EQ(d.Refresh(nullptr, false), 1);  // missed
+    platform::SendMessage(c.Window(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(32, 16));
+    const RECT corner{0, 0, 2, 2};
+    const platform::FrontImageCopies before = platform::CountFrontImageCopies(c.Window());
+    EXPECT_EQ(d.Refresh(&corner, false), 1);
+    EXPECT_EQ(platform::CountFrontImageCopies(c.Window()).pixels, before.pixels + 32 * 16);
+    std::vector<uint32_t> front;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::CaptureFrontImage(c.Window(), &front, &w, &h));
+    EXPECT_EQ(front, std::vector<uint32_t>(32 * 16, 0xFF445566u));
+    // The next rectangle is only itself again.
+    EXPECT_EQ(d.Refresh(&corner, false), 1);
+    EXPECT_EQ(platform::CountFrontImageCopies(c.Window()).pixels, before.pixels + 32 * 16 + 4);
+  }));
+}
+
+// In full screen the menu bar shows over the picture's top rows while the cursor is on them, and
+// those rows are not copied; once the cursor leaves, they are copied again, presented or not.
+TEST(DIBDraw, RowsTheFullScreenMenuBarKeptComeBackWhenItHides) {
+  ASSERT_TRUE(RunWithDisplay([](Context& c) {
+    platform::UseMenuBars();
+    HMENU menu = CreateMenu();
+    ASSERT_TRUE(AppendMenu(menu, MF_STRING, 100, "File"));
+    ASSERT_TRUE(platform::SetMenu(c.Window(), menu));
+    CDIBDraw& d = c.display;
+    d.SetDisplayMode(true, 64, 48, 32);
+    ASSERT_TRUE(d.IsFullScreenMode());
+    const int bar = platform::MenuBarHeight();
+    ASSERT_GT(bar, 0);
+    ASSERT_LT(bar, 48);
+    const auto settle = [&] {
+      for (int i = 0; i < 3; ++i) c.app.PumpMessages();
+    };
+    settle();
+    // Above the picture: on the screen's top rows, where the bar is.
+    platform::SetCursorClientPos(c.Window(), 5, -40);
+    settle();
+    POINT at{};
+    ASSERT_TRUE(platform::GetCursorPos(&at));
+    if (platform::GetActiveWindow() != c.Window() || at.y >= bar)
+      GTEST_SKIP() << "the window is not active " << (platform::GetActiveWindow() == c.Window()) << " " << at.y;
+    surface_util::Fill(*d.GetSecondary(), [](int, int) { return 0x00112233u; });
+    ASSERT_EQ(d.Refresh(nullptr, false), 1);
+    std::vector<uint32_t> front;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::CaptureFrontImage(c.Window(), &front, &w, &h));
+    ASSERT_EQ(w, 64);
+    EXPECT_EQ(front[0], 0xFF000000u);            // under the bar: not copied
+    EXPECT_EQ(front[bar * 64], 0xFF112233u);     // below it
+    // Nothing changes; the cursor goes down, the bar hides and its rows are shown.
+    d.FollowMenuBar();
+    ASSERT_TRUE(platform::CaptureFrontImage(c.Window(), &front, &w, &h));
+    EXPECT_EQ(front[0], 0xFF000000u);
+    platform::SetCursorClientPos(c.Window(), 5, 40);
+    settle();
+    d.FollowMenuBar();
+    ASSERT_TRUE(platform::CaptureFrontImage(c.Window(), &front, &w, &h));
+    EXPECT_EQ(front, std::vector<uint32_t>(64 * 48, 0xFF112233u));
+    DestroyMenu(menu);
   }));
 }
 

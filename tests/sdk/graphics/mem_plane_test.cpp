@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "surface_util.h"
@@ -373,6 +374,61 @@ TEST(MemPlaneTest, LoadByDepthIsNotSupported) {
 TEST(MemPlaneTest, KernelClassFollowsTheProcessor) {
   CMemPlane p;
   EXPECT_NE(dynamic_cast<CMemPlaneMMX*>(p.GetImpl()), nullptr);
+}
+
+// Hears the changes of the calling thread's surfaces, and what each surface held when told.
+class StampWatch : public CMemPlane::ChangeWatch {
+ public:
+  StampWatch() : m_previous(CMemPlane::SetChangeWatch(this)) {}
+  ~StampWatch() { CMemPlane::SetChangeWatch(m_previous); }
+  void BeforeChange(const CMemPlane& plane) override {
+    told.push_back(&plane);
+    stamps.push_back(plane.ContentStamp());
+  }
+  std::vector<const CMemPlane*> told;
+  std::vector<uint64_t> stamps;
+
+ private:
+  CMemPlane::ChangeWatch* m_previous;
+};
+
+TEST(MemPlaneTest, TheContentStampMovesWithEveryChangeAndTheWatchHearsFirst) {
+  auto a = surface_util::Make(surface_util::Kind::Packed, 8, 8, 0xFF112233u);
+  auto b = surface_util::Make(surface_util::Kind::Plain, 8, 8, 0xFF445566u);
+  EXPECT_NE(a->ContentStamp(), b->ContentStamp());
+  StampWatch watch;
+  const uint64_t before = a->ContentStamp(), source = b->ContentStamp();
+  // Drawn on: a changes, b is only read.
+  a->BltFast(b.get(), 0, 0, nullptr, nullptr, nullptr);
+  EXPECT_NE(a->ContentStamp(), before);
+  EXPECT_EQ(b->ContentStamp(), source);
+  ASSERT_EQ(watch.told, std::vector<const CMemPlane*>{a.get()});
+  EXPECT_EQ(watch.stamps[0], before);  // told before the change
+  // Every other way of changing it moves it too; asking about it does not.
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"clear", [&] { a->Clear(nullptr); }},
+      {"create", [&] { a->Create(8, 8, 0); }},
+      {"colour key", [&] { a->SetColorKey(1, 2, 3); }},
+      {"fade", [&] { a->FadeEffect(128, nullptr); }},
+      {"blend", [&] { a->BlendBltNatural(b.get(), 0, 0, 100, nullptr, nullptr, nullptr); }},
+      {"release", [&] { a->Release(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const uint64_t was = a->ContentStamp();
+    change();
+    EXPECT_NE(a->ContentStamp(), was) << name;
+  }
+  int w = 0, h = 0;
+  const uint64_t was = a->ContentStamp();
+  b->GetSize(&w, &h);
+  a->GetSize(&w, &h);
+  a->HasAlpha();
+  EXPECT_EQ(a->ContentStamp(), was);
+  // And it hears of a surface that goes.
+  watch.told.clear();
+  const CMemPlane* gone = b.get();
+  b.reset();
+  EXPECT_EQ(watch.told, std::vector<const CMemPlane*>{gone});
 }
 
 }  // namespace
