@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/window/app_style.h"
+#include "platform/window/gui_handoff.h"
 #include "platform/window/window_qt.h"
 
 namespace platform {
@@ -40,6 +41,8 @@ class Application final : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
+    // Every event passes here first, one another thread posted too (gui_handoff.h).
+    gui_handoff::Acquire(event);
     NotePointerEvent(*receiver, *event);
     if (receiver->isWidgetType()) {
       if (auto* window = dynamic_cast<Window*>(static_cast<QWidget*>(receiver)->window())) {
