@@ -13,8 +13,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/unseen_sync.h"
 #include "platform/window/app_style.h"
-#include "platform/window/gui_handoff.h"
 #include "platform/window/window_qt.h"
 
 namespace platform {
@@ -41,8 +41,8 @@ class Application final : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    // Every event passes here first, one another thread posted too (gui_handoff.h).
-    gui_handoff::Acquire(event);
+    // Every event passes here first, one another thread posted too (unseen_sync.h).
+    unseen_sync::Acquire(event);
     NotePointerEvent(*receiver, *event);
     if (receiver->isWidgetType()) {
       if (auto* window = dynamic_cast<Window*>(static_cast<QWidget*>(receiver)->window())) {

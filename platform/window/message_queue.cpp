@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "platform/core/clock.h"
+#include "platform/core/unseen_sync.h"
 #include "platform/window/gui_app.h"
-#include "platform/window/gui_handoff.h"
 #include "platform/window/ime_composition.h"
 #include "platform/window/key_text.h"
 #include "platform/window/modifier_keys.h"
@@ -39,11 +39,11 @@ QEvent::Type CallType() {
 }
 
 // What any thread hands the GUI thread. The GUI thread reads one only after the toolkit's queue
-// brought it, which the thread sanitizer is told of (see gui_handoff.h).
+// brought it, which the thread sanitizer is told of (see unseen_sync.h).
 class HandedEvent : public QEvent {
  public:
   explicit HandedEvent(Type type) : QEvent(type) {}
-  ~HandedEvent() override { gui_handoff::Acquire(this); }
+  ~HandedEvent() override { unseen_sync::Acquire(this); }
   HandedEvent(const HandedEvent&) = delete;
   HandedEvent& operator=(const HandedEvent&) = delete;
 };
@@ -101,12 +101,12 @@ class Receiver final : public QObject {
  protected:
   bool event(QEvent* event) override {
     if (event->type() == CallType()) {
-      gui_handoff::Acquire(event);
+      unseen_sync::Acquire(event);
       static_cast<CallEvent*>(event)->fn();
       return true;
     }
     if (event->type() != PostedType()) return QObject::event(event);
-    gui_handoff::Acquire(event);
+    unseen_sync::Acquire(event);
     auto* posted = static_cast<PostedEvent*>(event);
     if (posted->quit) {
       SetQuit(static_cast<int>(posted->msg.wParam));
@@ -187,7 +187,7 @@ void NothingToTake() {
 
 // The toolkit owns the event once posted.
 void Post(Receiver* receiver, std::unique_ptr<HandedEvent> event) {
-  gui_handoff::Release(event.get());
+  unseen_sync::Release(event.get());
   QCoreApplication::postEvent(receiver, event.release());
 }
 
