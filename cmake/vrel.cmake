@@ -40,6 +40,12 @@ if(VREL_SANITIZE)
   add_compile_options(${VREL_SAN_FLAGS} -O1 -g1 $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(${VREL_SAN_FLAGS})
 endif()
+if(VREL_TSAN)
+  # As the sanitize build, for the same reasons; what the race reports leave out of a system
+  # library is said in tests/tsan.supp.
+  add_compile_options(-fsanitize=thread -O1 -g1 $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+  add_link_options(-fsanitize=thread)
+endif()
 
 if(VREL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -82,7 +88,7 @@ endfunction()
 # the tests' own files are not: the sanitizers watch the code under test, and the test programs still
 # link and run with them.
 set(VREL_TEST_OPTIONS -O0 -g1)
-if(VREL_SANITIZE)
+if(VREL_SANITIZE OR VREL_TSAN)
   list(APPEND VREL_TEST_OPTIONS -fno-sanitize=all)
 endif()
 
@@ -135,6 +141,9 @@ function(vrel_test name dir)
     "VREL_TEST_DATA=\"${PROJECT_SOURCE_DIR}/tests/data\";VREL_BINARY_DIR=\"${PROJECT_BINARY_DIR}\"")
   set(environment
     "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")
+  if(VREL_TSAN)
+    list(APPEND environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp second_deadlock_stack=1")
+  endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")

@@ -347,7 +347,7 @@ bool StartListening() {
       if (S().listener == ::getpid()) ::unlink(S().path.c_str());
     });
   });
-  // The listener posts to the application object: it ends before that object does.
+  // The listener posts to the GUI thread through the application object: it ends before that object does.
   StopBeforeGuiAppEnds(&StopListening);
   s.thread = std::thread(Listener);
   return true;

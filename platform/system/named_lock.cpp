@@ -9,6 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/core/unseen_sync.h"
+
 namespace platform {
 namespace {
 
@@ -67,6 +69,24 @@ std::string FileNameForName(std::string_view name, std::string_view extension) {
 
 namespace {
 int FlockOp(NamedLock::Mode mode) { return (mode == NamedLock::Mode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB; }
+
+// What the thread sanitizer is told a lock file's holders hand each other through (unseen_sync.h):
+// one place per file, found by its identity, so that two objects that open the same name meet.
+// Files whose identities share a place order each other too, which can only hide a race, never
+// report one. Nothing at all in a build without the sanitizer.
+#if defined(VREL_UNSEEN_SYNC_TOLD)
+const void* UnseenSyncKey(int fd) {
+  static char places[1024];
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return places;
+  return places + ((static_cast<uint64_t>(st.st_ino) * 0x9E3779B97F4A7C15ull) ^ st.st_dev) % sizeof places;
+}
+void Had(int fd) { unseen_sync::Acquire(UnseenSyncKey(fd)); }
+void LettingGo(int fd) { unseen_sync::Release(UnseenSyncKey(fd)); }
+#else
+void Had(int) {}
+void LettingGo(int) {}
+#endif
 }  // namespace
 
 NamedLock::Result NamedLock::Open(std::string_view name, Mode mode) {
@@ -82,6 +102,7 @@ NamedLock::Result NamedLock::Open(std::string_view name, Mode mode) {
     Close();
     return Result::kFailed;
   }
+  Had(m_fd);
   return Result::kAcquired;
 }
 
@@ -91,7 +112,10 @@ NamedLock::Result NamedLock::OpenWaiting(std::string_view name, std::chrono::mil
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (result == Result::kHeldElsewhere && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
-    if (::flock(m_fd, FlockOp(mode)) == 0) return Result::kAcquired;
+    if (::flock(m_fd, FlockOp(mode)) == 0) {
+      Had(m_fd);
+      return Result::kAcquired;
+    }
     if (errno != EWOULDBLOCK && errno != EINTR) {
       Close();
       return Result::kFailed;
@@ -102,8 +126,13 @@ NamedLock::Result NamedLock::OpenWaiting(std::string_view name, std::chrono::mil
 
 bool NamedLock::ChangeMode(Mode mode) {
   if (m_fd < 0) return false;
+  // The change may let go of the lock before it takes it again.
+  LettingGo(m_fd);
   for (;;) {
-    if (::flock(m_fd, FlockOp(mode)) == 0) return true;
+    if (::flock(m_fd, FlockOp(mode)) == 0) {
+      Had(m_fd);
+      return true;
+    }
     if (errno != EINTR) return false;
   }
 }
@@ -111,6 +140,7 @@ bool NamedLock::ChangeMode(Mode mode) {
 bool NamedLock::Close() {
   if (m_fd < 0) return false;
   // Closing the last descriptor of the open file releases its lock.
+  LettingGo(m_fd);
   ::close(m_fd);
   m_fd = -1;
   return true;

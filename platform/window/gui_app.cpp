@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/unseen_sync.h"
 #include "platform/window/app_style.h"
 #include "platform/window/window_qt.h"
 
@@ -40,6 +41,8 @@ class Application final : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
+    // Every event passes here first, one another thread posted too (unseen_sync.h).
+    unseen_sync::Acquire(event);
     NotePointerEvent(*receiver, *event);
     if (receiver->isWidgetType()) {
       if (auto* window = dynamic_cast<Window*>(static_cast<QWidget*>(receiver)->window())) {

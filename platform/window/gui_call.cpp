@@ -1,9 +1,9 @@
 #include "platform/window/gui_call.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include "platform/window/gui_app.h"
+#include "platform/window/window_qt.h"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ bool CallOnGuiThread(std::function<void()> fn) {
     fn();
     return true;
   }
-  return QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+  return PostCallToGuiThread(std::move(fn));
 }
 
 }  // namespace platform

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/core/clock.h"
+#include "platform/core/unseen_sync.h"
 #include "platform/window/gui_app.h"
 #include "platform/window/ime_composition.h"
 #include "platform/window/key_text.h"
@@ -30,12 +33,34 @@ QEvent::Type PostedType() {
   return type;
 }
 
-class PostedEvent final : public QEvent {
+QEvent::Type CallType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+// What any thread hands the GUI thread. The GUI thread reads one only after the toolkit's queue
+// brought it, which the thread sanitizer is told of (see unseen_sync.h).
+class HandedEvent : public QEvent {
  public:
-  PostedEvent(const MSG& msg, uint64_t serial, bool quit) : QEvent(PostedType()), msg(msg), serial(serial), quit(quit) {}
+  explicit HandedEvent(Type type) : QEvent(type) {}
+  ~HandedEvent() override { unseen_sync::Acquire(this); }
+  HandedEvent(const HandedEvent&) = delete;
+  HandedEvent& operator=(const HandedEvent&) = delete;
+};
+
+class PostedEvent final : public HandedEvent {
+ public:
+  PostedEvent(const MSG& msg, uint64_t serial, bool quit)
+      : HandedEvent(PostedType()), msg(msg), serial(serial), quit(quit) {}
   MSG msg;
   uint64_t serial;  // of the window it was posted to: a later window at the same address is another
   bool quit;
+};
+
+class CallEvent final : public HandedEvent {
+ public:
+  explicit CallEvent(std::function<void()> fn) : HandedEvent(CallType()), fn(std::move(fn)) {}
+  std::function<void()> fn;
 };
 
 // A key's message keeps the modifiers heard with the key, and a key-down the text it typed, for
@@ -75,7 +100,13 @@ uint64_t PostSerial(HWND hwnd) {
 class Receiver final : public QObject {
  protected:
   bool event(QEvent* event) override {
+    if (event->type() == CallType()) {
+      unseen_sync::Acquire(event);
+      static_cast<CallEvent*>(event)->fn();
+      return true;
+    }
     if (event->type() != PostedType()) return QObject::event(event);
+    unseen_sync::Acquire(event);
     auto* posted = static_cast<PostedEvent*>(event);
     if (posted->quit) {
       SetQuit(static_cast<int>(posted->msg.wParam));
@@ -154,6 +185,12 @@ void NothingToTake() {
   MarkInputIdle();
 }
 
+// The toolkit owns the event once posted.
+void Post(Receiver* receiver, std::unique_ptr<HandedEvent> event) {
+  unseen_sync::Release(event.get());
+  QCoreApplication::postEvent(receiver, event.release());
+}
+
 void ProcessToolkitEvents(QEventLoop::ProcessEventsFlags flags) {
   QCoreApplication::processEvents(flags);
   // The toolkit deletes what was let go of outside its own event handlers only when an event loop
@@ -192,7 +229,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd && serial == 0) return 0;
   Receiver* receiver = TheReceiver();
   if (!receiver) return 0;
-  QCoreApplication::postEvent(receiver, new PostedEvent(MSG{hwnd, message, wParam, lParam}, serial, false));
+  Post(receiver, std::make_unique<PostedEvent>(MSG{hwnd, message, wParam, lParam}, serial, false));
   return 1;
 }
 
@@ -200,8 +237,15 @@ void PostQuitMessage(int exitCode) {
   if (IsGuiThread()) {
     SetQuit(exitCode);
   } else if (Receiver* receiver = TheReceiver()) {
-    QCoreApplication::postEvent(receiver, new PostedEvent(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0}, 0, true));
+    Post(receiver, std::make_unique<PostedEvent>(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0}, 0, true));
   }
+}
+
+bool PostCallToGuiThread(std::function<void()> fn) {
+  Receiver* receiver = TheReceiver();
+  if (!receiver) return false;
+  Post(receiver, std::make_unique<CallEvent>(std::move(fn)));
+  return true;
 }
 
 std::optional<int> PendingQuitCode() {

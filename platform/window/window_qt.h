@@ -457,6 +457,8 @@ void DropQueuedMessages(HWND hwnd);
 // Whether a message that matches is waiting in the queue; and dropping every one that matches.
 bool IsMessageQueued(const std::function<bool(const MSG&)>& match);
 void DropQueuedMessagesIf(const std::function<bool(const MSG&)>& match);
+// Posts fn to run on the GUI thread when it next takes in its events; false without an application.
+bool PostCallToGuiThread(std::function<void()> fn);
 // Deletes the destroyed windows that were still busy when DestroyWindow ended them.
 void FlushPendingDeletes();
 // The outer rectangle moved onto the nearest screen's work area when it lies off every screen.

@@ -21,12 +21,12 @@ namespace dt = platform::dialog_test;
 constexpr int kDialogReplacedProcTemplate = 9210;
 constexpr int kDialogReplacedProcList = 301;
 
-struct HeardByReplacement {
+struct ReplacementSaw {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
 };
-std::vector<HeardByReplacement> seen;           // by the replacement
+std::vector<ReplacementSaw> seen;  // by the replacement
 std::vector<WPARAM> dialogReplacedProcNotices;      // WM_COMMAND of the list to the dialog
 WNDPROC ownProc = nullptr;        // the list's own procedure, as the replacement found it
 bool passOn = true;               // whether the replacement passes clicks on
@@ -85,9 +85,9 @@ class ReplacedProcTest : public ShownDialogTest {
     SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
     return r;
   }
-  std::vector<HeardByReplacement> Clicks() {
-    std::vector<HeardByReplacement> out;
-    for (const HeardByReplacement& s : seen) {
+  std::vector<ReplacementSaw> Clicks() {
+    std::vector<ReplacementSaw> out;
+    for (const ReplacementSaw& s : seen) {
       if (s.message >= WM_LBUTTONDOWN && s.message <= WM_RBUTTONDBLCLK) out.push_back(s);
     }
     return out;
@@ -123,7 +123,7 @@ TEST_F(ReplacedProcTest, RealClicksReachTheReplacementWithTheirPointAndButtons) 
   SimulateMouseButton(list, MouseButton::Right, true, x + 1, y);
   SimulateMouseButton(list, MouseButton::Right, false, x + 1, y);
   Pump();
-  const std::vector<HeardByReplacement> clicks = Clicks();
+  const std::vector<ReplacementSaw> clicks = Clicks();
   ASSERT_EQ(clicks.size(), 4u);
   EXPECT_EQ(clicks[0].message, WM_LBUTTONDOWN);
   EXPECT_EQ(clicks[0].wParam, MK_LBUTTON | MK_SHIFT);
@@ -158,7 +158,7 @@ TEST_F(ReplacedProcTest, AClickKeptFromTheOwnProcedureLeavesTheListAlone) {
   SimulateMouseButton(list, MouseButton::Left, false, 5, (d.top + d.bottom) / 2);
   Pump();
   std::vector<UINT> messages;
-  for (const HeardByReplacement& s : Clicks()) messages.push_back(s.message);
+  for (const ReplacementSaw& s : Clicks()) messages.push_back(s.message);
   EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
                                          WM_LBUTTONUP}));
   EXPECT_EQ(Selection(), 1);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -153,6 +154,18 @@ COpeBlk* LargeStep() {
 
 int64_t HeapInUse() { return static_cast<int64_t>(mallinfo2().uordblks); }
 
+// Whether the heap's count shows what this process holds: the sanitizers' allocators keep none
+// (their leak check sees what is not freed), and the records' places stay with the process's
+// blocks only where objects share blocks.
+bool HeapCounted() {
+  if (!ObjectsInBlocksAsBuilt()) return false;
+  const int64_t before = HeapInUse();
+  void* probe = CMemory::ReallocBlock(nullptr, 4000);
+  const bool counted = HeapInUse() - before >= 4000;
+  std::free(probe);
+  return counted;
+}
+
 // A step of many records dropped by a new edit goes on the helper: the new edit's AppendBlock
 // returns with the buffer as after any drop before the helper has freed any of the step (the
 // helper is held until then), and once it is done the records and their texts are freed.
@@ -187,9 +200,8 @@ TEST(UndoBuffer, ALargeDroppedStepIsFreedByTheHelper) {
   EXPECT_EQ(holds, 1) << "the step was not handed to the helper";
   EXPECT_TRUE(appendedFirst) << "AppendBlock waited for the helper";
   EXPECT_TRUE(theLargeStepWhole) << "the step was not whole when the helper took it";
-  // The texts are freed only after AppendBlock returned (the records' places stay with the
-  // process's blocks). The sanitizers' allocator keeps no such count; their leak check sees the same.
-  if (ObjectsInBlocksAsBuilt()) {
+  // The texts are freed only after AppendBlock returned.
+  if (HeapCounted()) {
     EXPECT_GT(held - before, int64_t{kLargeRecords} * kLargeTextBytes);
     EXPECT_LT(held - afterAppend, int64_t{kLargeRecords} * kLargeTextBytes / 10);
     EXPECT_GT(held - HeapInUse(), int64_t{kLargeRecords} * kLargeTextBytes * 9 / 10);
@@ -222,7 +234,7 @@ TEST(UndoBuffer, WithoutAThreadForTheHelperADroppedStepIsFreedOnceAtOnce) {
     EXPECT_GE(g_refusedStarts, 1) << "the helper was not asked for";
     EXPECT_EQ(undo.GetCount(), 1);
     EXPECT_EQ(undo.GetCurrentPointer(), 1);
-    if (ObjectsInBlocksAsBuilt()) {
+    if (HeapCounted()) {
       EXPECT_GT(held - before, int64_t{kLargeRecords} * kLargeTextBytes);
       EXPECT_GT(held - HeapInUse(), int64_t{kLargeRecords} * kLargeTextBytes * 9 / 10) << "not freed at once";
     }
@@ -253,16 +265,15 @@ TEST(UndoBuffer, TextsLetGoOfAreFreedByTheHelper) {
   // Beyond the sizes the allocator keeps per thread, which its count shows as still in use.
   constexpr int kTextBytes = 2000;
   for (const int count : {10, 5000}) {
-    const auto inUse = [] { return static_cast<int64_t>(mallinfo2().uordblks); };
-    const int64_t before = inUse();
+    const int64_t before = HeapInUse();
     std::vector<std::unique_ptr<CMemory>> texts;
     for (int i = 0; i < count; ++i) texts.push_back(std::make_unique<CMemory>(std::string(kTextBytes, 'y').data(), kTextBytes));
-    const int64_t held = inUse();
+    const int64_t held = HeapInUse();
     ReleaseUndoTexts(std::move(texts));
     WaitForReleasedUndoSteps();
-    if (ObjectsInBlocksAsBuilt()) {
+    if (HeapCounted()) {
       EXPECT_GT(held - before, int64_t{count} * kTextBytes) << count;
-      EXPECT_GT(held - inUse(), int64_t{count} * kTextBytes * 9 / 10) << count;
+      EXPECT_GT(held - HeapInUse(), int64_t{count} * kTextBytes * 9 / 10) << count;
     }
   }
 }
