@@ -117,12 +117,15 @@ function(vrel_test_headers name)
     <string_view> <vector>)
 endfunction()
 
-# vrel_test(NAME DIR [OWN_ALLOCATOR] [SHARDS N] LIBS...): one GoogleTest program of every .cpp below
-# tests/DIR. OWN_ALLOCATOR leaves the small-block pool out, for a program that replaces the global
-# allocation operators itself. SHARDS runs the program as N tests NAME/0 ... NAME/N-1, each a share
-# of its cases, so that a long program's cases spread over the processors.
+# vrel_test(NAME DIR [OWN_ALLOCATOR] [SHARDS N] LIBS... [ALONE CASE...]): one GoogleTest program of
+# every .cpp below tests/DIR. OWN_ALLOCATOR leaves the small-block pool out, for a program that
+# replaces the global allocation operators itself. SHARDS runs the program as N tests NAME/0 ...
+# NAME/N-1, each a share of its cases, so that a long program's cases spread over the processors.
+# ALONE runs each case named (Suite.Case) as a test NAME/Suite.Case of its own, outside the shares:
+# a case that takes many seconds alone would otherwise make its share the run's longest, and two
+# of them in one share longer still.
 function(vrel_test name dir)
-  cmake_parse_arguments(ARG "OWN_ALLOCATOR" "SHARDS" "" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_ALLOCATOR" "SHARDS" "ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -152,13 +155,25 @@ function(vrel_test name dir)
   # The shares of one program run at once, and each of them may hold what the program holds (the
   # game's single-instance lock, the editor's record and sockets): each share has a runtime folder
   # of its own, where those named objects live.
+  set(shareFilter "")
+  if(ARG_ALONE)
+    list(JOIN ARG_ALONE ":" alone)
+    set(shareFilter "--gtest_filter=-${alone}")
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(runtime ${CMAKE_CURRENT_BINARY_DIR}/runtime/${name}-${shard})
     file(MAKE_DIRECTORY ${runtime})
     file(CHMOD ${runtime} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
+    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1 ${shareFilter})
     set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
       "${environment};XDG_RUNTIME_DIR=${runtime};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+  foreach(case IN LISTS ARG_ALONE)
+    set(runtime ${CMAKE_CURRENT_BINARY_DIR}/runtime/${name}-${case})
+    file(MAKE_DIRECTORY ${runtime})
+    file(CHMOD ${runtime} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    add_test(NAME ${name}/${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case})
+    set_tests_properties(${name}/${case} PROPERTIES ENVIRONMENT "${environment};XDG_RUNTIME_DIR=${runtime}")
   endforeach()
 endfunction()
