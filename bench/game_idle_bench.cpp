@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "demo_copy.h"
 #include "first_frame_run.h"
 #include "platform/text/sjis_literal.h"
 
@@ -112,27 +113,6 @@ Turn Measure(const std::string& program, const std::filesystem::path& folder, in
   if (waitpid(started.pid, &status, 0) != started.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
   return turn;
 }
-
-// A copy of the built demo with the script given (the demo's own when none), removed at the end.
-class DemoCopy {
- public:
-  DemoCopy(const std::string& name, const char* script)
-      : m_dir(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(m_dir);
-    std::filesystem::copy(VREL_DEMO_GAME_DIR, m_dir, std::filesystem::copy_options::recursive);
-    if (script != nullptr) std::ofstream(m_dir / "start.txt", std::ios::binary | std::ios::trunc) << script;
-  }
-  ~DemoCopy() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
-  }
-  DemoCopy(const DemoCopy&) = delete;
-  DemoCopy& operator=(const DemoCopy&) = delete;
-  const std::filesystem::path& dir() const { return m_dir; }
-
- private:
-  std::filesystem::path m_dir;
-};
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
