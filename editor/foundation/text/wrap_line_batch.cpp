@@ -214,7 +214,13 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
     if (from < published && (published - from >= kShare || done)) {
       const size_t to = std::min(published, from + kShare);
       if (progress.claimed.compare_exchange_weak(from, to, std::memory_order_relaxed)) {
-        for (size_t k = from; k < to; ++k) ahead[k] = CutLine(edited[k].pDocLine, COLOR_NORMAL);
+        // A line whose first piece is found is cut from the state that piece records (inside a
+        // comment, say), as it is applied: no piece of it changes before its cuts are made.
+        const size_t found = progress.found.load(std::memory_order_acquire);
+        for (size_t k = from; k < to; ++k) {
+          const CWrapLine* first = k < found ? firsts[k].pLine : nullptr;
+          ahead[k] = CutLine(edited[k].pDocLine, first ? LineCuts::AtLineStart(first->m_nColorState) : COLOR_NORMAL);
+        }
         shareCut[from / kShare].store(true, std::memory_order_release);
       }
       *pbWorked = true;
