@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <vector>
 
 #include "editor/foundation/text/object_blocks.h"
@@ -165,6 +166,15 @@ void CMemory::AllocBuffer(int64_t nNewDataLen) {
   if (fresh) {
     m_nLength = 0;
     m_pData[0] = '\0';
+  }
+}
+
+void CMemory::UseWholeBlock() {
+  // Only the system's allocator says what it gave; a replacement's blocks are taken as asked for.
+  if (!m_pData || reallocHook != &std::realloc) return;
+  const size_t usable = malloc_usable_size(m_pData);
+  if (usable > static_cast<size_t>(m_nCapacity) && usable <= static_cast<size_t>(kMaxDataLen) + 1) {
+    m_nCapacity = static_cast<int32_t>(usable);
   }
 }
 

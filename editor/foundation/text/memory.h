@@ -55,6 +55,9 @@ class CMemory {
   // Makes the block hold at least nNewDataLen + 1 bytes. Lengths above kMaxDataLength take the
   // failure path, as a failed allocation does.
   void AllocBuffer(int64_t nNewDataLen);
+  // Counts the whole block the allocator gave as the capacity (it gives more than asked for a
+  // small text): a block handed round to receive texts then takes most without growing.
+  void UseWholeBlock();
 
   char* GetPtr() const { return m_pData; }
   int GetLength() const { return m_nLength; }

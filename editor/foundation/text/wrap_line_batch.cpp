@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -92,13 +93,13 @@ int CWrapLineMgr::EditedLinesOrder(std::span<const EditedLine> lines) {
   return order;
 }
 
-void CWrapLineMgr::CutAgainFromFirstPieces(std::span<const EditedLine> lines) {
+void CWrapLineMgr::CutAgainFromFirstPieces(std::span<const EditedLine> lines, size_t nFrom) {
   // A line inside a comment or string was cut from the normal state for nothing. Its first piece
   // records the state it starts in, which stays so unless an edit before it carries another on:
   // such lines are cut again from that state, in jobs as the others were, when there are enough.
   std::vector<LineCuts>& ahead = m_cutsAhead;
   std::vector<std::pair<size_t, int32_t>> again;
-  for (size_t k = 0; k < lines.size(); ++k) {
+  for (size_t k = nFrom; k < lines.size(); ++k) {
     const CWrapLine* first = m_firstPieces[k].pLine;
     if (first && !ahead[k].StartIn(first->m_nColorState)) again.emplace_back(k, first->m_nColorState);
   }
@@ -123,6 +124,7 @@ void CWrapLineMgr::FindFirstPieces(std::span<const EditedLine> lines) {
 size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll) {
   std::vector<EditedLine>& edited = m_editedLines;
   edited.clear();
+  m_nAppliedAhead = 0;
   if (args.empty() || !StaysInsideLine(args[0])) return 0;
   // The walk to the first pieces starts at the first line's, or where the lookup stopped.
   FindFirstPiece(args[0].nDelLineFrom, nullptr);
@@ -133,6 +135,11 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
   ahead.resize(std::max(ahead.size(), args.size()));
   std::vector<FirstPiece>& firsts = m_firstPieces;
   firsts.resize(std::max(firsts.size(), args.size()));
+  m_nPiecesBeforeCuts = m_nLines;
+  // Lines are published, and cut, a share at a time: a helper that came for every line would take
+  // the cache lines of the entries and lines next to the ones this thread writes.
+  constexpr size_t kShare = kLinesPerJob;
+  constexpr size_t kApplyAhead = 4;
   // What this thread writes for every line, apart from what the helpers write.
   struct Progress {
     alignas(kCacheLine) std::atomic<size_t> published{0};  // entries whose line has its last edit
@@ -143,41 +150,88 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
     PieceAt walk{};                                        // where that walk stands
   } progress;
   progress.walk = PieceAt{m_pCache, m_nCacheIndex, m_nCacheDoc};
-  // Lines are published, and cut, a share at a time: a helper that came for every line would take
-  // the cache lines of the entries and lines next to the ones this thread writes.
-  constexpr size_t kShare = kLinesPerJob;
-  // Finds the first pieces of the lines published, in order and one thread at a time (nothing
-  // moves a piece until the cuts are applied), and cuts the lines published, a share at a time,
-  // until every entry is found and cut. A thread that has caught up waits for a share to gather.
+  // Which shares are cut, for the thread applying the cuts.
+  std::vector<std::atomic<bool>> shareCut((args.size() + kShare - 1) / kShare);
+  // The display line a line without pieces is given (only its absence is read).
+  const int noPiece = m_nLines;
+  // The edits use the document lines' cursor: the lines applied beside them leave it alone.
+  struct QuietCursor {
+    bool& quiet;
+    explicit QuietCursor(bool& flag) : quiet(flag) { quiet = true; }
+    ~QuietCursor() { quiet = false; }
+  };
+  std::optional<QuietCursor> quiet(std::in_place, m_bQuietCursor);
+  // The cuts of the lines are applied in order, by one thread at a time, as soon as the lines are
+  // found and cut, beside the edits of the lines after them (see ApplyWhileCutting).
+  struct Applying {
+    alignas(kCacheLine) std::atomic<bool> busy{false};  // a thread applies
+    std::atomic<bool> stopped{false};                   // the rest is left to RecutEditedLines
+    size_t applied = 0;                                 // entries applied, written under busy
+  } applying;
+  // One round of the work shared with the helpers: finds the first pieces of the lines published,
+  // in order and one thread at a time; applies the cuts of the lines found and cut; cuts a share
+  // of the lines published. A thread that has caught up waits for a share to gather. Returns
+  // false when every entry is found and cut; *pbWorked tells whether this round did anything.
+  const auto findOrCut = [&](bool* pbWorked) {
+    const bool done = progress.done.load(std::memory_order_acquire);
+    const size_t published = progress.published.load(std::memory_order_acquire);
+    *pbWorked = false;
+    if (progress.found.load(std::memory_order_relaxed) < published &&
+        !progress.finding.exchange(true, std::memory_order_acquire)) {
+      size_t k = progress.found.load(std::memory_order_relaxed);
+      for (; k < published; ++k) {
+        progress.walk = WalkToFirstPiece(progress.walk, edited[k].nLine);
+        const bool has = progress.walk.nDoc == edited[k].nLine;
+        firsts[k] = has ? FirstPiece{progress.walk.pLine, progress.walk.nIndex} : FirstPiece{nullptr, noPiece};
+      }
+      progress.found.store(k, std::memory_order_release);
+      progress.finding.store(false, std::memory_order_release);
+      *pbWorked = true;
+    }
+    if (!applying.stopped.load(std::memory_order_relaxed) &&
+        !applying.busy.exchange(true, std::memory_order_acquire)) {
+      const size_t found = progress.found.load(std::memory_order_acquire);
+      // The lines run one way, which the first two tell; a single line runs forward.
+      const int order = published >= 2 ? (edited[1].nLine > edited[0].nLine ? 1 : -1) : 1;
+      size_t& k = applying.applied;
+      for (; k < found && FoundPast(k, found, done ? published : SIZE_MAX) &&
+             shareCut[k / kShare].load(std::memory_order_acquire);
+           ++k) {
+        // The pieces were found, and the lines' texts written, a while ago on other threads.
+        if (k + kApplyAhead < found) {
+          if (const CWrapLine* later = firsts[k + kApplyAhead].pLine) __builtin_prefetch(later, 1);
+          __builtin_prefetch(edited[k + kApplyAhead].pDocLine);
+        }
+        if (!ApplyWhileCutting(edited, k, order)) {
+          applying.stopped.store(true, std::memory_order_relaxed);
+          break;
+        }
+        *pbWorked = true;
+      }
+      applying.busy.store(false, std::memory_order_release);
+    }
+    size_t from = progress.claimed.load(std::memory_order_relaxed);
+    if (from < published && (published - from >= kShare || done)) {
+      const size_t to = std::min(published, from + kShare);
+      if (progress.claimed.compare_exchange_weak(from, to, std::memory_order_relaxed)) {
+        // A line whose first piece is found is cut from the state that piece records (inside a
+        // comment, say), as it is applied: no piece of it changes before its cuts are made.
+        const size_t found = progress.found.load(std::memory_order_acquire);
+        for (size_t k = from; k < to; ++k) {
+          const CWrapLine* first = k < found ? firsts[k].pLine : nullptr;
+          ahead[k] = CutLine(edited[k].pDocLine, first ? LineCuts::AtLineStart(first->m_nColorState) : COLOR_NORMAL);
+        }
+        shareCut[from / kShare].store(true, std::memory_order_release);
+      }
+      *pbWorked = true;
+      return true;
+    }
+    return !(done && from >= published && !progress.finding.load(std::memory_order_acquire) &&
+             progress.found.load(std::memory_order_acquire) >= published);
+  };
   const auto findAndCut = [&] {
-    for (;;) {
-      const bool done = progress.done.load(std::memory_order_acquire);
-      const size_t published = progress.published.load(std::memory_order_acquire);
-      bool worked = false;
-      if (progress.found.load(std::memory_order_relaxed) < published &&
-          !progress.finding.exchange(true, std::memory_order_acquire)) {
-        size_t k = progress.found.load(std::memory_order_relaxed);
-        for (; k < published; ++k) {
-          progress.walk = WalkToFirstPiece(progress.walk, edited[k].nLine);
-          const bool has = progress.walk.nDoc == edited[k].nLine;
-          firsts[k] = has ? FirstPiece{progress.walk.pLine, progress.walk.nIndex} : FirstPiece{nullptr, m_nLines};
-        }
-        progress.found.store(k, std::memory_order_relaxed);
-        progress.finding.store(false, std::memory_order_release);
-        worked = true;
-      }
-      size_t from = progress.claimed.load(std::memory_order_relaxed);
-      if (from < published && (published - from >= kShare || done)) {
-        const size_t to = std::min(published, from + kShare);
-        if (progress.claimed.compare_exchange_weak(from, to, std::memory_order_relaxed)) {
-          for (size_t k = from; k < to; ++k) ahead[k] = CutLine(edited[k].pDocLine, COLOR_NORMAL);
-        }
-        continue;
-      }
-      if (done && from >= published && !progress.finding.load(std::memory_order_acquire) &&
-          progress.found.load(std::memory_order_relaxed) >= published) {
-        return;
-      }
+    bool worked = false;
+    while (findOrCut(&worked)) {
       if (!worked) std::this_thread::yield();
     }
   };
@@ -211,7 +265,38 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
         }
         findAndCut();
       });
+  m_nAppliedAhead = applying.applied;
+  quiet.reset();
+  // Where the lookups were left, the document lines learn now (the helpers did not tell them).
+  if (m_nAppliedAhead > 0) SetCache(m_pCache, m_nCacheIndex, m_nCacheDoc);
   return i;
+}
+
+bool CWrapLineMgr::FoundPast(size_t k, size_t nFound, size_t nLines) {
+  // The walk stands on the first piece of the last line found and goes on from there: the lines
+  // two entries before it are well behind it.
+  return nFound >= nLines || nFound >= k + 3;
+}
+
+bool CWrapLineMgr::ApplyWhileCutting(std::span<const EditedLine> lines, size_t k, int order) {
+  const EditedLine& edited = lines[k];
+  FirstPiece first = m_firstPieces[k];
+  // A line without pieces, or cut the long way, may cut lines after it that the walk still reads.
+  if (!first.pLine) return false;
+  if (order > 0) first.nIndex += m_nLines - m_nPiecesBeforeCuts;
+  const EditAnchor anchor = AnchorBefore(first.pLine, first.nIndex, edited.nLine);
+  LineCuts& cuts = m_cutsAhead[k];
+  if (!cuts.StartIn(anchor.nState)) cuts = CutLine(edited.pDocLine, anchor.nState);
+  if (cuts.count > kMostPieces) return false;
+  // A colour state carried on past the line cuts the lines after it, which may be the walk's or
+  // the edits' (their texts are read): the line waits for both to end.
+  const CWrapLine* next = first.pLine;
+  while (next && next->m_pDocLine == edited.pDocLine) next = next->m_pNext;
+  if (next && edited.pDocLine->m_pNext && next->m_nColorState != LineCuts::AtLineStart(cuts.endState)) return false;
+  SetCache(first.pLine, first.nIndex, edited.nLine);
+  int removedAfter = 0;
+  int createdAfter = 0;
+  return ApplyCuts(anchor, edited.pDocLine, edited.nCol, cuts, &removedAfter, &createdAfter);
 }
 
 void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines, bool bPrepared) {
@@ -233,8 +318,10 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines, bool bPre
   const int order = helpers > 0 || bPrepared ? EditedLinesOrder(lines) : 0;
   bool findAhead = order != 0;
   std::vector<FirstPiece>& firsts = m_firstPieces;
+  // With bPrepared, the lines before m_nAppliedAhead have their cuts already.
+  const size_t from = bPrepared ? std::min(m_nAppliedAhead, lines.size()) : 0;
   if (bPrepared) {
-    if (findAhead) CutAgainFromFirstPieces(lines);
+    if (findAhead) CutAgainFromFirstPieces(lines, from);
   } else if (helpers == 0) {
     cutRange(0, lines.size());
   } else {
@@ -242,12 +329,13 @@ void CWrapLineMgr::RecutEditedLines(std::span<const EditedLine> lines, bool bPre
     CutInJobs(lines.size(), cutRange, [&] {
       if (findAhead) FindFirstPieces(lines);
     });
-    if (findAhead) CutAgainFromFirstPieces(lines);
+    if (findAhead) CutAgainFromFirstPieces(lines, 0);
   }
 
-  const int piecesBefore = m_nLines;
+  // The display line numbers the first pieces were found at: before any line was cut again.
+  const int piecesBefore = bPrepared ? m_nPiecesBeforeCuts : m_nLines;
   const uint64_t recutsBefore = m_nCarryRecuts;
-  for (size_t k = 0; k < lines.size(); ++k) {
+  for (size_t k = from; k < lines.size(); ++k) {
     const EditedLine& edited = lines[k];
     if (order > 0 && m_nCarryRecuts != recutsBefore) findAhead = false;
     // The first pieces were found a while ago, and the lines' texts written by the edits before:

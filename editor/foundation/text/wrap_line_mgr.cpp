@@ -130,7 +130,7 @@ void CWrapLineMgr::SetCache(CWrapLine* pLine, int nIndex, int nDocLine) {
   // Where the display lines stand, the view works next (the caret's row, the rows painted, the
   // edit's anchor), and asks the document lines for that line by its number: after a jump to the
   // middle of a long text the cursor there would otherwise walk half of it.
-  if (pLine && m_pDocLineMgr) m_pDocLineMgr->KnowLineAt(pLine->m_pDocLine, nDocLine);
+  if (pLine && m_pDocLineMgr && !m_bQuietCursor) m_pDocLineMgr->KnowLineAt(pLine->m_pDocLine, nDocLine);
 }
 
 void CWrapLineMgr::ClearCache() { SetCache(nullptr, 0, 0); }

@@ -373,7 +373,15 @@ class CWrapLineMgr {
   // After the lines' first pieces are found (m_firstPieces) and their cuts from the normal state
   // made (m_cutsAhead): the cuts of the lines whose first piece records another state, made again
   // from that state on the helpers when there are many.
-  void CutAgainFromFirstPieces(std::span<const EditedLine> lines);
+  void CutAgainFromFirstPieces(std::span<const EditedLine> lines, size_t nFrom);
+  // Whether the walk to first pieces, nFound of nLines entries on, is far enough past entry k that
+  // its line may be cut again beside it.
+  static bool FoundPast(size_t k, size_t nFound, size_t nLines);
+  // Cuts line k again, on whichever thread holds the turn, while the lines after it are still
+  // edited, walked to and cut (order: as EditedLinesOrder gives), as RecutEditedLines would; false,
+  // with nothing changed in the list, when that could reach the lines after it: the line and those
+  // after it are then left to RecutEditedLines.
+  bool ApplyWhileCutting(std::span<const EditedLine> lines, size_t k, int order);
   // +1 when every line comes after the one before it, -1 when every one comes before it, else 0.
   static int EditedLinesOrder(std::span<const EditedLine> lines);
   // The helpers that share the cutting of nLines lines (none below a few hundred), and the threads
@@ -466,6 +474,13 @@ class CWrapLineMgr {
     int nIndex = 0;
   };
   std::vector<FirstPiece> m_firstPieces;
+  // Of the lines EditWhileCutting edited, those whose pieces it cut again, and the count of pieces
+  // the first pieces were found among.
+  size_t m_nAppliedAhead = 0;
+  int32_t m_nPiecesBeforeCuts = 0;
+  // While the edits use the document lines' cursor, the lookup cursor set beside them on other
+  // threads is not passed on to it.
+  bool m_bQuietCursor = false;
   // Lines CarryColorState cut again (their pieces replaced), counted so that pieces found before
   // the cutting are known to stand.
   uint64_t m_nCarryRecuts = 0;

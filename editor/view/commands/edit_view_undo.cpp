@@ -130,11 +130,14 @@ class RecordReplay {
   // Makes the edits so far; the records then hold the text taken and let go of the text put back.
   void Flush() {
     m_layout.ReplaceDocTexts(m_args);
-    for (Pending& p : m_pending) {
+    for (size_t j = 0; j < m_pending.size(); ++j) {
+      PrefetchPendingAhead(j);
+      Pending& p = m_pending[j];
       // A small text put back receives a text the next chunk takes: a step of a replace-all
       // would otherwise free and allocate a block and an object for every record.
       if (p.ope->m_pText &&
           (m_bLast || (p.ope->m_pText->GetCapacity() <= kReceiverBlock && m_receivers.size() < kChunk))) {
+        if (!m_bLast) p.ope->m_pText->UseWholeBlock();
         m_receivers.emplace_back(p.ope->m_pText);
       } else {
         delete p.ope->m_pText;
@@ -168,6 +171,19 @@ class RecordReplay {
     COpeRecord* ope;
     std::unique_ptr<CMemory> removed;  // the text taken, for the record
   };
+
+  // The records' texts, and the allocator's word in front of their blocks (the size of a block
+  // kept to receive is read there), asked for a few records early.
+  void PrefetchPendingAhead(size_t j) const {
+    const auto at = [&](size_t ahead) -> const COpeRecord* {
+      return j + ahead < m_pending.size() ? m_pending[j + ahead].ope : nullptr;
+    };
+    if (const COpeRecord* far = at(24)) __builtin_prefetch(far);
+    if (const COpeRecord* mid = at(12); mid && mid->m_pText) __builtin_prefetch(mid->m_pText);
+    if (const COpeRecord* near = at(6); near && near->m_pText && near->m_pText->GetPtr()) {
+      __builtin_prefetch(near->m_pText->GetPtr() - 16);
+    }
+  }
 
   // Whether the edit before is the taking of a range of one line that starts where this text goes
   // back: taking the range and putting the text there is then one replacement, which the document

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1065,17 +1066,17 @@ INSTANTIATE_TEST_SUITE_P(Seeds, UndoPropertyTest, testing::Range(1u, 101u));
 // wrapped text, in one command. Its undo and redo cut the edited lines together, a share of them
 // on helper threads, after their edits: the lines' pieces may change in number, and the colour
 // state a line starts in may change under the lines edited after it. Fewer seeds, each slow.
-class ManyLineStepTest : public UndoPropertyTest {};
+class ManyLineStepTest : public UndoPropertyTest {
+ protected:
+  // A replacement by one of the texts in each line, its undo and its redo, twice.
+  void ReplaceInEveryLineThenUndoAndRedo(std::span<const std::string> texts);
+};
 
-TEST_P(ManyLineStepTest, UndoAndRedoOfOneEditInEachOfThousandsOfLinesGiveTheirBytesAndLayout) {
+void ManyLineStepTest::ReplaceInEveryLineThenUndoAndRedo(std::span<const std::string> texts) {
   std::string original;
   while (std::count(original.begin(), original.end(), '\n') < 6000) original += RandomSjisText(rng);
   SetText(original);
   ASSERT_TRUE(LayoutIsFresh(*doc, type()));
-  // Texts without a line end, so that every edit stays inside its line; comment and string marks
-  // change the colour state of the lines after them.
-  static const std::string kTexts[] = {"",  "a", "xyz", "漢"_sj, "かな"_sj, "\t", "1234567890abc", "　"_sj,
-                                       "/*", "*/", "//", "\"", "\x97"};
   states = {original};
   Command("a replacement in every line", [&] {
     RunEdit([&](CEditView& pane) {
@@ -1093,7 +1094,7 @@ TEST_P(ManyLineStepTest, UndoAndRedoOfOneEditInEachOfThousandsOfLinesGiveTheirBy
         }
         const size_t from = static_cast<size_t>(Pick(static_cast<int>(starts.size())));
         const size_t to = std::min(starts.size() - 1, from + static_cast<size_t>(Pick(3)));
-        const std::string& text = PickOf(kTexts);
+        const std::string& text = texts[static_cast<size_t>(Pick(static_cast<int>(texts.size())))];
         POINT a{};
         POINT b{};
         pane.Layout().DocToWrapPos(starts[from], line, &a.x, &a.y);
@@ -1113,6 +1114,26 @@ TEST_P(ManyLineStepTest, UndoAndRedoOfOneEditInEachOfThousandsOfLinesGiveTheirBy
     ASSERT_EQ(DocBytes(), states.back()) << "round " << round;
     ASSERT_TRUE(LayoutIsFresh(*doc, type())) << "redo, round " << round;
   }
+}
+
+// Texts without a line end, so that every edit stays inside its line. Comment and string marks change the colour state of the lines after them: those lines wait for
+// the edits to end before they are cut again.
+TEST_P(ManyLineStepTest, UndoAndRedoOfOneEditInEachOfThousandsOfLinesGiveTheirBytesAndLayout) {
+  static const std::string kTexts[] = {"",  "a", "xyz", "漢"_sj, "かな"_sj, "\t", "1234567890abc", "　"_sj,
+                                       "/*", "*/", "//", "\"", "\x97"};
+  ReplaceInEveryLineThenUndoAndRedo(kTexts);
+}
+
+// Without colours every line is cut again while the lines after it are still edited.
+TEST_P(ManyLineStepTest, UndoAndRedoOfPlainEditsInThousandsOfLinesGiveTheirBytesAndLayout) {
+  for (const int colour : {CWrapLineMgr::COLOR_LINE_COMMENT, CWrapLineMgr::COLOR_SINGLE_QUOTE,
+                           CWrapLineMgr::COLOR_DOUBLE_QUOTE}) {
+    type().Colors[colour].bShow = 0;
+  }
+  // Lines of more pieces than a few are cut the long way, after the edits.
+  type().nWrapColumn = 60;
+  static const std::string kPlainTexts[] = {"", "a", "xyz", "漢"_sj, "かな"_sj, "\t", "1234567890abc", "　"_sj, "\x97"};
+  ReplaceInEveryLineThenUndoAndRedo(kPlainTexts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ManyLineStepTest, testing::Range(1u, 9u));
