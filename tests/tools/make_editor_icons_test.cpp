@@ -3,6 +3,7 @@
 // size, order and key colour.
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,15 @@ QImage ThemePicture(const char* name) {
   return {};
 }
 
+bool HasThemePicture(int icon) {
+  if (icon == kOutlineIcon) return true;
+  for (const StandardIcon& standard : kStandardIcons)
+    if (standard.icon == icon) return true;
+  for (const ComposedIcon& composed : kComposedIcons)
+    if (composed.icon == icon) return true;
+  return false;
+}
+
 class MakeEditorIcons : public testing::Test {
  protected:
   void SetUp() override {
@@ -112,17 +122,40 @@ TEST_F(MakeEditorIcons, CommandsWithAStandardNameShowTheThemesPicture) {
 
 TEST_F(MakeEditorIcons, OtherCommandsKeepTheStripsOwnDrawing) {
   ASSERT_EQ(strip.width, 512);
-  // FileClose (icon 4) has no standard name: its own frame and the blocks of its number.
-  ASSERT_NE(kIconCommands[4], 0);
-  EXPECT_EQ(strip.At(4 * 16 + 1, 1), 0x000000u);
-  EXPECT_EQ(strip.At(4 * 16 + 14, 14), 0x000000u);
-  EXPECT_EQ(strip.At(4 * 16 + 0, 0), kKey);
+  // Every command without a picture of the theme keeps its own frame around the blocks of its number.
+  int drawn = 0;
+  for (int icon = 0; icon < kIconCount; ++icon) {
+    if (kIconCommands[icon] == 0 || HasThemePicture(icon)) continue;
+    SCOPED_TRACE(icon);
+    const int x0 = (icon % 32) * 16, y0 = (icon / 32) * 16;
+    EXPECT_EQ(strip.At(x0 + 1, y0 + 1), 0x000000u);
+    EXPECT_EQ(strip.At(x0 + 14, y0 + 14), 0x000000u);
+    EXPECT_EQ(strip.At(x0 + 15, y0 + 15), kKey);
+    ++drawn;
+  }
+  EXPECT_GT(drawn, 0);
   // No two commands look alike: each standard name is given once, each icon takes one.
   for (size_t i = 0; i < std::size(kStandardIcons); ++i)
     for (size_t j = i + 1; j < std::size(kStandardIcons); ++j) {
       EXPECT_NE(std::string(kStandardIcons[i].name), kStandardIcons[j].name);
       EXPECT_NE(kStandardIcons[i].icon, kStandardIcons[j].icon);
     }
+}
+
+// The pictures drawn from several of the theme's: each replaces a stand-in, and no icon takes two
+// pictures (the menu drawer's tests see that no two cells look alike).
+TEST_F(MakeEditorIcons, ComposedPicturesReplaceTheStandIn) {
+  ASSERT_EQ(strip.width, 512);
+  std::vector<int> pictured = {kOutlineIcon};
+  for (const StandardIcon& standard : kStandardIcons) pictured.push_back(standard.icon);
+  for (const ComposedIcon& composed : kComposedIcons) {
+    SCOPED_TRACE(composed.icon);
+    ASSERT_NE(kIconCommands[composed.icon], 0) << "an icon without a command needs no picture";
+    const int x0 = (composed.icon % 32) * 16, y0 = (composed.icon / 32) * 16;
+    EXPECT_FALSE(strip.At(x0 + 1, y0 + 1) == 0x000000u && strip.At(x0 + 14, y0 + 14) == 0x000000u);
+    EXPECT_EQ(std::count(pictured.begin(), pictured.end(), composed.icon), 0);
+    pictured.push_back(composed.icon);
+  }
 }
 
 }  // namespace
