@@ -13,17 +13,9 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace {
+#include "mark_first_frame.h"
 
-void MarkFirstFrame() {
-  static bool marked = false;
-  const char* fd = std::getenv("VREL_FIRST_FRAME_FD");
-  if (marked || fd == nullptr) return;
-  marked = true;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(std::atoi(fd), &byte, 1);
-  close(std::atoi(fd));
-}
+namespace {
 
 class Canvas : public QWidget {
  public:

@@ -7,19 +7,7 @@
 
 #include <cstdlib>
 
-namespace {
-
-void MarkFirstFrame() {
-  static bool marked = false;
-  const char* fd = std::getenv("VREL_FIRST_FRAME_FD");
-  if (marked || fd == nullptr) return;
-  marked = true;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(std::atoi(fd), &byte, 1);
-  close(std::atoi(fd));
-}
-
-}  // namespace
+#include "mark_first_frame.h"
 
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
