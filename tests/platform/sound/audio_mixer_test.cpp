@@ -475,18 +475,25 @@ bool MixingRests() {
   return false;
 }
 
-TEST(AudioDevice, NothingIsMixedWhileNothingPlaysAndABufferThatStartsWakesTheMixer) {
-  SetAudioManualRender(false);
-  AudioDevice device;
-  if (!device.IsOpen()) GTEST_SKIP() << "no audio output available";
-  ASSERT_TRUE(Eventually([] { return AudioCardOpen() || AudioClockStandingIn(); }));
+// A second of 16-bit mono silence on a device the test opened itself.
+std::unique_ptr<SoundBuffer> SecondOfSilence(AudioDevice& device) {
   const WAVEFORMATEX f = Pcm(44100, 1, 16);
   DSBUFFERDESC d;
   d.dwFlags = DSBCAPS_CTRLVOLUME;
   d.dwBufferBytes = 2 * 44100;
   d.lpwfxFormat = &f;
   std::unique_ptr<SoundBuffer> b;
-  ASSERT_EQ(device.CreateSoundBuffer(d, b), DS_OK);
+  EXPECT_EQ(device.CreateSoundBuffer(d, b), DS_OK);
+  return b;
+}
+
+TEST(AudioDevice, NothingIsMixedWhileNothingPlaysAndABufferThatStartsWakesTheMixer) {
+  SetAudioManualRender(false);
+  AudioDevice device;
+  if (!device.IsOpen()) GTEST_SKIP() << "no audio output available";
+  ASSERT_TRUE(Eventually([] { return AudioCardOpen() || AudioClockStandingIn(); }));
+  std::unique_ptr<SoundBuffer> b = SecondOfSilence(device);
+  ASSERT_NE(b, nullptr);
   EXPECT_TRUE(MixingRests()) << "the mixer mixes silence";
 
   const uint64_t rested = AudioPeriodsMixed();
@@ -520,13 +527,8 @@ TEST(AudioDevice, ACardAtRestIsClosedAndTheNextStartOpensItAgain) {
   ASSERT_TRUE(Eventually([] { return AudioCardOpen() || AudioClockStandingIn(); }));
   if (!AudioCardOpen()) GTEST_SKIP() << "no sound card: the clock standing in sleeps instead";
   SetAudioRestBeforeCardGoes(std::chrono::milliseconds(100));
-  const WAVEFORMATEX f = Pcm(44100, 1, 16);
-  DSBUFFERDESC d;
-  d.dwFlags = DSBCAPS_CTRLVOLUME;
-  d.dwBufferBytes = 2 * 44100;
-  d.lpwfxFormat = &f;
-  std::unique_ptr<SoundBuffer> b;
-  ASSERT_EQ(device.CreateSoundBuffer(d, b), DS_OK);
+  std::unique_ptr<SoundBuffer> b = SecondOfSilence(device);
+  ASSERT_NE(b, nullptr);
   // Nothing plays: the card goes, with its thread.
   EXPECT_TRUE(Eventually([] { return !AudioCardOpen(); }));
   const uint64_t away = AudioPeriodsMixed();

@@ -30,6 +30,27 @@ struct Shown {
   std::string defaultLabel;
 };
 
+// Takes away, five seconds on, every box still up, so that a box nothing ends fails the test
+// instead of hanging it; says whether it had to.
+class BoxRescue {
+ public:
+  BoxRescue() {
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      m_rescued = true;
+      while (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+    });
+    m_timer.start(5000);
+  }
+  BoxRescue(const BoxRescue&) = delete;
+  BoxRescue& operator=(const BoxRescue&) = delete;
+  bool Rescued() const { return m_rescued; }
+
+ private:
+  QTimer m_timer;
+  bool m_rescued = false;
+};
+
 // Shows the dialog; once it is up, reads it and presses the button with that label (or, with an
 // empty label, closes the box without one).
 int ShowAndPress(UINT flags, const std::string& press, Shown* shown) {
@@ -168,17 +189,10 @@ TEST(MessageDialog, ABoxOpensCentredOnItsOwnerWindow) {
   EXPECT_NEAR(shown.center().y(), ownerCentre.y(), 2);
 
   // A box the owner did not take with it is taken away after a while, so that the test fails, not hangs.
-  bool rescued = false;
-  QTimer rescue;
-  rescue.setSingleShot(true);
-  QObject::connect(&rescue, &QTimer::timeout, [&] {
-    rescued = true;
-    while (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
-  });
-  rescue.start(5000);
+  const BoxRescue rescue;
   QTimer::singleShot(0, [&] { DestroyWindow(owner); });
   EXPECT_EQ(ShowMessageDialog(MessageBoxRequest{owner, "本文"_sj, "見出し"_sj, MB_YESNO}), IDNO);
-  EXPECT_FALSE(rescued) << "the box outlived its owner";
+  EXPECT_FALSE(rescue.Rescued()) << "the box outlived its owner";
   EXPECT_FALSE(IsWindow(owner));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -200,14 +214,7 @@ TEST(MessageDialog, EndedBoxesAnswerAsTheirCloseButton) {
     SCOPED_TRACE(c.name);
     int inner = 0;
     // Boxes that were not ended are taken away after a while, so that the test fails, not hangs.
-    bool rescued = false;
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [&] {
-      rescued = true;
-      while (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
-    });
-    rescue.start(5000);
+    const BoxRescue rescue;
     QTimer::singleShot(0, [&] {
       // A second box over the first, then both are ended from the second's wait.
       QTimer::singleShot(0, [] { EndMessageBoxes(); });
@@ -215,7 +222,7 @@ TEST(MessageDialog, EndedBoxesAnswerAsTheirCloseButton) {
     });
     EXPECT_EQ(ShowMessageDialog(MessageBoxRequest{nullptr, "本文"_sj, "見出し"_sj, c.flags}), c.answer);
     EXPECT_EQ(inner, IDOK);
-    EXPECT_FALSE(rescued) << "the boxes waited on";
+    EXPECT_FALSE(rescue.Rescued()) << "the boxes waited on";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
   EndMessageBoxes();  // none is up: nothing happens

@@ -44,6 +44,18 @@ class DocSave : public SaveDocFixture {
     return doc->FileRead(buffer, &elsewhere, 0, false, false) ? std::move(doc) : nullptr;
   }
 
+  // Opens the file, or saves a document of the text "new" over it: the two moments that clear
+  // what killed writers left beside it.
+  void OpenOrSaveOver(const std::string& path, bool open) {
+    auto doc = MakeDoc(path, {"new"});
+    if (open) {
+      doc = OpenDoc(path);
+      ASSERT_TRUE(doc);
+    } else {
+      ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
+    }
+  }
+
   LocalTimePin time{2006, 1, 1};
 };
 
@@ -449,13 +461,7 @@ TEST_F(DocSave, TemporariesOfDeadWritersGoAtTheNextOpenOrSave) {
     const std::string liveTemporary = temporaryOf(live.pid());
     ASSERT_NE(liveTemporary, "");
 
-    auto doc = MakeDoc(folder.File("a.txt"), {"new"});
-    if (c.open) {
-      doc = OpenDoc(folder.File("a.txt"));
-      ASSERT_TRUE(doc);
-    } else {
-      ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenOrSaveOver(folder.File("a.txt"), c.open));
     EXPECT_EQ(folder.List(), (std::vector<std::string>{liveTemporary, "a.txt"}));
     EXPECT_EQ(folder.Read("a.txt"), c.open ? "old" : "new\r\n");
     live.CloseInput();
@@ -510,13 +516,7 @@ TEST_F(DocSave, DeadTemporariesOfBackupCopiesGoWhateverTheSettings) {
     Common().nBackUpType = 3;
     Common().bBackUpFolder = 0;
     std::snprintf(Common().szBackUpFolder, sizeof Common().szBackUpFolder, "%s", folder.File("bak/").c_str());
-    auto doc = MakeDoc(folder.File("a.txt"), {"new"});
-    if (c.open) {
-      doc = OpenDoc(folder.File("a.txt"));
-      ASSERT_TRUE(doc);
-    } else {
-      ASSERT_TRUE(doc->SaveToPath(doc->m_szFilePath));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenOrSaveOver(folder.File("a.txt"), c.open));
     for (const Leftover& l : leftovers) EXPECT_EQ(folder.Exists(l.file), !l.removed) << l.file;
   }
 }
