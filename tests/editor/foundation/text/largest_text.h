@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 
 #include "editor/foundation/text/memory.h"
 
@@ -16,6 +20,37 @@ constexpr int kLargestText = static_cast<int>(CMemory::kMaxDataLength);
 constexpr int kLargestChunk = 1 << 20;
 constexpr int kLargestChunks = static_cast<int>((int64_t{kLargestText} + 2) / kLargestChunk);
 static_assert((int64_t{kLargestText} + 2) % kLargestChunk == 0);
+
+// While it lives, the buffers' large blocks come in huge pages. Two gigabytes met fresh in small
+// pages are half a million faults, and on a virtual machine those made each of these tests take
+// ten times what their work does. The blocks are the allocator's own, of the size asked for, so
+// the sanitizers still see every byte past their ends.
+class LargeBlocksInHugePages {
+ public:
+  LargeBlocksInHugePages() : m_previous(CMemory::SetReallocForTesting(&Realloc)) {}
+  ~LargeBlocksInHugePages() { CMemory::SetReallocForTesting(m_previous); }
+  LargeBlocksInHugePages(const LargeBlocksInHugePages&) = delete;
+  LargeBlocksInHugePages& operator=(const LargeBlocksInHugePages&) = delete;
+
+ private:
+  static constexpr size_t kHugePage = size_t{2} << 20;
+  static constexpr size_t kLarge = size_t{64} << 20;
+
+  static void* Realloc(void* block, size_t bytes) {
+    if (bytes < kLarge) return std::realloc(block, bytes);
+    void* fresh = nullptr;
+    if (::posix_memalign(&fresh, kHugePage, bytes) != 0) return nullptr;
+    // Only advice: refused, the block is served in small pages.
+    ::madvise(fresh, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+    if (block) {
+      std::memcpy(fresh, block, std::min(bytes, ::malloc_usable_size(block)));
+      std::free(block);
+    }
+    return fresh;
+  }
+
+  CMemory::ReallocFunc m_previous;
+};
 
 // Fills m so; false when the block could not be had. Append copies into the room already had;
 // AppendRaw's move, which allows overlap, is a byte-at-a-time loop under the address sanitizer.

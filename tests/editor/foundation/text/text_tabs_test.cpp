@@ -101,6 +101,7 @@ TEST(TextTabs, AResultBeyondABuffersSizeLeavesTheText) {
 // The largest text a buffer holds is INT32_MAX - 1 bytes: a tab widened to exactly that is
 // written, one byte more is refused.
 TEST(TextTabs, AResultOfTheLargestSizeIsWritten) {
+  const LargeBlocksInHugePages hugePages;
   {
     MessageBoxCapture boxes;
     CMemory m("\t", 1);
@@ -122,6 +123,7 @@ TEST(TextTabs, AResultOfTheLargestSizeIsWritten) {
 // A text of that size has no room beside it: its spaces become tabs where they lie. Each megabyte
 // is letters but for three spaces before its first tab stop of width 4 at 64.
 TEST(TextTabs, ATextOfTheLargestSizeTakesTabs) {
+  const LargeBlocksInHugePages hugePages;
   MessageBoxCapture boxes;
   CMemory m;
   ASSERT_TRUE(FillToLargest(m, 61, "   "));

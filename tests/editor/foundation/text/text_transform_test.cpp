@@ -165,6 +165,7 @@ TEST(TextWidth, WithoutWorkingRoomTheTextStays) {
 // megabyte is ASCII but for "ａｂ" across its first 64-byte block's end; the text ends in a megabyte
 // cut two bytes short.
 TEST(TextWidth, NarrowsATextOfTheLargestSize) {
+  const LargeBlocksInHugePages hugePages;
   MessageBoxCapture boxes;
   CMemory m;
   ASSERT_TRUE(FillToLargest(m, 63, "ａｂ"_sj));

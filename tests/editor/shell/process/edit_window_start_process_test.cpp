@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -166,17 +167,20 @@ class EditWindowStartTest : public testing::Test {
     return lines;
   }
 
-  // The copy's reports up to its loop (its window opened) or the end of its start ("run" or "no
-  // process": no window), within the limit.
-  static std::vector<std::string> StartReports(ChildCopy& copy, std::chrono::steady_clock::time_point end) {
-    std::vector<std::string> lines;
-    while (std::chrono::steady_clock::now() < end) {
+  static bool EndsStart(const std::string& line) {
+    return line == "loop" || line.rfind("run", 0) == 0 || line == "no process";
+  }
+  // The copy's reports after those in lines, up to its loop (its window opened) or the end of its
+  // start ("run" or "no process": no window), or until lines holds most, within the limit.
+  static void StartReports(ChildCopy& copy, std::vector<std::string>& lines, std::chrono::steady_clock::time_point end,
+                           size_t most = SIZE_MAX) {
+    if (!lines.empty() && EndsStart(lines.back())) return;
+    while (lines.size() < most && std::chrono::steady_clock::now() < end) {
       const std::string line = copy.ReadLine([] {});
       if (line.empty()) continue;
       lines.push_back(line);
-      if (line == "loop" || line.rfind("run", 0) == 0 || line == "no process") break;
+      if (EndsStart(line)) break;
     }
-    return lines;
   }
 
   const ScopedNamedObjects scoped{"EditWindowStart-test"};
@@ -257,15 +261,19 @@ TEST_F(EditWindowStartTest, ManyStartsAtOnceAllOpenOnABusyMachine) {
   dir.Write("shared.txt", "one file\r\n");
   for (int i = 0; i < kOnOneFile; ++i) paths.push_back(dir.File("shared.txt"));
 
-  const BusyMachine busy;
+  std::optional<BusyMachine> busy(std::in_place);
   std::vector<std::unique_ptr<ChildCopy>> starts;
   for (const std::string& path : paths) {
     starts.push_back(Start(path, false));
     ASSERT_TRUE(starts.back()->started());
   }
   const auto end = std::chrono::steady_clock::now() + 120s;
-  std::vector<std::vector<std::string>> reports;
-  for (auto& start : starts) reports.push_back(StartReports(*start, end));
+  std::vector<std::vector<std::string>> reports(starts.size());
+  // The machine stays busy until every start has passed the start-up lock (its first report:
+  // listed, or ended on finding the window on its file); what each does after that is its own.
+  for (size_t i = 0; i < starts.size(); ++i) StartReports(*starts[i], reports[i], end, 1);
+  busy.reset();
+  for (size_t i = 0; i < starts.size(); ++i) StartReports(*starts[i], reports[i], end);
 
   // The file each window has, as it answers another process, asked once of each window.
   std::map<std::string, std::vector<pid_t>> windowsOn;

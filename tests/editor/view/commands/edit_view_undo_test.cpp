@@ -603,6 +603,9 @@ class UndoPropertyTest : public EditFixture, public testing::WithParamInterface<
     EditFixture::SetUp();
     type().nWrapColumn = 10;
     type().nTabWidth = 4;
+    // Three times the wrapped text's width (36 columns): every operation repaints the rows it
+    // changes, and the empty width beside them was most of this test's time under the sanitizers.
+    view->SetClientSize(240, 480);
     // The seed chooses the settings the commands read.
     const unsigned seed = GetParam();
     common().bIsFreeCursorMode = seed % 2 == 1;
