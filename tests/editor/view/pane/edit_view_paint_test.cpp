@@ -320,12 +320,19 @@ namespace {
 
 using PaintViewTest = PaintFixture;
 
-// Every pixel of the image, for comparing two paints.
+// Every pixel's colour in the image, for comparing two paints: read from its rows, as a GetPixel
+// for each of them was most of these tests' time.
 std::vector<COLORREF> Pixels(CEditView& view) {
-  std::vector<COLORREF> pixels;
   const platform::Bitmap* image = view.GetViewImage();
+  EXPECT_EQ(image->BitCount(), 32);
+  std::vector<COLORREF> pixels;
+  pixels.reserve(static_cast<size_t>(image->Width()) * static_cast<size_t>(image->Height()));
   for (int y = 0; y < image->Height(); ++y) {
-    for (int x = 0; x < image->Width(); ++x) pixels.push_back(platform::GetPixel(view.GetViewDC(), x, y));
+    const uint8_t* row = image->Row(y);
+    for (int x = 0; x < image->Width(); ++x) {
+      const uint8_t* p = row + 4 * static_cast<size_t>(x);  // blue, green, red, unused
+      pixels.push_back(RGB(p[2], p[1], p[0]));
+    }
   }
   return pixels;
 }
