@@ -2,7 +2,9 @@
 // kernels. The piece-by-piece path through the drawing interface stays the reference: a surface of
 // a class derived from CMemPlane takes it, and both must leave the same pixels and the same clip.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "surface_util.h"
 #include "transition_test_util.h"
@@ -20,35 +22,51 @@ class ReferencePlane : public CMemPlane {
   using CMemPlane::CMemPlane;
 };
 
-// Random pixels; with `picture` set, as a picture with alpha is: mostly opaque or clear, some
-// pixels between, and some of the colour key.
-std::unique_ptr<CMemPlane> Make(bool reference, surface_util::Kind kind, int w, int h, uint32_t seed,
-                                bool picture = false) {
-  std::unique_ptr<CMemPlaneImpl> impl;
-  if (kind == surface_util::Kind::Plain)
-    impl = std::make_unique<CMemPlaneX86>();
-  else
-    impl = std::make_unique<CMemPlaneMMX>(blit_rows::ActiveRows());
-  std::unique_ptr<CMemPlane> p =
-      reference ? std::make_unique<ReferencePlane>(std::move(impl)) : std::make_unique<CMemPlane>(std::move(impl));
-  p->Create(w, h, 0);
+// A surface and its reference twin with the same random pixels; with `picture` set, as a picture
+// with alpha is: mostly opaque or clear, some pixels between, and some of the colour key. The
+// pixels are made once for both, row by row.
+struct Pair {
+  std::unique_ptr<CMemPlane> plane, reference;
+};
+Pair MakePair(surface_util::Kind kind, int w, int h, uint32_t seed, bool picture = false) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
   std::mt19937 rng(seed);
-  surface_util::Fill(*p, [&](int, int) {
+  for (uint32_t& pixel : pixels) {
     const uint32_t v = rng();
-    if (!picture) return v;
+    if (!picture) {
+      pixel = v;
+      continue;
+    }
     switch (v % 8) {
       case 0:
-        return kKeyColour;
+        pixel = kKeyColour;
+        break;
       case 1:
       case 2:
-        return v & 0x00FFFFFF;
+        pixel = v & 0x00FFFFFF;
+        break;
       case 3:
-        return v;
+        pixel = v;
+        break;
       default:
-        return v | 0xFF000000;
+        pixel = v | 0xFF000000;
     }
-  });
-  return p;
+  }
+  auto make = [&](bool reference) {
+    std::unique_ptr<CMemPlaneImpl> impl;
+    if (kind == surface_util::Kind::Plain)
+      impl = std::make_unique<CMemPlaneX86>();
+    else
+      impl = std::make_unique<CMemPlaneMMX>(blit_rows::ActiveRows());
+    std::unique_ptr<CMemPlane> p = reference ? std::make_unique<ReferencePlane>(std::move(impl))
+                                             : std::make_unique<CMemPlane>(std::move(impl));
+    p->Create(w, h, 0);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(p->GetImpl()->GetRow(y), pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
+                  static_cast<size_t>(w) * sizeof(uint32_t));
+    return p;
+  };
+  return {make(false), make(true)};
 }
 
 struct Call {
@@ -95,15 +113,13 @@ TEST(TransitionDirect, SurfacePathDrawsWhatThePieceByPiecePathDraws) {
     const int clipKind = pick(0, 2);
     const RECT clip{pick(-10, 30), pick(-10, 30), pick(-10, 60), pick(-10, 50)};
 
-    auto source = Make(false, kind, sw, sh, seed);
-    auto sourceRef = Make(true, kind, sw, sh, seed);
+    auto [source, sourceRef] = MakePair(kind, sw, sh, seed);
     source->SetColorKeyPos(0, 0);
     sourceRef->SetColorKeyPos(0, 0);
     const bool alphaSource = pick(0, 1);
     *source->GetImpl()->GetHasAlphaPtr() = alphaSource;
     *sourceRef->GetImpl()->GetHasAlphaPtr() = alphaSource;
-    auto dest = Make(false, kind, dw, dh, seed + 1);
-    auto destRef = Make(true, kind, dw, dh, seed + 1);
+    auto [dest, destRef] = MakePair(kind, dw, dh, seed + 1);
 
     const Call call{entry, x, y, phase, mode, alpha, clipKind ? &clip : nullptr, seed};
     ASSERT_NO_FATAL_FAILURE(ExpectBothPathsAlike(call, *dest, *source, *destRef, *sourceRef,
@@ -128,15 +144,13 @@ TEST(TransitionDirect, EveryEntryModeAndPhaseDrawsWhatThePieceByPiecePathDraws) 
         for (int mode = 0; mode <= 3; ++mode)
           for (int phase : {1, 37, 128, 200, 255}) {
             const uint32_t seed = uint32_t(entry * 1000 + mode * 300 + phase);
-            auto source = Make(false, kind, 61, 45, seed, true);
-            auto sourceRef = Make(true, kind, 61, 45, seed, true);
+            auto [source, sourceRef] = MakePair(kind, 61, 45, seed, true);
             for (CMemPlane* s : {source.get(), sourceRef.get()}) {
               s->SetColorKey(0x12, 0x34, 0x56);
               // At one phase mode 3 meets a source without alpha: the keyed copy.
               *s->GetImpl()->GetHasAlphaPtr() = phase != 37;
             }
-            auto dest = Make(false, kind, 66, 50, seed + 1);
-            auto destRef = Make(true, kind, 66, 50, seed + 1);
+            auto [dest, destRef] = MakePair(kind, 66, 50, seed + 1);
             const Call call{entry, -4, 6, phase, mode, 150, c.on ? &c.rect : nullptr, seed};
             ASSERT_NO_FATAL_FAILURE(ExpectBothPathsAlike(call, *dest, *source, *destRef, *sourceRef,
                                                          std::string(surface_util::Name(kind)) + ", " + c.name));
