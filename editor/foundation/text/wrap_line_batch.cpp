@@ -121,7 +121,8 @@ void CWrapLineMgr::FindFirstPieces(std::span<const EditedLine> lines) {
   for (size_t k = 0; k < lines.size(); ++k) firsts[k].pLine = FindFirstPiece(lines[k].nLine, &firsts[k].nIndex);
 }
 
-size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll) {
+size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll,
+                                      const std::function<void()>& afterEdits, bool* pbRan) {
   std::vector<EditedLine>& edited = m_editedLines;
   edited.clear();
   m_nAppliedAhead = 0;
@@ -262,6 +263,12 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
             i = EditInsideLine(args, i, pbAll);
             if (edited.size() % kShare == 0) progress.published.store(edited.size(), std::memory_order_release);
           }
+        }
+        // The helpers have a share or more of lines left to cut when the edits end: the caller's
+        // own work goes first, beside them, and this thread joins them after it.
+        if (i == args.size() && afterEdits) {
+          *pbRan = true;
+          afterEdits();
         }
         findAndCut();
       });
