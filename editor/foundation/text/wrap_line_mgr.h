@@ -477,6 +477,9 @@ class CWrapLineMgr {
   struct FirstPiece {
     CWrapLine* pLine = nullptr;
     int nIndex = 0;
+    // The colour state the piece recorded when found, which the walk read there: the line is cut
+    // from it ahead of its turn (its turn looks again).
+    int32_t nState = COLOR_NORMAL;
   };
   std::vector<FirstPiece> m_firstPieces;
   // Of the lines EditWhileCutting edited, those whose pieces it cut again, and the count of pieces
