@@ -32,6 +32,14 @@ size_t MostHelpers() {
   return most;
 }
 
+// Asks for the bytes of a line (those the cutting reads first, up to a few cache lines).
+void PrefetchText(const CDocLine* pDocLine) {
+  int length = 0;
+  const char* text = pDocLine->GetText(&length);
+  if (!text) return;
+  for (int at = 0; at < std::min(length, 4 * static_cast<int>(kCacheLine)); at += static_cast<int>(kCacheLine)) __builtin_prefetch(text + at);
+}
+
 }  // namespace
 
 size_t CWrapLineMgr::HelpersFor(size_t nLines) { return std::min(nLines / kLinesPerHelper, MostHelpers()); }
@@ -121,7 +129,8 @@ void CWrapLineMgr::FindFirstPieces(std::span<const EditedLine> lines) {
   for (size_t k = 0; k < lines.size(); ++k) firsts[k].pLine = FindFirstPiece(lines[k].nLine, &firsts[k].nIndex);
 }
 
-size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll) {
+size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll,
+                                      const std::function<void()>& afterEdits, bool* pbRan) {
   std::vector<EditedLine>& edited = m_editedLines;
   edited.clear();
   m_nAppliedAhead = 0;
@@ -182,7 +191,8 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
       for (; k < published; ++k) {
         progress.walk = WalkToFirstPiece(progress.walk, edited[k].nLine);
         const bool has = progress.walk.nDoc == edited[k].nLine;
-        firsts[k] = has ? FirstPiece{progress.walk.pLine, progress.walk.nIndex} : FirstPiece{nullptr, noPiece};
+        firsts[k] = has ? FirstPiece{progress.walk.pLine, progress.walk.nIndex, progress.walk.pLine->m_nColorState}
+                        : FirstPiece{nullptr, noPiece};
       }
       progress.found.store(k, std::memory_order_release);
       progress.finding.store(false, std::memory_order_release);
@@ -218,8 +228,12 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
         // comment, say), as it is applied: no piece of it changes before its cuts are made.
         const size_t found = progress.found.load(std::memory_order_acquire);
         for (size_t k = from; k < to; ++k) {
-          const CWrapLine* first = k < found ? firsts[k].pLine : nullptr;
-          ahead[k] = CutLine(edited[k].pDocLine, first ? LineCuts::AtLineStart(first->m_nColorState) : COLOR_NORMAL);
+          // The lines' texts were just written on the editing thread: those of the next lines are
+          // asked for while this one is cut (their lines first, which say where the texts are).
+          if (k + 2 < to) __builtin_prefetch(edited[k + 2].pDocLine);
+          if (k + 1 < to) PrefetchText(edited[k + 1].pDocLine);
+          const int32_t state = k < found ? LineCuts::AtLineStart(firsts[k].nState) : COLOR_NORMAL;
+          ahead[k] = CutLine(edited[k].pDocLine, state);
         }
         shareCut[from / kShare].store(true, std::memory_order_release);
       }
@@ -262,6 +276,12 @@ size_t CWrapLineMgr::EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAl
             i = EditInsideLine(args, i, pbAll);
             if (edited.size() % kShare == 0) progress.published.store(edited.size(), std::memory_order_release);
           }
+        }
+        // The helpers have a share or more of lines left to cut when the edits end: the caller's
+        // own work goes first, beside them, and this thread joins them after it.
+        if (i == args.size() && afterEdits) {
+          *pbRan = true;
+          afterEdits();
         }
         findAndCut();
       });

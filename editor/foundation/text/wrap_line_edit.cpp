@@ -228,9 +228,13 @@ bool CWrapLineMgr::StaysInsideLine(const ReplaceDataArg& arg) const {
   return std::none_of(arg.pInsText, arg.pInsText + arg.nInsLen, [](char c) { return c == '\r' || c == '\n'; });
 }
 
-bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args) {
-  if (!m_pDocLineMgr) return false;
+bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args, const std::function<void()>& afterEdits) {
+  if (!m_pDocLineMgr) {
+    if (afterEdits) afterEdits();
+    return false;
+  }
   bool all = true;
+  bool ran = false;
   // Edits inside lines leave every line object and every other line's pieces where they are: the
   // edited lines are cut together after their edits, and before any edit that moves lines.
   std::vector<EditedLine>& edited = m_editedLines;
@@ -239,7 +243,7 @@ bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args) {
   if (HelpersFor(args.size()) > 0) {
     // Lines edited one after another, as a replace-all's step makes them, are cut by the helpers
     // while the edits go on; where that stops, what is left goes as below.
-    i = EditWhileCutting(args, &all);
+    i = EditWhileCutting(args, &all, afterEdits, &ran);
     RecutEditedLines(edited, true);
     edited.clear();
     // The helpers that will cut the rest wake while its lines are edited.
@@ -258,6 +262,7 @@ bool CWrapLineMgr::ReplaceDocTexts(std::span<ReplaceDataArg> args) {
     i = EditInsideLine(args, i, &all);
   }
   RecutEditedLines(edited);
+  if (!ran && afterEdits) afterEdits();
   return all;
 }
 

@@ -201,7 +201,10 @@ class CWrapLineMgr {
   // inside one line (none takes or puts in a line end, the line stays) cuts that line once, after
   // the run: a step of a replace-all puts back two edits a line on every line it touched. False
   // when the document lines refused one; the others are made all the same.
-  bool ReplaceDocTexts(std::span<ReplaceDataArg> args);
+  // afterEdits, when given, runs once on this thread as soon as every edit is made, while helpers
+  // may still cut the edited lines: it must touch neither the document lines nor the display
+  // lines (nor args), and may prepare what the caller makes next meanwhile.
+  bool ReplaceDocTexts(std::span<ReplaceDataArg> args, const std::function<void()>& afterEdits = {});
   // After the last ReplaceDocTexts of a change made in several (RewrapAll does it itself): the
   // threads that shared the cutting of its lines, which wait awake for a while after each, sleep
   // at once.
@@ -361,8 +364,10 @@ class CWrapLineMgr {
   // A line is cut once its edits are through only when no later edit comes back to it: the lines
   // must run one way. Stops before an edit that moves lines or breaks that order, and returns how
   // many args it made; the lines it edited are then in m_editedLines, prepared for
-  // RecutEditedLines. *pbAll goes false when the document lines refused an edit.
-  size_t EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll);
+  // RecutEditedLines. *pbAll goes false when the document lines refused an edit. When it made
+  // every arg, it runs afterEdits (if any) before it helps to cut, and sets *pbRan.
+  size_t EditWhileCutting(std::span<ReplaceDataArg> args, bool* pbAll, const std::function<void()>& afterEdits,
+                          bool* pbRan);
   // m_firstPieces: the first piece of each line and its display line, as the list stands.
   void FindFirstPieces(std::span<const EditedLine> lines);
   // Makes args[i], which stays inside its line, and the edits after it that stay inside the same
@@ -472,6 +477,9 @@ class CWrapLineMgr {
   struct FirstPiece {
     CWrapLine* pLine = nullptr;
     int nIndex = 0;
+    // The colour state the piece recorded when found, which the walk read there: the line is cut
+    // from it ahead of its turn (its turn looks again).
+    int32_t nState = COLOR_NORMAL;
   };
   std::vector<FirstPiece> m_firstPieces;
   // Of the lines EditWhileCutting edited, those whose pieces it cut again, and the count of pieces

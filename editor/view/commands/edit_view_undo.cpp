@@ -73,71 +73,127 @@ void PrefetchAhead(std::span<COpeRecord* const> records, int i, int direction) {
 // byte that can trail it), and a position snapped to a character start would take or put back the
 // wrong bytes. The edits go to the display lines in order, a chunk at a time, so that a run of
 // them inside one line cuts that line once; the pane is brought up to date once at the end.
+// The records of the next chunk are gathered while helpers still cut the lines of the one before:
+// on two processors the helper would otherwise wait for this thread at every chunk.
 class RecordReplay {
  public:
-  // nRecords: the step's records, so that a small step reserves little.
-  RecordReplay(CWrapLineMgr& layout, size_t nRecords) : m_layout(layout) {
-    m_args.reserve(std::min(kChunk, nRecords));
-    m_pending.reserve(std::min(kChunk, nRecords));
+  // The step's records, replayed from the last to the first for an undo, in order for a redo.
+  RecordReplay(CWrapLineMgr& layout, std::span<COpeRecord* const> records, bool bUndo)
+      : m_layout(layout), m_records(records), m_bUndo(bUndo), m_next(bUndo ? records.size() : 0) {
+    // A small step reserves little.
+    for (Chunk& chunk : m_chunks) {
+      chunk.args.reserve(std::min(kChunk, records.size()));
+      chunk.pending.reserve(std::min(kChunk, records.size()));
+    }
   }
   RecordReplay(const RecordReplay&) = delete;
   RecordReplay& operator=(const RecordReplay&) = delete;
 
+  // Makes every edit; the records then hold the texts taken and have let go of the texts put
+  // back. The display lines are told that no more come, and the texts let go of, which no take
+  // will receive into now, are deleted off this command's path.
+  void Run() {
+    Chunk* now = &m_chunks[0];
+    Chunk* next = &m_chunks[1];
+    Gather(*now);
+    while (!now->args.empty()) {
+      // The edits are made when this runs: the texts put back are in the lines, the texts taken
+      // in their receivers. Neither the chunk's args nor the document are touched here.
+      const auto settleAndGather = [this, now, next] {
+        Settle(*now, Left() == 0);
+        Gather(*next);
+      };
+      m_layout.ReplaceDocTexts(now->args, settleAndGather);
+      now->args.clear();
+      std::swap(now, next);
+    }
+    m_layout.EndOfChange();
+    ReleaseUndoTexts(std::move(m_receivers));
+    m_receivers.clear();
+  }
+
+ private:
+  // Large enough that the display lines cut a chunk's edited lines on several threads at once.
+  static constexpr size_t kChunk = 8192;
+  // A block that a taken text may keep whatever its own size: a record never holds much more than
+  // its text.
+  static constexpr int kReceiverBlock = 64;
+
+  struct Pending {
+    COpeRecord* ope;
+    std::unique_ptr<CMemory> removed;  // the text taken, for the record
+  };
+  struct Chunk {
+    std::vector<ReplaceDataArg> args;
+    std::vector<Pending> pending;
+  };
+
+  size_t Left() const { return m_bUndo ? m_next : m_records.size() - m_next; }
+
+  // The records from the next one on, until a chunk's edits are gathered or none is left. An
+  // undo takes the text an insertion put in and puts back what a deletion took; a redo the other
+  // way round.
+  void Gather(Chunk& chunk) {
+    const int direction = m_bUndo ? -1 : 1;
+    while (Left() > 0) {
+      const size_t index = m_bUndo ? m_next - 1 : m_next;
+      PrefetchAhead(m_records, static_cast<int>(index), direction);
+      COpeRecord& ope = *m_records[index];
+      const bool takes = ope.m_nKind == (m_bUndo ? COpeRecord::OPE_INSERT : COpeRecord::OPE_DELETE);
+      const bool putsBack = ope.m_nKind == (m_bUndo ? COpeRecord::OPE_DELETE : COpeRecord::OPE_INSERT);
+      // A full chunk still takes a text put back where its last edit took one.
+      if (chunk.args.size() >= kChunk && (takes || (putsBack && !ReplacesTakenText(chunk, ope)))) return;
+      if (takes) {
+        Take(chunk, ope);
+      } else if (putsBack) {
+        PutBack(chunk, ope);
+      }
+      m_next = m_bUndo ? m_next - 1 : m_next + 1;
+    }
+  }
+
   // Removes the text from the record's start to its range end; the record keeps it.
-  void Take(COpeRecord& ope) {
+  void Take(Chunk& chunk, COpeRecord& ope) {
     std::unique_ptr<CMemory> removed = Receiver();
-    ReplaceDataArg& arg = Add(ope);
+    ReplaceDataArg& arg = Add(chunk, ope);
     arg.nDelLineTo = ope.m_nRangeEndY_PHY;
     arg.nDelColTo = ope.m_nRangeEndX_PHY;
     arg.pDeletedText = removed.get();
-    m_pending.push_back(Pending{&ope, std::move(removed)});
-    if (m_args.size() == kChunk) Flush();
+    chunk.pending.push_back(Pending{&ope, std::move(removed)});
   }
 
   // Puts the record's text back at its start and lets it go.
-  void PutBack(COpeRecord& ope) {
+  void PutBack(Chunk& chunk, COpeRecord& ope) {
     if (ope.m_pText && ope.m_pText->GetLength() > 0) {
       const char* text = ope.m_pText->GetPtr();
       const int length = ope.m_pText->GetLength();
-      if (ReplacesTakenText(ope)) {
+      if (ReplacesTakenText(chunk, ope)) {
         // A replaced text: taken and put back where it stood, in one edit of the line.
-        m_args.back().pInsText = text;
-        m_args.back().nInsLen = length;
-        m_pending.push_back(Pending{&ope, nullptr});
-        return;
+        chunk.args.back().pInsText = text;
+        chunk.args.back().nInsLen = length;
+      } else {
+        ReplaceDataArg& arg = Add(chunk, ope);
+        arg.pInsText = text;
+        arg.nInsLen = length;
       }
-      ReplaceDataArg& arg = Add(ope);
-      arg.pInsText = text;
-      arg.nInsLen = length;
-      m_pending.push_back(Pending{&ope, nullptr});
-      if (m_args.size() == kChunk) Flush();
+      chunk.pending.push_back(Pending{&ope, nullptr});
       return;
     }
     delete ope.m_pText;
     ope.m_pText = nullptr;
   }
 
-  // The last edits: Flush, and the display lines told that no more come. The texts put back,
-  // which no take will receive into now, are deleted off this command's path.
-  void Finish() {
-    m_bLast = true;
-    Flush();
-    m_layout.EndOfChange();
-    ReleaseUndoTexts(std::move(m_receivers));
-    m_receivers.clear();
-  }
-
-  // Makes the edits so far; the records then hold the text taken and let go of the text put back.
-  void Flush() {
-    m_layout.ReplaceDocTexts(m_args);
-    for (size_t j = 0; j < m_pending.size(); ++j) {
-      PrefetchPendingAhead(j);
-      Pending& p = m_pending[j];
+  // After the chunk's edits: the records hold the text taken and let go of the text put back.
+  // bLast: no record follows, so no take will receive into a text let go of.
+  void Settle(Chunk& chunk, bool bLast) {
+    for (size_t j = 0; j < chunk.pending.size(); ++j) {
+      PrefetchPendingAhead(chunk, j);
+      Pending& p = chunk.pending[j];
       // A small text put back receives a text the next chunk takes: a step of a replace-all
       // would otherwise free and allocate a block and an object for every record.
       if (p.ope->m_pText &&
-          (m_bLast || (p.ope->m_pText->GetCapacity() <= kReceiverBlock && m_receivers.size() < kChunk))) {
-        if (!m_bLast) p.ope->m_pText->UseWholeBlock();
+          (bLast || (p.ope->m_pText->GetCapacity() <= kReceiverBlock && m_receivers.size() < kChunk))) {
+        if (!bLast) p.ope->m_pText->UseWholeBlock();
         m_receivers.emplace_back(p.ope->m_pText);
       } else {
         delete p.ope->m_pText;
@@ -148,16 +204,8 @@ class RecordReplay {
         p.ope->m_pText = p.removed.release();
       }
     }
-    m_args.clear();
-    m_pending.clear();
+    chunk.pending.clear();
   }
-
- private:
-  // Large enough that the display lines cut a chunk's edited lines on several threads at once.
-  static constexpr size_t kChunk = 8192;
-  // A block that a taken text may keep whatever its own size: a record never holds much more than
-  // its text.
-  static constexpr int kReceiverBlock = 64;
 
   // Where a taken text goes: a block a text put back left, else a new one.
   std::unique_ptr<CMemory> Receiver() {
@@ -167,16 +215,11 @@ class RecordReplay {
     return receiver;
   }
 
-  struct Pending {
-    COpeRecord* ope;
-    std::unique_ptr<CMemory> removed;  // the text taken, for the record
-  };
-
   // The records' texts, and the allocator's word in front of their blocks (the size of a block
   // kept to receive is read there), asked for a few records early.
-  void PrefetchPendingAhead(size_t j) const {
+  static void PrefetchPendingAhead(const Chunk& chunk, size_t j) {
     const auto at = [&](size_t ahead) -> const COpeRecord* {
-      return j + ahead < m_pending.size() ? m_pending[j + ahead].ope : nullptr;
+      return j + ahead < chunk.pending.size() ? chunk.pending[j + ahead].ope : nullptr;
     };
     if (const COpeRecord* far = at(24)) __builtin_prefetch(far);
     if (const COpeRecord* mid = at(12); mid && mid->m_pText) __builtin_prefetch(mid->m_pText);
@@ -185,20 +228,21 @@ class RecordReplay {
     }
   }
 
-  // Whether the edit before is the taking of a range of one line that starts where this text goes
-  // back: taking the range and putting the text there is then one replacement, which the document
-  // lines make as one edit (inside the line when the text holds no line end). The text's bytes are
-  // not read here: in a step of many records they are read first where they are asked for ahead.
-  bool ReplacesTakenText(const COpeRecord& ope) const {
-    if (m_args.empty()) return false;
-    const ReplaceDataArg& last = m_args.back();
+  // Whether the chunk's last edit is the taking of a range of one line that starts where this
+  // text goes back: taking the range and putting the text there is then one replacement, which the
+  // document lines make as one edit (inside the line when the text holds no line end). The text's
+  // bytes are not read here: in a step of many records they are read first where they are asked
+  // for ahead.
+  static bool ReplacesTakenText(const Chunk& chunk, const COpeRecord& ope) {
+    if (chunk.args.empty()) return false;
+    const ReplaceDataArg& last = chunk.args.back();
     return !last.pInsText && last.pDeletedText && last.nDelLineTo == last.nDelLineFrom &&
            last.nDelLineFrom == ope.m_nCaretPosY_PHY_Before && last.nDelColFrom == ope.m_nCaretPosX_PHY_Before;
   }
 
   // An empty range at the record's start.
-  ReplaceDataArg& Add(const COpeRecord& ope) {
-    ReplaceDataArg& arg = m_args.emplace_back();
+  static ReplaceDataArg& Add(Chunk& chunk, const COpeRecord& ope) {
+    ReplaceDataArg& arg = chunk.args.emplace_back();
     arg.nDelLineFrom = arg.nDelLineTo = ope.m_nCaretPosY_PHY_Before;
     arg.nDelColFrom = arg.nDelColTo = ope.m_nCaretPosX_PHY_Before;
     arg.bExactColumns = true;
@@ -206,10 +250,12 @@ class RecordReplay {
   }
 
   CWrapLineMgr& m_layout;
-  std::vector<ReplaceDataArg> m_args;
-  std::vector<Pending> m_pending;
+  const std::span<COpeRecord* const> m_records;
+  const bool m_bUndo;
+  size_t m_next;  // for an undo, one past the next record; for a redo, the next record
+  // The chunk whose edits are made and the one gathered meanwhile.
+  Chunk m_chunks[2];
   std::vector<std::unique_ptr<CMemory>> m_receivers;
-  bool m_bLast = false;  // the flush that ends the replay
 };
 
 // What every replay ends with: the modified flag of the step, the bracket pair, the pane and its
@@ -251,17 +297,7 @@ void CEditView::Command_UNDO() {
     COpeBlk* block = m_pcEditDoc->m_cUndoBuffer.StepBack(&bModified);
     const std::span<COpeRecord* const> records = block ? block->Records() : std::span<COpeRecord* const>{};
     const int count = static_cast<int>(records.size());
-    RecordReplay edits(Layout(), records.size());
-    for (int i = count - 1; i >= 0; --i) {
-      PrefetchAhead(records, i, -1);
-      COpeRecord& ope = *records[static_cast<size_t>(i)];
-      if (ope.m_nKind == COpeRecord::OPE_INSERT) {
-        edits.Take(ope);
-      } else if (ope.m_nKind == COpeRecord::OPE_DELETE) {
-        edits.PutBack(ope);
-      }
-    }
-    edits.Finish();
+    RecordReplay(Layout(), records, true).Run();
     // Every record carries its own positions, so the caret is placed once, where the step's first
     // record found it: its stops between the records would never be seen, and cost as much as
     // the edits in a step of many records.
@@ -289,17 +325,7 @@ void CEditView::Command_REDO() {
       const COpeRecord& first = *records.front();
       PlaceAt(*this, first.m_nCaretPosX_PHY_Before, first.m_nCaretPosY_PHY_Before, true);
     }
-    RecordReplay edits(Layout(), records.size());
-    for (int i = 0; i < count; ++i) {
-      PrefetchAhead(records, i, 1);
-      COpeRecord& ope = *records[static_cast<size_t>(i)];
-      if (ope.m_nKind == COpeRecord::OPE_INSERT) {
-        edits.PutBack(ope);
-      } else if (ope.m_nKind == COpeRecord::OPE_DELETE) {
-        edits.Take(ope);
-      }
-    }
-    edits.Finish();
+    RecordReplay(Layout(), records, false).Run();
     if (count > 0) {
       const COpeRecord& last = *records.back();
       PlaceAt(*this, last.m_nCaretPosX_PHY_After, last.m_nCaretPosY_PHY_After, true);

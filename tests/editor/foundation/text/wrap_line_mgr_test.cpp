@@ -747,10 +747,25 @@ struct ReplacementBatch {
   }
 
   // The batch on the display lines gives the document, the texts taken and the outputs that the
-  // replacements gave one by one.
+  // replacements gave one by one. The work the caller gives it to do beside the cutting runs once,
+  // when every edit is made and every text taken (while helpers may still cut the lines, which
+  // only read the document lines, as this does).
   void MakeOn(CWrapLineMgr& wrap, CDocLineMgr& doc, CDocLineMgr& shadow) {
-    EXPECT_EQ(wrap.ReplaceDocTexts(batch), shadowAll);
-    ASSERT_EQ(DocText(doc), DocText(shadow));
+    const std::string want = DocText(shadow);
+    int afterEdits = 0;
+    bool editsMade = false;
+    bool textsTaken = false;
+    const auto sameText = [](const CMemory& a, const CMemory& b) { return a.View() == b.View(); };
+    const auto alongside = [&] {
+      ++afterEdits;
+      editsMade = DocText(doc) == want;
+      textsTaken = std::ranges::equal(taken, shadowTaken, sameText);
+    };
+    EXPECT_EQ(wrap.ReplaceDocTexts(batch, alongside), shadowAll);
+    EXPECT_EQ(afterEdits, 1);
+    EXPECT_TRUE(editsMade) << "the caller's work ran before the edits were made";
+    EXPECT_TRUE(textsTaken) << "the caller's work ran before the texts were taken";
+    ASSERT_EQ(DocText(doc), want);
     for (size_t k = 0; k < batch.size(); ++k) {
       SCOPED_TRACE(testing::Message() << "replacement " << k);
       ASSERT_EQ(taken[k].View(), shadowTaken[k].View());

@@ -1071,11 +1071,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, UndoPropertyTest, testing::Range(1u, 101u));
 // state a line starts in may change under the lines edited after it. Fewer seeds, each slow.
 class ManyLineStepTest : public UndoPropertyTest {
  protected:
-  // A replacement by one of the texts in each line, its undo and its redo, twice.
-  void ReplaceInEveryLineThenUndoAndRedo(std::span<const std::string> texts);
+  // Replacements by one of the texts in each line (nPerLine of them, apart), their undo and their
+  // redo, twice.
+  void ReplaceInEveryLineThenUndoAndRedo(std::span<const std::string> texts, int nPerLine = 1);
 };
 
-void ManyLineStepTest::ReplaceInEveryLineThenUndoAndRedo(std::span<const std::string> texts) {
+void ManyLineStepTest::ReplaceInEveryLineThenUndoAndRedo(std::span<const std::string> texts, int nPerLine) {
   std::string original;
   while (std::count(original.begin(), original.end(), '\n') < 6000) original += RandomSjisText(rng);
   SetText(original);
@@ -1095,14 +1096,23 @@ void ManyLineStepTest::ReplaceInEveryLineThenUndoAndRedo(std::span<const std::st
           if (pos == textLength) break;
           pos += CMemory::CharSizeAt(bytes, textLength, pos);
         }
-        const size_t from = static_cast<size_t>(Pick(static_cast<int>(starts.size())));
-        const size_t to = std::min(starts.size() - 1, from + static_cast<size_t>(Pick(3)));
-        const std::string& text = texts[static_cast<size_t>(Pick(static_cast<int>(texts.size())))];
-        POINT a{};
-        POINT b{};
-        pane.Layout().DocToWrapPos(starts[from], line, &a.x, &a.y);
-        pane.Layout().DocToWrapPos(starts[to], line, &b.x, &b.y);
-        pane.ReplaceRangeUndoable(a.y, a.x, b.y, b.x, nullptr, text.data(), static_cast<int>(text.size()), false);
+        // Ranges apart, from the line's start on; made from the last, so that the bytes before
+        // each are still those its columns were found in.
+        std::vector<std::pair<size_t, size_t>> ranges;
+        size_t from = static_cast<size_t>(Pick(static_cast<int>(starts.size())));
+        for (int k = 0; k < nPerLine; ++k) {
+          const size_t to = std::min(starts.size() - 1, from + static_cast<size_t>(Pick(3)));
+          ranges.emplace_back(from, to);
+          from = to + static_cast<size_t>(Pick(static_cast<int>(starts.size() - to)));
+        }
+        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+          const std::string& text = texts[static_cast<size_t>(Pick(static_cast<int>(texts.size())))];
+          POINT a{};
+          POINT b{};
+          pane.Layout().DocToWrapPos(starts[range->first], line, &a.x, &a.y);
+          pane.Layout().DocToWrapPos(starts[range->second], line, &b.x, &b.y);
+          pane.ReplaceRangeUndoable(a.y, a.x, b.y, b.x, nullptr, text.data(), static_cast<int>(text.size()), false);
+        }
       }
       pane.RepaintAll();
     });
@@ -1137,6 +1147,15 @@ TEST_P(ManyLineStepTest, UndoAndRedoOfPlainEditsInThousandsOfLinesGiveTheirBytes
   type().nWrapColumn = 60;
   static const std::string kPlainTexts[] = {"", "a", "xyz", "漢"_sj, "かな"_sj, "\t", "1234567890abc", "　"_sj, "\x97"};
   ReplaceInEveryLineThenUndoAndRedo(kPlainTexts);
+}
+
+// Two edits a line: more than a chunk of them, so that the records of one chunk are gathered while
+// the lines of the one before are still cut, and the texts taken go into the blocks of texts that
+// chunk put back.
+TEST_P(ManyLineStepTest, UndoAndRedoOfTwoEditsInEachOfThousandsOfLinesGiveTheirBytesAndLayout) {
+  static const std::string kTexts[] = {"",  "a", "xyz", "漢"_sj, "かな"_sj, "\t", "1234567890abc", "　"_sj,
+                                       "/*", "*/", "//", "\"", "\x97"};
+  ReplaceInEveryLineThenUndoAndRedo(kTexts, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ManyLineStepTest, testing::Range(1u, 9u));
