@@ -37,7 +37,8 @@ void PrefetchText(const CDocLine* pDocLine) {
   int length = 0;
   const char* text = pDocLine->GetText(&length);
   if (!text) return;
-  for (int at = 0; at < std::min(length, 4 * static_cast<int>(kCacheLine)); at += static_cast<int>(kCacheLine)) __builtin_prefetch(text + at);
+  constexpr int kStep = static_cast<int>(kCacheLine);
+  for (int at = 0; at < std::min(length, 4 * kStep); at += kStep) __builtin_prefetch(text + at);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ Pair MakePair(surface_util::Kind kind, int w, int h, uint32_t seed, bool picture
       impl = std::make_unique<CMemPlaneX86>();
     else
       impl = std::make_unique<CMemPlaneMMX>(blit_rows::ActiveRows());
-    std::unique_ptr<CMemPlane> p = reference ? std::make_unique<ReferencePlane>(std::move(impl))
-                                             : std::make_unique<CMemPlane>(std::move(impl));
+    std::unique_ptr<CMemPlane> p =
+        reference ? std::make_unique<ReferencePlane>(std::move(impl)) : std::make_unique<CMemPlane>(std::move(impl));
     p->Create(w, h, 0);
     for (int y = 0; y < h; ++y)
       std::memcpy(p->GetImpl()->GetRow(y), pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
