@@ -39,6 +39,10 @@ if(VREL_SANITIZE)
   # maybe-uninitialized warning is left to the normal build.
   add_compile_options(${VREL_SAN_FLAGS} -O1 -g1 $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(${VREL_SAN_FLAGS})
+  # The checks' own records (a source place and a type for each) fill tens of megabytes of data
+  # with addresses: a position-independent program fixes up about a million of them at every
+  # start, and the test programs start hundreds of copies of themselves.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()
 if(VREL_TSAN)
   # As the sanitize build, for the same reasons; what the race reports leave out of a system
