@@ -1078,7 +1078,11 @@ class ManyLineStepTest : public UndoPropertyTest {
 
 void ManyLineStepTest::ReplaceInEveryLineThenUndoAndRedo(std::span<const std::string> texts, int nPerLine) {
   std::string original;
-  while (std::count(original.begin(), original.end(), '\n') < 6000) original += RandomSjisText(rng);
+  for (ptrdiff_t lines = 0; lines < 6000;) {
+    const std::string more = RandomSjisText(rng);
+    lines += std::count(more.begin(), more.end(), '\n');
+    original += more;
+  }
   SetText(original);
   ASSERT_TRUE(LayoutIsFresh(*doc, type()));
   states = {original};
