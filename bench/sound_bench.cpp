@@ -93,6 +93,24 @@ void BM_MixerGameLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MixerGameLoad)->Unit(benchmark::kMillisecond);
 
+// One music stream at 22,050 Hz stereo, resampled to the mix rate: what the mixer does while the
+// game stands on its title or on a page with music, 10 s rendered in periods on this thread.
+void BM_MixerOneMusicStream(benchmark::State& state) {
+  SetAudioManualRender(true);
+  {
+    AudioDevice device;
+    const auto music = Looping(device, 22050, 2, 16 * 8269, DSBCAPS_CTRLVOLUME, -500);
+    std::vector<int16_t> out(2 * kMixPeriodFrames);
+    for (auto _ : state) {
+      for (uint32_t done = 0; done < kSeconds * kMixRate; done += kMixPeriodFrames) RenderAudio(out);
+      benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["x_real_time"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  }
+  SetAudioManualRender(false);
+}
+BENCHMARK(BM_MixerOneMusicStream)->Unit(benchmark::kMillisecond);
+
 // Baseline: 35 float streams already at the output rate summed and saturated, 10 s in periods.
 void BM_Baseline_SumFloatStreams(benchmark::State& state) {
   constexpr uint32_t kStreams = 35;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -31,6 +35,38 @@ struct RunResult {
   bool ended = false;     // a one-shot reached its end
 };
 
+// Mixes k output frames of data from pos, every one before the data's last frame, at a steady
+// gain: no wrap to test, no gain to step, and the next frame is always there to interpolate toward.
+// The sums are MixRun's bit for bit (an exact source frame is interpolated with a weight of zero).
+// A voice spends nearly all its frames here, every period of every sound.
+template <int Bits, int Channels>
+void MixSteady(const uint8_t* data, uint64_t& pos, uint64_t step, float gain, float* acc, uint32_t k) {
+  uint64_t p = pos;
+  if (static_cast<uint32_t>(step) == 0 && static_cast<uint32_t>(p) == 0) {
+    // Whole source frames at a time (the mix rate, or a multiple): nothing between frames.
+    const uint32_t stride = static_cast<uint32_t>(step >> 32);
+    for (uint32_t i = 0, f = static_cast<uint32_t>(p >> 32); i < k; ++i, f += stride) {
+      float l, r;
+      FrameAt<Bits, Channels>(data, f, l, r);
+      acc[2 * i] += l * gain;
+      acc[2 * i + 1] += r * gain;
+    }
+    pos = p + step * k;
+    return;
+  }
+  for (uint32_t i = 0; i < k; ++i) {
+    const uint32_t f = static_cast<uint32_t>(p >> 32);
+    const float t = static_cast<float>(static_cast<uint32_t>(p)) * kFractionScale;
+    float l, r, l1, r1;
+    FrameAt<Bits, Channels>(data, f, l, r);
+    FrameAt<Bits, Channels>(data, f + 1, l1, r1);
+    acc[2 * i] += (l + (l1 - l) * t) * gain;
+    acc[2 * i + 1] += (r + (r1 - r) * t) * gain;
+    p += step;
+  }
+  pos = p;
+}
+
 // Mixes up to n output frames of data from pos; a one-shot ends early at its last frame.
 template <int Bits, int Channels>
 RunResult MixRun(const uint8_t* data, uint32_t frames, bool loop, uint64_t& pos, uint64_t step, RampedGain& gain,
@@ -38,8 +74,16 @@ RunResult MixRun(const uint8_t* data, uint32_t frames, bool loop, uint64_t& pos,
   RunResult r;
   const uint64_t end = static_cast<uint64_t>(frames) << 32;
   const uint64_t start = pos;
+  const uint64_t last = frames != 0 ? end - (uint64_t{1} << 32) : 0;
   uint64_t wraps = 0;
   for (uint32_t i = 0; i < n; ++i) {
+    if (gain.left == 0 && pos < last && step != 0) {
+      const uint32_t k = static_cast<uint32_t>(std::min<uint64_t>(n - i, (last - pos + step - 1) / step));
+      MixSteady<Bits, Channels>(data, pos, step, gain.gain, acc + 2 * static_cast<size_t>(i), k);
+      i += k - 1;
+      r.made = i + 1;
+      continue;
+    }
     if (pos >= end) {
       if (!loop) {
         r.ended = true;
@@ -155,7 +199,18 @@ void MixVoice(Voice& v, float* acc, uint32_t frames) {
 }
 
 void SaturateToInt16(const float* acc, int16_t* out, uint32_t samples) {
-  for (uint32_t i = 0; i < samples; ++i) {
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  // Rounded to nearest, ties to even, as lrintf does in the default rounding mode; the clamp comes
+  // first, so that the conversion never sees a value out of range.
+  const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+  for (; i + 8 <= samples; i += 8) {
+    const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(acc + i), low), high);
+    const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(acc + i + 4), low), high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+  }
+#endif
+  for (; i < samples; ++i) {
     const float s = std::clamp(acc[i], -32768.0f, 32767.0f);
     out[i] = static_cast<int16_t>(std::lrintf(s));
   }

@@ -1,5 +1,6 @@
 #include "platform/sound/audio_mixer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sound/audio_voice.h"
 #include "test_util.h"
 
 namespace {
@@ -348,6 +350,95 @@ TEST_F(MixerTest, VoicesAreSummedAndSaturated) {
   EXPECT_EQ(Render(1)[0], 32767);
   d->Play(0, 0, DSBPLAY_LOOPING);
   EXPECT_EQ(Render(1)[0], 20000);
+}
+
+// Every output sample of a stereo voice at a rate that does not divide the mix rate, looping or
+// one-shot, at a steady gain, against linear interpolation worked out frame by frame: the frames
+// that meet the loop's wrap or the one-shot's end and those between them are mixed apart.
+TEST_F(MixerTest, SteadyVoicesInterpolateExactlyAcrossTheWrapAndTheEnd) {
+  struct Case {
+    const char* name;
+    uint32_t rate;
+    bool loop;
+    int32_t volume;
+  };
+  constexpr uint32_t kFrames = 700;
+  const auto left = [](uint32_t i) { return static_cast<int16_t>(static_cast<int>(i * 7919 % 60000) - 30000); };
+  const auto right = [](uint32_t i) { return static_cast<int16_t>(12000 - static_cast<int>(i * 31 % 24000)); };
+  std::vector<uint8_t> bytes(kFrames * 4);
+  for (uint32_t i = 0; i < kFrames; ++i) {
+    for (const auto& [offset, value] : {std::pair{0u, left(i)}, std::pair{2u, right(i)}}) {
+      bytes[4 * i + offset] = static_cast<uint8_t>(static_cast<uint16_t>(value));
+      bytes[4 * i + offset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+    }
+  }
+  for (const Case& c :
+       {Case{"looping at 32 kHz, -6 dB", 32000, true, -600}, Case{"looping at 22.05 kHz", 22050, true, 0},
+        Case{"looping at the mix rate, -6 dB", 44100, true, -600},
+        Case{"one-shot at 48 kHz, -3 dB", 48000, false, -300}}) {
+    SCOPED_TRACE(c.name);
+    auto b = Make(Pcm(c.rate, 2, 16), bytes);
+    ASSERT_EQ(b->SetVolume(c.volume), DS_OK);
+    ASSERT_EQ(b->Play(0, 0, c.loop ? DSBPLAY_LOOPING : 0), DS_OK);
+    constexpr uint32_t kOut = 3000;
+    const auto out = Render(kOut);
+    const float gain = VolumeToGain(c.volume);
+    const uint64_t step = (static_cast<uint64_t>(c.rate) << 32) / kMixRate;
+    const uint64_t end = static_cast<uint64_t>(kFrames) << 32;
+    uint64_t pos = 0;
+    bool ended = false;
+    for (uint32_t i = 0; i < kOut; ++i, pos += step) {
+      if (pos >= end) {
+        if (!c.loop) ended = true;
+        pos -= end;
+      }
+      const uint32_t f = static_cast<uint32_t>(pos >> 32);
+      const uint32_t next = f + 1 < kFrames ? f + 1 : (c.loop ? 0 : f);
+      const float t = static_cast<float>(static_cast<uint32_t>(pos)) / 4294967296.0f;
+      for (int side = 0; side < 2; ++side) {
+        const auto sample = [&](uint32_t frame) { return static_cast<float>(side ? right(frame) : left(frame)); };
+        const float value = (sample(f) + (sample(next) - sample(f)) * t) * gain;
+        const int16_t expected = ended ? 0 : static_cast<int16_t>(std::lrintf(std::clamp(value, -32768.0f, 32767.0f)));
+        ASSERT_EQ(out[2 * i + side], expected) << "frame " << i << " side " << side;
+      }
+    }
+  }
+}
+
+// Ties go to the even neighbour and the ends hold, in the vector part and in the tail alike.
+TEST(SaturateToInt16, RoundsHalfToEvenAndClampsToSixteenBits) {
+  struct Case {
+    float in;
+    int16_t out;
+  };
+  const Case cases[] = {{0.5f, 0},
+                        {1.5f, 2},
+                        {2.5f, 2},
+                        {-0.5f, 0},
+                        {-1.5f, -2},
+                        {-2.5f, -2},
+                        {0.49f, 0},
+                        {-0.51f, -1},
+                        {32767.4f, 32767},
+                        {32767.6f, 32767},
+                        {40000.0f, 32767},
+                        {1e30f, 32767},
+                        {-32768.4f, -32768},
+                        {-32768.6f, -32768},
+                        {-40000.0f, -32768},
+                        {-1e30f, -32768},
+                        {1234.5f, 1234},
+                        {-1233.5f, -1234},
+                        {0.0f, 0}};
+  for (size_t shift = 0; shift < 8; ++shift) {
+    std::vector<float> in(shift, 3.0f);
+    for (const Case& c : cases) in.push_back(c.in);
+    std::vector<int16_t> out(in.size(), 99);
+    SaturateToInt16(in.data(), out.data(), static_cast<uint32_t>(in.size()));
+    for (size_t i = 0; i < shift; ++i) ASSERT_EQ(out[i], 3);
+    for (size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(out[shift + i], cases[i].out) << cases[i].in << " shifted " << shift;
+  }
 }
 
 TEST_F(MixerTest, RefusesBadFormatsSizesAndFlags) {
