@@ -106,7 +106,10 @@ bool CHelperThreads::AwaitRun(uint64_t seen, uint64_t rests) const {
 void CHelperThreads::Work() {
   uint64_t seen = 0;
   uint64_t prepared = 0;
+  // When this thread last ended a run; long ago at first.
+  auto lastRunEnd = std::chrono::steady_clock::time_point{};
   for (;;) {
+    bool series;
     {
       std::unique_lock lock(m_mutex);
       m_start.wait(lock, [&] {
@@ -114,9 +117,13 @@ void CHelperThreads::Work() {
                m_prepared != prepared;
       });
       if (m_stop.load(std::memory_order_relaxed)) return;
+      // Runs come in series (a chunk of a change after another): the caller says one is coming, or
+      // this run follows closely on the last. A lone run (a file's lines cut once) is followed by
+      // nothing: waiting awake after it would only take the processor from others, every helper
+      // for the whole wait.
+      series = m_prepared != prepared || std::chrono::steady_clock::now() - lastRunEnd < kAwake;
       prepared = m_prepared;
     }
-    // Awake, each run as it comes: runs come in series (a chunk of a change after another).
     uint64_t rests = m_rests.load(std::memory_order_relaxed);
     for (;;) {
       const uint64_t run = m_run.load(std::memory_order_acquire);
@@ -127,6 +134,8 @@ void CHelperThreads::Work() {
         // whatever of it was read here.
         RunClaimedJobs(static_cast<uint32_t>(seen), m_jobs.load(std::memory_order_acquire),
                        m_func.load(std::memory_order_acquire), m_job.load(std::memory_order_acquire));
+        lastRunEnd = std::chrono::steady_clock::now();
+        if (!series) break;
       } else if (!AwaitRun(seen, rests)) {
         break;
       }

@@ -10,9 +10,10 @@
 // or helpers that a busy machine keeps from a processor, only leave it more to do.
 //
 // A sleeping thread takes far longer to wake than a share of a chunk takes to cut: Prepare wakes
-// the helpers ahead of a run the caller knows is coming, and after a run they wait for the next
-// one, both times awake, giving the processor to anything else that wants it, for at most a few
-// milliseconds.
+// the helpers ahead of a run the caller knows is coming, and after a run of a series (one that was
+// prepared, or that followed closely on the last) they wait for the next one, both times awake,
+// giving the processor to anything else that wants it, for at most a few milliseconds. After a
+// lone run they sleep at once.
 #pragma once
 
 #include <atomic>

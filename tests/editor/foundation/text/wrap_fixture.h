@@ -1,6 +1,7 @@
 // Wrapping settings for tests and the display lines read back as plain records.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -88,6 +89,9 @@ inline std::ostream& operator<<(std::ostream& os, const PieceRecord& p) {
 
 inline std::vector<PieceRecord> Pieces(CWrapLineMgr& mgr) {
   std::vector<PieceRecord> v;
+  // Property tests take this of a large text after every step: growing it a record at a time cost
+  // them a tenth of their time under the sanitizers.
+  v.reserve(static_cast<size_t>(std::max(mgr.GetLineCount(), 0)));
   for (int i = 0; i < mgr.GetLineCount(); ++i) {
     int doc = -1;
     const CWrapLine* line = mgr.GetLine(i, &doc);
