@@ -29,6 +29,18 @@ inline void FrameAt(const uint8_t* data, uint32_t frame, float& left, float& rig
   right = Channels == 2 ? SampleAt<Bits>(p + Bits / 8) : left;
 }
 
+// The frame at f moved toward the frame at next by frac (a fraction of 2^32): linear
+// interpolation, exact where frac is zero.
+template <int Bits, int Channels>
+inline void FrameBetween(const uint8_t* data, uint32_t f, uint32_t next, uint32_t frac, float& left, float& right) {
+  FrameAt<Bits, Channels>(data, f, left, right);
+  float l1, r1;
+  FrameAt<Bits, Channels>(data, next, l1, r1);
+  const float t = static_cast<float>(frac) * kFractionScale;
+  left += (l1 - left) * t;
+  right += (r1 - right) * t;
+}
+
 struct RunResult {
   uint32_t made = 0;      // output frames produced
   uint64_t advanced = 0;  // source frames passed, wraps included
@@ -56,12 +68,10 @@ void MixSteady(const uint8_t* data, uint64_t& pos, uint64_t step, float gain, fl
   }
   for (uint32_t i = 0; i < k; ++i) {
     const uint32_t f = static_cast<uint32_t>(p >> 32);
-    const float t = static_cast<float>(static_cast<uint32_t>(p)) * kFractionScale;
-    float l, r, l1, r1;
-    FrameAt<Bits, Channels>(data, f, l, r);
-    FrameAt<Bits, Channels>(data, f + 1, l1, r1);
-    acc[2 * i] += (l + (l1 - l) * t) * gain;
-    acc[2 * i + 1] += (r + (r1 - r) * t) * gain;
+    float l, r;
+    FrameBetween<Bits, Channels>(data, f, f + 1, static_cast<uint32_t>(p), l, r);
+    acc[2 * i] += l * gain;
+    acc[2 * i + 1] += r * gain;
     p += step;
   }
   pos = p;
@@ -95,14 +105,11 @@ RunResult MixRun(const uint8_t* data, uint32_t frames, bool loop, uint64_t& pos,
     const uint32_t f = static_cast<uint32_t>(pos >> 32);
     const uint32_t frac = static_cast<uint32_t>(pos);
     float l, rr;
-    FrameAt<Bits, Channels>(data, f, l, rr);
     if (frac != 0) {
       const uint32_t next = f + 1 < frames ? f + 1 : (loop ? 0 : f);
-      float l1, r1;
-      FrameAt<Bits, Channels>(data, next, l1, r1);
-      const float t = static_cast<float>(frac) * kFractionScale;
-      l += (l1 - l) * t;
-      rr += (r1 - rr) * t;
+      FrameBetween<Bits, Channels>(data, f, next, frac, l, rr);
+    } else {
+      FrameAt<Bits, Channels>(data, f, l, rr);
     }
     acc[2 * i] += l * gain.gain;
     acc[2 * i + 1] += rr * gain.gain;
