@@ -32,6 +32,23 @@ struct Mix {
 uint32_t* Row32(HDC dc, int y) { return reinterpret_cast<uint32_t*>(dc->GetBitmap()->Row(y)); }
 bool Drawable(HDC dc) { return dc && dc->GetBitmap() && dc->GetBitmap()->BitCount() == 32; }
 
+// Applies the mix to the pixels from p on, a vector of them at a step, while a whole vector fits
+// before end; returns the first pixel left.
+template <class Pixels>
+uint32_t* MixVectors(uint32_t* p, uint32_t* const end, const Mix& mix) {
+  constexpr size_t kStep = sizeof(Pixels) / sizeof(uint32_t);
+  const Pixels keep = Pixels{} + ~kColourBits;
+  const Pixels set = Pixels{} + mix.onSet;
+  const Pixels clear = Pixels{} + mix.onClear;
+  for (; static_cast<size_t>(end - p) >= kStep; p += kStep) {
+    Pixels d;
+    std::memcpy(&d, p, sizeof d);
+    d = (d & keep) | (d & set) | (~d & clear);
+    std::memcpy(p, &d, sizeof d);
+  }
+  return p;
+}
+
 // Applies a mix to [l, r) x [t, b) cut by the output rectangle; 64-bit edges so that far-away
 // coordinates cannot overflow.
 void MixBlock(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, const Mix& mix) {
@@ -40,25 +57,20 @@ void MixBlock(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, const Mix& mix
   t = std::max<int64_t>(t, out.top);
   r = std::min<int64_t>(r, out.right);
   b = std::min<int64_t>(b, out.bottom);
-  // Four pixels a step: the pane fills its number column and backgrounds row by row as the user
+  if (l >= r) return;
+  // Many pixels a step: the pane fills its number column and backgrounds row by row as the user
   // types, and a pixel at a time (the mix's fields reread after every store, which may alias them)
-  // made the fill most of a keystroke's painting.
-  using Quad = uint32_t __attribute__((vector_size(16)));
-  const uint32_t onSet = mix.onSet;
-  const uint32_t onClear = mix.onClear;
-  const Quad keep = {~kColourBits, ~kColourBits, ~kColourBits, ~kColourBits};
-  const Quad set = {onSet, onSet, onSet, onSet};
-  const Quad clear = {onClear, onClear, onClear, onClear};
+  // made the fill most of a keystroke's painting. Sixteen at a time across a row, four across a
+  // character's cell: each vector is one load and one store, which the sanitize build checks once.
+  using Sixteen = uint32_t __attribute__((vector_size(64)));
+  using Four = uint32_t __attribute__((vector_size(16)));
+  const Mix local = mix;
+  const size_t width = static_cast<size_t>(r - l);
   for (int64_t y = t; y < b; ++y) {
-    uint32_t* row = Row32(dc, static_cast<int>(y));
-    int64_t x = l;
-    for (; x + 4 <= r; x += 4) {
-      Quad d;
-      std::memcpy(&d, row + x, sizeof d);
-      d = (d & keep) | (d & set) | (~d & clear);
-      std::memcpy(row + x, &d, sizeof d);
-    }
-    for (; x < r; ++x) row[x] = mix(row[x]);
+    uint32_t* p = Row32(dc, static_cast<int>(y)) + l;
+    uint32_t* const end = p + width;
+    p = MixVectors<Four>(MixVectors<Sixteen>(p, end, local), end, local);
+    for (; p < end; ++p) *p = local(*p);
   }
 }
 

@@ -75,6 +75,32 @@ TEST(DcDraw, PatBltCombinesTheBrushWithEveryPixelOfTheBlockOnly) {
   }
 }
 
+// Rows are mixed many pixels at a step with the rest one by one: every width and start, across
+// several steps, changes its block and nothing beside it.
+TEST(DcDraw, PatBltOfAnyWidthChangesExactlyItsBlock) {
+  constexpr int kWidth = 45, kHeight = 3;
+  for (const DWORD rop : {PATCOPY, PATINVERT}) {
+    for (int left = 0; left < 4; ++left) {
+      for (int width = 0; left + width <= kWidth; ++width) {
+        Picture pic(kWidth, kHeight);
+        Brush brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+        SelectObject(&pic.dc, &brush);
+        const std::vector<uint32_t> before = pic.Pixels();
+        ASSERT_TRUE(PatBlt(&pic.dc, left, 1, width, 1, rop));
+        for (int y = 0; y < kHeight; ++y) {
+          for (int x = 0; x < kWidth; ++x) {
+            const uint32_t old = before[static_cast<size_t>(y * kWidth + x)];
+            const bool inside = y == 1 && x >= left && x < left + width;
+            const uint32_t mixed = rop == PATCOPY ? 0x123456 : (old ^ 0x123456) & kRgb;
+            ASSERT_EQ(pic.At(x, y), inside ? (old & ~kRgb) | mixed : old)
+                << "rop " << rop << ", block " << left << "+" << width << ", at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(DcDraw, InvertingOperationsDoneTwiceRestoreEveryPixel) {
   struct Case {
     const char* name;
