@@ -33,7 +33,8 @@ uint32_t* Row32(HDC dc, int y) { return reinterpret_cast<uint32_t*>(dc->GetBitma
 bool Drawable(HDC dc) { return dc && dc->GetBitmap() && dc->GetBitmap()->BitCount() == 32; }
 
 // Applies the mix to the pixels from p on, a vector of them at a step, while a whole vector fits
-// before end; returns the first pixel left.
+// before end; returns the first pixel left. The mix's colours are spread over vectors once, before
+// the loop: taken from the mix at each step (its operator) they are fetched again after every store.
 template <class Pixels>
 uint32_t* MixVectors(uint32_t* p, uint32_t* const end, const Mix& mix) {
   constexpr size_t kStep = sizeof(Pixels) / sizeof(uint32_t);
