@@ -2,11 +2,14 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "editor/foundation/settings/regexp_dll.h"
 #include "editor/foundation/settings/share_data.h"
@@ -69,6 +72,23 @@ class DictBesideExecutable {
   std::string m_path;
 };
 
+// The folder of the test program, held alone while the scope lives: the shares of the program run
+// at once beside one executable, and each test here sees a "dict" folder there only where it put one.
+class ExecutableFolderHeld {
+ public:
+  ExecutableFolderHeld() : m_fd(::open(CShareData::ExecutableFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+  }
+  ~ExecutableFolderHeld() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  ExecutableFolderHeld(const ExecutableFolderHeld&) = delete;
+  ExecutableFolderHeld& operator=(const ExecutableFolderHeld&) = delete;
+
+ private:
+  int m_fd;
+};
+
 class MigemoDllTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +100,7 @@ class MigemoDllTest : public testing::Test {
   CommonSettings& Common() { return record->Common; }
   void UseLibrary(const char* path) { CopyText(Common().szMigemoDll, path); }
 
+  const ExecutableFolderHeld folderHeld;
   const ScopedNamedObjects names{"CMigemoDll-test"};
   std::unique_ptr<SharedSettings> record;
   CShareData share;
