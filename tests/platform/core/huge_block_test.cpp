@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <span>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -104,6 +107,49 @@ TEST(HugeBlock, BlocksMappedForLifeAreZeroAlignedAndWritable) {
       block[at] = 0x5A;
       EXPECT_EQ(block[at], 0x5A) << c.name << " at " << at;
     }
+  }
+}
+
+// The kilobytes of huge pages in the mapping of this process that holds address, as the system
+// reports them; -1 when no mapping holds it.
+long HugeKilobytesAround(const void* address) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    unsigned long low = 0, high = 0;
+    char space = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx%c", &low, &high, &space) == 3 && space == ' ') {
+      inside = low <= at && at < high;
+    } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
+      return std::stol(line.substr(std::strlen("AnonHugePages:")));
+    }
+  }
+  return -1;
+}
+
+// A block for a picture is in huge pages once written, even where the allocator wrote the block's
+// start before handing it over (the sanitize build's allocator fills the first bytes of every
+// block): its first huge page is not left to fault in page by page.
+TEST(HugeBlock, APictureWrittenWholeIsInHugePages) {
+  {
+    // Whether the system gives huge pages to memory advised for them at all.
+    void* probe = ::mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    auto* base = static_cast<unsigned char*>(probe);
+    unsigned char* aligned = base + (kHuge - reinterpret_cast<std::uintptr_t>(base) % kHuge) % kHuge;
+    ::madvise(aligned, kHuge, MADV_HUGEPAGE);
+    std::memset(aligned, 1, kHuge);
+    const long probed = HugeKilobytesAround(aligned);
+    ::munmap(probe, 2 * kHuge);
+    if (probed < static_cast<long>(kHuge / 1024)) GTEST_SKIP() << "the system gives no huge pages";
+  }
+  for (const size_t bytes : {kHuge, size_t{800 * 600 * 4}, 2 * kHuge}) {
+    void* block = huge_block::AllocateInHugePages(bytes);
+    ASSERT_NE(block, nullptr) << bytes;
+    std::memset(block, 0, bytes);
+    EXPECT_GE(HugeKilobytesAround(block), static_cast<long>(huge_block::RoundedToHugePages(bytes) / 1024)) << bytes;
+    std::free(block);
   }
 }
 
