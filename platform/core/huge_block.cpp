@@ -19,32 +19,28 @@ constexpr int kCollapse = MADV_COLLAPSE;
 constexpr int kCollapse = 25;
 #endif
 
-// An allocator that writes the first bytes of a block before handing it over (a fill of fresh
-// blocks, as the address checker's) leaves a small page at its start, and the block's first huge
-// page is then faulted in as 511 small pages more: a huge page begun so is collapsed into one now,
-// in a single call. Where nothing was written first (no page of it there) or all of it was (a
-// block used before), nothing is done.
-void CollapseBegunHugePage(std::byte* block) {
-  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  unsigned char first = 0, last = 0;
-  if (::mincore(block, page, &first) != 0 || ::mincore(block + kHugePageSize - page, page, &last) != 0) return;
-  // Only advice: refused, the writer takes the faults.
-  if ((first & 1) && !(last & 1)) ::madvise(block, kHugePageSize, kCollapse);
-}
-
 // rounded bytes (whole huge pages) aligned to a huge page and advised for them.
 void* AllocateHuge(size_t rounded) {
   void* p = std::aligned_alloc(kHugePageSize, rounded);
-  if (!p) return nullptr;
-  // Only advice: refused, the block is served in small pages.
-  ::madvise(p, rounded, MADV_HUGEPAGE);
-  CollapseBegunHugePage(static_cast<std::byte*>(p));
+  if (p) AdviseHugePages(p, rounded);
   return p;
 }
 
 }  // namespace
 
 void Free::operator()(std::byte* p) const { std::free(p); }
+
+void AdviseHugePages(void* block, size_t rounded) noexcept {
+  // Only advice: refused, the block is served in small pages.
+  ::madvise(block, rounded, MADV_HUGEPAGE);
+  // A huge page begun, its first page there and its last not, is faulted in page by page when it
+  // is written: collapsed now, it is one huge page at the cost of one call.
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  unsigned char first = 0, last = 0;
+  auto* const start = static_cast<std::byte*>(block);
+  if (::mincore(start, page, &first) != 0 || ::mincore(start + kHugePageSize - page, page, &last) != 0) return;
+  if ((first & 1) && !(last & 1)) ::madvise(start, kHugePageSize, kCollapse);
+}
 
 Ptr Allocate(size_t nBytes) {
   void* p = std::malloc(nBytes > 0 ? nBytes : 1);

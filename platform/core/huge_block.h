@@ -55,6 +55,13 @@ void* AllocateAligned(size_t nBytes, size_t alignment) noexcept;
 // for (a window's first picture). Freed with std::free; null when refused.
 void* AllocateInHugePages(size_t nBytes) noexcept;
 
+// Advises rounded bytes at block (whole huge pages, aligned to one) for huge pages. An allocator
+// that writes the first bytes of a block before handing it over (a fill of fresh blocks, as the
+// address checker's) has begun its first huge page in small pages, and writing the rest would
+// fault it in page by page: such a huge page is collapsed into one at once. A block with nothing
+// written, or written whole before, is only advised.
+void AdviseHugePages(void* block, size_t rounded) noexcept;
+
 // nBytes (at least one) of zeroed memory in whole huge pages, aligned to a huge page and advised for
 // them, kept for the life of the process (never freed): straight from the system, so no page of
 // it is touched until it is written. For a block that some runs of the process never use (the game's

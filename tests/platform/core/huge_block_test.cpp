@@ -128,28 +128,27 @@ long HugeKilobytesAround(const void* address) {
   return -1;
 }
 
-// A block for a picture is in huge pages once written, even where the allocator wrote the block's
-// start before handing it over (the sanitize build's allocator fills the first bytes of every
-// block): its first huge page is not left to fault in page by page.
-TEST(HugeBlock, APictureWrittenWholeIsInHugePages) {
-  {
-    // Whether the system gives huge pages to memory advised for them at all.
-    void* probe = ::mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(probe, MAP_FAILED);
-    auto* base = static_cast<unsigned char*>(probe);
-    unsigned char* aligned = base + (kHuge - reinterpret_cast<std::uintptr_t>(base) % kHuge) % kHuge;
-    ::madvise(aligned, kHuge, MADV_HUGEPAGE);
-    std::memset(aligned, 1, kHuge);
-    const long probed = HugeKilobytesAround(aligned);
-    ::munmap(probe, 2 * kHuge);
-    if (probed < static_cast<long>(kHuge / 1024)) GTEST_SKIP() << "the system gives no huge pages";
-  }
-  for (const size_t bytes : {kHuge, size_t{800 * 600 * 4}, 2 * kHuge}) {
-    void* block = huge_block::AllocateInHugePages(bytes);
-    ASSERT_NE(block, nullptr) << bytes;
-    std::memset(block, 0, bytes);
-    EXPECT_GE(HugeKilobytesAround(block), static_cast<long>(huge_block::RoundedToHugePages(bytes) / 1024)) << bytes;
-    std::free(block);
+// A block advised for huge pages is in huge pages once written, also where its allocator wrote its
+// first bytes before the advice (the sanitize build's allocator fills the start of every block):
+// that huge page is not left to fault in page by page.
+TEST(HugeBlock, AdvisedBlocksAreInHugePagesOnceWrittenThoughTheirStartWasWrittenFirst) {
+  struct Case {
+    const char* name;
+    size_t begun;  // bytes written before the advice
+  };
+  const Case cases[] = {{"nothing written first", 0}, {"a fill of the first bytes", 64}, {"a page and more", 5000}};
+  for (const Case& c : cases) {
+    void* map = ::mmap(nullptr, 3 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED) << c.name;
+    auto* base = static_cast<unsigned char*>(map);
+    unsigned char* block = base + (kHuge - reinterpret_cast<std::uintptr_t>(base) % kHuge) % kHuge;
+    std::memset(block, 0xBE, c.begun);
+    huge_block::AdviseHugePages(block, kHuge);
+    std::memset(block + c.begun, 0, kHuge - c.begun);
+    const long huge = HugeKilobytesAround(block);
+    ::munmap(map, 3 * kHuge);
+    if (c.begun == 0 && huge == 0) GTEST_SKIP() << "the system gives no huge pages";
+    EXPECT_EQ(huge, static_cast<long>(kHuge / 1024)) << c.name;
   }
 }
 
