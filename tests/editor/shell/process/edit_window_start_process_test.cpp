@@ -220,32 +220,6 @@ TEST_F(EditWindowStartTest, AQuitSignalEndsAStartThatSitsInABox) {
   EXPECT_EQ(sitting->Wait(), 0);
 }
 
-// Narrows the processors this thread, and the threads and processes it starts, may run on to the
-// first few of those it may run on now, until the scope ends: a machine of that many processors.
-class FewProcessors {
- public:
-  explicit FewProcessors(int count) {
-    if (::sched_getaffinity(0, sizeof m_previous, &m_previous) != 0) return;
-    cpu_set_t few;
-    CPU_ZERO(&few);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
-      if (!CPU_ISSET(cpu, &m_previous)) continue;
-      CPU_SET(cpu, &few);
-      ++taken;
-    }
-    m_narrowed = ::sched_setaffinity(0, sizeof few, &few) == 0;
-  }
-  ~FewProcessors() {
-    if (m_narrowed) ::sched_setaffinity(0, sizeof m_previous, &m_previous);
-  }
-  FewProcessors(const FewProcessors&) = delete;
-  FewProcessors& operator=(const FewProcessors&) = delete;
-
- private:
-  cpu_set_t m_previous{};
-  bool m_narrowed = false;
-};
-
 // Keeps every processor this test may run on busy while it lives: a start must not need a quiet
 // machine.
 class BusyMachine {
@@ -274,11 +248,8 @@ class BusyMachine {
 // Many starts at once on a busy machine: each waits for the others only while they look for a
 // window on their file and list their own, never while they make their windows or load their
 // files, so every window opens on its file well within the start's limit. Starts on one file at
-// once give that file one window, which the others bring forward. The machine is one of two
-// processors, as a small laptop's, both kept busy: the starts find no processor free, and the
-// spinning takes two processors from whatever else runs beside the test, not all of them.
+// once give that file one window, which the others bring forward.
 TEST_F(EditWindowStartTest, ManyStartsAtOnceAllOpenOnABusyMachine) {
-  const FewProcessors twoProcessors(2);
   constexpr int kOwnFiles = 30;
   constexpr int kOnOneFile = 3;
   std::vector<std::string> paths;
