@@ -73,8 +73,7 @@ void* MapZeroedForLife(size_t nBytes) noexcept {
   if (const uintptr_t end = start + rounded; end < base + mapped)
     ::munmap(reinterpret_cast<void*>(end), base + mapped - end);
   void* block = reinterpret_cast<void*>(start);
-  // Only advice: refused, the block is served in small pages.
-  ::madvise(block, rounded, MADV_HUGEPAGE);
+  AdviseHugePages(block, rounded);
   return block;
 }
 
