@@ -128,6 +128,12 @@ long HugeKilobytesAround(const void* address) {
   return -1;
 }
 
+// The first address in a fresh mapping that starts a huge page (the mapping must span two).
+unsigned char* FirstHugePageIn(void* map) {
+  auto* base = static_cast<unsigned char*>(map);
+  return base + (kHuge - reinterpret_cast<std::uintptr_t>(base) % kHuge) % kHuge;
+}
+
 // A block advised for huge pages is in huge pages once written, also where its allocator wrote its
 // first bytes before the advice (the sanitize build's allocator fills the start of every block):
 // that huge page is not left to fault in page by page.
@@ -146,8 +152,7 @@ TEST(HugeBlock, AdvisedBlocksAreInHugePagesOnceWrittenThoughTheirStartWasWritten
 #endif
     void* map = ::mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(map, MAP_FAILED);
-    auto* base = static_cast<unsigned char*>(map);
-    unsigned char* block = base + (kHuge - reinterpret_cast<std::uintptr_t>(base) % kHuge) % kHuge;
+    unsigned char* block = FirstHugePageIn(map);
     block[0] = 1;
     ::madvise(block, kHuge, MADV_HUGEPAGE);
     const bool collapses = ::madvise(block, kHuge, kCollapse) == 0;
@@ -157,8 +162,7 @@ TEST(HugeBlock, AdvisedBlocksAreInHugePagesOnceWrittenThoughTheirStartWasWritten
   for (const Case& c : cases) {
     void* map = ::mmap(nullptr, 3 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(map, MAP_FAILED) << c.name;
-    auto* base = static_cast<unsigned char*>(map);
-    unsigned char* block = base + (kHuge - reinterpret_cast<std::uintptr_t>(base) % kHuge) % kHuge;
+    unsigned char* block = FirstHugePageIn(map);
     std::memset(block, 0xBE, c.begun);
     huge_block::AdviseHugePages(block, kHuge);
     std::memset(block + c.begun, 0, kHuge - c.begun);
