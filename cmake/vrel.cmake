@@ -173,11 +173,16 @@ function(vrel_test name dir)
     set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
       "${environment};XDG_RUNTIME_DIR=${runtime};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
+  # A case alone works on blocks of gigabytes: the address checker's record of such a block (an
+  # eighth of its size) is written through at once, and in huge pages that costs a few hundred
+  # faults instead of tens of thousands. The checks are the same.
+  string(REPLACE "ASAN_OPTIONS=detect_leaks=1" "ASAN_OPTIONS=detect_leaks=1:no_huge_pages_for_shadow=0"
+         aloneEnvironment "${environment}")
   foreach(case IN LISTS ARG_ALONE)
     set(runtime ${CMAKE_CURRENT_BINARY_DIR}/runtime/${name}-${case})
     file(MAKE_DIRECTORY ${runtime})
     file(CHMOD ${runtime} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     add_test(NAME ${name}/${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case})
-    set_tests_properties(${name}/${case} PROPERTIES ENVIRONMENT "${environment};XDG_RUNTIME_DIR=${runtime}")
+    set_tests_properties(${name}/${case} PROPERTIES ENVIRONMENT "${aloneEnvironment};XDG_RUNTIME_DIR=${runtime}")
   endforeach()
 endfunction()
