@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QCursor>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -776,8 +777,26 @@ DialogWindow* CreatePageDialog(const DialogTemplate& decl, const std::string& ke
   return MakeDialogWindow(decl, key, sheet, proc, param, nullptr, host);
 }
 
-QSize PageSizeHint(const DialogTemplate& decl, const std::string& key, HWND sheet) {
-  if (!IsGuiThread()) return {};
+namespace {
+
+// What a page measured, and what the measure depends on besides its template.
+struct MeasuredPage {
+  DialogTemplate decl;
+  QString font;
+  QString style;
+  qreal dpi = 0;
+  QSize size;
+};
+
+// A sheet asks the size of every page each time it opens, and making a page to measure it costs
+// as much as making it to show: a page is measured again only when its template, the font, the
+// style or the screen's resolution changed.
+std::map<std::string, MeasuredPage>& MeasuredPages() {
+  static std::map<std::string, MeasuredPage> pages;
+  return pages;
+}
+
+QSize MeasurePage(const DialogTemplate& decl, const std::string& key, HWND sheet) {
   QWidget scratch;
   auto* layout = new QVBoxLayout(&scratch);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -791,6 +810,24 @@ QSize PageSizeHint(const DialogTemplate& decl, const std::string& key, HWND shee
   DestroyWindow(hwnd);
   // A window busy with an event goes later: then not with the scratch widget.
   if (guard) guard->setParent(nullptr);
+  return size;
+}
+
+}  // namespace
+
+QSize PageSizeHint(const DialogTemplate& decl, const std::string& key, HWND sheet) {
+  if (!IsGuiThread()) return {};
+  const QString font = QApplication::font().key();
+  const QString style = QApplication::style()->name();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInch() : 0;
+  const auto found = MeasuredPages().find(key);
+  if (found != MeasuredPages().end()) {
+    const MeasuredPage& page = found->second;
+    if (page.decl == decl && page.font == font && page.style == style && page.dpi == dpi) return page.size;
+  }
+  const QSize size = MeasurePage(decl, key, sheet);
+  if (size.isValid()) MeasuredPages()[key] = {decl, font, style, dpi, size};
   return size;
 }
 

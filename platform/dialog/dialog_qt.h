@@ -45,6 +45,7 @@ struct ControlDecl {
   int width = 0;  // average characters, 0 for the natural width
   int lines = 0;
   std::vector<ControlDecl> children;  // of a row, a column or a group box
+  bool operator==(const ControlDecl&) const = default;
 };
 
 struct DialogTemplate {
@@ -52,6 +53,7 @@ struct DialogTemplate {
   bool resizable = false;
   bool toolWindow = false;
   ControlDecl root{ControlDecl::Node::kColumn};
+  bool operator==(const DialogTemplate&) const = default;
 };
 
 struct DialogBuilder::Impl {

@@ -302,3 +302,41 @@ TEST_F(PropertySheetTest, TheSheetOpensAtItsLargestPagesSizeAndKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet learns its pages' sizes once, but a page whose template changed is measured again: the
+// sheet opened on another page after the change already holds the wider page.
+TEST_F(PropertySheetTest, APageWhoseTemplateChangedIsMeasuredAgain) {
+  constexpr int kPageSmall = 9105;
+  constexpr int kPageGrowing = 9106;
+  const auto declare = [](size_t words) {
+    return [words](DialogBuilder& b) {
+      std::string text;
+      for (size_t i = 0; i < words; ++i) text += "説明"_sj;
+      b.StaticText(-1, text);
+      b.Edit(kEdit);
+    };
+  };
+  RegisterDialogTemplate(kPageSmall, declare(1));
+  pages[0].pszTemplate = MAKEINTRESOURCE(kPageSmall);
+  pages[1].pszTemplate = MAKEINTRESOURCE(kPageGrowing);
+  header.nPages = 2;
+  const auto openedWidth = [&] {
+    RECT opened{};
+    Run(0, [&](HWND sheet) {
+      GetClientRect(sheet, &opened);
+      dt::Click(sheet, IDCANCEL);
+    });
+    return opened.right - opened.left;
+  };
+  RegisterDialogTemplate(kPageGrowing, declare(2));
+  const int narrow = openedWidth();
+  EXPECT_EQ(openedWidth(), narrow);
+  RegisterDialogTemplate(kPageGrowing, declare(60));
+  EXPECT_GT(openedWidth(), narrow + 200);
+  RegisterDialogTemplate(kPageGrowing, declare(2));
+  EXPECT_EQ(openedWidth(), narrow);
+}
+
+}  // namespace
