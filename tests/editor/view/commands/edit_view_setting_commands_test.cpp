@@ -51,12 +51,21 @@ TEST_F(SettingCommandsTest, WrapWindowWidthGoesRound) {
   SetText(std::string(250, 'a'));
   // The client width at which the pane shows 100 columns: the toggle then turns wrapping off.
   doc->ChangeWrapWidth(false, doc->m_cLayoutMgr.GetTabWidth(), 100);
-  int width = 200;
-  for (; width < 4000; ++width) {
-    view->SetClientSize(width, 300);
-    if (view->NextWrapToggle() == kWrapToggleOff) break;
+  // The narrowest client width that shows 100 columns, found by halving (the columns grow with the
+  // width): each size remakes the pane's picture.
+  int narrow = 200, wide = 4000;
+  while (narrow < wide) {
+    const int middle = narrow + (wide - narrow) / 2;
+    view->SetClientSize(middle, 300);
+    if (view->m_nViewColNum >= 100) {
+      wide = middle;
+    } else {
+      narrow = middle + 1;
+    }
   }
-  ASSERT_LT(width, 4000);
+  ASSERT_LT(narrow, 4000);
+  view->SetClientSize(narrow, 300);
+  ASSERT_EQ(view->NextWrapToggle(), kWrapToggleOff);
   doc->ChangeWrapWidth(false, doc->m_cLayoutMgr.GetTabWidth(), 80);
 
   const struct {
