@@ -587,12 +587,14 @@ bool CWrapLineMgr::RewrapAll(CJobProgressBar* pBar) {
     // The steps' lines are walked a step further ahead, on a helper too when the cutting is shared:
     // the walk waits on memory at every line, as long as the pieces of a step take to make.
     std::vector<CDocLine*> step, nextStep, stepAfter;
-    for (auto* into : {&step, &nextStep, &stepAfter}) into->reserve(kProgressLines);
+    // A step never holds more lines than the document has.
+    const size_t stepLines = static_cast<size_t>(std::clamp(count, 1, kProgressLines));
+    for (auto* into : {&step, &nextStep, &stepAfter}) into->reserve(stepLines);
     std::vector<LineCuts>& cuts = m_cutsAhead;
     std::vector<LineCuts> nextCuts;
     bool haveCuts = false;
     CDocLine* line = m_pDocLineMgr->GetFirstLine();
-    // Never allocates (the steps hold kProgressLines), so it may be a helper's job.
+    // Never allocates (the steps hold a step's lines), so it may be a helper's job.
     const auto take = [&line](std::vector<CDocLine*>& into) noexcept {
       into.clear();
       for (; line && into.size() < static_cast<size_t>(kProgressLines); line = line->m_pNext) into.push_back(line);
