@@ -11,14 +11,6 @@
 namespace huge_block {
 namespace {
 
-// The advice that collapses pages into huge ones, by the kernel's number where the C library's
-// headers are older than the kernel; a kernel without it refuses it.
-#if defined(MADV_COLLAPSE)
-constexpr int kCollapse = MADV_COLLAPSE;
-#else
-constexpr int kCollapse = 25;
-#endif
-
 // rounded bytes (whole huge pages) aligned to a huge page and advised for them.
 void* AllocateHuge(size_t rounded) {
   void* p = std::aligned_alloc(kHugePageSize, rounded);
@@ -39,7 +31,7 @@ void AdviseHugePages(void* block, size_t rounded) noexcept {
   unsigned char first = 0, last = 0;
   auto* const start = static_cast<std::byte*>(block);
   if (::mincore(start, page, &first) != 0 || ::mincore(start + kHugePageSize - page, page, &last) != 0) return;
-  if ((first & 1) && !(last & 1)) ::madvise(start, kHugePageSize, kCollapse);
+  if ((first & 1) && !(last & 1)) ::madvise(start, kHugePageSize, kCollapseAdvice);
 }
 
 Ptr Allocate(size_t nBytes) {

@@ -13,10 +13,18 @@
 #include <future>
 #include <memory>
 #include <span>
+#include <sys/mman.h>
 
 namespace huge_block {
 
 inline constexpr size_t kHugePageSize = size_t{2} << 20;
+// The advice that collapses pages into huge ones, by the kernel's number where the C library's
+// headers are older than the kernel; a kernel without it refuses it.
+#if defined(MADV_COLLAPSE)
+inline constexpr int kCollapseAdvice = MADV_COLLAPSE;
+#else
+inline constexpr int kCollapseAdvice = 25;
+#endif
 // The smallest picture worth whole huge pages when it is sure to be drawn whole at once (a window's
 // picture): at most three quarters of the page are left over.
 inline constexpr size_t kSmallestHugeBlock = kHugePageSize / 4;

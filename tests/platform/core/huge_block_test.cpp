@@ -145,17 +145,12 @@ TEST(HugeBlock, AdvisedBlocksAreInHugePagesOnceWrittenThoughTheirStartWasWritten
   const Case cases[] = {{"nothing written first", 0}, {"a fill of the first bytes", 64}, {"a page and more", 5000}};
   {
     // Whether the system collapses a begun huge page on request at all (older kernels cannot).
-#if defined(MADV_COLLAPSE)
-    constexpr int kCollapse = MADV_COLLAPSE;
-#else
-    constexpr int kCollapse = 25;
-#endif
     void* map = ::mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(map, MAP_FAILED);
     unsigned char* block = FirstHugePageIn(map);
     block[0] = 1;
     ::madvise(block, kHuge, MADV_HUGEPAGE);
-    const bool collapses = ::madvise(block, kHuge, kCollapse) == 0;
+    const bool collapses = ::madvise(block, kHuge, huge_block::kCollapseAdvice) == 0;
     ::munmap(map, 2 * kHuge);
     if (!collapses) GTEST_SKIP() << "the system cannot collapse pages into a huge page";
   }
