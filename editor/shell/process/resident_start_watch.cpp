@@ -35,6 +35,7 @@ bool CResidentStartWatch::LaunchResident() {
   if (!m_launch) return true;
   platform::ProcessLauncher::Started started = m_launch();
   m_launch = nullptr;
+  m_launched = true;
   m_started = std::chrono::steady_clock::now();
   if (started.status != platform::ProcessLauncher::Status::kStarted) {
     m_launchError = std::move(started.errorText);
@@ -48,6 +49,9 @@ CResidentStartWatch::State CResidentStartWatch::Look(std::chrono::milliseconds e
   using platform::ChildProcess;
   const bool resident = platform::NamedMutex::OwnerExists(m_names.residentMutex);
   if (resident && ResidentSaysReady(m_names)) return State::kReady;
+  // The resident that ran when the window started, and was not ready yet, has ended: no other will
+  // come of it, and a start that waited would have given up at once, silently.
+  if (!resident && !m_launched) return State::kGone;
   // The launched process closes its ready pipe when its loop first waits or when it ends; with no
   // resident then, it ended without becoming one (or another that won the race ended since).
   bool idle = true;

@@ -75,6 +75,8 @@ class CResidentStartWatch {
   // tell or there was nothing to launch.
   std::optional<platform::ChildProcess> m_child;
   std::string m_launchError;
+  // Whether this watch started a resident: one it only waited for cannot come back once gone.
+  bool m_launched = false;
   std::chrono::steady_clock::time_point m_started;
   HWND m_window = nullptr;
   State m_outcome = State::kWaiting;

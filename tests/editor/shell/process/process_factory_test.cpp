@@ -754,6 +754,7 @@ TEST_F(ProcessFactoryTest, TheWatchOfAResidentsStartSaysWhatAStartThatWaitedWoul
       {"a resident never ready", true, false, nullptr, 300ms, State::kNeverReady, kBusy},
       {"a launched resident never ready", true, false, "/bin/true", 600ms, State::kNeverReady, kBusy},
       {"no resident came within the limit", false, false, nullptr, 300ms, State::kGone, ""},
+      {"the resident that was not ready has ended", false, false, nullptr, 0ms, State::kGone, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
