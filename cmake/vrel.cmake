@@ -175,7 +175,9 @@ function(vrel_test name dir)
   endforeach()
   # A case alone works on blocks of gigabytes: the address checker's record of such a block (an
   # eighth of its size) is written through at once, and in huge pages that costs a few hundred
-  # faults instead of tens of thousands. The checks are the same.
+  # faults instead of tens of thousands. The checks are the same. Two such cases at once take the
+  # kernel's zeroing of huge pages from each other: each took three to six times as long, and held
+  # a place of the parallel run all that while; one after the other they take less in all.
   string(REPLACE "ASAN_OPTIONS=detect_leaks=1" "ASAN_OPTIONS=detect_leaks=1:no_huge_pages_for_shadow=0"
          aloneEnvironment "${environment}")
   foreach(case IN LISTS ARG_ALONE)
@@ -183,6 +185,7 @@ function(vrel_test name dir)
     file(MAKE_DIRECTORY ${runtime})
     file(CHMOD ${runtime} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     add_test(NAME ${name}/${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case})
-    set_tests_properties(${name}/${case} PROPERTIES ENVIRONMENT "${aloneEnvironment};XDG_RUNTIME_DIR=${runtime}")
+    set_tests_properties(${name}/${case} PROPERTIES ENVIRONMENT "${aloneEnvironment};XDG_RUNTIME_DIR=${runtime}"
+                         RESOURCE_LOCK gigabyte_blocks)
   endforeach()
 endfunction()
