@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/foundation/settings/share_data.h"
+#include "env_scope.h"
 #include "platform/text/sjis_literal.h"
 #include "scoped_named_objects.h"
 
@@ -133,10 +134,11 @@ TEST_F(ShareDataAccess, SpecialFoldersAndNicknames) {
   EXPECT_STREQ(out, "%NoSuchFolderName%/x");
   EXPECT_TRUE(ExpandSpecialFolder("50%", out, sizeof out));
   EXPECT_STREQ(out, "50%");
-  ::setenv("TMPDIR", "/tmp/tovara-tmp/", 1);
+  const EnvScope temp("TMPDIR", "/tmp/tovara-tmp/");
   EXPECT_TRUE(ExpandSpecialFolder("%temp%/f", out, sizeof out));
   EXPECT_STREQ(out, "/tmp/tovara-tmp/f");
-  ::setenv("XDG_DESKTOP_DIR", reinterpret_cast<const char*>(u8"/home/u/デスク"), 1);  // the host spells it in UTF-8
+  // The host spells it in UTF-8.
+  const EnvScope desktop("XDG_DESKTOP_DIR", reinterpret_cast<const char*>(u8"/home/u/デスク"));
   EXPECT_TRUE(ExpandSpecialFolder("%DeskTop%/a", out, sizeof out));
   EXPECT_EQ(std::string(out), "/home/u/デスク/a"_sj);
   EXPECT_TRUE(ExpandSpecialFolder("%TOVARA%/x", out, sizeof out));
@@ -152,8 +154,6 @@ TEST_F(ShareDataAccess, SpecialFoldersAndNicknames) {
   EXPECT_EQ(std::string(shown), "デスクトップ/memo.txt"_sj);
   share.ApplyFileNameNicknames("/tmp/tovara-tmp/a", shown, sizeof shown);
   EXPECT_STREQ(shown, "TEMP/a");
-  ::unsetenv("XDG_DESKTOP_DIR");
-  ::unsetenv("TMPDIR");
 }
 
 TEST(ReplaceSubstringICase, StaysInsideTheBufferAndKeepsCharactersWhole) {
