@@ -175,9 +175,9 @@ function(vrel_test name dir)
   endforeach()
   # A case alone works on blocks of gigabytes: the address checker's record of such a block (an
   # eighth of its size) is written through at once, and in huge pages that costs a few hundred
-  # faults instead of tens of thousands. The checks are the same. Two such cases at once take the
-  # kernel's zeroing of huge pages from each other: each took three to six times as long, and held
-  # a place of the parallel run all that while; one after the other they take less in all.
+  # faults instead of tens of thousands. The checks are the same. Such cases at once take the
+  # kernel's zeroing of huge pages from each other: the three together held places of the parallel
+  # run up to three times as long in all as one after the other.
   string(REPLACE "ASAN_OPTIONS=detect_leaks=1" "ASAN_OPTIONS=detect_leaks=1:no_huge_pages_for_shadow=0"
          aloneEnvironment "${environment}")
   foreach(case IN LISTS ARG_ALONE)

@@ -24,11 +24,12 @@ class CResidentStartWatch {
  public:
   enum class State {
     kWaiting,
-    kReady,        // the resident runs and is ready
-    kGone,         // it ended without becoming the resident; it said why itself (silent here)
-    kNotStarted,   // the resident could not be started at all
-    kNeverIdle,    // started, but neither ready for input nor ended within the first limit
-    kNeverReady,   // a resident runs but never said it was ready within both limits
+    kReady,       // the resident runs and is ready
+    kGone,        // no resident runs: the launched process ended without becoming it (it said why
+                  // itself), or the one not ready yet ended; silent here
+    kNotStarted,  // the resident could not be started at all
+    kNeverIdle,   // started, but neither ready for input nor ended within the first limit
+    kNeverReady,  // a resident runs but never said it was ready within both limits
   };
   // Starts the resident without waiting for it.
   using Launch = std::function<platform::ProcessLauncher::Started()>;
