@@ -17,6 +17,8 @@ struct CustomMenuFileData {
   int32_t nCMIN[kCustomMenuCount] = {};
   int32_t nCMIF[kCustomMenuCount][kCustomMenuItems] = {};
   char nCMIK[kCustomMenuCount][kCustomMenuItems] = {};
+  // Field by field: the padding after the names belongs to no menu.
+  bool operator==(const CustomMenuFileData&) const = default;
 };
 
 // The menus of a file read from memory into a fresh copy; none (the format message's case) when a

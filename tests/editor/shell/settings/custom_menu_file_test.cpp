@@ -32,11 +32,7 @@ TEST(CustomMenuFile, WrittenReadAndWrittenAgainGivesTheSameMenusAndBytes) {
   const std::optional<CustomMenuFileData> read = ReadCustomMenuFile(first);
   ASSERT_TRUE(read);
   const CustomMenuFileData sample = Sample();
-  // Member by member: the padding between them is nobody's.
-  EXPECT_EQ(std::memcmp(read->szCMN, sample.szCMN, sizeof sample.szCMN), 0);
-  EXPECT_EQ(std::memcmp(read->nCMIN, sample.nCMIN, sizeof sample.nCMIN), 0);
-  EXPECT_EQ(std::memcmp(read->nCMIF, sample.nCMIF, sizeof sample.nCMIF), 0);
-  EXPECT_EQ(std::memcmp(read->nCMIK, sample.nCMIK, sizeof sample.nCMIK), 0);
+  EXPECT_TRUE(*read == sample);
   EXPECT_EQ(WriteCustomMenuFile(*read), first);
 }
 

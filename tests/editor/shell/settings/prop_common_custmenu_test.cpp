@@ -207,7 +207,7 @@ TEST_F(PropCommonCustmenuTest, AFileOfTheWrongFormLeavesEveryMenu) {
     MessageBoxCapture boxes(IDOK);
     OnPage(kPage, [](HWND page) { dt::Click(page, 1171); });
     const CustomMenuFileData after = CustomMenusOf(sheet().m_Common);
-    EXPECT_EQ(std::memcmp(&after, &good, sizeof good), 0);
+    EXPECT_TRUE(after == good);
     ASSERT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(boxes.requests[0].text, "カスタムメニュー設定ファイルの形式が違います。\n\n"_sj + dir.File("m.mnu"));
   }
