@@ -83,9 +83,9 @@ constexpr uint32_t DSSCL_NORMAL = 1;
 constexpr uint32_t DSSCL_PRIORITY = 2;
 
 constexpr uint32_t kMixRate = 44100;
-// About 46 ms: the audio thread wakes 22 times a second while music plays. Half that (23 ms) woke it
-// twice as often, a quarter of what the game took on a page left waiting for a click. A sound that
-// starts is mixed into the next period and heard within about two (under 100 ms).
+// About 46 ms, so that the audio thread wakes 22 times a second while music plays. At half that
+// period its wakes alone were a quarter of what the game took on a page left waiting for a click. A
+// sound that starts is mixed into the next period and heard within about two (under 100 ms).
 constexpr uint32_t kMixPeriodFrames = 2048;
 constexpr uint32_t kRampFrames = 220;  // about 5 ms
 constexpr uint32_t kMinBufferBytes = 4;
