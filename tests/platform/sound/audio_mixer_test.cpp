@@ -546,10 +546,11 @@ TEST(AudioDevice, TheDummyCardOpensWithTheFirstHandleAndClosesWithTheLast) {
   }
 }
 
-// Whether the sound card (or the clock in its place) stops having periods mixed: no period for a
-// fifth of a second, some eight periods' time, within a few seconds.
+// Whether the sound card (or the clock in its place) stops having periods mixed: no period for
+// eight periods' time, within a few seconds.
 bool MixingRests() {
   using namespace std::chrono;
+  const auto quiet = milliseconds(8 * 1000 * kMixPeriodFrames / kMixRate);
   const auto limit = steady_clock::now() + seconds(5);
   uint64_t last = AudioPeriodsMixed();
   auto quietSince = steady_clock::now();
@@ -559,7 +560,7 @@ bool MixingRests() {
     if (now != last) {
       last = now;
       quietSince = steady_clock::now();
-    } else if (steady_clock::now() - quietSince >= milliseconds(200)) {
+    } else if (steady_clock::now() - quietSince >= quiet) {
       return true;
     }
   }
